@@ -1,0 +1,208 @@
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// Tablolar, oluşturulma sırasıyla. Araya sütun eklemeleri girer.
+const char* const SQL_SINIFLAR =
+    "CREATE TABLE IF NOT EXISTS siniflar ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "sinif_adi TEXT UNIQUE NOT NULL)";
+const char* const SQL_OGRENCILER =
+    "CREATE TABLE IF NOT EXISTS ogrenciler ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "okul_no TEXT UNIQUE NOT NULL, "
+    "adi_soyadi TEXT NOT NULL, "
+    "cinsiyet TEXT, "
+    "sinif_id INTEGER, "
+    "ozel_durum TEXT DEFAULT 'Normal', "
+    "sinav_dersi TEXT DEFAULT 'Sınıf Sınavı', "
+    "FOREIGN KEY(sinif_id) REFERENCES siniflar(id) ON DELETE CASCADE)";
+const char* const SQL_SALONLAR =
+    "CREATE TABLE IF NOT EXISTS salonlar ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "salon_adi TEXT UNIQUE NOT NULL, "
+    "satir_sayisi INTEGER NOT NULL, "
+    "sutun_sayisi INTEGER NOT NULL)";
+const char* const SQL_SALON_SIRALAR =
+    "CREATE TABLE IF NOT EXISTS salon_siralar ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "salon_id INTEGER, "
+    "satir INTEGER NOT NULL, "
+    "sutun INTEGER NOT NULL, "
+    "durum TEXT NOT NULL, "
+    "FOREIGN KEY(salon_id) REFERENCES salonlar(id) ON DELETE CASCADE, "
+    "UNIQUE(salon_id, satir, sutun))";
+const char* const SQL_OGRETMENLER =
+    "CREATE TABLE IF NOT EXISTS ogretmenler ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "adi_soyadi TEXT UNIQUE, "
+    "unvan TEXT DEFAULT 'Öğretmen')";
+const char* const SQL_OGRETMEN_PROGRAM =
+    "CREATE TABLE IF NOT EXISTS ogretmen_program ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "ogretmen_id INTEGER, "
+    "gun TEXT, "
+    "ders_saati INTEGER, "
+    "sinif_adi TEXT, "
+    "FOREIGN KEY(ogretmen_id) REFERENCES ogretmenler(id))";
+const char* const SQL_DERSLER =
+    "CREATE TABLE IF NOT EXISTS dersler ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "ders_adi TEXT UNIQUE NOT NULL, "
+    "zorluk INTEGER DEFAULT 2, "
+    "ortak_sinav INTEGER DEFAULT 1)";
+const char* const SQL_SINIF_DERSLERI =
+    "CREATE TABLE IF NOT EXISTS sinif_dersleri ("
+    "sinif_id INTEGER, "
+    "ders_id INTEGER, "
+    "ortak_sinav INTEGER DEFAULT 1, "
+    "FOREIGN KEY(sinif_id) REFERENCES siniflar(id) ON DELETE CASCADE, "
+    "FOREIGN KEY(ders_id) REFERENCES dersler(id) ON DELETE CASCADE, "
+    "UNIQUE(sinif_id, ders_id))";
+const char* const SQL_DAGITIM_AYARLARI =
+    "CREATE TABLE IF NOT EXISTS dagitim_ayarlari ("
+    "ayar_adi TEXT PRIMARY KEY, "
+    "deger TEXT)";
+const char* const SQL_SINAV_PROGRAMLARI =
+    "CREATE TABLE IF NOT EXISTS sinav_programlari ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "program_adi TEXT UNIQUE NOT NULL, "
+    "olusturma_tarihi TEXT)";
+const char* const SQL_SINAV_PROGRAMI_DETAY =
+    "CREATE TABLE IF NOT EXISTS sinav_programi_detay ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "program_id INTEGER, "
+    "tarih TEXT, "
+    "saat TEXT, "
+    "siniflar TEXT, "
+    "ders_adi TEXT, "
+    "zorluk INTEGER, "
+    "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
+const char* const SQL_KISISEL_SABLONLAR =
+    "CREATE TABLE IF NOT EXISTS kisisel_sinav_sablonlari ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "dagitim_adi TEXT, "
+    "ders_adi TEXT, "
+    "pdf_yolu TEXT, "
+    "ogr_kutu TEXT, "
+    "sinav_kutu TEXT)";
+const char* const SQL_GECMIS_DAGITIMLAR =
+    "CREATE TABLE IF NOT EXISTS gecmis_dagitimlar ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "kayit_adi TEXT UNIQUE NOT NULL, "
+    "tarih TEXT, "
+    "dagitim_verisi TEXT)";
+
+std::string ondalik_metni(double v) {
+    char tampon[64];
+    auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+    std::string s(tampon, r.ptr);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+}  // namespace
+
+void veritabanini_hazirla() {
+    vt::Baglanti db;
+    db.calistir(SQL_SINIFLAR);
+    db.calistir(SQL_OGRENCILER);
+    db.calistir(SQL_SALONLAR);
+    db.calistir(SQL_SALON_SIRALAR);
+    db.calistir(SQL_OGRETMENLER);
+    db.dene("ALTER TABLE ogretmenler ADD COLUMN unvan TEXT DEFAULT 'Öğretmen'");
+    db.calistir(SQL_OGRETMEN_PROGRAM);
+    db.calistir(SQL_DERSLER);
+    db.dene("ALTER TABLE dersler ADD COLUMN ortak_sinav INTEGER DEFAULT 1");
+    db.calistir(SQL_SINIF_DERSLERI);
+    db.dene("ALTER TABLE sinif_dersleri ADD COLUMN ortak_sinav INTEGER DEFAULT 1");
+    db.calistir(SQL_DAGITIM_AYARLARI);
+    db.calistir(SQL_SINAV_PROGRAMLARI);
+    db.calistir(SQL_SINAV_PROGRAMI_DETAY);
+    db.dene("ALTER TABLE sinav_programi_detay ADD COLUMN siniflar TEXT");
+    db.calistir(SQL_KISISEL_SABLONLAR);
+    db.calistir(SQL_GECMIS_DAGITIMLAR);
+
+    auto sayi = db.tek_deger("SELECT COUNT(*) FROM salonlar");
+    if (sayi && sayi->tam() == 0) {
+        db.islem_baslat();
+        db.calistir("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, ?, ?)",
+                    {"Salon-1", 7, 3});
+        const long long salon_id = db.son_eklenen_id();
+        auto ekle = db.hazirla("INSERT INTO salon_siralar (salon_id, satir, sutun, durum) VALUES (?, ?, ?, ?)");
+        for (int r = 0; r < 7; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                ekle.sifirla();
+                ekle.hepsini_bagla({salon_id, r, c, r == 6 ? DURUM_BOS : DURUM_CIFTLI});
+                ekle.adim();
+            }
+        }
+    }
+    db.onayla();
+    std::cout << "Veri tabanı mimarisi başarıyla güncellendi ve hazırlandı!" << std::endl;
+}
+
+std::string ayar_getir(const std::string& ayar_adi, const std::string& varsayilan) {
+    vt::Baglanti db;
+    auto d = db.tek_deger("SELECT deger FROM dagitim_ayarlari WHERE ayar_adi = ?", {ayar_adi});
+    if (!d) return varsayilan;
+    return d->metin();
+}
+
+void ayar_kaydet(const std::string& ayar_adi, const std::string& deger) {
+    vt::Baglanti db;
+    db.islem_baslat();
+    db.calistir("INSERT OR REPLACE INTO dagitim_ayarlari (ayar_adi, deger) VALUES (?, ?)", {ayar_adi, deger});
+    db.onayla();
+}
+
+void ayar_kaydet(const std::string& ayar_adi, const char* deger) { ayar_kaydet(ayar_adi, std::string(deger)); }
+void ayar_kaydet(const std::string& ayar_adi, bool deger) { ayar_kaydet(ayar_adi, std::string(deger ? "True" : "False")); }
+void ayar_kaydet(const std::string& ayar_adi, long long deger) { ayar_kaydet(ayar_adi, std::to_string(deger)); }
+void ayar_kaydet(const std::string& ayar_adi, int deger) { ayar_kaydet(ayar_adi, std::to_string(deger)); }
+void ayar_kaydet(const std::string& ayar_adi, double deger) { ayar_kaydet(ayar_adi, ondalik_metni(deger)); }
+
+std::vector<SalonListeKaydi> siniflari_getir() {
+    vt::Baglanti db;
+    std::vector<SalonListeKaydi> liste;
+    for (const auto& s : db.sorgula("SELECT id, salon_adi FROM salonlar ORDER BY salon_adi ASC"))
+        liste.push_back({s[0].tam(), s[1].metin()});
+    return liste;
+}
+
+std::vector<SiraSatiri> sinif_salon_getir(long long salon_id) {
+    vt::Baglanti db;
+    std::vector<SiraSatiri> liste;
+    for (const auto& s : db.sorgula("SELECT satir, sutun, durum FROM salon_siralar WHERE salon_id = ?", {salon_id}))
+        liste.push_back({static_cast<int>(s[0].tam()), static_cast<int>(s[1].tam()), s[2].metin()});
+    return liste;
+}
+
+void salon_planini_kaydet(long long salon_id, const std::vector<std::vector<SiraKoltuk>>& grid_matrisi) {
+    vt::Baglanti db;
+    db.islem_baslat();
+    auto ekle = db.hazirla(
+        "INSERT OR REPLACE INTO salon_siralar (salon_id, satir, sutun, durum) VALUES (?, ?, ?, ?)");
+    for (size_t r = 0; r < grid_matrisi.size(); ++r) {
+        for (size_t c = 0; c < grid_matrisi[r].size(); ++c) {
+            ekle.sifirla();
+            ekle.hepsini_bagla({salon_id, static_cast<long long>(r), static_cast<long long>(c),
+                                grid_matrisi[r][c].durum});
+            ekle.adim();
+        }
+    }
+    db.onayla();
+}
+
+bool sablon_salon_mu(std::string_view salon_adi) {
+    std::string s = sade_lower(salon_adi);
+    std::string sade;
+    sade.reserve(s.size());
+    for (char ch : s)
+        if (ch != ' ' && ch != '-') sade += ch;
+    return sade == "salon1";
+}

@@ -1,0 +1,49 @@
+// Veritabanı yöneticisi: şema ve göçler, ayarlar deposu, salon sorguları.
+#pragma once
+
+#include "modeller/sinif_modelleri.h"
+#include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
+#include "veritabani/kayit_merkezi/turkce_metin.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+// Eksik tabloları oluşturur, sütun eklemelerini uygular, salon tablosu
+// boşsa şablon salonu "Salon-1" kurar ve konsola bir satır yazar.
+// Hata olursa vt::VeritabaniHatasi fırlatır.
+void veritabanini_hazirla();
+
+// Ayarlar (`dagitim_ayarlari`). Değer her zaman metin olarak saklanır.
+std::string ayar_getir(const std::string& ayar_adi, const std::string& varsayilan = "");
+void ayar_kaydet(const std::string& ayar_adi, const std::string& deger);
+void ayar_kaydet(const std::string& ayar_adi, const char* deger);
+void ayar_kaydet(const std::string& ayar_adi, bool deger);        // "True" / "False"
+void ayar_kaydet(const std::string& ayar_adi, long long deger);
+void ayar_kaydet(const std::string& ayar_adi, int deger);
+void ayar_kaydet(const std::string& ayar_adi, double deger);
+
+struct SalonListeKaydi {
+    long long id = 0;
+    std::string ad;
+    bool operator==(const SalonListeKaydi&) const = default;
+};
+
+struct SiraSatiri {
+    int satir = 0;
+    int sutun = 0;
+    std::string durum;
+    bool operator==(const SiraSatiri&) const = default;
+};
+
+// Bütün salonlar, ada göre (kod noktası sırası), şablon salon dahil.
+std::vector<SalonListeKaydi> siniflari_getir();
+// Bir salonun kayıtlı sıraları; yoksa boş liste.
+std::vector<SiraSatiri> sinif_salon_getir(long long salon_id);
+// Izgarayı tek işlemde yazar (var olan satırın yerine geçer).
+void salon_planini_kaydet(long long salon_id, const std::vector<std::vector<SiraKoltuk>>& grid_matrisi);
+
+// Şablon salon: adı küçük harfe çevrilip boşlukları ve "-" leri atılınca "salon1".
+bool sablon_salon_mu(std::string_view salon_adi);

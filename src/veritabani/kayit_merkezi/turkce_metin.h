@@ -1,0 +1,27 @@
+// Türkçe büyük harf kuralı ve sıralama anahtarı.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// "i" -> "İ", "ı" -> "I", sonra Unicode'un tam büyük harf eşlemesi (ß -> SS).
+std::string tr_upper(std::string_view metin);
+std::string tr_upper(long long sayi);
+
+// Türkçe sıralama anahtarı: tr_upper, sonra Ç Ğ İ Ö Ş Ü -> CZ GZ IZ OZ SZ UZ.
+// Anahtarlar kod noktasına göre (UTF-8 bayt sırası aynıdır) karşılaştırılır.
+std::string turkce_siralama(std::string_view isim);
+std::string turkce_siralama(long long sayi);   // 0 -> ""
+
+// Kod noktası sırasıyla karşılaştırma (UTF-8 baytları işaretsiz karşılaştırılır).
+inline bool kod_noktasi_kucuk(std::string_view a, std::string_view b) {
+    return a < b;   // std::string_view char_traits<char>::compare işaretsiz bayt karşılaştırır
+}
+
+// Sıradan (Unicode) büyük harf: elle yazılan öğrenci, öğretmen ve salon adları için.
+std::string sade_upper(std::string_view metin);
+// Unicode küçük harf (Türkçe kuralı uygulanmaz).
+std::string sade_lower(std::string_view metin);
+// Baştaki ve sondaki boşlukları (Unicode boşlukları dahil) atar.
+std::string kirp(std::string_view metin);

@@ -1,0 +1,197 @@
+#include "veritabani/kayit_merkezi/veritabani.h"
+
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <charconv>
+#include <sqlite3.h>
+
+namespace vt {
+
+namespace {
+
+[[noreturn]] void hata_firlat(sqlite3* db, int kod) {
+    std::string mesaj = db ? sqlite3_errmsg(db) : sqlite3_errstr(kod);
+    int genis = db ? sqlite3_extended_errcode(db) : kod;
+    if ((genis & 0xff) == SQLITE_NOTADB)
+        mesaj = "Veritabanı dosyası okunamadı: dosya bir SQLite veritabanı değil ya da bozuk (" + mesaj + ")";
+    throw VeritabaniHatasi(mesaj, genis);
+}
+
+std::string ondalik_metni(double v) {
+    char tampon[64];
+    auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+    std::string s(tampon, r.ptr);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+}  // namespace
+
+bool VeritabaniHatasi::mesgul_mu() const {
+    return (kod_ & 0xff) == SQLITE_BUSY || (kod_ & 0xff) == SQLITE_LOCKED;
+}
+
+std::int64_t Deger::tam() const {
+    if (auto p = std::get_if<std::int64_t>(&v_)) return *p;
+    if (auto p = std::get_if<double>(&v_)) return static_cast<std::int64_t>(*p);
+    if (auto p = std::get_if<std::string>(&v_)) {
+        std::int64_t x = 0;
+        std::from_chars(p->data(), p->data() + p->size(), x);
+        return x;
+    }
+    return 0;
+}
+
+double Deger::ondalik() const {
+    if (auto p = std::get_if<std::int64_t>(&v_)) return static_cast<double>(*p);
+    if (auto p = std::get_if<double>(&v_)) return *p;
+    if (auto p = std::get_if<std::string>(&v_)) {
+        double x = 0;
+        std::from_chars(p->data(), p->data() + p->size(), x);
+        return x;
+    }
+    return 0.0;
+}
+
+std::string Deger::metin() const {
+    if (auto p = std::get_if<std::string>(&v_)) return *p;
+    if (auto p = std::get_if<std::int64_t>(&v_)) return std::to_string(*p);
+    if (auto p = std::get_if<double>(&v_)) return ondalik_metni(*p);
+    return {};
+}
+
+Sorgu::~Sorgu() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+void Sorgu::bagla(int sira, const Deger& d) {
+    int rc = SQLITE_OK;
+    const auto& ic = d.icerik();
+    if (std::holds_alternative<std::monostate>(ic)) rc = sqlite3_bind_null(st_, sira);
+    else if (auto p = std::get_if<std::int64_t>(&ic)) rc = sqlite3_bind_int64(st_, sira, *p);
+    else if (auto p = std::get_if<double>(&ic)) rc = sqlite3_bind_double(st_, sira, *p);
+    else if (auto p = std::get_if<std::string>(&ic))
+        rc = sqlite3_bind_text(st_, sira, p->data(), static_cast<int>(p->size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) hata_firlat(db_, rc);
+}
+
+void Sorgu::hepsini_bagla(const std::vector<Deger>& degerler) {
+    for (size_t i = 0; i < degerler.size(); ++i) bagla(static_cast<int>(i + 1), degerler[i]);
+}
+
+bool Sorgu::adim() {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    hata_firlat(db_, rc);
+}
+
+void Sorgu::sifirla() { sqlite3_reset(st_); }
+
+int Sorgu::sutun_sayisi() const { return sqlite3_column_count(st_); }
+
+Deger Sorgu::sutun(int i) const {
+    switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_INTEGER: return Deger(static_cast<long long>(sqlite3_column_int64(st_, i)));
+        case SQLITE_FLOAT: return Deger(sqlite3_column_double(st_, i));
+        case SQLITE_NULL: return Deger();
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+            int n = sqlite3_column_bytes(st_, i);
+            return Deger(std::string(p ? p : "", static_cast<size_t>(n)));
+        }
+    }
+}
+
+Satir Sorgu::satir() const {
+    Satir s;
+    int n = sutun_sayisi();
+    s.reserve(n);
+    for (int i = 0; i < n; ++i) s.push_back(sutun(i));
+    return s;
+}
+
+Baglanti::Baglanti() : Baglanti(DB_NAME()) {}
+
+Baglanti::Baglanti(const std::string& yol) {
+    int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string mesaj = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        throw VeritabaniHatasi("Veritabanı açılamadı: " + mesaj, rc);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Baglanti::~Baglanti() {
+    if (!db_) return;
+    if (islemde_mi()) geri_al();
+    sqlite3_close_v2(db_);
+}
+
+Sorgu Baglanti::hazirla(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) hata_firlat(db_, rc);
+    return Sorgu(db_, st);
+}
+
+void Baglanti::calistir(const std::string& sql, const std::vector<Deger>& degerler) {
+    Sorgu s = hazirla(sql);
+    s.hepsini_bagla(degerler);
+    while (s.adim()) {
+    }
+}
+
+std::vector<Satir> Baglanti::sorgula(const std::string& sql, const std::vector<Deger>& degerler) {
+    Sorgu s = hazirla(sql);
+    s.hepsini_bagla(degerler);
+    std::vector<Satir> sonuc;
+    while (s.adim()) sonuc.push_back(s.satir());
+    return sonuc;
+}
+
+std::optional<Deger> Baglanti::tek_deger(const std::string& sql, const std::vector<Deger>& degerler) {
+    Sorgu s = hazirla(sql);
+    s.hepsini_bagla(degerler);
+    if (s.adim()) return s.sutun(0);
+    return std::nullopt;
+}
+
+bool Baglanti::dene(const std::string& sql) noexcept {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void Baglanti::islem_baslat() {
+    if (islemde_mi()) return;
+    calistir("BEGIN IMMEDIATE");
+}
+
+void Baglanti::onayla() {
+    if (islemde_mi()) calistir("COMMIT");
+}
+
+void Baglanti::geri_al() noexcept {
+    if (db_ && islemde_mi()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Baglanti::islemde_mi() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+std::int64_t Baglanti::son_eklenen_id() const { return sqlite3_last_insert_rowid(db_); }
+
+int Baglanti::degisen_satir_sayisi() const { return sqlite3_changes(db_); }
+
+std::string tanimlayici(std::string_view ad) {
+    std::string s = "\"";
+    for (char c : ad) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    s += '"';
+    return s;
+}
+
+}  // namespace vt

@@ -1,0 +1,129 @@
+// SQLite C arayüzünün üstünde küçük bir RAII katmanı.
+//
+// Kurallar: her işlem kendi bağlantısını açar ve kapatır; meşgul bekleme 5 s;
+// yabancı anahtar denetimi hiç açılmaz; değerler her zaman bağlanır (SQL
+// metnine asla değer yazılmaz); yazan bir işlem tek işlemde (transaction)
+// çalışır ve sonunda bir kez onaylar. Onaylanmadan yıkılan bağlantı geri alır.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vt {
+
+class VeritabaniHatasi : public std::runtime_error {
+public:
+    VeritabaniHatasi(const std::string& mesaj, int kod) : std::runtime_error(mesaj), kod_(kod) {}
+    int kod() const { return kod_; }
+    bool mesgul_mu() const;   // SQLITE_BUSY / SQLITE_LOCKED
+
+private:
+    int kod_;
+};
+
+// Bir SQL değeri: NULL, tamsayı, ondalık ya da metin.
+class Deger {
+public:
+    using Icerik = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+    Deger() = default;
+    Deger(std::nullptr_t) {}
+    Deger(std::nullopt_t) {}
+    Deger(int v) : v_(static_cast<std::int64_t>(v)) {}
+    Deger(long v) : v_(static_cast<std::int64_t>(v)) {}
+    Deger(long long v) : v_(static_cast<std::int64_t>(v)) {}
+    Deger(unsigned v) : v_(static_cast<std::int64_t>(v)) {}
+    Deger(double v) : v_(v) {}
+    Deger(const char* v) : v_(std::string(v)) {}
+    Deger(std::string v) : v_(std::move(v)) {}
+    Deger(std::string_view v) : v_(std::string(v)) {}
+    template <class T>
+    Deger(const std::optional<T>& o) {
+        if (o) *this = Deger(*o);
+    }
+
+    bool bos_mu() const { return std::holds_alternative<std::monostate>(v_); }
+    bool tam_mi() const { return std::holds_alternative<std::int64_t>(v_); }
+    bool ondalik_mi() const { return std::holds_alternative<double>(v_); }
+    bool metin_mi() const { return std::holds_alternative<std::string>(v_); }
+
+    // Dönüşümler: NULL için 0 / 0.0 / "".
+    std::int64_t tam() const;
+    double ondalik() const;
+    std::string metin() const;   // tamsayı ve ondalık için onluk yazılış
+    const Icerik& icerik() const { return v_; }
+
+    bool operator==(const Deger&) const = default;
+
+private:
+    Icerik v_;
+};
+
+using Satir = std::vector<Deger>;
+
+class Sorgu {
+public:
+    Sorgu(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+    Sorgu(Sorgu&& o) noexcept : db_(o.db_), st_(o.st_) { o.st_ = nullptr; }
+    Sorgu& operator=(Sorgu&&) = delete;
+    Sorgu(const Sorgu&) = delete;
+    ~Sorgu();
+
+    void bagla(int sira, const Deger& d);   // sıra 1'den başlar
+    void hepsini_bagla(const std::vector<Deger>& degerler);
+    bool adim();        // satır geldiyse true, bittiyse false, hata fırlatır
+    void sifirla();     // yeniden çalıştırmak için (bağlı değerler kalır)
+    int sutun_sayisi() const;
+    Deger sutun(int i) const;
+    Satir satir() const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_;
+};
+
+class Baglanti {
+public:
+    // Dosyayı açar (yoksa boş olarak oluşturur), meşgul beklemeyi 5 s yapar.
+    explicit Baglanti(const std::string& yol);
+    Baglanti();   // DB_NAME()
+    ~Baglanti();
+    Baglanti(const Baglanti&) = delete;
+    Baglanti& operator=(const Baglanti&) = delete;
+
+    Sorgu hazirla(const std::string& sql);
+    // Tek bir ifadeyi bağlı değerlerle sonuna kadar çalıştırır.
+    void calistir(const std::string& sql, const std::vector<Deger>& degerler = {});
+    // Bütün satırları döndürür.
+    std::vector<Satir> sorgula(const std::string& sql, const std::vector<Deger>& degerler = {});
+    // İlk satırın ilk sütunu; satır yoksa boş.
+    std::optional<Deger> tek_deger(const std::string& sql, const std::vector<Deger>& degerler = {});
+    // Hatası yok sayılan şema adımı (zaten var olan sütunun eklenmesi gibi).
+    bool dene(const std::string& sql) noexcept;
+
+    void islem_baslat();   // BEGIN IMMEDIATE: yazma kilidini baştan alır
+    void onayla();         // COMMIT
+    void geri_al() noexcept;
+    bool islemde_mi() const;
+
+    std::int64_t son_eklenen_id() const;
+    int degisen_satir_sayisi() const;
+    sqlite3* ham() { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// SQL tanımlayıcısını çift tırnakla güvenle yazar ("ad" -> "\"ad\"").
+std::string tanimlayici(std::string_view ad);
+
+}  // namespace vt

@@ -1,0 +1,35 @@
+// Bütün test programlarının ortak main'i: HOME'u boş bir geçici klasöre
+// çevirir (gerçek kullanıcının verisine asla dokunulmaz), GUI testlerinde
+// QApplication kurar.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#ifdef TOVALIN_TEST_GUI
+#include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
+
+int main(int argc, char** argv) {
+    std::string sablon = (std::filesystem::temp_directory_path() / "tovalin_test_XXXXXX").string();
+    if (!mkdtemp(sablon.data())) return 2;
+    setenv("HOME", sablon.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen", 0);
+
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef TOVALIN_TEST_GUI
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    int sonuc = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(sablon, ec);
+    return sonuc;
+}
