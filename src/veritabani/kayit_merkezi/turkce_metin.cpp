@@ -45,3 +45,19 @@ std::string turkce_siralama(long long sayi) {
 std::string sade_upper(std::string_view metin) { return q(metin).toUpper().toStdString(); }
 std::string sade_lower(std::string_view metin) { return q(metin).toLower().toStdString(); }
 std::string kirp(std::string_view metin) { return q(metin).trimmed().toStdString(); }
+
+SinifSiraAnahtari sinif_mantikli_sirala(std::string_view sinif_adi, bool kirpma) {
+    const size_t tire = sinif_adi.find('-');
+    if (tire != std::string_view::npos) {
+        std::string ilk = kirpma ? kirp(sinif_adi.substr(0, tire)) : std::string(sinif_adi.substr(0, tire));
+        std::string_view kalan = sinif_adi.substr(tire + 1);
+        std::string_view ikinci = kalan.substr(0, kalan.find('-'));
+        bool rakam = !ilk.empty() && ilk.size() <= 18;
+        for (char c : ilk)
+            if (c < '0' || c > '9') rakam = false;
+        if (rakam) {
+            return {std::stoll(ilk), turkce_siralama(kirpma ? kirp(ikinci) : std::string(ikinci))};
+        }
+    }
+    return {999, turkce_siralama(sinif_adi)};
+}

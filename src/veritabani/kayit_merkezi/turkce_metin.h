@@ -25,3 +25,14 @@ std::string sade_upper(std::string_view metin);
 std::string sade_lower(std::string_view metin);
 // Baştaki ve sondaki boşlukları (Unicode boşlukları dahil) atar.
 std::string kirp(std::string_view metin);
+
+// Sınıf sırası anahtarı: "9-A" -> (9, turkce_siralama("A")); ilk parçası
+// rakam olmayan adlar (HZ-A, Kütüphane) -> (999, turkce_siralama(tüm ad)).
+// `kirpma` false ise parçalar boşluklarından arındırılmaz (takvim ekranlarının
+// `sinif_sort_key` kuralı).
+struct SinifSiraAnahtari {
+    long long seviye = 999;
+    std::string anahtar;
+    auto operator<=>(const SinifSiraAnahtari&) const = default;
+};
+SinifSiraAnahtari sinif_mantikli_sirala(std::string_view sinif_adi, bool kirpma = true);
