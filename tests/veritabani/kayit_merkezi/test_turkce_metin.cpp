@@ -1,0 +1,57 @@
+#include "veritabani/kayit_merkezi/turkce_metin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(TurkceMetin, BuyukHarf) {
+    const std::pair<const char*, const char*> tablo[] = {
+        {"istanbul", "İSTANBUL"}, {"ılık", "ILIK"}, {"Straße", "STRASSE"}, {"", ""},
+        {"çöğüşı", "ÇÖĞÜŞI"},    {"Işık", "IŞIK"}, {"9-a", "9-A"},       {"âşık", "ÂŞIK"},
+    };
+    for (auto [girdi, beklenen] : tablo) EXPECT_EQ(tr_upper(girdi), beklenen) << girdi;
+    EXPECT_EQ(tr_upper(12LL), "12");
+}
+
+TEST(TurkceMetin, SiralamaAnahtari) {
+    const std::pair<const char*, const char*> tablo[] = {
+        {"", ""},           {"çiçek", "CZIZCZEK"}, {"Işık", "ISZIK"},   {"İzmir", "IZZMIZR"},
+        {"izmir", "IZZMIZR"}, {"ağaç", "AGZACZ"},    {"ahmet", "AHMET"},  {"Öcal", "OZCAL"},
+        {"Oztürk", "OZTUZRK"},
+    };
+    for (auto [girdi, beklenen] : tablo) EXPECT_EQ(turkce_siralama(girdi), beklenen) << girdi;
+    EXPECT_EQ(turkce_siralama(0LL), "");
+    EXPECT_EQ(turkce_siralama(7LL), "7");
+}
+
+TEST(TurkceMetin, AdlarTurkceSirayaGirerVeSiralamaKararli) {
+    std::vector<std::string> adlar = {"Demir", "Çelik", "Cevdet", "İlker", "Ilgaz", "Işık", "Ümit",
+                                      "Uğur",  "Ömer",  "Oya",    "Şahin", "Selin", "Zeynep"};
+    std::stable_sort(adlar.begin(), adlar.end(),
+                     [](const auto& a, const auto& b) { return turkce_siralama(a) < turkce_siralama(b); });
+    EXPECT_EQ(adlar, (std::vector<std::string>{"Cevdet", "Çelik", "Demir", "Ilgaz", "Işık", "İlker", "Oya", "Ömer",
+                                               "Selin", "Şahin", "Uğur", "Ümit", "Zeynep"}));
+
+    std::vector<std::string> esit = {"ahmet", "Ahmet", "AHMET", "Öcal", "Oztürk"};
+    std::stable_sort(esit.begin(), esit.end(),
+                     [](const auto& a, const auto& b) { return turkce_siralama(a) < turkce_siralama(b); });
+    EXPECT_EQ(esit, (std::vector<std::string>{"ahmet", "Ahmet", "AHMET", "Öcal", "Oztürk"}));
+}
+
+TEST(TurkceMetin, KodNoktasiSirasiUtf16DegilBayt) {
+    // U+FF21 (tam genişlikli A) UTF-16'da bir vekil çiftten (U+1F600) önce gelir,
+    // kod noktası sırasında sonra gelir.
+    EXPECT_TRUE(kod_noktasi_kucuk("\xEF\xBC\xA1", "\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(kod_noktasi_kucuk("Z", "Ç"));
+}
+
+TEST(TurkceMetin, SinifSirasi) {
+    std::vector<std::string> adlar = {"Kütüphane", "10-B", "HZ-A", "9-Ç", "9-C", "12-A", " 9 - B", "9-A", "Çalışma"};
+    std::stable_sort(adlar.begin(), adlar.end(),
+                     [](const auto& a, const auto& b) { return sinif_mantikli_sirala(a) < sinif_mantikli_sirala(b); });
+    EXPECT_EQ(adlar, (std::vector<std::string>{"9-A", " 9 - B", "9-C", "9-Ç", "10-B", "12-A", "Çalışma", "HZ-A",
+                                               "Kütüphane"}));
+    EXPECT_EQ(sinif_mantikli_sirala("11-A-X"), (SinifSiraAnahtari{11, "A"}));
+    EXPECT_EQ(sinif_mantikli_sirala("-A"), (SinifSiraAnahtari{999, "-A"}));
+    EXPECT_EQ(sinif_mantikli_sirala(" 9 - B", false), (SinifSiraAnahtari{999, " 9 - B"}));
+}
