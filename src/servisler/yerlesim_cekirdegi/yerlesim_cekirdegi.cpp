@@ -1,0 +1,1 @@
+#include "servisler/yerlesim_cekirdegi/yerlesim_modelleri.h"
