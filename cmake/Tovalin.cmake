@@ -78,3 +78,11 @@ function(tovalin_kaynaklari_kopyala)
     configure_file(${f} ${CMAKE_BINARY_DIR}/resimler/${ad} COPYONLY)
   endforeach()
 endfunction()
+
+# Ekran kitaplığı: tovalin_kutuphane gibi, ayrıca programa (sinav_masasi)
+# bağlanacaklar listesine eklenir. Ekran kendini ekran_kaydet() ile kaydeder.
+function(tovalin_ekran AD)
+  cmake_parse_arguments(E "" "" "SOURCES;LIBS" ${ARGN})
+  tovalin_kutuphane(${AD} SOURCES ${E_SOURCES} LIBS ekran_kaydi Qt6::Widgets ${E_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TOVALIN_EKRANLAR ${AD})
+endfunction()

@@ -1,0 +1,45 @@
+// Ekran kaydı: her ekran kitaplığı kendini bir gezinme anahtarıyla kaydeder;
+// ana pencere ekranı bu anahtarla kurar. Böylece ekranlar ana pencereyi,
+// ana pencere de ekranların sınıflarını bilmek zorunda kalmaz.
+//
+// Kayıt, kitaplığın yüklenmesinde çalışan durağan bir nesneyle yapılır:
+//
+//   static const bool kayit = ekran_kaydet("ogrenci", [](QWidget* master, EkranBaglami&) {
+//       return new OgrenciYonetimEkrani(master);
+//   });
+#pragma once
+
+#include "modeller/sinif_modelleri.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Ana pencerenin ekranlara açtığı işlemler ve alanlar.
+struct EkranBaglami {
+    QWidget* ana_pencere = nullptr;            // TovalinArayuz
+    QWidget* sol_panel = nullptr;              // gezinme çubuğu (tam ekran modu gizler)
+    QWidget* ana_icerik = nullptr;             // içerik çerçevesi
+    std::optional<SalonPlan>* mevcut_salon = nullptr;   // salon tasarımcısına verilen plan
+
+    // Dashboard'un çağırdığı içe aktarma tetikleri ve gezinme.
+    std::function<void()> eokul_tetikle;         // öğrenci listesi içe aktarma
+    std::function<void()> sinif_ders_tetikle;    // sınıf ders programı içe aktarma
+    std::function<void(const std::string&)> ekrana_git;   // anahtarla ekran değiştir
+    std::function<void()> guncelleme_kontrolu;   // ana pencerenin güncelleme bildirimi
+    // Programı kapatır (çıkış adımları çalışır) ve verilen kodla biter.
+    std::function<void(int)> programi_bitir;
+    // İçerik çerçevesinin kenar boşluğu (tam ekran modu 0 ve 20 arasında değiştirir).
+    std::function<void(int)> icerik_boslugu_ayarla;
+};
+
+using EkranUretici = std::function<QWidget*(QWidget* master, EkranBaglami& baglam)>;
+
+bool ekran_kaydet(const std::string& anahtar, EkranUretici uretici);
+// Kayıtlı üretici; yoksa boş.
+EkranUretici ekran_bul(const std::string& anahtar);
+std::vector<std::string> kayitli_ekranlar();
