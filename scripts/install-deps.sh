@@ -9,7 +9,7 @@ PAKETLER=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libpoppler-qt6-dev libqpdf-dev libfreexl-dev
   libssl-dev libsqlite3-dev nlohmann-json3-dev
-  fonts-croscore fonts-dejavu-core fonts-symbola
+  fonts-croscore fonts-dejavu-core fonts-symbola fonts-material-design-icons-iconfont
   xvfb x11-utils xdotool imagemagick poppler-utils
   python3 python3-cryptography python3-xlwt
   openssl ca-certificates

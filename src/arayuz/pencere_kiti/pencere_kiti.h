@@ -1,0 +1,13 @@
+// Pencere kitinin tamamı: palet, tema, temalı pencere, mesaj kutusu, glif
+// simgeleri, kaynak yolu, bildirim ve ilerleme penceresi.
+#pragma once
+
+#include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/baslik_cubugu.h"
+#include "arayuz/pencere_kiti/ikon_uret.h"
+#include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/kaynak_yolu.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
+#include "arayuz/pencere_kiti/tema.h"
+#include "ui/renkler/renkler.h"
