@@ -32,3 +32,22 @@ std::vector<std::string> kayitli_ekranlar() {
     for (auto& [a, _] : kayitlar()) v.push_back(a);
     return v;
 }
+
+namespace {
+std::map<std::string, AnaPencereKancasi>& kancalar() {
+    static std::map<std::string, AnaPencereKancasi> k;
+    return k;
+}
+}  // namespace
+
+bool kanca_kaydet(const std::string& ad, AnaPencereKancasi kanca) {
+    std::lock_guard<std::mutex> k(kilit());
+    kancalar()[ad] = std::move(kanca);
+    return true;
+}
+
+AnaPencereKancasi kanca_bul(const std::string& ad) {
+    std::lock_guard<std::mutex> k(kilit());
+    auto it = kancalar().find(ad);
+    return it == kancalar().end() ? AnaPencereKancasi{} : it->second;
+}

@@ -43,3 +43,10 @@ bool ekran_kaydet(const std::string& anahtar, EkranUretici uretici);
 // Kayıtlı üretici; yoksa boş.
 EkranUretici ekran_bul(const std::string& anahtar);
 std::vector<std::string> kayitli_ekranlar();
+
+// Ana pencerenin kancaları: başka kitaplıkların ana pencereye taktığı
+// işlemler. Bilinen adlar: "guncelleme_kontrolu" (açılıştan 3000 ms sonra),
+// "eokul_tetikle", "sinif_ders_tetikle" (içe aktarma tetikleri).
+using AnaPencereKancasi = std::function<void(EkranBaglami& baglam)>;
+bool kanca_kaydet(const std::string& ad, AnaPencereKancasi kanca);
+AnaPencereKancasi kanca_bul(const std::string& ad);

@@ -1,0 +1,1 @@
+#include "arayuz/ana_pencere/surum.h"

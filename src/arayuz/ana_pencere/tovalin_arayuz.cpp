@@ -1,0 +1,352 @@
+#include "arayuz/ana_pencere/tovalin_arayuz.h"
+
+#include "arayuz/ana_pencere/surum.h"
+#include "arayuz/pencere_kiti/ikon_uret.h"
+#include "arayuz/pencere_kiti/kaynak_yolu.h"
+#include "arayuz/pencere_kiti/tema.h"
+#include "platform/masaustu/masaustu.h"
+#include "ui/renkler/renkler.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <iostream>
+
+namespace {
+
+// Bir widget'ın arka planını renk çiftine bağlar (görünüm değişince izler).
+void arka_plan(QWidget* w, const renkler::RenkCifti& cift, int kose = 0) {
+    if (w->objectName().isEmpty()) w->setObjectName(QStringLiteral("w%1").arg(reinterpret_cast<quintptr>(w)));
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    renkler::gorunum_degisince(w, [w, cift, kose] {
+        w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: %3px; }")
+                             .arg(w->objectName(), renkler::ad(cift))
+                             .arg(kose));
+    });
+}
+
+void yazi_rengi(QLabel* l, const renkler::RenkCifti& cift) {
+    renkler::gorunum_degisince(l, [l, cift] { l->setStyleSheet(QStringLiteral("color: %1;").arg(renkler::ad(cift))); });
+}
+
+QFrame* ayirici(QWidget* ust) {
+    auto* c = new QFrame(ust);
+    c->setFixedHeight(2);
+    arka_plan(c, renkler::RENK_CIZGI);
+    return c;
+}
+
+}  // namespace
+
+TovalinArayuz::TovalinArayuz() {
+    // 2. Veritabanı: eksik tablolar, göçler, şablon salon.
+    veritabanini_hazirla();
+
+    // 3. Tema (hata yok sayılır).
+    try {
+        kit::temayi_uygula(kit::tema_tercihinden_gorunum(
+            QString::fromStdString(ayar_getir("tema_tercihi", "Koyu Tema"))));
+    } catch (const std::exception& e) {
+        std::cout << "Tema uygulanamadı: " << e.what() << std::endl;
+    }
+
+    // 4-5. Başlık ve boyut.
+    setWindowTitle(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi v") + QString::fromUtf8(MEVCUT_SURUM));
+    resize(1280, 800);
+
+    // 6. Uygulama kimliği Windows'a özgüdür; burada karşılığı uygulama adıdır.
+    QCoreApplication::setApplicationName(QStringLiteral("tovalin.sistemi.") + QString::fromUtf8(MEVCUT_SURUM));
+
+    // 7. Simgeler: önce .ico, sonra .png (sonraki pencerelerin de varsayılanı).
+    for (const char* ad : {"assets/tovalin_logo.ico", "assets/tovalin_logo.png"}) {
+        const QString yol = kaynak_yolunu_bul(QString::fromUtf8(ad));
+        if (!QFile::exists(yol)) continue;
+        QIcon ikon(yol);
+        if (ikon.isNull()) continue;
+        setWindowIcon(ikon);
+        if (qApp) QApplication::setWindowIcon(ikon);
+    }
+
+    // 8. Gizli.
+    hide();
+
+    // 9-10. Gezinme çubuğu ve içerik alanı.
+    dis_duzen_ = new QHBoxLayout(this);
+    dis_duzen_->setContentsMargins(0, 0, 0, 0);
+    dis_duzen_->setSpacing(0);
+    arka_plan(this, renkler::RENK_ANA_ARKAPLAN);
+
+    gezinme_cubugunu_kur();
+
+    auto* icerik_kabi = new QWidget(this);
+    icerik_kabi_duzeni_ = new QVBoxLayout(icerik_kabi);
+    icerik_kabi_duzeni_->setContentsMargins(20, 20, 20, 20);
+    ana_icerik = new QFrame(icerik_kabi);
+    ana_icerik->setObjectName(QStringLiteral("ana_icerik"));
+    arka_plan(ana_icerik, renkler::RENK_ANA_ARKAPLAN, 15);
+    icerik_duzeni_ = new QVBoxLayout(ana_icerik);
+    icerik_duzeni_->setContentsMargins(0, 0, 0, 0);
+    icerik_kabi_duzeni_->addWidget(ana_icerik);
+    dis_duzen_->addWidget(icerik_kabi, 1);
+
+    baglam_.ana_pencere = this;
+    baglam_.sol_panel = sol_panel;
+    baglam_.ana_icerik = ana_icerik;
+    baglam_.mevcut_salon = &mevcut_salon;
+    baglam_.ekrana_git = [this](const std::string& a) { ekrana_git(a); };
+    baglam_.icerik_boslugu_ayarla = [this](int b) { icerik_boslugu_ayarla(b); };
+    baglam_.eokul_tetikle = [this] {
+        if (auto k = kanca_bul("eokul_tetikle")) k(baglam_);
+    };
+    baglam_.sinif_ders_tetikle = [this] {
+        if (auto k = kanca_bul("sinif_ders_tetikle")) k(baglam_);
+    };
+    baglam_.guncelleme_kontrolu = [this] {
+        if (auto k = kanca_bul("guncelleme_kontrolu")) k(baglam_);
+    };
+    baglam_.programi_bitir = [this](int kod) {
+        close();
+        QCoreApplication::exit(kod);
+    };
+
+    // 11. Tanımlamalar ekranı.
+    show_ana_pano();
+
+    // 12. Güncelleme denetimi 3000 ms sonra.
+    QTimer::singleShot(3000, this, [this] {
+        try {
+            baglam_.guncelleme_kontrolu();
+        } catch (const std::exception& e) {
+            std::cout << "Güncelleme kontrolü başlatılamadı: " << e.what() << std::endl;
+        }
+    });
+}
+
+TovalinArayuz::~TovalinArayuz() = default;
+
+QPushButton* TovalinArayuz::nav_butonu(const QString& metin, int yukseklik) {
+    auto* b = new QPushButton(metin, sol_panel);
+    b->setFont(kit::yazi_tipi(14, true));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(kit::buton_stili(standart_renk, standart_hover, "white", 6));
+    b->setMinimumHeight(yukseklik > 0 ? yukseklik : 32);
+    if (yukseklik > 0) b->setFixedHeight(yukseklik);
+    return b;
+}
+
+void TovalinArayuz::gezinme_cubugunu_kur() {
+    sol_panel = new QFrame(this);
+    sol_panel->setObjectName(QStringLiteral("sol_panel"));
+    sol_panel->setFixedWidth(240);
+    arka_plan(sol_panel, renkler::RENK_SOL_PANEL, 0);
+    auto* d = new QVBoxLayout(sol_panel);
+    d->setContentsMargins(0, 0, 0, 0);
+    d->setSpacing(0);
+
+    auto kenarli = [&](QWidget* w, int ust, int alt, int yan = 20) {
+        auto* sar = new QHBoxLayout();
+        sar->setContentsMargins(yan, ust, yan, alt);
+        sar->addWidget(w);
+        d->addLayout(sar);
+    };
+
+    // 1. Logo (yoksa yer tutucu glif).
+    auto* logo = new QLabel(sol_panel);
+    logo->setAlignment(Qt::AlignCenter);
+    QPixmap resim(kaynak_yolunu_bul(QStringLiteral("assets/tovalin_logo.png")));
+    if (!resim.isNull()) {
+        logo->setPixmap(resim.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        logo->setText(QStringLiteral("🎓"));
+        logo->setFont(kit::yazi_tipi(60));
+    }
+    logo->setObjectName(QStringLiteral("logo"));
+    kenarli(logo, 5, 0);
+
+    // 2. Başlık.
+    auto* baslik = new QLabel(QStringLiteral("ZELVO TOVALIN SİSTEMİ"), sol_panel);
+    baslik->setFont(kit::yazi_tipi(14, true));
+    baslik->setAlignment(Qt::AlignCenter);
+    yazi_rengi(baslik, renkler::RENK_METIN_ANA);
+    kenarli(baslik, 0, 5);
+
+    // 3. Ayırıcı.
+    kenarli(ayirici(sol_panel), 0, 5);
+
+    // 4. Tanımlamalar + Rehber.
+    {
+        auto* satir = new QHBoxLayout();
+        satir->setContentsMargins(20, 5, 20, 5);
+        satir->setSpacing(4);
+        auto* tanim = nav_butonu(QStringLiteral("Tanımlamalar"));
+        btn_rehber = new QPushButton(QStringLiteral("Rehber"), sol_panel);
+        btn_rehber->setFixedWidth(65);
+        btn_rehber->setMinimumHeight(32);
+        btn_rehber->setFont(kit::yazi_tipi(12, true));
+        btn_rehber->setCursor(Qt::PointingHandCursor);
+        btn_rehber->setStyleSheet(kit::buton_stili("#2c3e50", "#1a252f", "white", 6));
+        satir->addWidget(tanim, 1);
+        satir->addWidget(btn_rehber);
+        d->addLayout(satir);
+        nav_butonlar["ana_pano"] = tanim;
+        connect(tanim, &QPushButton::clicked, this, [this] { show_ana_pano(); });
+        connect(btn_rehber, &QPushButton::clicked, this, [] {
+            masaustu::adres_ac(QString::fromStdString(kurulum::oku(kurulum::REHBER_ADRESI)));
+        });
+    }
+
+    struct Satir {
+        const char* anahtar;
+        const char* metin;
+        int yukseklik;
+    };
+    auto ekle = [&](const Satir& s) {
+        auto* b = nav_butonu(QString::fromUtf8(s.metin), s.yukseklik);
+        nav_butonlar[s.anahtar] = b;
+        kenarli(b, 5, 5);
+        const std::string anahtar = s.anahtar;
+        connect(b, &QPushButton::clicked, this, [this, anahtar] { ekrana_git(anahtar); });
+    };
+    // 5-8.
+    for (const Satir& s : {Satir{"ogrenci", "Öğrenci Yönetimi", 0}, Satir{"ders", "Ders Yönetimi", 0},
+                           Satir{"ogretmen", "Öğretmen Yönetimi", 0}, Satir{"salon", "Salon Yönetimi", 0}})
+        ekle(s);
+    // 9.
+    kenarli(ayirici(sol_panel), 15, 15);
+    // 10-13.
+    for (const Satir& s : {Satir{"sinav_prog", "Sınav Takvimi", 40}, Satir{"dagitim", "Sınav Dağıtımı", 40},
+                           Satir{"raporlar", "Sınav Belgeleri", 40}, Satir{"kisisel", "Sınav Kağıdı Basımı", 40}})
+        ekle(s);
+
+    d->addStretch(1);
+
+    // 14. Alt blok.
+    auto* alt = new QVBoxLayout();
+    alt->setContentsMargins(20, 20, 20, 20);
+    alt->setSpacing(0);
+    alt->addWidget(ayirici(sol_panel));
+    alt->addSpacing(15);
+    auto alt_buton = [&](const QString& metin, char16_t glif, int font, const char* renk, const char* hover) {
+        auto* b = new QPushButton(metin, sol_panel);
+        b->setFixedHeight(30);
+        b->setFont(kit::yazi_tipi(13, true));
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(kit::buton_stili(renk, hover, "white", 6) +
+                         QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
+        kit::ikonu_bagla(b, ikon_uret(QString(QChar(glif)), font, 22));
+        b->setIconSize(QSize(22, 22));
+        return b;
+    };
+    btn_ayarlar = alt_buton(QStringLiteral("  Sistem && Destek"), 0xE713, 18, "#2c3e50", "#1a252f");
+    btn_kapat = alt_buton(QStringLiteral("  Programı Kapat"), 0xE7E8, 17, "#ae3a3a", "#8c2e2e");
+    alt->addWidget(btn_ayarlar);
+    alt->addSpacing(8);
+    alt->addWidget(btn_kapat);
+    d->addLayout(alt);
+    connect(btn_ayarlar, &QPushButton::clicked, this, [this] { show_sistem_ayarlari(); });
+    connect(btn_kapat, &QPushButton::clicked, this, [this] { close(); });
+
+    dis_duzen_->addWidget(sol_panel);
+}
+
+void TovalinArayuz::aktif_buton_ayarla(const std::string& aktif_isim) {
+    for (auto& [anahtar, b] : nav_butonlar) {
+        const bool aktif = anahtar == aktif_isim;
+        b->setStyleSheet(kit::buton_stili(aktif ? aktif_renk : standart_renk, aktif ? aktif_hover : standart_hover,
+                                          "white", 6));
+        b->setProperty("aktif", aktif);
+    }
+    const bool ayar = aktif_isim == "ayarlar";
+    btn_ayarlar->setStyleSheet(kit::buton_stili(ayar ? "#1a252f" : "#2c3e50", "#1a252f", "white", 6) +
+                               QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
+    btn_ayarlar->setProperty("aktif", ayar);
+}
+
+void TovalinArayuz::icerigi_temizle() {
+    const auto cocuklar = ana_icerik->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : cocuklar) {
+        w->hide();
+        w->deleteLater();
+    }
+    while (auto* oge = icerik_duzeni_->takeAt(0)) delete oge;
+    mevcut_ekran = nullptr;
+}
+
+void TovalinArayuz::icerik_boslugu_ayarla(int bosluk) {
+    icerik_kabi_duzeni_->setContentsMargins(bosluk, bosluk, bosluk, bosluk);
+}
+
+void TovalinArayuz::ekrani_kur(const std::string& anahtar) {
+    icerigi_temizle();
+    aktif_buton_ayarla(anahtar);
+    mevcut_anahtar = anahtar;
+    if (anahtar == "salon") salon_verisini_yukle();
+    QWidget* ekran = nullptr;
+    if (auto uretici = ekran_bul(anahtar)) {
+        ekran = uretici(ana_icerik, baglam_);
+    }
+    if (!ekran) ekran = new QWidget(ana_icerik);   // ekranı henüz olmayan buton: boş içerik
+    ekran->setObjectName(QString::fromStdString("ekran_" + anahtar));
+    icerik_duzeni_->addWidget(ekran);
+    ekran->show();
+    mevcut_ekran = ekran;
+    if (anahtar == "ana_pano") ana_pano_ekrani = ekran;
+    ++kurulan_ekran_sayisi_;
+    emit ekran_degisti(QString::fromStdString(anahtar));
+}
+
+void TovalinArayuz::ekrana_git(const std::string& anahtar) {
+    try {
+        ekrani_kur(anahtar);
+    } catch (const std::exception& e) {
+        // Kurulamayan ekran: içerik alanı boş kalır, gezinme kullanılabilir.
+        std::cout << "Ekran açılamadı (" << anahtar << "): " << e.what() << std::endl;
+    }
+}
+
+void TovalinArayuz::show_sistem_ayarlari() { ekrana_git("ayarlar"); }
+void TovalinArayuz::show_ana_pano() { ekrana_git("ana_pano"); }
+void TovalinArayuz::show_kisisel_sinav() { ekrana_git("kisisel"); }
+void TovalinArayuz::show_salon_tasarim() { ekrana_git("salon"); }
+void TovalinArayuz::show_ogrenci_yonetim() { ekrana_git("ogrenci"); }
+void TovalinArayuz::show_ogretmen_yonetim() { ekrana_git("ogretmen"); }
+void TovalinArayuz::show_ders_yonetimi() { ekrana_git("ders"); }
+void TovalinArayuz::show_sinav_programi() { ekrana_git("sinav_prog"); }
+void TovalinArayuz::show_dagitim_ekrani() { ekrana_git("dagitim"); }
+void TovalinArayuz::show_rapor_ekrani() { ekrana_git("raporlar"); }
+
+void TovalinArayuz::salon_verisini_yukle() {
+    vt::Baglanti db;
+    auto satir = db.sorgula("SELECT id, salon_adi, satir_sayisi, sutun_sayisi FROM salonlar WHERE salon_adi = ?",
+                            {"Salon-1"});
+    if (satir.empty()) {
+        mevcut_salon = SalonPlan(1, "Salon-1", 7, 3);
+        return;
+    }
+    SalonPlan plan(satir[0][0].tam(), satir[0][1].metin(), static_cast<int>(satir[0][2].tam()),
+                   static_cast<int>(satir[0][3].tam()));
+    for (auto& s : db.sorgula("SELECT satir, sutun, durum FROM salon_siralar WHERE salon_id = ?", {satir[0][0]}))
+        plan.sirayi_guncelle(static_cast<int>(s[0].tam()), static_cast<int>(s[1].tam()), s[2].metin());
+    mevcut_salon = std::move(plan);
+}
+
+void TovalinArayuz::deiconify() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    showMaximized();
+    // Pencere yöneticisi olmayan bir ekranda (Xvfb gibi) büyütme isteğini
+    // yerine getiren olmaz: pencereyi ekranın kullanılabilir alanına biz yayarız.
+    QTimer::singleShot(150, this, [this] {
+        if (!isVisible() || !screen()) return;
+        const QRect alan = screen()->availableGeometry();
+        if (frameGeometry().width() < alan.width() - 2 || frameGeometry().height() < alan.height() - 2)
+            setGeometry(alan);
+    });
+}
