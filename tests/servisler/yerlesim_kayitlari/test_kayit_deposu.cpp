@@ -1,0 +1,106 @@
+#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
+#include "yk_test_ortak.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using yk_test::HazirVeritabani;
+
+struct KayitDeposu : HazirVeritabani {
+    const std::string AD = "14.01.2025 - 3. Ders";
+    const std::string ESKI = R"({"9-A": {"A1": {"x": 0, "y": 1, "ogr": null}, "_gozetmen": "Eski"}})";
+    const std::string YENI = R"({"9-B": {"A1": {"x": 0, "y": 1, "ogr": null}, "_gozetmen": "Yeni"}})";
+
+    // (id, kayit_adi, tarih, dagitim_verisi), id sırasında.
+    static std::vector<vt::Satir> kayitlar() {
+        vt::Baglanti db;
+        return db.sorgula("SELECT id, kayit_adi, tarih, dagitim_verisi FROM gecmis_dagitimlar ORDER BY id");
+    }
+    long long id_of(const std::string& ad) {
+        return YerlesimKayitlari::dagitim_icin_verileri_getir(ad, {}).eski_id.value_or(-1);
+    }
+};
+
+}  // namespace
+
+TEST_F(KayitDeposu, KaydetVeSil) {
+    YerlesimKayitlari::dagitimi_kaydet(AD, AD, ESKI);
+    YerlesimKayitlari::dagitimi_kaydet("15.01.2025 - 1. Ders", "15.01.2025 - 1. Ders", YENI);
+    auto k = kayitlar();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0][1].metin(), AD);
+    EXPECT_EQ(k[0][2].metin(), AD);
+    EXPECT_EQ(k[0][3].metin(), ESKI);
+
+    // Aynı ad ikinci kez eklenemez; hiçbir şey değişmez.
+    EXPECT_THROW(YerlesimKayitlari::dagitimi_kaydet(AD, AD, YENI), vt::VeritabaniHatasi);
+    EXPECT_EQ(kayitlar(), k);
+
+    // Silme yalnız o satırı götürür; kayda bağlı sınav şablonları kalır.
+    HazirVeritabani::ekle("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi) VALUES (?, ?)",
+                          {AD, "Matematik"});
+    YerlesimKayitlari::eski_kaydi_sil(id_of(AD));
+    k = kayitlar();
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0][1].metin(), "15.01.2025 - 1. Ders");
+    vt::Baglanti db;
+    EXPECT_EQ(db.tek_deger("SELECT COUNT(*) FROM kisisel_sinav_sablonlari")->tam(), 1);
+}
+
+TEST_F(KayitDeposu, UzerineKaydetmeTekAdimdaYerDegistirir) {
+    YerlesimKayitlari::dagitimi_kaydet(AD, AD, ESKI);
+    YerlesimKayitlari::dagitimi_kaydet("15.01.2025 - 1. Ders", "15.01.2025 - 1. Ders", ESKI);
+    HazirVeritabani::ekle("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi) VALUES (?, ?)",
+                          {AD, "Matematik"});
+    const long long eski_id = id_of(AD);
+
+    const long long yeni_id = YerlesimKayitlari::dagitimi_uzerine_kaydet(AD, AD, YENI);
+    const auto k = kayitlar();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k.back()[0].tam(), yeni_id) << "yeni kayıt en yeni olarak listelenir";
+    EXPECT_GT(yeni_id, eski_id);
+    EXPECT_EQ(k.back()[1].metin(), AD);
+    EXPECT_EQ(k.back()[3].metin(), YENI);
+    EXPECT_EQ(id_of(AD), yeni_id);
+    vt::Baglanti db;
+    EXPECT_EQ(db.tek_deger("SELECT COUNT(*) FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ?", {AD})->tam(), 1);
+
+    // Aynı adlı kayıt yokken düz ekleme gibidir.
+    YerlesimKayitlari::dagitimi_uzerine_kaydet("16.01.2025 - 2. Ders", "16.01.2025 - 2. Ders", YENI);
+    EXPECT_EQ(kayitlar().size(), 3u);
+}
+
+TEST_F(KayitDeposu, YeniKayitSaklanamazsaEskisiKalir) {
+    YerlesimKayitlari::dagitimi_kaydet(AD, AD, ESKI);
+    const auto once = kayitlar();
+    {
+        // Silmeden sonra eklemede depolama hatası.
+        vt::Baglanti db;
+        db.calistir("CREATE TRIGGER ekleme_hatasi BEFORE INSERT ON gecmis_dagitimlar "
+                    "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
+    }
+    try {
+        YerlesimKayitlari::dagitimi_uzerine_kaydet(AD, AD, YENI);
+        FAIL() << "hata bekleniyordu";
+    } catch (const vt::VeritabaniHatasi& e) {
+        EXPECT_NE(std::string(e.what()).find("disk dolu"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(kayitlar(), once);
+
+    // Bağlantı kilitli kalmamıştır: hata giderilince yer değiştirme olur.
+    { vt::Baglanti db; db.calistir("DROP TRIGGER ekleme_hatasi"); }
+    YerlesimKayitlari::dagitimi_uzerine_kaydet(AD, AD, YENI);
+    ASSERT_EQ(kayitlar().size(), 1u);
+    EXPECT_EQ(kayitlar()[0][3].metin(), YENI);
+}
+
+TEST_F(KayitDeposu, MetinlerSqlMetnineKarismaz) {
+    const std::string ad = "01.01.2025 - 1. Ders'); DROP TABLE gecmis_dagitimlar; --";
+    YerlesimKayitlari::dagitimi_uzerine_kaydet(ad, ad, "{\"a'b\": \"\\\"\"}");
+    const auto k = kayitlar();
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0][1].metin(), ad);
+    EXPECT_EQ(k[0][3].metin(), "{\"a'b\": \"\\\"\"}");
+    EXPECT_EQ(id_of(ad), k[0][0].tam());
+}
