@@ -3,10 +3,14 @@
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QPointer>
 #include <QTimer>
 
@@ -53,10 +57,29 @@ void AkilliToplevel::arka_plan_boyansin(bool evet) {
     update();
 }
 
+void AkilliToplevel::kavisli_kenar(int yaricap) {
+    kavis_ = std::max(0, yaricap);
+    if (kavis_ == 0) {
+        clearMask();
+    } else {
+        QPainterPath yol;
+        yol.addRoundedRect(QRectF(rect()), kavis_, kavis_);
+        setMask(QRegion(yol.toFillPolygon().toPolygon()));
+    }
+    update();
+}
+
+void AkilliToplevel::resizeEvent(QResizeEvent* olay) {
+    QDialog::resizeEvent(olay);
+    if (kavis_ > 0) kavisli_kenar(kavis_);
+}
+
 void AkilliToplevel::paintEvent(QPaintEvent* olay) {
     if (arka_plan_) {
         QPainter p(this);
-        p.fillRect(rect(), renkler::renk(renkler::RENK_ANA_ARKAPLAN));
+        // Kırpılmış pencerede kenarın altında kalan pikseller panelin
+        // çerçeve rengini alır; böylece kavisin kenarı temiz görünür.
+        p.fillRect(rect(), renkler::renk(kavis_ > 0 ? renkler::RENK_POPUP_CERCEVE : renkler::RENK_ANA_ARKAPLAN));
     }
     QDialog::paintEvent(olay);
 }

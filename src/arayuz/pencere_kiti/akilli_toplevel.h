@@ -39,12 +39,21 @@ public:
     // (panelli mesaj kutusu) kendi panellerini çizer.
     void arka_plan_boyansin(bool evet);
 
+    // Çerçevesiz, kavisli panelli pencereler için: pencereyi `yaricap`
+    // köşeli yuvarlak bir şekle kırpar; yalnız panel görünür (Windows'taki
+    // "#000001" anahtar rengi saydamlığının karşılığı; bileştirici gerektirmez).
+    // 0 kırpmayı kaldırır.
+    void kavisli_kenar(int yaricap);
+    int kavis() const { return kavis_; }
+
 protected:
     void paintEvent(QPaintEvent* olay) override;
     void keyPressEvent(QKeyEvent* olay) override;
+    void resizeEvent(QResizeEvent* olay) override;
 
 private:
     std::optional<renkler::Gorunum> baslik_gorunumu_;
     bool esc_kapatir_ = true;
     bool arka_plan_ = true;
+    int kavis_ = 0;
 };

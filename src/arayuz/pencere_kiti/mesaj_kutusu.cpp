@@ -80,10 +80,9 @@ OzelMesajKutusu::OzelMesajKutusu(const QString& baslik, const QString& mesaj, co
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     esc_ile_kapansin(false);
-    // Windows'taki "#000001" anahtar rengi saydamlığının karşılığı: saydam
-    // çerçevesiz pencere; yalnız kavisli köşeli panel görünür.
-    setAttribute(Qt::WA_TranslucentBackground);
-    arka_plan_boyansin(false);
+    // Windows'taki "#000001" anahtar rengi saydamlığının karşılığı: pencere
+    // panelin kavisli şekline kırpılır; yalnız panel görünür.
+    kavisli_kenar(12);
 
     auto* dis = new QVBoxLayout(this);
     dis->setContentsMargins(0, 0, 0, 0);

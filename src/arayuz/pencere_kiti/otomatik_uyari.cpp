@@ -4,6 +4,7 @@
 #include "arayuz/pencere_kiti/tema.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -120,7 +121,14 @@ OtomatikUyari::OtomatikUyari(QWidget* ekran, const UyariVaryanti& varyant, const
     mesaj_->setFont(yazi_tipi(12));
     mesaj_->setWordWrap(true);
     mesaj_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    mesaj_->setMaximumWidth(varyant.sarma);
+    {
+        // Sarma genişliğinde ölçülüp sabitlenir (kelime sarmalı etiketin
+        // kendi boyut tahmini metni kesebiliyor).
+        const QFontMetrics fm(mesaj_->font());
+        const QRect olcu = fm.boundingRect(QRect(0, 0, varyant.sarma, 100000),
+                                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, mesaj);
+        mesaj_->setFixedSize(std::min(varyant.sarma, olcu.width() + 2), olcu.height() + 2);
+    }
     renkler::gorunum_degisince(mesaj_, [m = mesaj_] {
         m->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
     });
