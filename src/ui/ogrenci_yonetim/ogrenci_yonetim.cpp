@@ -1,0 +1,512 @@
+#include "ui/ogrenci_yonetim/ogrenci_yonetim.h"
+
+#include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
+#include "arayuz/pencere_kiti/tema.h"
+#include "ui/renkler/renkler.h"
+#include "veritabani/kayit_merkezi/turkce_metin.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <sqlite3.h>
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+const QString SINIF_SINAVI = QStringLiteral("Sınıf Sınavı");
+const QString KATILMAYACAK = QStringLiteral("Katılmayacak");
+
+std::string s(const QString& q) { return q.toStdString(); }
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString hata_metni(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void konsola_yaz(const char* islem, const QString& hata) {
+    std::cerr << "Öğrenci ekranı: " << islem << ": " << hata.toStdString() << std::endl;
+}
+
+// Karşılama metni: sol üst köşesi alanın genişliğinin %8'inde, yüksekliğinin
+// %15'inde duran sola yaslı metin.
+class KarsilamaAlani : public QWidget {
+public:
+    KarsilamaAlani(const QString& metin, QWidget* ust) : QWidget(ust) {
+        etiket_ = new QLabel(metin, this);
+        etiket_->setFont(kit::yazi_tipi(14));
+        etiket_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        etiket_->setTextFormat(Qt::PlainText);
+        renkler::gorunum_degisince(etiket_, [e = etiket_] {
+            e->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renkler::RENK_METIN_SONUK)));
+        });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* olay) override {
+        QWidget::resizeEvent(olay);
+        etiket_->adjustSize();
+        etiket_->move(static_cast<int>(width() * 0.08), static_cast<int>(height() * 0.15));
+    }
+
+private:
+    QLabel* etiket_;
+};
+
+}  // namespace
+
+QString cinsiyet_harfi(const QString& cinsiyet) {
+    if (cinsiyet == QStringLiteral("Erkek") || cinsiyet == QStringLiteral("E")) return QStringLiteral("E");
+    if (cinsiyet == QStringLiteral("Kız") || cinsiyet == QStringLiteral("K")) return QStringLiteral("K");
+    return cinsiyet;
+}
+
+QString OgrenciYonetimEkrani::karsilama_metni() {
+    return QStringLiteral(
+        "👋 Öğrenci Yönetimi Ekranına Hoş Geldiniz!\n"
+        "\n"
+        "📌 Bu Ekranda Neler Yapabilirsiniz?\n"
+        "\n"
+        "• Bireysel Sınav Ataması: Sınıfın gireceği ortak sınav dışında öğrencilere farklı\n"
+        "  bir ders (Farklı sınav kağıdı vermek istediğiniz BEP'li öğrencilere, birleştirilmiş\n"
+        "  sınıflarda farklı sınava girecek öğrencilere vb.) atayabilirsiniz.\n"
+        "\n"
+        "• Oturma Düzeni İstisnaları: Öğrencilere özel oturma kuralları belirleyebilirsiniz:\n"
+        "\n"
+        "     - En Ön Sıra: Görme engeli veya daha yakından gözetim altında tutulması\n"
+        "       gereken öğrenciler için öğrenciyi yerleştiği salonun en önüne sabitler.\n"
+        "\n"
+        "     - Sınıfında Kalsın: Öğrencinin dağıtımda kendi sınıfında (örneğin 9-A) kalmasını\n"
+        "       sağlar.\n"
+        "\n"
+        "     - Katılmayacak: Öğrenciyi sınav dağıtım algoritmasından ve sınav çizelgelerinden\n"
+        "       tamamen çıkarır.\n"
+        "\n"
+        "⚠️ ÖNEMLİ BİLGİLENDİRME:\n"
+        "\n"
+        "Herhangi bir özel durum veya bireysel ders ataması yapılmayan tüm öğrenciler,\n"
+        "sistem tarafından otomatik olarak 'Normal' statüde ve 'Sınıf Sınavı'na girecek şekilde\n"
+        "işleme alınır.\n"
+        "\n"
+        "Lütfen işlemlere başlamak için sol taraftaki menüden bir sınıf seçin.");
+}
+
+OgrenciYonetimEkrani::OgrenciYonetimEkrani(QWidget* master) : QWidget(master) {
+    ders_listesini_oku();
+    arayuzu_kur();
+    sinif_listesini_doldur();
+}
+
+OgrenciYonetimEkrani::~OgrenciYonetimEkrani() = default;
+
+void OgrenciYonetimEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj) {
+    kit::otomatik_uyari_goster(this, kit::uyari_varyantlari::OGRENCI_YONETIM, baslik, mesaj, 3000);
+}
+
+void OgrenciYonetimEkrani::ders_listesini_oku() {
+    ders_listesi_ = {SINIF_SINAVI};
+    try {
+        vt::Baglanti db;
+        for (const auto& satir : db.sorgula("SELECT ders_adi FROM dersler ORDER BY ders_adi ASC"))
+            ders_listesi_.append(q(satir[0].metin()));
+    } catch (const std::exception& e) {
+        ders_listesi_ = {SINIF_SINAVI};
+        konsola_yaz("ders listesi okunamadı", hata_metni(e));
+    }
+}
+
+void OgrenciYonetimEkrani::arayuzu_kur() {
+    auto* ana = new QHBoxLayout(this);
+    ana->setContentsMargins(0, 0, 0, 0);
+    ana->setSpacing(10);
+
+    // ---- sol panel: sınıflar
+    sol_panel_ = new QFrame(this);
+    sol_panel_->setObjectName(QStringLiteral("solPanel"));
+    sol_panel_->setMinimumWidth(250);
+    sol_panel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    renkler::gorunum_degisince(sol_panel_, [p = sol_panel_] {
+        p->setStyleSheet(QStringLiteral("QFrame#solPanel { background:%1; border-radius:10px; }")
+                             .arg(renkler::ad(renkler::RENK_SOL_PANEL)));
+    });
+    auto* sol = new QVBoxLayout(sol_panel_);
+    sol->setContentsMargins(10, 10, 10, 10);
+    auto* sol_baslik = new QLabel(QStringLiteral("SINIFLAR"), sol_panel_);
+    sol_baslik->setFont(kit::yazi_tipi(14, true));
+    sol_baslik->setAlignment(Qt::AlignCenter);
+    renkler::gorunum_degisince(sol_baslik, [l = sol_baslik] {
+        l->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
+    });
+    sol->addWidget(sol_baslik);
+    auto* sinif_alani = new QScrollArea(sol_panel_);
+    sinif_alani->setWidgetResizable(true);
+    sinif_alani->setFrameShape(QFrame::NoFrame);
+    sinif_alani->setStyleSheet(QStringLiteral("QScrollArea { background:transparent; }"));
+    auto* sinif_icerik = new QWidget;
+    sinif_icerik->setAttribute(Qt::WA_TranslucentBackground);
+    sinif_icerik->setStyleSheet(QStringLiteral("background:transparent;"));
+    sinif_duzeni_ = new QVBoxLayout(sinif_icerik);
+    sinif_duzeni_->setContentsMargins(0, 0, 0, 0);
+    sinif_duzeni_->setSpacing(2);
+    sinif_duzeni_->addStretch(1);
+    sinif_alani->setWidget(sinif_icerik);
+    sol->addWidget(sinif_alani, 1);
+    ana->addWidget(sol_panel_);
+
+    // ---- sağ panel
+    sag_panel_ = new QWidget(this);
+    auto* sag = new QVBoxLayout(sag_panel_);
+    sag->setContentsMargins(10, 10, 10, 10);
+    baslik_ = new QLabel(QStringLiteral(" "), sag_panel_);
+    baslik_->setFont(kit::yazi_tipi(18, true));
+    renkler::gorunum_degisince(baslik_, [l = baslik_] {
+        l->setStyleSheet(QStringLiteral("color:%1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
+    });
+    sag->addWidget(baslik_);
+
+    ekleme_satiri_ = new QWidget(sag_panel_);
+    auto* ekle = new QHBoxLayout(ekleme_satiri_);
+    ekle->setContentsMargins(0, 5, 0, 5);
+    no_girisi_ = new QLineEdit(ekleme_satiri_);
+    no_girisi_->setPlaceholderText(QStringLiteral("Okul No"));
+    no_girisi_->setFixedSize(100, 30);
+    ad_girisi_ = new QLineEdit(ekleme_satiri_);
+    ad_girisi_->setPlaceholderText(QStringLiteral("Adı Soyadı"));
+    ad_girisi_->setFixedSize(220, 30);
+    cinsiyet_menusu_ = new QComboBox(ekleme_satiri_);
+    cinsiyet_menusu_->addItems({QStringLiteral("Erkek"), QStringLiteral("Kız")});
+    cinsiyet_menusu_->setCurrentIndex(0);
+    cinsiyet_menusu_->setFixedSize(80, 30);
+    ekle_butonu_ = new QPushButton(QStringLiteral("Öğrenci Ekle"), ekleme_satiri_);
+    ekle_butonu_->setFixedSize(100, 30);
+    ekle_butonu_->setFont(kit::yazi_tipi(12, true));
+    ekle_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_BASARI.renk, renkler::RENK_BASARI.hover));
+    ekle_butonu_->setCursor(Qt::PointingHandCursor);
+    ekle->addWidget(no_girisi_);
+    ekle->addWidget(ad_girisi_);
+    ekle->addWidget(cinsiyet_menusu_);
+    ekle->addWidget(ekle_butonu_);
+    ekle->addStretch(1);
+    ekleme_satiri_->hide();
+    sag->addWidget(ekleme_satiri_);
+    connect(ekle_butonu_, &QPushButton::clicked, this, [this] { ogrenci_ekle(); });
+    connect(ad_girisi_, &QLineEdit::returnPressed, this, [this] { ogrenci_ekle(); });
+
+    karsilama_ = new KarsilamaAlani(karsilama_metni(), sag_panel_);
+    sag->addWidget(karsilama_, 1);
+
+    liste_alani_ = new QScrollArea(sag_panel_);
+    liste_alani_->setWidgetResizable(true);
+    liste_alani_->setFrameShape(QFrame::NoFrame);
+    auto* liste_icerik = new QWidget;
+    liste_duzeni_ = new QVBoxLayout(liste_icerik);
+    liste_duzeni_->setContentsMargins(0, 0, 0, 0);
+    liste_duzeni_->setSpacing(3);
+    liste_duzeni_->addStretch(1);
+    liste_alani_->setWidget(liste_icerik);
+    liste_alani_->hide();
+    sag->addWidget(liste_alani_, 1);
+
+    ana->addWidget(sag_panel_, 1);
+}
+
+void OgrenciYonetimEkrani::sinif_listesini_doldur() {
+    siniflar_.clear();
+    try {
+        vt::Baglanti db;
+        const auto satirlar = db.sorgula(
+            "SELECT id, sinif_adi FROM siniflar ORDER BY "
+            "CASE WHEN instr(sinif_adi, '-') > 0 "
+            "THEN CAST(substr(sinif_adi, 1, instr(sinif_adi, '-') - 1) AS INTEGER) ELSE 0 END, sinif_adi");
+        for (const auto& r : satirlar) siniflar_.push_back({r[0].tam(), q(r[1].metin())});
+    } catch (const std::exception& e) {
+        konsola_yaz("sınıf listesi okunamadı", hata_metni(e));
+    }
+    for (const auto& sinif : siniflar_) {
+        auto* b = new QPushButton(QStringLiteral("📂 ") + sinif.ad + QStringLiteral(" Sınıfı"));
+        b->setFont(kit::yazi_tipi(13));
+        b->setMinimumHeight(32);
+        b->setCursor(Qt::PointingHandCursor);
+        sinif_butonunu_boya(b, false);
+        const long long id = sinif.id;
+        const QString ad = sinif.ad;
+        connect(b, &QPushButton::clicked, this, [this, id, ad, b] { sinif_sec(id, ad, b); });
+        renkler::gorunum_degisince(b, [this, b] { sinif_butonunu_boya(b, b == aktif_sinif_btn_); }, false);
+        sinif_duzeni_->insertWidget(sinif_duzeni_->count() - 1, b);
+        sinif_butonlari_.push_back(b);
+    }
+}
+
+void OgrenciYonetimEkrani::sinif_butonunu_boya(QPushButton* b, bool secili) {
+    if (!b) return;
+    if (secili) {
+        b->setStyleSheet(QStringLiteral("QPushButton { background:#1f538d; color:white; text-align:left; border:none;"
+                                        " border-radius:6px; padding:4px 8px; }"
+                                        "QPushButton:hover { background:#143d66; }"));
+    } else {
+        b->setStyleSheet(QStringLiteral("QPushButton { background:transparent; color:%1; text-align:left; border:none;"
+                                        " border-radius:6px; padding:4px 8px; }"
+                                        "QPushButton:hover { background:#143d66; }")
+                             .arg(renkler::ad(renkler::RENK_METIN_PASIF_BUTON)));
+    }
+}
+
+void OgrenciYonetimEkrani::satirlari_temizle() {
+    for (auto& s : satirlar_) {
+        if (s->kart) {
+            liste_duzeni_->removeWidget(s->kart);
+            s->kart->hide();
+            // Silme butonunun kendi tıklama işleyicisi bu sırada yığında
+            // olabilir: satır olay döngüsüne dönünce yok edilir.
+            s->kart->deleteLater();
+        }
+    }
+    satirlar_.clear();
+}
+
+void OgrenciYonetimEkrani::sinif_sec(long long sinif_id, const QString& sinif_adi, QPushButton* buton) {
+    try {
+        if (aktif_sinif_btn_ && aktif_sinif_btn_ != buton) sinif_butonunu_boya(aktif_sinif_btn_, false);
+        aktif_sinif_btn_ = buton;
+        sinif_butonunu_boya(buton, true);
+        aktif_sinif_id_ = sinif_id;
+        aktif_sinif_adi_ = sinif_adi;
+
+        karsilama_->hide();
+        ekleme_satiri_->show();
+        liste_alani_->show();
+        satirlari_temizle();
+
+        std::vector<OgrenciSatiri> kayitlar;
+        long long mevcut = 0;
+        {
+            vt::Baglanti db;
+            auto sayi = db.tek_deger("SELECT COUNT(*) FROM ogrenciler WHERE sinif_id = ?", {sinif_id});
+            mevcut = sayi ? sayi->tam() : 0;
+            baslik_->setText(sinif_adi + QStringLiteral(" Sınıfı - Mevcut: ") + QString::number(mevcut));
+            for (const auto& r : db.sorgula("SELECT id, okul_no, adi_soyadi, cinsiyet, ozel_durum, sinav_dersi "
+                                            "FROM ogrenciler WHERE sinif_id = ? "
+                                            "ORDER BY CAST(okul_no AS INTEGER)",
+                                            {sinif_id})) {
+                OgrenciSatiri k;
+                k.id = r[0].tam();
+                k.okul_no = q(r[1].metin());
+                k.adi_soyadi = q(r[2].metin());
+                k.cinsiyet = q(r[3].metin());
+                k.ozel_durum = q(r[4].metin());
+                k.sinav_dersi = q(r[5].metin());
+                kayitlar.push_back(std::move(k));
+            }
+        }
+        int sira = 1;
+        for (auto& k : kayitlar) satir_ekle(sira++, std::move(k));
+    } catch (const std::exception& e) {
+        konsola_yaz("sınıf yüklenemedi", hata_metni(e));
+    } catch (...) {
+        konsola_yaz("sınıf yüklenemedi", QStringLiteral("bilinmeyen hata"));
+    }
+}
+
+void OgrenciYonetimEkrani::ad_rengini_ayarla(OgrenciSatiri& s) {
+    const auto& renk = s.ozel_durum == KATILMAYACAK ? renkler::RENK_OGRENCI_KATILMIYOR : renkler::RENK_METIN_ANA;
+    s.etiket->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renk)));
+}
+
+void OgrenciYonetimEkrani::satir_ekle(int sira, OgrenciSatiri kayit) {
+    auto satir = std::make_unique<OgrenciSatiri>(std::move(kayit));
+    OgrenciSatiri* s = satir.get();
+    if (s->ozel_durum.isEmpty()) s->ozel_durum = QStringLiteral("Normal");
+    if (s->sinav_dersi.isEmpty()) s->sinav_dersi = SINIF_SINAVI;
+
+    s->kart = new QFrame;
+    s->kart->setObjectName(QStringLiteral("ogrenciKarti"));
+    renkler::gorunum_degisince(s->kart, [k = s->kart] {
+        k->setStyleSheet(QStringLiteral("QFrame#ogrenciKarti { background:%1; border-radius:6px; }")
+                             .arg(renkler::ad(renkler::RENK_KART)));
+    });
+    auto* d = new QHBoxLayout(s->kart);
+    d->setContentsMargins(8, 3, 8, 3);
+
+    s->etiket = new QLabel(QString::number(sira) + QStringLiteral(". ") + s->okul_no + QStringLiteral(" | ") +
+                               s->adi_soyadi + QStringLiteral(" (") + cinsiyet_harfi(s->cinsiyet) + QStringLiteral(")"),
+                           s->kart);
+    s->etiket->setFixedWidth(280);
+    s->etiket->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    s->etiket->setFont(kit::yazi_tipi(13));
+    renkler::gorunum_degisince(s->etiket, [this, s] { ad_rengini_ayarla(*s); });
+    d->addWidget(s->etiket);
+
+    s->durum_menusu = new QComboBox(s->kart);
+    s->durum_menusu->addItems(DURUMLAR);
+    if (!DURUMLAR.contains(s->ozel_durum)) s->durum_menusu->addItem(s->ozel_durum);
+    s->durum_menusu->setCurrentText(s->ozel_durum);
+    s->durum_menusu->setFixedWidth(130);
+    d->addWidget(s->durum_menusu);
+
+    s->ders_menusu = new QComboBox(s->kart);
+    s->ders_menusu->addItems(ders_listesi_);
+    // Artık `dersler`de olmayan kayıtlı ders de menüde görünür.
+    if (!ders_listesi_.contains(s->sinav_dersi)) s->ders_menusu->addItem(s->sinav_dersi);
+    s->ders_menusu->setCurrentText(s->sinav_dersi);
+    s->ders_menusu->setFixedWidth(140);
+    d->addWidget(s->ders_menusu);
+
+    s->sil_butonu = new QPushButton(QStringLiteral("Sil"), s->kart);
+    s->sil_butonu->setFixedSize(40, 28);
+    s->sil_butonu->setFont(kit::yazi_tipi(11));
+    s->sil_butonu->setStyleSheet(kit::buton_stili(renkler::RENK_HATA.renk, renkler::RENK_HATA.hover));
+    s->sil_butonu->setCursor(Qt::PointingHandCursor);
+    d->addWidget(s->sil_butonu);
+    d->addStretch(1);
+
+    connect(s->durum_menusu, &QComboBox::textActivated, this, [this, s](const QString& t) { durum_degisti(s, t); });
+    connect(s->ders_menusu, &QComboBox::textActivated, this, [this, s](const QString& t) { ders_degisti(s, t); });
+    const long long id = s->id;
+    const QString no = s->okul_no;
+    const QString ad = s->adi_soyadi;
+    connect(s->sil_butonu, &QPushButton::clicked, this, [this, id, no, ad] { ogrenci_sil(id, no, ad); });
+
+    liste_duzeni_->insertWidget(liste_duzeni_->count() - 1, s->kart);
+    satirlar_.push_back(std::move(satir));
+}
+
+void OgrenciYonetimEkrani::ogrenci_ekle() {
+    try {
+        if (!aktif_sinif_id_) return;
+        const QString no = no_girisi_->text().trimmed();
+        const QString ad = q(sade_upper(s(ad_girisi_->text().trimmed())));
+        const QString cinsiyet = cinsiyet_menusu_->currentText();
+
+        if (no.isEmpty() || ad.isEmpty()) {
+            goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
+                                          QStringLiteral("Lütfen okul numarası ve ad soyad alanlarını doldurun."));
+            return;
+        }
+        bool rakam = true;
+        for (QChar c : no)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) rakam = false;
+        if (!rakam) {
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Uyarı"),
+                QStringLiteral("Öğrenci numarası sadece rakamlardan oluşmalıdır. Lütfen geçerli bir numara giriniz."));
+            return;
+        }
+
+        try {
+            vt::Baglanti db;
+            db.islem_baslat();
+            db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)",
+                        {s(no), s(ad), s(cinsiyet), *aktif_sinif_id_});
+            db.onayla();
+        } catch (const vt::VeritabaniHatasi& e) {
+            if (e.kod() == SQLITE_CONSTRAINT_UNIQUE || e.kod() == SQLITE_CONSTRAINT_PRIMARYKEY) {
+                goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
+                                              QStringLiteral("Bu okul numarasına sahip bir öğrenci sistemde zaten kayıtlı!"));
+            } else {
+                konsola_yaz("öğrenci eklenemedi", hata_metni(e));
+                goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                              QStringLiteral("Öğrenci eklenirken hata oluştu:\n") + hata_metni(e));
+            }
+            return;
+        }
+
+        no_girisi_->clear();
+        ad_girisi_->clear();
+        goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), no + QStringLiteral(" numaralı ") + ad +
+                                                                      QStringLiteral(", ") + aktif_sinif_adi_ +
+                                                                      QStringLiteral(" sınıfına başarıyla eklendi!"));
+        sinif_sec(*aktif_sinif_id_, aktif_sinif_adi_, aktif_sinif_btn_);
+    } catch (const std::exception& e) {
+        konsola_yaz("öğrenci eklenemedi", hata_metni(e));
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Öğrenci eklenirken hata oluştu:\n") + hata_metni(e));
+    } catch (...) {
+        konsola_yaz("öğrenci eklenemedi", QStringLiteral("bilinmeyen hata"));
+    }
+}
+
+void OgrenciYonetimEkrani::ogrenci_sil(long long ogrenci_id, const QString& okul_no, const QString& adi_soyadi) {
+    QPointer<OgrenciYonetimEkrani> koruma(this);
+    try {
+        const bool evet = evet_hayir_sor(QStringLiteral("Onay"),
+                                         okul_no + QStringLiteral(" numaralı ") + adi_soyadi +
+                                             QStringLiteral(" isimli öğrenciyi tamamen silmek istediğinize emin misiniz?"));
+        // Soru açıkken kullanıcı ekrandan ayrılmış olabilir.
+        if (!koruma || !evet) return;
+        try {
+            vt::Baglanti db;
+            db.islem_baslat();
+            db.calistir("DELETE FROM ogrenciler WHERE id = ?", {ogrenci_id});
+            db.onayla();
+        } catch (const std::exception& e) {
+            konsola_yaz("öğrenci silinemedi", hata_metni(e));
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Öğrenci silinirken hata oluştu:\n") + hata_metni(e));
+            return;
+        }
+        goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), okul_no + QStringLiteral(" numaralı ") + adi_soyadi +
+                                                                      QStringLiteral(", ") + aktif_sinif_adi_ +
+                                                                      QStringLiteral(" sınıfından başarıyla silindi."));
+        if (aktif_sinif_id_) sinif_sec(*aktif_sinif_id_, aktif_sinif_adi_, aktif_sinif_btn_);
+    } catch (const std::exception& e) {
+        konsola_yaz("öğrenci silinemedi", hata_metni(e));
+    } catch (...) {
+        konsola_yaz("öğrenci silinemedi", QStringLiteral("bilinmeyen hata"));
+    }
+}
+
+void OgrenciYonetimEkrani::ders_degisti(OgrenciSatiri* satir, const QString& yeni) {
+    try {
+        try {
+            vt::Baglanti db;
+            db.islem_baslat();
+            db.calistir("UPDATE ogrenciler SET sinav_dersi = ? WHERE id = ?", {s(yeni), satir->id});
+            db.onayla();
+            satir->sinav_dersi = yeni;
+        } catch (const std::exception& e) {
+            konsola_yaz("sınav dersi kaydedilemedi", hata_metni(e));
+            QSignalBlocker kilit(satir->ders_menusu);
+            satir->ders_menusu->setCurrentText(satir->sinav_dersi);
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Sınav dersi kaydedilemedi:\n") + hata_metni(e));
+        }
+    } catch (...) {
+        konsola_yaz("sınav dersi kaydedilemedi", QStringLiteral("bilinmeyen hata"));
+    }
+}
+
+void OgrenciYonetimEkrani::durum_degisti(OgrenciSatiri* satir, const QString& yeni) {
+    try {
+        try {
+            vt::Baglanti db;
+            db.islem_baslat();
+            db.calistir("UPDATE ogrenciler SET ozel_durum = ? WHERE id = ?", {s(yeni), satir->id});
+            db.onayla();
+            satir->ozel_durum = yeni;
+            ad_rengini_ayarla(*satir);
+        } catch (const std::exception& e) {
+            konsola_yaz("özel durum kaydedilemedi", hata_metni(e));
+            QSignalBlocker kilit(satir->durum_menusu);
+            satir->durum_menusu->setCurrentText(satir->ozel_durum);
+            ad_rengini_ayarla(*satir);
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Özel durum kaydedilemedi:\n") + hata_metni(e));
+        }
+    } catch (...) {
+        konsola_yaz("özel durum kaydedilemedi", QStringLiteral("bilinmeyen hata"));
+    }
+}
+
+static const bool kayit = ekran_kaydet("ogrenci", [](QWidget* master, EkranBaglami&) -> QWidget* {
+    return new OgrenciYonetimEkrani(master);
+});
