@@ -98,7 +98,7 @@ void B2_TekSeviyeTekDers(benchmark::State& s) {
     calistir(s, o);
 }
 void B3_Sikisik(benchmark::State& s) {
-    static const Okul o = okul_kur(1500, 36, 36, false);
+    static const Okul o = okul_kur(1500, 36, 40, false);  // dört sınıfın salonu seçilmedi
     calistir(s, o);
 }
 void B4_Olcekleme(benchmark::State& s) {

@@ -104,7 +104,12 @@ KoltukHaritasi harita_kur(const std::vector<SiraKaydi>& siralar) {
 Yerlesim bos_yerlesim_kur(const std::vector<SalonKaydi>& salonlar) {
     Yerlesim y;
     for (const auto& salon : salonlar) {
-        KoltukHaritasi harita = harita_kur(salon.siralar);
+        KoltukHaritasi harita;
+        try {
+            harita = harita_kur(salon.siralar);
+        } catch (const YerlesimHatasi& e) {
+            throw YerlesimHatasi("\"" + salon.ad + "\" salonu: " + e.what());
+        }
         if (auto* var = salon_bul(y, salon.ad)) {
             var->koltuklar = std::move(harita);
         } else {

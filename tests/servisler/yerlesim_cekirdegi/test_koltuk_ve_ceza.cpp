@@ -79,8 +79,14 @@ TEST(KoltukHaritasi, SutunAraliginDisindaysaAcikHata) {
     EXPECT_THROW(salon_koltuk_sayisi({{0, 3, "BOS"}}), YerlesimHatasi);
     EXPECT_THROW(toplam_koltuk_sayisi({SalonKaydi{"X", {{0, 5, "TEKLI"}}}}), YerlesimHatasi);
 
-    Motor mt({ogr(1, "9-A", "Mat")}, {SalonKaydi{"X", {{0, 3, "CIFTLI"}}}});
-    EXPECT_THROW(mt.m.dagitimi_yap(), YerlesimHatasi);
+    Motor mt({ogr(1, "9-A", "Mat")}, {tam_salon("A"), SalonKaydi{"X", {{0, 3, "CIFTLI"}}}});
+    try {
+        mt.m.dagitimi_yap();
+        FAIL() << "hata beklenirdi";
+    } catch (const YerlesimHatasi& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "\"X\" salonu: Geçersiz sıra kaydı: satır 0, sütun 3. Sıra sütunu 0, 1 ya da 2 olmalıdır.");
+    }
 }
 
 TEST(KoltukKodu, HarfVeSatir) {
