@@ -1,0 +1,578 @@
+// Sayfanın içerik akışından (qpdf ayrıştırıcısı) düz kenarları ve basılan
+// boşluk karakterlerinin yerlerini toplar.
+#include "platform/pdf_okuma/cizim_okuyucu.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace pdf_okuma::ic {
+
+namespace {
+
+constexpr double EKSEN_TOLERANSI = 0.01;   // yatay/dikey sayılmak için
+constexpr int EN_DERIN_FORM = 32;
+
+// PDF matrisi [a b c d e f]: (x, y) -> (a x + c y + e, b x + d y + f).
+struct Matris {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    std::pair<double, double> uygula(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
+};
+
+// Önce m, sonra n.
+Matris ardarda(const Matris& m, const Matris& n) {
+    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,
+            m.c * n.a + m.d * n.c, m.c * n.b + m.d * n.d,
+            m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
+}
+
+bool matris_oku(QPDFObjectHandle dizi, Matris& m) {
+    if (!dizi.isArray() || dizi.getArrayNItems() != 6) return false;
+    double v[6];
+    for (int i = 0; i < 6; ++i) {
+        QPDFObjectHandle o = dizi.getArrayItem(i);
+        if (!o.isNumber()) return false;
+        v[i] = o.getNumericValue();
+    }
+    m = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    return true;
+}
+
+// ---- yazı tipleri: yalnızca boşluk karakterini bulmak için gereken kadarı ----
+
+struct YaziTipi {
+    bool gecerli = false;        // kodlar, genişlikler ve boşluk kodları çözülebildi
+    bool cift_bayt = false;      // Type0 + Identity-H: her kod 2 bayt
+    std::map<unsigned, double> genislik;                            // kod -> 1/1000 birim
+    std::vector<std::tuple<unsigned, unsigned, double>> araliklar;  // CID aralığı genişlikleri
+    double varsayilan = 0;
+    std::set<unsigned> bosluk_kodlari;
+
+    double genislik_bul(unsigned kod) const {
+        auto b = genislik.find(kod);
+        if (b != genislik.end()) return b->second;
+        for (const auto& [alt, ust, g] : araliklar)
+            if (kod >= alt && kod <= ust) return g;
+        return varsayilan;
+    }
+};
+
+bool bosluk_unicode(unsigned u) { return u == 0x20 || u == 0xA0 || u == 0x09; }
+
+unsigned onaltilik(const std::string& s) {
+    unsigned v = 0;
+    for (char c : s) {
+        v <<= 4;
+        if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+    }
+    return v;
+}
+
+// ToUnicode CMap'inden boşluğa eşlenen kodlar.
+void tounicode_bosluklari(QPDFObjectHandle akis, std::set<unsigned>& kodlar) {
+    std::shared_ptr<Buffer> b = akis.getStreamData(qpdf_dl_generalized);
+    const std::string s(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    std::vector<std::string> ogeler;   // "<hex", "[", "]", kelimeler
+    for (size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        if (c == '<') {
+            const size_t son = s.find('>', i + 1);
+            if (son == std::string::npos) break;
+            std::string h;
+            for (size_t j = i + 1; j < son; ++j)
+                if (std::isxdigit(static_cast<unsigned char>(s[j]))) h += s[j];
+            ogeler.push_back("<" + h);
+            i = son + 1;
+        } else if (c == '[' || c == ']') {
+            ogeler.emplace_back(1, c);
+            ++i;
+        } else if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else {
+            size_t j = i;
+            while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != '<' && s[j] != '[' &&
+                   s[j] != ']')
+                ++j;
+            ogeler.push_back(s.substr(i, j - i));
+            i = j;
+        }
+    }
+    auto hex = [](const std::string& o) { return o.size() >= 1 && o[0] == '<'; };
+    auto tek_birim = [](const std::string& o, unsigned& u) {   // tek UTF-16 birimi mi?
+        const std::string h = o.substr(1);
+        if (h.size() != 4) return false;
+        u = onaltilik(h);
+        return true;
+    };
+    for (size_t i = 0; i < ogeler.size(); ++i) {
+        if (ogeler[i] == "beginbfchar") {
+            for (++i; i + 1 < ogeler.size() && ogeler[i] != "endbfchar"; i += 2) {
+                unsigned u;
+                if (hex(ogeler[i]) && hex(ogeler[i + 1]) && tek_birim(ogeler[i + 1], u) && bosluk_unicode(u))
+                    kodlar.insert(onaltilik(ogeler[i].substr(1)));
+            }
+        } else if (ogeler[i] == "beginbfrange") {
+            for (++i; i + 2 < ogeler.size() && ogeler[i] != "endbfrange";) {
+                if (!hex(ogeler[i]) || !hex(ogeler[i + 1])) { ++i; continue; }
+                const unsigned alt = onaltilik(ogeler[i].substr(1)), ust = onaltilik(ogeler[i + 1].substr(1));
+                if (ogeler[i + 2] == "[") {
+                    size_t j = i + 3;
+                    for (unsigned kod = alt; j < ogeler.size() && ogeler[j] != "]"; ++j, ++kod) {
+                        unsigned u;
+                        if (tek_birim(ogeler[j], u) && bosluk_unicode(u)) kodlar.insert(kod);
+                    }
+                    i = j + 1;
+                } else {
+                    unsigned d;
+                    if (tek_birim(ogeler[i + 2], d))
+                        for (unsigned t : {0x20u, 0xA0u, 0x09u})
+                            if (t >= d && t - d <= ust - alt) kodlar.insert(alt + (t - d));
+                    i += 3;
+                }
+            }
+        }
+    }
+}
+
+YaziTipi yazi_tipi_coz(QPDFObjectHandle f) {
+    YaziTipi y;
+    if (!f.isDictionary()) return y;
+    QPDFObjectHandle alt_tur = f.getKey("/Subtype");
+    QPDFObjectHandle tu = f.getKey("/ToUnicode");
+    if (alt_tur.isNameAndEquals("/Type0")) {
+        if (!f.getKey("/Encoding").isNameAndEquals("/Identity-H")) return y;
+        y.cift_bayt = true;
+        QPDFObjectHandle alt = f.getKey("/DescendantFonts");
+        if (alt.isArray() && alt.getArrayNItems() > 0) alt = alt.getArrayItem(0);
+        if (!alt.isDictionary()) return y;
+        y.varsayilan = alt.getKey("/DW").isNumber() ? alt.getKey("/DW").getNumericValue() : 1000.0;
+        QPDFObjectHandle w = alt.getKey("/W");
+        if (w.isArray()) {
+            const int n = w.getArrayNItems();
+            for (int i = 0; i < n;) {
+                QPDFObjectHandle a = w.getArrayItem(i);
+                if (!a.isInteger()) break;
+                const unsigned ilk = static_cast<unsigned>(a.getIntValue());
+                if (i + 1 < n && w.getArrayItem(i + 1).isArray()) {
+                    QPDFObjectHandle dizi = w.getArrayItem(i + 1);
+                    for (int k = 0; k < dizi.getArrayNItems(); ++k)
+                        if (dizi.getArrayItem(k).isNumber())
+                            y.genislik[ilk + static_cast<unsigned>(k)] = dizi.getArrayItem(k).getNumericValue();
+                    i += 2;
+                } else if (i + 2 < n && w.getArrayItem(i + 1).isInteger() && w.getArrayItem(i + 2).isNumber()) {
+                    y.araliklar.emplace_back(ilk, static_cast<unsigned>(w.getArrayItem(i + 1).getIntValue()),
+                                             w.getArrayItem(i + 2).getNumericValue());
+                    i += 3;
+                } else {
+                    break;
+                }
+            }
+        }
+        if (!tu.isStream()) return y;   // boşluğun hangi kod olduğu bilinemez
+        tounicode_bosluklari(tu, y.bosluk_kodlari);
+        y.gecerli = true;
+        return y;
+    }
+    if (alt_tur.isNameAndEquals("/Type3")) return y;
+    // Basit yazı tipi: tek baytlık kodlar, /Widths zorunlu.
+    QPDFObjectHandle ilk = f.getKey("/FirstChar"), w = f.getKey("/Widths");
+    if (!ilk.isInteger() || !w.isArray()) return y;
+    for (int k = 0; k < w.getArrayNItems(); ++k)
+        if (w.getArrayItem(k).isNumber())
+            y.genislik[static_cast<unsigned>(ilk.getIntValue() + k)] = w.getArrayItem(k).getNumericValue();
+    QPDFObjectHandle tanim = f.getKey("/FontDescriptor");
+    if (tanim.isDictionary() && tanim.getKey("/MissingWidth").isNumber())
+        y.varsayilan = tanim.getKey("/MissingWidth").getNumericValue();
+    if (tu.isStream()) {
+        tounicode_bosluklari(tu, y.bosluk_kodlari);
+    } else {
+        y.bosluk_kodlari.insert(32);
+        QPDFObjectHandle kodlama = f.getKey("/Encoding");
+        QPDFObjectHandle farklar = kodlama.isDictionary() ? kodlama.getKey("/Differences") : QPDFObjectHandle();
+        if (farklar.isArray()) {
+            unsigned kod = 0;
+            for (int k = 0; k < farklar.getArrayNItems(); ++k) {
+                QPDFObjectHandle o = farklar.getArrayItem(k);
+                if (o.isInteger()) {
+                    kod = static_cast<unsigned>(o.getIntValue());
+                } else if (o.isName()) {
+                    const std::string ad = o.getName();
+                    if (ad == "/space" || ad == "/nbspace" || ad == "/nonbreakingspace" || ad == "/uni00A0")
+                        y.bosluk_kodlari.insert(kod);
+                    else
+                        y.bosluk_kodlari.erase(kod);
+                    ++kod;
+                }
+            }
+        }
+    }
+    y.gecerli = true;
+    return y;
+}
+
+struct Parca {
+    double x1, y1, x2, y2;
+};
+
+struct AltYol {
+    std::vector<Parca> parcalar;
+    double bas_x = 0, bas_y = 0, cari_x = 0, cari_y = 0;
+    bool kapali = false;
+};
+
+struct GrafikDurumu {
+    Matris ctm;
+    double tc = 0, tw = 0, th = 1, tl = 0, ts = 0, tfs = 0;   // metin durumu
+    const YaziTipi* yazi = nullptr;
+    bool yazi_var = false;   // Tf görüldü
+};
+
+// Bir sayfa boyunca ortak olan çıktı ve önbellekler.
+struct Toplayici {
+    IcerikSonucu sonuc;
+    std::set<QPDFObjGen> ziyaret;                 // açık formlar (kendini çağırmaya karşı)
+    std::map<QPDFObjGen, YaziTipi> yazi_tipleri;  // dolaylı yazı tipleri
+    std::deque<YaziTipi> dogrudan;                // dolaysız yazı tipleri
+};
+
+class AkisOkuyucu : public QPDFObjectHandle::ParserCallbacks {
+public:
+    AkisOkuyucu(const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Toplayici& t, int derinlik)
+        : gd_(gd), kaynaklar_(kaynaklar), t_(t), derinlik_(derinlik) {}
+
+    void handleObject(QPDFObjectHandle o) override {
+        if (!o.isOperator()) {
+            islenenler_.push_back(o);
+            return;
+        }
+        isle(o.getOperatorValue());
+        islenenler_.clear();
+    }
+    void handleEOF() override {}
+
+private:
+    GrafikDurumu gd_;
+    std::vector<GrafikDurumu> yigin_;
+    QPDFObjectHandle kaynaklar_;
+    Toplayici& t_;
+    int derinlik_;
+    std::vector<QPDFObjectHandle> islenenler_;
+    std::vector<AltYol> yol_;
+    Matris tm_, tlm_;   // metin matrisi ve satır matrisi
+
+    bool sayilar(size_t adet, double* v) {
+        if (islenenler_.size() < adet) return false;
+        const size_t bas = islenenler_.size() - adet;
+        for (size_t i = 0; i < adet; ++i) {
+            if (!islenenler_[bas + i].isNumber()) return false;
+            v[i] = islenenler_[bas + i].getNumericValue();
+        }
+        return true;
+    }
+
+    AltYol& cari_alt_yol() {
+        if (yol_.empty()) yol_.emplace_back();
+        return yol_.back();
+    }
+
+    void tasi(double x, double y) {
+        auto [dx, dy] = gd_.ctm.uygula(x, y);
+        AltYol a;
+        a.bas_x = a.cari_x = dx;
+        a.bas_y = a.cari_y = dy;
+        yol_.push_back(a);
+    }
+
+    void cizgi(double x, double y) {
+        auto [dx, dy] = gd_.ctm.uygula(x, y);
+        AltYol& a = cari_alt_yol();
+        a.parcalar.push_back({a.cari_x, a.cari_y, dx, dy});
+        a.cari_x = dx;
+        a.cari_y = dy;
+    }
+
+    void egri_sonu(double x, double y) {   // eğriler kenar vermez, yalnızca noktayı taşır
+        auto [dx, dy] = gd_.ctm.uygula(x, y);
+        AltYol& a = cari_alt_yol();
+        a.cari_x = dx;
+        a.cari_y = dy;
+    }
+
+    void kapat() {
+        if (yol_.empty()) return;
+        AltYol& a = yol_.back();
+        if (!a.kapali) a.parcalar.push_back({a.cari_x, a.cari_y, a.bas_x, a.bas_y});
+        a.kapali = true;
+        a.cari_x = a.bas_x;
+        a.cari_y = a.bas_y;
+    }
+
+    void boya(bool doldur) {
+        for (AltYol& a : yol_) {
+            if (doldur && !a.kapali) a.parcalar.push_back({a.cari_x, a.cari_y, a.bas_x, a.bas_y});
+            for (const Parca& p : a.parcalar) kenar_ekle(p);
+        }
+        yol_.clear();
+    }
+
+    void kenar_ekle(const Parca& p) {
+        const double dx = std::fabs(p.x2 - p.x1), dy = std::fabs(p.y2 - p.y1);
+        if (dy < EKSEN_TOLERANSI && dx >= EKSEN_TOLERANSI) {
+            t_.sonuc.kenarlar.push_back({true, (p.y1 + p.y2) / 2, std::min(p.x1, p.x2), std::max(p.x1, p.x2)});
+        } else if (dx < EKSEN_TOLERANSI && dy >= EKSEN_TOLERANSI) {
+            t_.sonuc.kenarlar.push_back({false, (p.x1 + p.x2) / 2, std::min(p.y1, p.y2), std::max(p.y1, p.y2)});
+        }
+    }
+
+    void form_ciz() {
+        if (islenenler_.empty() || !islenenler_.back().isName()) return;
+        if (derinlik_ >= EN_DERIN_FORM || !kaynaklar_.isDictionary()) return;
+        QPDFObjectHandle xler = kaynaklar_.getKey("/XObject");
+        if (!xler.isDictionary()) return;
+        QPDFObjectHandle x = xler.getKey(islenenler_.back().getName());
+        if (!x.isStream()) return;
+        QPDFObjectHandle sozluk = x.getDict();
+        if (!sozluk.getKey("/Subtype").isNameAndEquals("/Form")) return;
+        const QPDFObjGen kimlik = x.getObjGen();
+        if (t_.ziyaret.count(kimlik)) return;   // kendini çağıran form
+        GrafikDurumu form_durumu = gd_;
+        Matris m;
+        if (matris_oku(sozluk.getKey("/Matrix"), m)) form_durumu.ctm = ardarda(m, gd_.ctm);
+        QPDFObjectHandle form_kaynaklari = sozluk.getKey("/Resources");
+        if (!form_kaynaklari.isDictionary()) form_kaynaklari = kaynaklar_;
+        t_.ziyaret.insert(kimlik);
+        AkisOkuyucu alt(form_durumu, form_kaynaklari, t_, derinlik_ + 1);
+        QPDFObjectHandle::parseContentStream(x, &alt);
+        t_.ziyaret.erase(kimlik);
+    }
+
+    // ---- metin ----
+
+    void yazi_tipi_sec() {
+        double boyut;
+        if (islenenler_.size() < 2 || !islenenler_[islenenler_.size() - 2].isName() || !sayilar(1, &boyut)) return;
+        gd_.tfs = boyut;
+        gd_.yazi = nullptr;
+        gd_.yazi_var = true;
+        if (!kaynaklar_.isDictionary()) return;
+        QPDFObjectHandle fontlar = kaynaklar_.getKey("/Font");
+        if (!fontlar.isDictionary()) return;
+        QPDFObjectHandle f = fontlar.getKey(islenenler_[islenenler_.size() - 2].getName());
+        if (!f.isDictionary()) return;
+        if (f.isIndirect()) {
+            auto b = t_.yazi_tipleri.find(f.getObjGen());
+            if (b == t_.yazi_tipleri.end()) b = t_.yazi_tipleri.emplace(f.getObjGen(), yazi_tipi_coz(f)).first;
+            gd_.yazi = &b->second;
+        } else {
+            t_.dogrudan.push_back(yazi_tipi_coz(f));
+            gd_.yazi = &t_.dogrudan.back();
+        }
+    }
+
+    void satir_tasi(double tx, double ty) {
+        tlm_ = ardarda({1, 0, 0, 1, tx, ty}, tlm_);
+        tm_ = tlm_;
+    }
+
+    void metin_bas(const std::string& baytlar) {
+        const YaziTipi* y = gd_.yazi;
+        if (!y || !y->gecerli) {
+            if (!baytlar.empty()) t_.sonuc.bosluklar_tam = false;
+            return;
+        }
+        const size_t adim = y->cift_bayt ? 2 : 1;
+        for (size_t i = 0; i + adim <= baytlar.size(); i += adim) {
+            unsigned kod = static_cast<unsigned char>(baytlar[i]);
+            if (adim == 2) kod = (kod << 8) | static_cast<unsigned char>(baytlar[i + 1]);
+            const double w0 = y->genislik_bul(kod) / 1000.0;
+            if (y->bosluk_kodlari.count(kod)) bosluk_ekle(w0);
+            const double tw = (adim == 1 && kod == 32) ? gd_.tw : 0.0;
+            const double tx = (w0 * gd_.tfs + gd_.tc + tw) * gd_.th;
+            tm_ = ardarda({1, 0, 0, 1, tx, 0}, tm_);
+        }
+    }
+
+    void bosluk_ekle(double w0) {
+        const Matris m = ardarda(tm_, gd_.ctm);
+        const double genis = w0 * gd_.tfs * gd_.th;
+        const double noktalar[4][2] = {{0, gd_.ts - 0.2 * gd_.tfs},
+                                       {genis, gd_.ts - 0.2 * gd_.tfs},
+                                       {0, gd_.ts + 0.75 * gd_.tfs},
+                                       {genis, gd_.ts + 0.75 * gd_.tfs}};
+        Karakter k;
+        k.metin = " ";
+        bool ilk = true;
+        for (const auto& n : noktalar) {
+            auto [x, y] = m.uygula(n[0], n[1]);
+            if (ilk) {
+                k.x0 = k.x1 = x;
+                k.ust = k.alt = y;
+                ilk = false;
+            }
+            k.x0 = std::min(k.x0, x);
+            k.x1 = std::max(k.x1, x);
+            k.ust = std::min(k.ust, y);
+            k.alt = std::max(k.alt, y);
+        }
+        t_.sonuc.bosluklar.push_back(std::move(k));
+    }
+
+    void isle(const std::string& op) {
+        double v[6];
+        if (op == "q") {
+            yigin_.push_back(gd_);
+        } else if (op == "Q") {
+            if (!yigin_.empty()) {
+                gd_ = yigin_.back();
+                yigin_.pop_back();
+            }
+        } else if (op == "cm") {
+            if (sayilar(6, v)) gd_.ctm = ardarda({v[0], v[1], v[2], v[3], v[4], v[5]}, gd_.ctm);
+        } else if (op == "m") {
+            if (sayilar(2, v)) tasi(v[0], v[1]);
+        } else if (op == "l") {
+            if (sayilar(2, v)) cizgi(v[0], v[1]);
+        } else if (op == "c") {
+            if (sayilar(6, v)) egri_sonu(v[4], v[5]);
+        } else if (op == "v" || op == "y") {
+            if (sayilar(4, v)) egri_sonu(v[2], v[3]);
+        } else if (op == "h") {
+            kapat();
+        } else if (op == "re") {
+            if (sayilar(4, v)) {
+                tasi(v[0], v[1]);
+                cizgi(v[0] + v[2], v[1]);
+                cizgi(v[0] + v[2], v[1] + v[3]);
+                cizgi(v[0], v[1] + v[3]);
+                kapat();
+            }
+        } else if (op == "S") {
+            boya(false);
+        } else if (op == "s") {
+            kapat();
+            boya(false);
+        } else if (op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*") {
+            boya(true);
+        } else if (op == "b" || op == "b*") {
+            kapat();
+            boya(true);
+        } else if (op == "n") {
+            yol_.clear();
+        } else if (op == "Do") {
+            form_ciz();
+        } else if (op == "BT") {
+            tm_ = tlm_ = Matris{};
+        } else if (op == "Tf") {
+            yazi_tipi_sec();
+        } else if (op == "Tc") {
+            if (sayilar(1, v)) gd_.tc = v[0];
+        } else if (op == "Tw") {
+            if (sayilar(1, v)) gd_.tw = v[0];
+        } else if (op == "Tz") {
+            if (sayilar(1, v)) gd_.th = v[0] / 100.0;
+        } else if (op == "TL") {
+            if (sayilar(1, v)) gd_.tl = v[0];
+        } else if (op == "Ts") {
+            if (sayilar(1, v)) gd_.ts = v[0];
+        } else if (op == "Td") {
+            if (sayilar(2, v)) satir_tasi(v[0], v[1]);
+        } else if (op == "TD") {
+            if (sayilar(2, v)) {
+                gd_.tl = -v[1];
+                satir_tasi(v[0], v[1]);
+            }
+        } else if (op == "Tm") {
+            if (sayilar(6, v)) tm_ = tlm_ = {v[0], v[1], v[2], v[3], v[4], v[5]};
+        } else if (op == "T*") {
+            satir_tasi(0, -gd_.tl);
+        } else if (op == "Tj" || op == "'" || op == "\"") {
+            if (op == "\"" && sayilar(3, v)) {
+                gd_.tw = v[0];
+                gd_.tc = v[1];
+            }
+            if (op != "Tj") satir_tasi(0, -gd_.tl);
+            if (!islenenler_.empty() && islenenler_.back().isString()) metin_bas(islenenler_.back().getStringValue());
+        } else if (op == "TJ") {
+            if (islenenler_.empty() || !islenenler_.back().isArray()) return;
+            QPDFObjectHandle dizi = islenenler_.back();
+            for (int i = 0; i < dizi.getArrayNItems(); ++i) {
+                QPDFObjectHandle o = dizi.getArrayItem(i);
+                if (o.isString()) {
+                    metin_bas(o.getStringValue());
+                } else if (o.isNumber()) {
+                    const double tx = -o.getNumericValue() / 1000.0 * gd_.tfs * gd_.th;
+                    tm_ = ardarda({1, 0, 0, 1, tx, 0}, tm_);
+                }
+            }
+        }
+    }
+};
+
+// Görünen sayfa: kırpma kutusunun sol üstü başlangıç, y aşağı, /Rotate saat yönünde.
+Matris gorunum_matrisi(QPDFPageObjectHelper& sayfa) {
+    double x1 = 0, y1 = 0, x2 = 612, y2 = 792;
+    auto kutu_oku = [](QPDFObjectHandle k, double& a, double& b, double& c, double& d) {
+        if (!k.isArray() || k.getArrayNItems() != 4) return false;
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!k.getArrayItem(i).isNumber()) return false;
+            v[i] = k.getArrayItem(i).getNumericValue();
+        }
+        a = std::min(v[0], v[2]);
+        b = std::min(v[1], v[3]);
+        c = std::max(v[0], v[2]);
+        d = std::max(v[1], v[3]);
+        return true;
+    };
+    double mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
+    const bool medya = kutu_oku(sayfa.getMediaBox(), mx1, my1, mx2, my2);
+    if (medya) {
+        x1 = mx1; y1 = my1; x2 = mx2; y2 = my2;
+    }
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    if (kutu_oku(sayfa.getAttribute("/CropBox", false), cx1, cy1, cx2, cy2)) {
+        if (medya) {   // kırpma kutusu medya kutusuyla kesişir
+            cx1 = std::max(cx1, mx1); cy1 = std::max(cy1, my1);
+            cx2 = std::min(cx2, mx2); cy2 = std::min(cy2, my2);
+        }
+        if (cx2 > cx1 && cy2 > cy1) {
+            x1 = cx1; y1 = cy1; x2 = cx2; y2 = cy2;
+        }
+    }
+    const double g = x2 - x1, y = y2 - y1;
+    int donme = 0;
+    QPDFObjectHandle r = sayfa.getAttribute("/Rotate", false);
+    if (r.isInteger()) donme = static_cast<int>(r.getIntValue());
+    donme = ((donme % 360) + 360) % 360;
+    const Matris cevir{1, 0, 0, -1, -x1, y2};
+    Matris dondur;
+    switch (donme) {
+        case 90: dondur = {0, 1, -1, 0, y, 0}; break;
+        case 180: dondur = {-1, 0, 0, -1, g, y}; break;
+        case 270: dondur = {0, -1, 1, 0, 0, g}; break;
+        default: break;
+    }
+    return ardarda(cevir, dondur);
+}
+
+}  // namespace
+
+IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa) {
+    Toplayici t;
+    GrafikDurumu gd;
+    gd.ctm = gorunum_matrisi(sayfa);
+    AkisOkuyucu okuyucu(gd, sayfa.getAttribute("/Resources", false), t, 0);
+    sayfa.parseContents(&okuyucu);
+    return std::move(t.sonuc);
+}
+
+}  // namespace pdf_okuma::ic

@@ -1,0 +1,354 @@
+// Karakterlerden satırlar, kenarlardan tablolar.
+#include "platform/pdf_okuma/pdf_okuma.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <set>
+#include <utility>
+
+namespace pdf_okuma {
+
+namespace {
+
+constexpr double SATIR_TOLERANSI = 3.0;    // üstler arası, zincirleme
+constexpr double KELIME_ARALIGI = 3.0;     // sağ kenardan sonraki boşluk
+constexpr double YAPISMA = 3.0;            // paralel kenarları çekme
+constexpr double BIRLESME = 3.0;           // aynı doğrudaki parçaları birleştirme
+constexpr double EN_KISA_KENAR = 3.0;
+constexpr double KESISIM_TOLERANSI = 3.0;
+
+bool bosluk_mu(const std::string& s) {
+    if (s.empty()) return false;
+    if (s.size() == 1) return s[0] == ' ' || s[0] == '\t' || s[0] == '\n' || s[0] == '\r' || s[0] == '\f' || s[0] == '\v';
+    const QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    for (QChar c : q)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+// Değerleri sıralayıp zincirleme kümeler: her değer bir öncekinden en çok
+// `tolerans` uzaktaysa aynı kümeye girer. Dönen: her girdi için küme numarası
+// (küme numaraları değer sırasıyla artar).
+template <class T, class F>
+std::vector<int> zincir_kumele(const std::vector<T>& ogeler, F deger, double tolerans) {
+    std::vector<size_t> sira(ogeler.size());
+    std::iota(sira.begin(), sira.end(), size_t{0});
+    std::stable_sort(sira.begin(), sira.end(),
+                     [&](size_t a, size_t b) { return deger(ogeler[a]) < deger(ogeler[b]); });
+    std::vector<int> kume(ogeler.size(), 0);
+    int no = -1;
+    double son = 0;
+    for (size_t i : sira) {
+        const double d = deger(ogeler[i]);
+        if (no < 0 || d > son + tolerans) ++no;
+        kume[i] = no;
+        son = d;
+    }
+    return kume;
+}
+
+// Bir satırın (soldan sağa sıralı) karakterlerini kelimelere dizer.
+std::string satiri_diz(const std::vector<const Karakter*>& satir) {
+    std::string sonuc;
+    std::string kelime;
+    const Karakter* onceki = nullptr;
+    auto kelimeyi_bitir = [&] {
+        if (kelime.empty()) return;
+        if (!sonuc.empty()) sonuc += ' ';
+        sonuc += kelime;
+        kelime.clear();
+    };
+    for (const Karakter* k : satir) {
+        if (bosluk_mu(k->metin)) {
+            kelimeyi_bitir();
+            onceki = nullptr;
+            continue;
+        }
+        if (onceki) {
+            const bool aralik = k->x0 > onceki->x1 + KELIME_ARALIGI;
+            const bool kaynakta_bosluk = onceki->kelime != k->kelime && onceki->kelime >= 0 &&
+                                         k->kelime >= 0 && onceki->kelime_sonu && k->kelime_basi;
+            if (aralik || kaynakta_bosluk) kelimeyi_bitir();
+        }
+        kelime += k->metin;
+        onceki = k;
+    }
+    kelimeyi_bitir();
+    return sonuc;
+}
+
+std::string diz(const std::vector<const Karakter*>& hepsi) {
+    std::vector<const Karakter*> karakterler, bosluklar;
+    for (const Karakter* k : hepsi) (bosluk_mu(k->metin) ? bosluklar : karakterler).push_back(k);
+    if (karakterler.empty()) return {};
+    const std::vector<int> kume =
+        zincir_kumele(karakterler, [](const Karakter* k) { return k->ust; }, SATIR_TOLERANSI);
+    const int kume_sayisi = *std::max_element(kume.begin(), kume.end()) + 1;
+    std::vector<std::vector<const Karakter*>> satirlar(static_cast<size_t>(kume_sayisi));
+    for (size_t i = 0; i < karakterler.size(); ++i)
+        satirlar[static_cast<size_t>(kume[i])].push_back(karakterler[i]);
+    // Boşluk karakterleri satır kümelemesine girmez; dikey ortası hangi satırın
+    // içine düşüyorsa (birden çoksa ortasına en yakın olanın) o satıra katılır.
+    if (!bosluklar.empty()) {
+        std::vector<std::pair<double, double>> araliklar;
+        for (const auto& satir : satirlar) {
+            double u = satir.front()->ust, a = satir.front()->alt;
+            for (const Karakter* k : satir) {
+                u = std::min(u, k->ust);
+                a = std::max(a, k->alt);
+            }
+            araliklar.emplace_back(u, a);
+        }
+        for (const Karakter* b : bosluklar) {
+            const double oy = (b->ust + b->alt) / 2;
+            int secilen = -1;
+            double en_yakin = 0;
+            for (size_t i = 0; i < araliklar.size(); ++i) {
+                if (oy < araliklar[i].first || oy > araliklar[i].second) continue;
+                const double uzaklik = std::fabs((araliklar[i].first + araliklar[i].second) / 2 - oy);
+                if (secilen < 0 || uzaklik < en_yakin) {
+                    secilen = static_cast<int>(i);
+                    en_yakin = uzaklik;
+                }
+            }
+            if (secilen >= 0) satirlar[static_cast<size_t>(secilen)].push_back(b);
+        }
+    }
+    std::string sonuc;
+    bool ilk = true;
+    for (auto& satir : satirlar) {
+        // Soldan sağa; aynı x'te boşluk önce gelir.
+        std::vector<std::pair<const Karakter*, bool>> sirali;
+        for (const Karakter* k : satir) sirali.emplace_back(k, bosluk_mu(k->metin));
+        std::stable_sort(sirali.begin(), sirali.end(), [](const auto& a, const auto& b) {
+            if (a.first->x0 != b.first->x0) return a.first->x0 < b.first->x0;
+            return a.second && !b.second;
+        });
+        for (size_t i = 0; i < sirali.size(); ++i) satir[i] = sirali[i].first;
+        if (!ilk) sonuc += '\n';
+        sonuc += satiri_diz(satir);
+        ilk = false;
+    }
+    return sonuc;
+}
+
+// ---- tablolar --------------------------------------------------------------
+
+struct DuzKenar {          // birleştirilmiş kenar
+    bool yatay;
+    double konum, bas, son;
+    int no;                // kesişimlerin ortak kenarını tanımak için
+};
+
+std::vector<DuzKenar> kenarlari_birlestir(const std::vector<Kenar>& ham) {
+    std::vector<DuzKenar> sonuc;
+    for (bool yatay : {true, false}) {
+        std::vector<Kenar> grup;
+        for (const Kenar& k : ham)
+            if (k.yatay == yatay) grup.push_back(k);
+        if (grup.empty()) continue;
+        // Paralel kenarları ortalamalarına çek.
+        const std::vector<int> kume = zincir_kumele(grup, [](const Kenar& k) { return k.konum; }, YAPISMA);
+        const int n = *std::max_element(kume.begin(), kume.end()) + 1;
+        std::vector<double> toplam(static_cast<size_t>(n), 0.0);
+        std::vector<int> adet(static_cast<size_t>(n), 0);
+        for (size_t i = 0; i < grup.size(); ++i) {
+            toplam[static_cast<size_t>(kume[i])] += grup[i].konum;
+            ++adet[static_cast<size_t>(kume[i])];
+        }
+        std::vector<std::vector<Kenar>> dogrular(static_cast<size_t>(n));
+        for (size_t i = 0; i < grup.size(); ++i) {
+            Kenar k = grup[i];
+            const size_t c = static_cast<size_t>(kume[i]);
+            k.konum = toplam[c] / adet[c];
+            dogrular[c].push_back(k);
+        }
+        // Aynı doğrudaki parçaları birleştir.
+        for (auto& dogru : dogrular) {
+            std::stable_sort(dogru.begin(), dogru.end(),
+                             [](const Kenar& a, const Kenar& b) { return a.bas < b.bas; });
+            Kenar cari = dogru.front();
+            for (size_t i = 1; i < dogru.size(); ++i) {
+                if (dogru[i].bas <= cari.son + BIRLESME) {
+                    cari.son = std::max(cari.son, dogru[i].son);
+                } else {
+                    sonuc.push_back({yatay, cari.konum, cari.bas, cari.son, 0});
+                    cari = dogru[i];
+                }
+            }
+            sonuc.push_back({yatay, cari.konum, cari.bas, cari.son, 0});
+        }
+    }
+    std::vector<DuzKenar> uzunlar;
+    for (const DuzKenar& k : sonuc)
+        if (k.son - k.bas >= EN_KISA_KENAR) uzunlar.push_back(k);
+    for (size_t i = 0; i < uzunlar.size(); ++i) uzunlar[i].no = static_cast<int>(i);
+    return uzunlar;
+}
+
+using Nokta = std::pair<double, double>;   // (x, y)
+
+struct KesisimKenarlari {
+    std::set<int> dikey, yatay;
+};
+
+bool ortak_var(const std::set<int>& a, const std::set<int>& b) {
+    for (int x : a)
+        if (b.count(x)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string satirlara_diz(const std::vector<Karakter>& karakterler) {
+    std::vector<const Karakter*> p;
+    p.reserve(karakterler.size());
+    for (const Karakter& k : karakterler) p.push_back(&k);
+    return diz(p);
+}
+
+std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
+                                   const std::vector<Karakter>& karakterler) {
+    const std::vector<DuzKenar> kenarlar = kenarlari_birlestir(ham_kenarlar);
+
+    // Kesişimler.
+    std::map<Nokta, KesisimKenarlari> kesisimler;
+    for (const DuzKenar& d : kenarlar) {
+        if (d.yatay) continue;
+        for (const DuzKenar& y : kenarlar) {
+            if (!y.yatay) continue;
+            if (d.bas <= y.konum + KESISIM_TOLERANSI && d.son >= y.konum - KESISIM_TOLERANSI &&
+                d.konum >= y.bas - KESISIM_TOLERANSI && d.konum <= y.son + KESISIM_TOLERANSI) {
+                KesisimKenarlari& k = kesisimler[{d.konum, y.konum}];
+                k.dikey.insert(d.no);
+                k.yatay.insert(y.no);
+            }
+        }
+    }
+
+    auto bagli = [&](const Nokta& a, const Nokta& b) {
+        const auto& ka = kesisimler.at(a);
+        const auto& kb = kesisimler.at(b);
+        if (a.first == b.first && ortak_var(ka.dikey, kb.dikey)) return true;
+        if (a.second == b.second && ortak_var(ka.yatay, kb.yatay)) return true;
+        return false;
+    };
+
+    // Hücreler: her kesişimden başlayan en küçük dikdörtgen.
+    std::vector<Nokta> noktalar;
+    for (const auto& [n, _] : kesisimler) noktalar.push_back(n);   // (x, y) sıralı
+    std::vector<Kutu> hucreler;
+    for (size_t i = 0; i < noktalar.size(); ++i) {
+        const Nokta& p = noktalar[i];
+        std::vector<Nokta> alttakiler, sagdakiler;
+        for (size_t j = i + 1; j < noktalar.size(); ++j) {
+            if (noktalar[j].first == p.first) alttakiler.push_back(noktalar[j]);
+            if (noktalar[j].second == p.second) sagdakiler.push_back(noktalar[j]);
+        }
+        std::sort(sagdakiler.begin(), sagdakiler.end());
+        bool bulundu = false;
+        for (const Nokta& alt : alttakiler) {
+            if (!bagli(p, alt)) continue;
+            for (const Nokta& sag : sagdakiler) {
+                if (!bagli(p, sag)) continue;
+                const Nokta karsi{sag.first, alt.second};
+                if (kesisimler.count(karsi) && bagli(karsi, sag) && bagli(karsi, alt)) {
+                    hucreler.push_back({p.first, p.second, karsi.first, karsi.second});
+                    bulundu = true;
+                    break;
+                }
+            }
+            if (bulundu) break;
+        }
+    }
+
+    // Köşe paylaşan hücreleri tablolarda topla.
+    std::vector<std::vector<Kutu>> gruplar;
+    {
+        std::vector<Kutu> kalan = hucreler;
+        std::set<Nokta> koseler;
+        std::vector<Kutu> cari;
+        auto koseleri = [](const Kutu& k) {
+            return std::array<Nokta, 4>{Nokta{k.x0, k.ust}, Nokta{k.x0, k.alt}, Nokta{k.x1, k.ust},
+                                        Nokta{k.x1, k.alt}};
+        };
+        while (!kalan.empty()) {
+            const size_t onceki = cari.size();
+            std::vector<Kutu> yeni_kalan;
+            for (const Kutu& h : kalan) {
+                const auto kk = koseleri(h);
+                bool katil = cari.empty();
+                if (!katil)
+                    for (const Nokta& n : kk)
+                        if (koseler.count(n)) katil = true;
+                if (katil) {
+                    for (const Nokta& n : kk) koseler.insert(n);
+                    cari.push_back(h);
+                } else {
+                    yeni_kalan.push_back(h);
+                }
+            }
+            kalan = std::move(yeni_kalan);
+            if (cari.size() == onceki || kalan.empty()) {
+                if (!cari.empty()) gruplar.push_back(cari);
+                cari.clear();
+                koseler.clear();
+            }
+        }
+        if (!cari.empty()) gruplar.push_back(cari);
+    }
+    std::vector<std::vector<Kutu>> tablolar;
+    for (auto& g : gruplar)
+        if (g.size() > 1) tablolar.push_back(std::move(g));
+    auto en_ust_sol = [](const std::vector<Kutu>& t) {
+        std::pair<double, double> m{t.front().ust, t.front().x0};
+        for (const Kutu& k : t) m = std::min(m, std::pair<double, double>{k.ust, k.x0});
+        return m;
+    };
+    std::stable_sort(tablolar.begin(), tablolar.end(),
+                     [&](const auto& a, const auto& b) { return en_ust_sol(a) < en_ust_sol(b); });
+
+    // Satırlar ve hücre metinleri.
+    std::vector<Tablo> sonuc;
+    for (auto& hucre_listesi : tablolar) {
+        Tablo t;
+        t.kutu = hucre_listesi.front();
+        std::set<double> soller, ustler;
+        for (const Kutu& k : hucre_listesi) {
+            soller.insert(k.x0);
+            ustler.insert(k.ust);
+            t.kutu.x0 = std::min(t.kutu.x0, k.x0);
+            t.kutu.ust = std::min(t.kutu.ust, k.ust);
+            t.kutu.x1 = std::max(t.kutu.x1, k.x1);
+            t.kutu.alt = std::max(t.kutu.alt, k.alt);
+        }
+        const std::vector<double> sol_liste(soller.begin(), soller.end());
+        for (double ust : ustler) {
+            std::vector<Hucre> satir(sol_liste.size());
+            std::vector<std::optional<Kutu>> kutular(sol_liste.size());
+            for (const Kutu& k : hucre_listesi) {
+                if (k.ust != ust) continue;
+                const size_t yer = static_cast<size_t>(
+                    std::lower_bound(sol_liste.begin(), sol_liste.end(), k.x0) - sol_liste.begin());
+                std::vector<const Karakter*> icindekiler;
+                for (const Karakter& c : karakterler) {
+                    const double ox = (c.x0 + c.x1) / 2, oy = (c.ust + c.alt) / 2;
+                    if (ox >= k.x0 && ox < k.x1 && oy >= k.ust && oy < k.alt) icindekiler.push_back(&c);
+                }
+                satir[yer] = diz(icindekiler);
+                kutular[yer] = k;
+            }
+            t.satirlar.push_back(std::move(satir));
+            t.hucre_kutulari.push_back(std::move(kutular));
+        }
+        sonuc.push_back(std::move(t));
+    }
+    return sonuc;
+}
+
+}  // namespace pdf_okuma

@@ -1,0 +1,146 @@
+// PDF okuma katmanı: sayfanın akan metni ve çizgili tabloları.
+//
+// İçe aktarıcılar (sınıf listesi, ders programı, öğretmen programı) PDF'i bu
+// katmandan okur. Kurallar sabittir; içe aktarıcıların metin kuralları bu
+// çıktının biçimine dayanır.
+//
+// Kullanım:
+//
+//     pdf_okuma::PdfBelgesi pdf(dosya_yolu);          // açılamazsa PdfOkumaHatasi
+//     for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
+//         std::optional<std::string> metin = pdf.sayfa_metni(i);   // yoksa nullopt
+//         for (const pdf_okuma::Tablo& t : pdf.sayfa_tablolari(i)) {
+//             for (const auto& satir : t.satirlar)
+//                 for (const pdf_okuma::Hucre& h : satir)
+//                     if (h) { /* *h: hücre metni, "\n" içerebilir */ }
+//                     else   { /* birleştirilmiş alanın örttüğü yer: hücre yok */ }
+//         }
+//     }
+//
+// Belge nesnesi yıkılınca dosya kapanır. Bir belge nesnesi tek iş parçacığında
+// kullanılmalıdır (farklı iş parçacıkları kendi PdfBelgesi'ni açabilir).
+//
+// Koordinatlar: punto (1/72 inç), sayfanın görünen (kırpma kutusu ve /Rotate
+// uygulanmış) sol üst köşesinden; y aşağı doğru artar.
+//
+// Akan metin kuralı (satirlara_diz):
+//   * Karakterler tek tek ele alınır (kütüphanenin kendi kelime/sıra düzeni
+//     kullanılmaz).
+//   * Üst kenarları 3 pt içinde kalan karakterler aynı satırdır (zincirleme:
+//     üstlere göre sıralanınca bir öncekinden en çok 3 pt aşağıdaki karakter
+//     aynı satıra katılır). Satırlar yukarıdan aşağı, karakterler soldan sağa.
+//   * Kelime, bir boşluk karakterinde ya da sonraki karakter öncekinin sağ
+//     kenarından 3 pt'den daha sağda başladığında biter. Arada boşluk olmadan
+//     3 pt'den yakın basılmış iki yazı tek kelime olur ("MATEMATİKAHMET").
+//     Not: poppler boşluk karakterlerini metinden atar; boşluğun yerini
+//     poppler'in kelime sınırı gösterir. Poppler, arasında boşluk olmayan
+//     yazıları da yazı boyunun yaklaşık onda birinden geniş aralıklarda
+//     böler; bu yüzden bitişik sayılan yazılar bu kadar yakın basılmış olanlardır.
+//   * Kelimeler tek boşlukla, satırlar "\n" ile birleşir. Aynı taban
+//     çizgisindeki bir tablo satırının hücreleri böylece tek metin satırı olur.
+//
+// Çizgili tablo kuralı (sayfa_tablolari):
+//   * Kenarlar sayfanın vektör çiziminden gelir (grafik durumu yığını, cm,
+//     Form XObject'ler, sayfa döndürme ve kırpma kutusu hesaba katılır): boyanan
+//     (çizilen ya da doldurulan) her yolun yatay ve dikey düz parçaları; her
+//     dikdörtgenin dört kenarı, dolu olanlar dahil. Yalnızca kırpma için kurulan
+//     (boyanmayan) yollar kenar vermez.
+//   * Birbirine 3 pt'den yakın paralel kenarlar ortalamalarına çekilir; aynı
+//     doğrudaki parçalar arada en çok 3 pt boşluk varsa birleşir; sonra 3
+//     pt'den kısa kenarlar atılır.
+//   * Kesişimler 3 pt toleransla bulunur. Hücre, köşeleri aynı kenarlarla
+//     birbirine bağlı kesişimlerden oluşan en küçük dikdörtgendir. Köşe
+//     paylaşan hücreler bir tablodur; tek hücreli tablolar (başlık kutusu)
+//     atılır; tablolar üst, sonra sol kenara göre sıralanır.
+//   * Satırlar: üst kenarı aynı olan hücreler, yukarıdan aşağı. Her satırda
+//     tablonun farklı hücre sol kenarı sayısı kadar yer vardır; birleştirilmiş
+//     bir hücrenin örttüğü yer nullopt'tur (boş metin "" bundan farklıdır).
+//   * Hücre metni: merkezi hücrenin içinde kalan karakterler, akan metin
+//     kuralıyla dizilir; kaydırılmış hücrenin satırları "\n" ile gelir, çizginin
+//     ötesine taşan yazı merkezinin düştüğü hücreye aittir.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pdf_okuma {
+
+// Dosya bulunamadı, PDF değil, bozuk, parolalı ya da bir sayfa okunamadı.
+// what(): kullanıcıya gösterilebilecek Türkçe metin.
+class PdfOkumaHatasi : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Tek bir glif. Kutu punto cinsinden, görünen sayfanın sol üstünden.
+struct Karakter {
+    std::string metin;   // UTF-8; boşluk karakteri kelimeyi bitirir ve metne girmez
+    double x0 = 0, ust = 0, x1 = 0, alt = 0;
+    // Kaynaktaki kelime bilgisi: aynı kelimenin karakterleri aynı numarayı
+    // taşır (-1: bilinmiyor). Bir kelimenin son karakteriyle başka bir
+    // kelimenin ilk karakteri arasında boşluk vardır.
+    int kelime = -1;
+    bool kelime_basi = false;
+    bool kelime_sonu = false;
+};
+
+struct Kutu {
+    double x0 = 0, ust = 0, x1 = 0, alt = 0;
+    bool operator==(const Kutu&) const = default;
+};
+
+// Bir tablo hücresi: metin ya da (birleştirilmiş alanın örttüğü yer) yok.
+using Hucre = std::optional<std::string>;
+
+struct Tablo {
+    Kutu kutu;                                          // tablonun dış sınırı
+    std::vector<std::vector<Hucre>> satirlar;           // okuma sırasında
+    std::vector<std::vector<std::optional<Kutu>>> hucre_kutulari;   // satirlar ile aynı biçimde
+};
+
+// Çizimden çıkan düz kenar. yatay: y = konum, bas..son x aralığı;
+// dikey: x = konum, bas..son y aralığı (bas <= son).
+struct Kenar {
+    bool yatay = true;
+    double konum = 0, bas = 0, son = 0;
+};
+
+// Açık bir PDF dosyası. Kurucu dosyayı açar (poppler ile metin, qpdf ile
+// çizim); açılamazsa PdfOkumaHatasi atar.
+class PdfBelgesi {
+public:
+    explicit PdfBelgesi(const std::string& dosya_yolu);
+    ~PdfBelgesi();
+    PdfBelgesi(const PdfBelgesi&) = delete;
+    PdfBelgesi& operator=(const PdfBelgesi&) = delete;
+
+    int sayfa_sayisi() const;
+
+    // Sayfanın akan metni; sayfada hiç karakter yoksa nullopt.
+    std::optional<std::string> sayfa_metni(int sayfa) const;
+
+    // Sayfanın çizgili tabloları (tablo kuralı yukarıda). Çizimi olmayan
+    // sayfa boş liste verir. Sayfanın çizimi okunamazsa PdfOkumaHatasi.
+    std::vector<Tablo> sayfa_tablolari(int sayfa) const;
+
+    // Ham malzeme (tanı ve testler için).
+    const std::vector<Karakter>& sayfa_karakterleri(int sayfa) const;
+    std::vector<Kenar> sayfa_kenarlari(int sayfa) const;
+
+private:
+    struct Ic;
+    std::unique_ptr<Ic> ic_;
+};
+
+// Akan metin kuralı: karakterleri satır ve kelimelere dizer. Karakter yoksa "".
+std::string satirlara_diz(const std::vector<Karakter>& karakterler);
+
+// Tablo kuralı: ham kenarlardan (birleştirilmemiş) ve sayfanın karakterlerinden
+// tabloları çıkarır.
+std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& kenarlar,
+                                   const std::vector<Karakter>& karakterler);
+
+}  // namespace pdf_okuma
