@@ -1,0 +1,64 @@
+// Bağımsız eş: python3 `cryptography.fernet.Fernet`. Tek bir python3
+// sürecine anahtarı, çözülecek belirteçleri ve dosyaları, şifrelenecek düz
+// içerikleri verir; çözülenleri ve ürettiği belirteçleri döndürür.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct PythonSonucu {
+    std::vector<std::string> cozulen;         // belirtecler + dosyalar, aynı sırayla
+    std::vector<std::string> uretilen;        // duzler'in belirteçleri
+};
+
+inline std::string b64(const std::string& s) {
+    return QByteArray::fromStdString(s).toBase64().toStdString();
+}
+inline std::string b64_coz(const std::string& s) {
+    return QByteArray::fromBase64(QByteArray::fromStdString(s)).toStdString();
+}
+
+inline PythonSonucu python_fernet(const std::string& anahtar, const std::vector<std::string>& belirtecler,
+                                  const std::vector<std::string>& dosyalar,
+                                  const std::vector<std::string>& duzler) {
+    static const char* BETIK = R"PY(
+import base64, json, sys
+from cryptography.fernet import Fernet
+d = json.load(sys.stdin)
+f = Fernet(d["anahtar"].encode())
+cozulen = [f.decrypt(t.encode()) for t in d["belirtecler"]]
+for yol in d["dosyalar"]:
+    with open(yol, "rb") as g:
+        cozulen.append(f.decrypt(g.read()))
+json.dump({"cozulen": [base64.b64encode(c).decode() for c in cozulen],
+           "uretilen": [f.encrypt(base64.b64decode(p)).decode() for p in d["duzler"]]}, sys.stdout)
+)PY";
+    nlohmann::json girdi = {{"anahtar", anahtar}, {"belirtecler", belirtecler}, {"dosyalar", dosyalar}};
+    girdi["duzler"] = nlohmann::json::array();
+    for (const auto& p : duzler) girdi["duzler"].push_back(b64(p));
+
+    QProcess p;
+    p.start("python3", QStringList{"-c", BETIK});
+    if (!p.waitForStarted(30000)) throw std::runtime_error("python3 başlatılamadı");
+    const std::string metin = girdi.dump();
+    p.write(metin.data(), static_cast<qint64>(metin.size()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        throw std::runtime_error("python3 başarısız: " + p.readAllStandardError().toStdString());
+    const auto cikti = nlohmann::json::parse(p.readAllStandardOutput().toStdString());
+    PythonSonucu s;
+    for (const auto& c : cikti["cozulen"]) s.cozulen.push_back(b64_coz(c.get<std::string>()));
+    for (const auto& t : cikti["uretilen"]) s.uretilen.push_back(t.get<std::string>());
+    return s;
+}
+
+}  // namespace test
