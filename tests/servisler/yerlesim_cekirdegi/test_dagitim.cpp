@@ -205,8 +205,14 @@ TEST(Dagitim, SinifindaKalanHicOynatilmaz) {
             EXPECT_EQ(ist.iterasyon, 5);
         }
 
+        // Aynı tohumla yerleştirme aynıdır: temaslı başlayan "Normal" koşu ilk turda
+        // bir taşıma yapar ve beş sessiz turdan sonra 6. turda biter.
+        const bool basta_temasli = koltuk_bul(y, "X", "A1")->ogr.has_value();
         Motor normal({ogr(1, "9-A", "Mat"), ogr(2, "9-A", "Fiz")}, salonlar, {}, tohum);
-        EXPECT_EQ(normal.m.dagitimi_yap().second.detay_metni, KUSURSUZ);
+        const auto ist2 = normal.m.dagitimi_yap().second;
+        EXPECT_EQ(ist2.detay_metni, KUSURSUZ);
+        EXPECT_EQ(ist2.iterasyon, basta_temasli ? 6 : 5);
+        EXPECT_EQ(normal.konsol.str(), std::string(BASLANGIC) + bitis(ist2.iterasyon));
     }
     EXPECT_GT(temasli, 0);
     EXPECT_LT(temasli, 24);

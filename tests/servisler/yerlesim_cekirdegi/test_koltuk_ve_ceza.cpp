@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace yt;
 
 namespace {
@@ -194,4 +196,27 @@ TEST(Ceza, SalonlarArasiEtkiYokBosOgrenciSifir) {
     EXPECT_EQ(m.ceza_hesapla_ogrenci("S1", "F7", nullptr, y), 0);
     EXPECT_THROW(m.ceza_hesapla_ogrenci("S3", "A1", &a, y), YerlesimHatasi);
     EXPECT_THROW(m.ceza_hesapla_ogrenci("S1", "G1", &a, y), YerlesimHatasi);
+}
+
+TEST(Rastgele, EsitSecimVeKaristirmaDuzgun) {
+    TohumluRastgele r(99);
+    // Üç elemanın altı sıralaması eşit sıklıkta (60000 / 6, 5 sigma payla).
+    std::map<std::vector<int>, int> sikliklar;
+    for (int i = 0; i < 60000; ++i) {
+        std::vector<int> v{0, 1, 2};
+        karistir(r, v);
+        ++sikliklar[v];
+    }
+    ASSERT_EQ(sikliklar.size(), 6u);
+    for (const auto& [v, n] : sikliklar) EXPECT_NEAR(n, 10000, 460);
+
+    // 2^64'e bölünmeyen bir n için de eşit: 0..6.
+    std::vector<int> sayilar(7, 0);
+    for (int i = 0; i < 70000; ++i) ++sayilar[esit_sec(r, 7)];
+    for (int n : sayilar) EXPECT_NEAR(n, 10000, 480);
+    EXPECT_EQ(esit_sec(r, 1), 0u);
+
+    // Aynı tohum aynı dizi.
+    TohumluRastgele a(5), b(5);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.sonraki(), b.sonraki());
 }
