@@ -16,9 +16,6 @@
 #include <utility>
 #include <vector>
 
-// Bir salonun koltuk haritası: koltuk kodu -> koltuk, oluşturulma sırasında.
-using KoltukHaritasi = std::vector<std::pair<std::string, KoltukKaydi>>;
-
 // Bozuk girdi (ör. 0-2 dışında bir sıra sütunu) ya da bilinmeyen salon/koltuk.
 class YerlesimHatasi : public std::runtime_error {
 public:

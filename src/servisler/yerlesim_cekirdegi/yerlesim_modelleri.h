@@ -96,11 +96,14 @@ struct KoltukKaydi {
     bool operator==(const KoltukKaydi&) const = default;
 };
 
+// Bir salonun koltuk haritası: koltuk kodu -> koltuk, oluşturulma sırasında.
+using KoltukHaritasi = std::vector<std::pair<std::string, KoltukKaydi>>;
+
 // Bir salonun dağıtımı: koltuklar koltuk haritası sırasında, koltuk kodu -> kayıt.
 // `gozetmen`, gözetmen adımının eklediği `_gozetmen` değeridir.
 struct SalonYerlesimi {
     std::string ad;
-    std::vector<std::pair<std::string, KoltukKaydi>> koltuklar;
+    KoltukHaritasi koltuklar;
     std::optional<std::string> gozetmen;
 
     KoltukKaydi* koltuk_bul(const std::string& kod) {
