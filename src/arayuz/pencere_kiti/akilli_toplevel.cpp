@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
@@ -59,7 +60,9 @@ void AkilliToplevel::arka_plan_boyansin(bool evet) {
 
 void AkilliToplevel::kavisli_kenar(int yaricap) {
     kavis_ = std::max(0, yaricap);
-    if (kavis_ == 0) {
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        // Ekransız çalışmada (testler) pencere şekli desteklenmez.
+    } else if (kavis_ == 0) {
         clearMask();
     } else {
         QPainterPath yol;

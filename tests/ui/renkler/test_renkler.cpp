@@ -1,0 +1,92 @@
+#include "ui/renkler/renkler.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <cstring>
+#include <memory>
+
+using namespace renkler;
+
+namespace {
+struct BeklenenCift {
+    const char* ad;
+    const char* acik;
+    const char* koyu;
+};
+
+// Paletin tablosu (açık, koyu) olduğu gibi.
+constexpr BeklenenCift PALET[] = {
+    {"RENK_IC_ZEMIN", "#E2E8F0", "#1A1A1A"},
+    {"RENK_PASIF_BG", "#CBD5E1", "#444444"},
+    {"RENK_PASIF_FG", "#94A3B8", "#CCCCCC"},
+    {"RENK_TAKVIM_BASLIK_ARKAPLAN", "#CBD5E1", "#333333"},
+    {"RENK_TAKVIM_BASLIK_METIN", "#0F172A", "#FFFFFF"},
+    {"RENK_TAKVIM_CIZGI", "#94A3B8", "#444444"},
+    {"RENK_POPUP_ARKAPLAN", "#F1F5F9", "#252525"},
+    {"RENK_POPUP_CERCEVE", "#94A3B8", "#3A3A3A"},
+    {"RENK_ANA_ARKAPLAN", "#E2E8F0", "#212121"},
+    {"RENK_SOL_PANEL", "#CBD5E1", "#2B2B2B"},
+    {"RENK_KART", "#CBD5E1", "#2B2B2B"},
+    {"RENK_METIN_ANA", "#0F172A", "#FFFFFF"},
+    {"RENK_METIN_SONUK", "#475569", "#CCCCCC"},
+    {"RENK_METIN_KOYU_SONUK", "#64748B", "#777777"},
+    {"RENK_METIN_PASIF_BUTON", "#64748B", "#CCCCCC"},
+    {"RENK_CIZGI", "#94A3B8", "#444444"},
+    {"RENK_OGRENCI_KATILMIYOR", "#94A3B8", "gray"},
+};
+}  // namespace
+
+TEST(Renkler, PaletTamOlarakOnYediCiftTasir) {
+    ASSERT_EQ(TUM_CIFTLER.size(), std::size(PALET));
+    for (size_t i = 0; i < TUM_CIFTLER.size(); ++i) {
+        SCOPED_TRACE(PALET[i].ad);
+        EXPECT_STREQ(TUM_CIFTLER[i].ad, PALET[i].ad);
+        EXPECT_STREQ(TUM_CIFTLER[i].cift.acik, PALET[i].acik);
+        EXPECT_STREQ(TUM_CIFTLER[i].cift.koyu, PALET[i].koyu);
+        EXPECT_TRUE(renk(TUM_CIFTLER[i].cift, Gorunum::Acik).isValid());
+        EXPECT_TRUE(renk(TUM_CIFTLER[i].cift, Gorunum::Koyu).isValid());
+    }
+}
+
+TEST(Renkler, DurumRenkleriVeUzerindeTonlari) {
+    const struct {
+        DurumRengi r;
+        const char* renk;
+        const char* hover;
+    } tablo[] = {
+        {RENK_BASARI, "#2b9348", "#217a3a"}, {RENK_ONAY, "#2fa572", "#217a54"},
+        {RENK_HATA, "#ae3a3a", "#8c2e2e"},   {RENK_UYARI, "#d48c00", "#b07500"},
+        {RENK_BILGI, "#1f538d", "#143d66"},  {RENK_BILGI_ACIK, "#3498db", "#2980b9"},
+    };
+    for (const auto& t : tablo) {
+        EXPECT_STREQ(t.r.renk, t.renk);
+        EXPECT_STREQ(t.r.hover, t.hover);
+    }
+}
+
+TEST(Renkler, CiftinRengiGorunumuIzlerVeDinleyicilerHaberAlir) {
+    gorunum_ayarla(Gorunum::Koyu);
+    EXPECT_EQ(ad(RENK_METIN_ANA), "#ffffff");
+    EXPECT_EQ(gorunum_adi(gorunum()), "Dark");
+
+    auto baglam = std::make_unique<QObject>();
+    int cagri = 0;
+    QString son;
+    gorunum_degisince(baglam.get(), [&] {
+        ++cagri;
+        son = ad(RENK_ANA_ARKAPLAN);
+    });
+    EXPECT_EQ(cagri, 1);  // hemen bir kez
+    EXPECT_EQ(son, "#212121");
+
+    gorunum_ayarla(Gorunum::Acik);
+    EXPECT_EQ(cagri, 2);
+    EXPECT_EQ(son, "#e2e8f0");
+    EXPECT_EQ(gorunum_adi(gorunum()), "Light");
+
+    baglam.reset();  // bağlam gidince bağlantı kopar
+    gorunum_ayarla(Gorunum::Koyu);
+    EXPECT_EQ(cagri, 2);
+}
