@@ -1,0 +1,58 @@
+// pdf_duzen iç parçaları: yazı yüzü kayıtları, ölçüm tabloları, çizim bağlamı.
+#pragma once
+
+#include "platform/pdf_duzen/pdf_duzen.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pdf {
+
+// Kayıtlı bir yazı yüzü. BMP karakterleri için glif numarası ve ilerleme
+// (boyut 1 için, tasarım ölçüsü) kayıt anında hesaplanır.
+struct Yuz {
+    std::uint64_t sira = 0;   // her kayıt için tek (önbellek anahtarı)
+    std::string ad;
+    std::string dosya;        // yerleşikler için boş
+    QFont qfont;              // QRawFont::fromFont ile ham fonta çevrilir
+    double yukari = 0.9;      // ascent / em
+    double asagi = 0.2;       // descent / em (pozitif)
+    std::vector<quint32> glif;     // 0x10000 eleman
+    std::vector<float> ilerleme;   // 0x10000 eleman, em cinsinden
+
+    mutable std::mutex ek_kilit;
+    mutable std::unordered_map<char32_t, std::pair<quint32, float>> ek;   // BMP dışı
+
+    std::pair<quint32, float> karakter(char32_t k) const;
+    double genislik(const std::u32string& metin) const;
+};
+
+std::shared_ptr<const Yuz> yuz_bul(const std::string& ad);   // PdfDuzenHatasi
+// Ailenin kalın/italik üyesi; yüz bir ailede değilse kendisi.
+std::string aile_uyesi(const std::string& yuz, bool kalin, bool italik);
+
+std::u32string utf8_coz(std::string_view s);
+std::string utf8_yaz(std::u32string_view s);
+
+// Çizim bağlamı: sayfa koordinatları punto, sol-üst köşe başlangıç.
+class Cizici {
+public:
+    explicit Cizici(QPainter& p) : p_(p) {}
+    QPainter& painter() { return p_; }
+    // `baz` taban çizgisinin y'si.
+    void metin(double x, double baz, const std::u32string& s, const Yuz& yuz, double boyut, const QColor& renk);
+    void dikdortgen_doldur(double x, double y, double g, double h, const QColor& renk);
+    void cizgi(double x1, double y1, double x2, double y2, double kalinlik, const QColor& renk);
+    void kutu(double x, double y, double g, double h, double kalinlik, const QColor& renk);
+
+private:
+    QPainter& p_;
+};
+
+}  // namespace pdf
