@@ -1,0 +1,284 @@
+#include "platform/pdf_okuma/pdf_fikstur.h"
+
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+namespace fikstur {
+
+namespace {
+
+QString yazi_ailesi() {
+    static QString aile;
+    if (!aile.isEmpty()) return aile;
+    std::vector<std::string> adaylar;
+    if (const char* kok = std::getenv("TOVALIN_KAYNAK_KOKU")) adaylar.push_back(std::string(kok) + "/assets/Arimo-Regular.ttf");
+    adaylar.push_back("/usr/share/fonts/truetype/croscore/Arimo-Regular.ttf");
+    for (const auto& a : adaylar) {
+        if (!std::filesystem::exists(a)) continue;
+        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(a));
+        if (id >= 0) {
+            aile = QFontDatabase::applicationFontFamilies(id).value(0);
+            return aile;
+        }
+    }
+    throw std::runtime_error("Arimo yazı tipi bulunamadı");
+}
+
+// Birleştirilmiş alanın içinde kalan sınır parçası mı?
+bool ic_yatay(const Izgara& iz, int yi, int sutun) {
+    for (const Birlesim& b : iz.birlesimler)
+        if (yi > b.satir && yi < b.satir + b.satir_sayisi && sutun >= b.sutun && sutun < b.sutun + b.sutun_sayisi)
+            return true;
+    return false;
+}
+bool ic_dikey(const Izgara& iz, int xi, int satir) {
+    for (const Birlesim& b : iz.birlesimler)
+        if (xi > b.sutun && xi < b.sutun + b.sutun_sayisi && satir >= b.satir && satir < b.satir + b.satir_sayisi)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+struct PdfYapici::Ic {
+    QPdfWriter yazici;
+    QPainter ressam;
+    bool yan_yatik;
+    explicit Ic(const std::string& yol) : yazici(QString::fromStdString(yol)) {}
+
+    void donusum() {
+        if (yan_yatik) {
+            ressam.translate(0, 595);
+            ressam.rotate(-90);
+        }
+    }
+    QFont yazi_tipi(double boyut) const {
+        QFont f(yazi_ailesi());
+        f.setPointSizeF(boyut);
+        return f;
+    }
+};
+
+PdfYapici::PdfYapici(const std::string& yol, bool yan_yatik) : ic_(std::make_unique<Ic>(yol)) {
+    ic_->yan_yatik = yan_yatik;
+    ic_->yazici.setResolution(72);
+    ic_->yazici.setPageSize(QPageSize(QPageSize::A4));
+    ic_->yazici.setPageOrientation(yan_yatik ? QPageLayout::Landscape : QPageLayout::Portrait);
+    ic_->yazici.setPageMargins(QMarginsF(0, 0, 0, 0));
+    ic_->yazici.setCreator("tovalin test fikstur");
+    if (!ic_->ressam.begin(&ic_->yazici)) throw std::runtime_error("PDF yazılamadı: " + yol);
+    ic_->donusum();
+}
+
+PdfYapici::~PdfYapici() {
+    if (ic_ && ic_->ressam.isActive()) ic_->ressam.end();
+}
+
+void PdfYapici::yeni_sayfa() {
+    ic_->yazici.newPage();
+    ic_->ressam.resetTransform();
+    ic_->donusum();
+}
+
+void PdfYapici::yazi(double x, double taban, const std::string& metin, double boyut) {
+    ic_->ressam.setFont(ic_->yazi_tipi(boyut));
+    ic_->ressam.setPen(Qt::black);
+    ic_->ressam.drawText(QPointF(x, taban), QString::fromStdString(metin));
+}
+
+double PdfYapici::genislik(const std::string& metin, double boyut) const {
+    QFontMetricsF fm(ic_->yazi_tipi(boyut), &ic_->yazici);
+    return fm.horizontalAdvance(QString::fromStdString(metin));
+}
+
+void PdfYapici::cizgi(double x0, double y0, double x1, double y1, double kalinlik) {
+    ic_->ressam.setPen(QPen(Qt::black, kalinlik));
+    ic_->ressam.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+void PdfYapici::cerceve(double x0, double y0, double x1, double y1) {
+    ic_->ressam.setPen(QPen(Qt::black, 0.8));
+    ic_->ressam.setBrush(Qt::NoBrush);
+    ic_->ressam.drawRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+}
+
+void PdfYapici::izgara(const Izgara& iz, CizimKipi kip) {
+    QPainter& p = ic_->ressam;
+    const int satir = static_cast<int>(iz.yler.size()) - 1, sutun = static_cast<int>(iz.xler.size()) - 1;
+    if (kip == CizimKipi::Cizgi || kip == CizimKipi::DoluCizgi) {
+        auto ciz = [&](double x0, double y0, double x1, double y1) {
+            if (kip == CizimKipi::Cizgi) {
+                cizgi(x0, y0, x1, y1);
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::black);
+                p.drawRect(QRectF(QPointF(x0 - 0.4, y0 - 0.4), QPointF(x1 + 0.4, y1 + 0.4)));
+            }
+        };
+        // Her sınırı birleştirilmiş alanların dışında kalan uzun parçalar olarak çiz.
+        for (int yi = 0; yi <= satir; ++yi) {
+            int bas = -1;
+            for (int s = 0; s <= sutun; ++s) {
+                const bool ciz_mi = s < sutun && !ic_yatay(iz, yi, s);
+                if (ciz_mi && bas < 0) bas = s;
+                if (!ciz_mi && bas >= 0) {
+                    ciz(iz.xler[bas], iz.yler[yi], iz.xler[s], iz.yler[yi]);
+                    bas = -1;
+                }
+            }
+        }
+        for (int xi = 0; xi <= sutun; ++xi) {
+            int bas = -1;
+            for (int s = 0; s <= satir; ++s) {
+                const bool ciz_mi = s < satir && !ic_dikey(iz, xi, s);
+                if (ciz_mi && bas < 0) bas = s;
+                if (!ciz_mi && bas >= 0) {
+                    ciz(iz.xler[xi], iz.yler[bas], iz.xler[xi], iz.yler[s]);
+                    bas = -1;
+                }
+            }
+        }
+        return;
+    }
+    // Hücre hücre: birleştirilmiş alan tek dikdörtgen.
+    std::set<std::pair<int, int>> ortulu;
+    std::vector<QRectF> hucreler;
+    for (const Birlesim& b : iz.birlesimler) {
+        for (int r = b.satir; r < b.satir + b.satir_sayisi; ++r)
+            for (int c = b.sutun; c < b.sutun + b.sutun_sayisi; ++c) ortulu.insert({r, c});
+        hucreler.emplace_back(QPointF(iz.xler[b.sutun], iz.yler[b.satir]),
+                              QPointF(iz.xler[b.sutun + b.sutun_sayisi], iz.yler[b.satir + b.satir_sayisi]));
+    }
+    for (int r = 0; r < satir; ++r)
+        for (int c = 0; c < sutun; ++c)
+            if (!ortulu.count({r, c}))
+                hucreler.emplace_back(QPointF(iz.xler[c], iz.yler[r]), QPointF(iz.xler[c + 1], iz.yler[r + 1]));
+    int i = 0;
+    for (const QRectF& h : hucreler) {
+        if (kip == CizimKipi::Dikdortgen) {
+            p.setPen(QPen(Qt::black, 0.6));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(h);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(i++ % 2 ? QColor(225, 235, 245) : QColor(245, 245, 220));
+            p.drawRect(h);
+        }
+    }
+}
+
+void PdfYapici::bitir() { ic_->ressam.end(); }
+
+namespace {
+
+template <class F>
+void qpdf_donustur(const std::string& giris, const std::string& cikis, F islem) {
+    QPDF q;
+    q.processFile(giris.c_str());
+    int no = 0;
+    for (QPDFPageObjectHelper& sayfa : QPDFPageDocumentHelper(q).getAllPages()) islem(q, sayfa, no++);
+    QPDFWriter w(q, cikis.c_str());
+    w.write();
+}
+
+QPDFObjectHandle sayi_dizisi(const std::vector<double>& v) {
+    QPDFObjectHandle d = QPDFObjectHandle::newArray();
+    for (double x : v) d.appendItem(QPDFObjectHandle::newReal(x, 3));
+    return d;
+}
+
+}  // namespace
+
+void form_xobjecte_tasi(const std::string& giris, const std::string& cikis) {
+    qpdf_donustur(giris, cikis, [](QPDF& q, QPDFPageObjectHelper& sayfa, int) {
+        Pl_Buffer tampon("icerik");
+        sayfa.pipeContents(&tampon);
+        auto veri = tampon.getBufferSharedPointer();
+        const std::string icerik(reinterpret_cast<const char*>(veri->getBuffer()), veri->getSize());
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&q, icerik);
+        QPDFObjectHandle sozluk = form.getDict();
+        QPDFObjectHandle sayfa_nesnesi = sayfa.getObjectHandle();
+        QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", false);
+        sozluk.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        sozluk.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        sozluk.replaceKey("/BBox", sayfa.getMediaBox().shallowCopy());
+        sozluk.replaceKey("/Resources", kaynaklar);
+        // Formun kendi matrisi içerikte geri alınır: görünüm değişmez.
+        sozluk.replaceKey("/Matrix", sayi_dizisi({1, 0, 0, 1, 15, 25}));
+        QPDFObjectHandle yeni = kaynaklar.isDictionary() ? kaynaklar.shallowCopy() : QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle xler = yeni.getKey("/XObject").isDictionary() ? yeni.getKey("/XObject").shallowCopy()
+                                                                       : QPDFObjectHandle::newDictionary();
+        xler.replaceKey("/FxTest", form);
+        yeni.replaceKey("/XObject", xler);
+        sayfa_nesnesi.replaceKey("/Resources", yeni);
+        sayfa_nesnesi.replaceKey("/Contents",
+                                 QPDFObjectHandle::newStream(&q, "q 1 0 0 1 -15 -25 cm /FxTest Do Q\n"));
+    });
+}
+
+void sayfayi_dondur(const std::string& giris, const std::string& cikis, int derece,
+                    const std::vector<double>& kirpma_kutusu) {
+    qpdf_donustur(giris, cikis, [&](QPDF&, QPDFPageObjectHelper& sayfa, int) {
+        sayfa.getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(derece));
+        if (!kirpma_kutusu.empty()) sayfa.getObjectHandle().replaceKey("/CropBox", sayi_dizisi(kirpma_kutusu));
+    });
+}
+
+std::vector<std::string> sinif_listesi_yaz(const std::string& yol, int sayfa_sayisi, int sayfadaki_ogrenci) {
+    static const char* adlar[] = {"AYŞE", "MEHMET", "ZEYNEP", "İSMAİL", "ÇAĞLA", "ÖMER", "GÜLŞEN", "IŞIL", "ŞÜKRÜ", "ELİF"};
+    static const char* soyadlar[] = {"YILMAZ", "KAYA", "DEMİR", "ÇELİK", "ŞAHİN", "ÖZTÜRK", "AYDIN", "ARSLAN", "DOĞAN", "KILIÇ"};
+    const std::vector<double> xler{40, 80, 150, 400, 480};
+    const double satir_yuksekligi = 18;
+    PdfYapici y(yol);
+    std::vector<std::string> beklenen;
+    int sira = 0;
+    for (int s = 0; s < sayfa_sayisi; ++s) {
+        if (s > 0) y.yeni_sayfa();
+        const std::string sinif = std::to_string(9 + s % 4) + ". SINIF / " + std::string(1, static_cast<char>('A' + s % 6));
+        std::string metin = "ZELVO TOVALİN ANADOLU LİSESİ\n" + sinif + " ŞUBESİ SINIF LİSTESİ\n";
+        y.yazi(200, 40, "ZELVO TOVALİN ANADOLU LİSESİ", 12);
+        y.yazi(40, 64, sinif + " ŞUBESİ SINIF LİSTESİ", 11);
+        Izgara iz;
+        iz.xler = xler;
+        double ust = 80;
+        for (int r = 0; r <= sayfadaki_ogrenci + 1; ++r) iz.yler.push_back(ust + r * satir_yuksekligi);
+        y.izgara(iz, CizimKipi::Cizgi);
+        const char* baslik[] = {"S.No", "Okul No", "Adı Soyadı", "Cinsiyet"};
+        for (int c = 0; c < 4; ++c) y.yazi(xler[c] + 3, ust + 13, baslik[c], 9);
+        metin += "S.No Okul No Adı Soyadı Cinsiyet\n";
+        for (int r = 0; r < sayfadaki_ogrenci; ++r, ++sira) {
+            const double taban = ust + (r + 1) * satir_yuksekligi + 13;
+            const std::string no = std::to_string(r + 1), okul_no = std::to_string(1001 + sira);
+            const std::string ad = std::string(adlar[sira % 10]) + " " + soyadlar[(sira / 10 + sira) % 10];
+            const std::string cinsiyet = sira % 2 ? "Erkek" : "Kız";
+            y.yazi(xler[0] + 3, taban, no, 9);
+            y.yazi(xler[1] + 3, taban, okul_no, 9);
+            y.yazi(xler[2] + 3, taban, ad, 9);
+            y.yazi(xler[3] + 3, taban, cinsiyet, 9);
+            metin += no + " " + okul_no + " " + ad + " " + cinsiyet + "\n";
+        }
+        const std::string alt = "Sayfa " + std::to_string(s + 1) + " / " + std::to_string(sayfa_sayisi);
+        y.yazi(270, 820, alt, 8);
+        metin += alt;
+        beklenen.push_back(metin);
+    }
+    y.bitir();
+    return beklenen;
+}
+
+}  // namespace fikstur

@@ -1,0 +1,67 @@
+// Yalnızca testler ve benchmark için: geometrisi bilinen PDF'ler üretir.
+//
+// PdfYapici QPdfWriter + QPainter ile her yazıyı verilen konuma (punto,
+// sayfanın sol üstünden; y yazının taban çizgisi) basar ve ızgaraları
+// istenen çizim biçiminde çizer. QGuiApplication gerektirir.
+// qpdf ile sonradan yapılan dönüşümler: içeriği Form XObject'e taşıma,
+// sayfayı döndürme ve kırpma kutusu verme.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fikstur {
+
+enum class CizimKipi {
+    Cizgi,            // kalemle çizilmiş çizgiler (m l S)
+    Dikdortgen,       // her hücre çizilmiş bir dikdörtgen (re S)
+    DoluDikdortgen,   // her hücre dolu bir arka plan dikdörtgeni, çizgi yok
+    DoluCizgi,        // çizgiler ince dolu dikdörtgenler olarak
+};
+
+// satir/sutun: sol üst hücre; kapsadığı satır ve sütun sayısı.
+struct Birlesim {
+    int satir, sutun, satir_sayisi, sutun_sayisi;
+};
+
+struct Izgara {
+    std::vector<double> xler;   // sütun sınırları, soldan sağa
+    std::vector<double> yler;   // satır sınırları, yukarıdan aşağı
+    std::vector<Birlesim> birlesimler;
+};
+
+class PdfYapici {
+public:
+    // yan_yatik: sayfa yatay A4 olarak basılır ve içerik 90° döndürülerek
+    // çizilir; sayfa sonradan /Rotate 90 ile döndürülünce dik A4 görünür
+    // (çizim koordinatları her iki durumda da dik A4'ün koordinatlarıdır).
+    explicit PdfYapici(const std::string& yol, bool yan_yatik = false);
+    ~PdfYapici();
+
+    void yeni_sayfa();
+    // Metni tek parça basar (içindeki boşluklar gerçek boşluk karakteridir).
+    void yazi(double x, double taban, const std::string& metin, double boyut = 10);
+    double genislik(const std::string& metin, double boyut = 10) const;
+    void izgara(const Izgara& iz, CizimKipi kip);
+    void cizgi(double x0, double y0, double x1, double y1, double kalinlik = 0.6);
+    void cerceve(double x0, double y0, double x1, double y1);   // tek hücrelik kutu
+    void bitir();
+
+private:
+    struct Ic;
+    std::unique_ptr<Ic> ic_;
+};
+
+// e-Okul benzeri sınıf listesi: her sayfada okul adı, sınıf başlığı, S.No /
+// Okul No / Adı Soyadı / Cinsiyet tablosu ve sayfa altı. Dönen: her sayfanın
+// beklenen akan metni (verilerden kurulur, geometriden değil).
+std::vector<std::string> sinif_listesi_yaz(const std::string& yol, int sayfa_sayisi, int sayfadaki_ogrenci);
+
+// Her sayfanın içeriğini /Matrix'li bir Form XObject'e taşır; görünüm aynı kalır.
+void form_xobjecte_tasi(const std::string& giris, const std::string& cikis);
+// Sayfaya /Rotate ve (boş değilse) /CropBox verir.
+void sayfayi_dondur(const std::string& giris, const std::string& cikis, int derece,
+                    const std::vector<double>& kirpma_kutusu = {});
+
+}  // namespace fikstur

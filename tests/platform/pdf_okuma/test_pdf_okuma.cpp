@@ -1,0 +1,308 @@
+// PDF okuma katmanı: akan metin, çizgili tablolar, hatalı dosyalar.
+#include "platform/pdf_okuma/pdf_okuma.h"
+
+#include "ortak/test_yardimci.h"
+#include "platform/pdf_okuma/pdf_fikstur.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using pdf_okuma::Hucre;
+using pdf_okuma::Karakter;
+using pdf_okuma::PdfBelgesi;
+using pdf_okuma::PdfOkumaHatasi;
+using pdf_okuma::Tablo;
+using Satirlar = std::vector<std::vector<Hucre>>;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::nullopt_t YOK = std::nullopt;
+
+std::string tablo_yazisi(const Satirlar& s) {
+    std::string m;
+    for (const auto& satir : s) {
+        for (const Hucre& h : satir) m += h ? "[" + *h + "]" : "<yok>";
+        m += "\n";
+    }
+    return m;
+}
+
+// ---- akan metin kuralı, elle kurulmuş karakterlerle ----
+
+Karakter kr(const std::string& m, double x0, double ust, double genislik = 5, double yukseklik = 10) {
+    Karakter k;
+    k.metin = m;
+    k.x0 = x0;
+    k.x1 = x0 + genislik;
+    k.ust = ust;
+    k.alt = ust + yukseklik;
+    return k;
+}
+
+TEST(SatirKurali, KelimeVeSatirSinirlari) {
+    struct Durum {
+        const char* ad;
+        std::vector<Karakter> karakterler;
+        std::string beklenen;
+    };
+    const std::vector<Durum> durumlar = {
+        {"bos", {}, ""},
+        {"3 pt aralik bitisik", {kr("A", 0, 0), kr("B", 8, 0)}, "AB"},
+        {"3 pt'den fazla ayri", {kr("A", 0, 0), kr("B", 8.01, 0)}, "A B"},
+        {"bosluk karakteri ayirir", {kr("A", 0, 0), kr(" ", 5, 0, 1), kr("B", 6, 0)}, "A B"},
+        {"cok bosluk tek bosluk", {kr("A", 0, 0), kr(" ", 5, 0, 2), kr(" ", 7, 0, 2), kr("B", 20, 0)}, "A B"},
+        {"soldan saga dizilir", {kr("C", 10, 0), kr("A", 0, 0), kr("B", 5, 0)}, "ABC"},
+        {"ustler 3 pt icinde ayni satir", {kr("A", 0, 0), kr("B", 5, 3)}, "AB"},
+        {"zincirleme", {kr("A", 0, 0), kr("B", 5, 2.5), kr("C", 10, 5)}, "ABC"},
+        {"3 pt'den uzak yeni satir", {kr("B", 0, 3.01), kr("A", 0, 0)}, "A\nB"},
+        {"satirlar yukaridan asagi", {kr("Z", 0, 40), kr("Y", 0, 20), kr("X", 50, 0)}, "X\nY\nZ"},
+        {"satir basindaki bosluk", {kr(" ", 0, 0, 3), kr("A", 3, 0)}, "A"},
+    };
+    for (const Durum& d : durumlar) EXPECT_EQ(pdf_okuma::satirlara_diz(d.karakterler), d.beklenen) << d.ad;
+}
+
+TEST(SatirKurali, KaynakKelimeSiniriBoslukSayilir) {
+    // Boşlukları çözülemeyen yazı tiplerinde poppler'in kelime sınırı boşluktur.
+    std::vector<Karakter> k{kr("A", 0, 0), kr("B", 5, 0), kr("C", 10, 0)};
+    k[0].kelime = k[1].kelime = 0;
+    k[2].kelime = 1;
+    k[0].kelime_basi = k[2].kelime_basi = true;
+    k[1].kelime_sonu = k[2].kelime_sonu = true;
+    EXPECT_EQ(pdf_okuma::satirlara_diz(k), "AB C");
+}
+
+// ---- üretilmiş belgeler ----
+
+class PdfOkumaTest : public ::testing::Test {
+protected:
+    fs::path klasor = fs::temp_directory_path() / ("pdf_okuma_" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(klasor); }
+    void TearDown() override { fs::remove_all(klasor); }
+    std::string yol(const std::string& ad) const { return (klasor / ad).string(); }
+};
+
+TEST_F(PdfOkumaTest, SinifListesiMetniAynen) {
+    const std::vector<std::string> beklenen = fikstur::sinif_listesi_yaz(yol("liste.pdf"), 2, 5);
+    PdfBelgesi pdf(yol("liste.pdf"));
+    ASSERT_EQ(pdf.sayfa_sayisi(), 2);
+    for (int s = 0; s < 2; ++s) {
+        const auto metin = pdf.sayfa_metni(s);
+        ASSERT_TRUE(metin);
+        EXPECT_EQ(*metin, beklenen[static_cast<size_t>(s)]);
+    }
+    const auto tablolar = pdf.sayfa_tablolari(1);
+    ASSERT_EQ(tablolar.size(), 1u);
+    const Satirlar& s = tablolar[0].satirlar;
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0], (std::vector<Hucre>{"S.No", "Okul No", "Adı Soyadı", "Cinsiyet"}));
+    EXPECT_EQ(s[1], (std::vector<Hucre>{"1", "1006", "ÖMER ÖZTÜRK", "Erkek"}));
+}
+
+// e-Okul benzeri ders programı: kaydırılmış hücre, bitişik ders ve öğretmen,
+// çizginin ötesine taşan yazı, yatay ve dikey birleştirilmiş hücreler, tek
+// hücrelik başlık kutusu.
+void ders_programi_ciz(fikstur::PdfYapici& y, fikstur::CizimKipi kip) {
+    fikstur::Izgara iz;
+    iz.xler = {25, 50, 100, 195, 290, 385, 480, 575};
+    iz.yler = {100, 115, 145, 175, 190, 220, 250};
+    iz.birlesimler = {{3, 2, 1, 5}, {4, 6, 2, 1}};
+    y.cerceve(20, 45, 300, 68);
+    y.yazi(25, 60, "9. SINIF / A ŞUBESİ HAFTALIK DERS PROGRAMI", 11);
+    y.izgara(iz, kip);
+    const double b = 7;
+    const char* basliklar[] = {"Saat", "Zaman", "PAZARTESİ", "SALI", "ÇARŞAMBA", "PERŞEMBE", "CUMA"};
+    for (int c = 0; c < 7; ++c) y.yazi(iz.xler[static_cast<size_t>(c)] + 3, 111, basliklar[c], b);
+    // 1. saat
+    y.yazi(28, 125, "1", b);
+    y.yazi(53, 125, "08:30", b);
+    y.yazi(103, 125, "MATEMATİK", b);
+    y.yazi(103, 135, "AHMET YILMAZ", b);
+    y.yazi(198, 125, "FİZİK", b);
+    y.yazi(198 + y.genislik("FİZİK", b) + 0.5, 125, "ALİ KAYA", b);   // boşluksuz, 0.5 pt yakın
+    y.yazi(293, 125, "SAĞLIK BİLGİSİ VE", b);
+    y.yazi(385 - y.genislik("TRAFİK KÜL", b) - 0.3, 135, "TRAFİK KÜLTÜRÜ", b);   // "TÜRÜ" çizgiyi aşar
+    y.yazi(388, 125, "KİMYA", b);
+    y.yazi(418, 135, "VELİ ŞEN", b);
+    // 2. saat
+    y.yazi(28, 155, "2", b);
+    y.yazi(53, 155, "09:20", b);
+    y.yazi(198, 155, "TARİH", b);
+    y.yazi(388, 155, "İNGİLİZCE", b);
+    y.yazi(388, 165, "IŞIL ÖZ", b);
+    y.yazi(483, 155, "BİYOLOJİ", b);
+    // öğle arası: gün sütunları tek hücre
+    y.yazi(53, 185, "12:10", b);
+    y.yazi(300, 185, "ÖĞLE ARASI", b);
+    // 3. ve 4. saat: cuma iki saat tek hücre
+    y.yazi(28, 200, "3", b);
+    y.yazi(53, 200, "13:00", b);
+    y.yazi(103, 200, "MÜZİK", b);
+    y.yazi(483, 200, "BEDEN EĞİTİMİ", b);
+    y.yazi(483, 210, "VE SPOR", b);
+    y.yazi(28, 230, "4", b);
+    y.yazi(53, 230, "13:50", b);
+    y.yazi(198, 230, "GÖRSEL SANATLAR", b);
+    y.yazi(400, 300, "Ayşe Demir", 10);
+    y.yazi(405, 315, "Okul Müdürü", 10);
+}
+
+const char* const PROGRAM_METNI =
+    "9. SINIF / A ŞUBESİ HAFTALIK DERS PROGRAMI\n"
+    "Saat Zaman PAZARTESİ SALI ÇARŞAMBA PERŞEMBE CUMA\n"
+    "1 08:30 MATEMATİK FİZİKALİ KAYA SAĞLIK BİLGİSİ VE KİMYA\n"
+    "AHMET YILMAZ TRAFİK KÜLTÜRÜ VELİ ŞEN\n"
+    "2 09:20 TARİH İNGİLİZCE BİYOLOJİ\n"
+    "IŞIL ÖZ\n"
+    "12:10 ÖĞLE ARASI\n"
+    "3 13:00 MÜZİK BEDEN EĞİTİMİ\n"
+    "VE SPOR\n"
+    "4 13:50 GÖRSEL SANATLAR\n"
+    "Ayşe Demir\n"
+    "Okul Müdürü";
+
+const Satirlar PROGRAM_TABLOSU = {
+    {"Saat", "Zaman", "PAZARTESİ", "SALI", "ÇARŞAMBA", "PERŞEMBE", "CUMA"},
+    {"1", "08:30", "MATEMATİK\nAHMET YILMAZ", "FİZİKALİ KAYA", "SAĞLIK BİLGİSİ VE\nTRAFİK KÜL", "KİMYA\nTÜRÜ VELİ ŞEN", ""},
+    {"2", "09:20", "", "TARİH", "", "İNGİLİZCE\nIŞIL ÖZ", "BİYOLOJİ"},
+    {"", "12:10", "ÖĞLE ARASI", YOK, YOK, YOK, YOK},
+    {"3", "13:00", "MÜZİK", "", "", "", "BEDEN EĞİTİMİ\nVE SPOR"},
+    {"4", "13:50", "", "GÖRSEL SANATLAR", "", "", YOK},
+};
+
+TEST_F(PdfOkumaTest, DersProgramiMetniVeTablosu) {
+    {
+        fikstur::PdfYapici y(yol("program.pdf"));
+        ders_programi_ciz(y, fikstur::CizimKipi::Cizgi);
+        y.bitir();
+    }
+    PdfBelgesi pdf(yol("program.pdf"));
+    ASSERT_EQ(pdf.sayfa_metni(0).value_or("<yok>"), PROGRAM_METNI);
+    const auto tablolar = pdf.sayfa_tablolari(0);
+    ASSERT_EQ(tablolar.size(), 1u) << "tek hücrelik başlık kutusu tablo sayılmamalı";
+    EXPECT_EQ(tablolar[0].satirlar, PROGRAM_TABLOSU) << tablo_yazisi(tablolar[0].satirlar);
+    EXPECT_NEAR(tablolar[0].kutu.x0, 25, 0.01);
+    EXPECT_NEAR(tablolar[0].kutu.ust, 100, 0.01);
+    EXPECT_NEAR(tablolar[0].kutu.x1, 575, 0.01);
+    EXPECT_NEAR(tablolar[0].kutu.alt, 250, 0.01);
+    // Birleştirilmiş hücre (absent) ile boş hücre ("") ayrı.
+    EXPECT_EQ(tablolar[0].satirlar[3][3], std::nullopt);
+    EXPECT_EQ(tablolar[0].satirlar[4][3], Hucre(""));
+}
+
+// Aynı ızgara: çizgiler, dikdörtgenler, dolu arka planlar, dolu ince
+// dikdörtgen çizgiler, Form XObject içinde, döndürülmüş sayfada ve döndürülmüş
+// + kırpılmış sayfada aynı satırları ve hücreleri verir.
+TEST_F(PdfOkumaTest, CizimBicimindenBagimsizAyniIzgara) {
+    struct Durum {
+        std::string ad;
+        fikstur::CizimKipi kip;
+        bool yan_yatik;
+        enum { Yok, Form, Dondur, DondurKirp } donusum;
+    };
+    using K = fikstur::CizimKipi;
+    const std::vector<Durum> durumlar = {
+        {"cizgi", K::Cizgi, false, Durum::Yok},
+        {"dikdortgen", K::Dikdortgen, false, Durum::Yok},
+        {"dolu_dikdortgen", K::DoluDikdortgen, false, Durum::Yok},
+        {"dolu_cizgi", K::DoluCizgi, false, Durum::Yok},
+        {"form_xobject", K::Cizgi, false, Durum::Form},
+        {"form_xobject_dikdortgen", K::Dikdortgen, false, Durum::Form},
+        {"donuk_sayfa", K::Cizgi, true, Durum::Dondur},
+        {"donuk_kirpik_sayfa", K::DoluDikdortgen, true, Durum::DondurKirp},
+    };
+    std::optional<std::vector<std::vector<std::optional<pdf_okuma::Kutu>>>> referans_kutular;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string ham = yol(d.ad + "_ham.pdf"), son = yol(d.ad + ".pdf");
+        {
+            fikstur::PdfYapici y(ham, d.yan_yatik);
+            ders_programi_ciz(y, d.kip);
+            y.bitir();
+        }
+        switch (d.donusum) {
+            case Durum::Yok: fs::copy_file(ham, son); break;
+            case Durum::Form: fikstur::form_xobjecte_tasi(ham, son); break;
+            case Durum::Dondur: fikstur::sayfayi_dondur(ham, son, 90); break;
+            case Durum::DondurKirp: fikstur::sayfayi_dondur(ham, son, 90, {0, 30, 842, 580}); break;
+        }
+        PdfBelgesi pdf(son);
+        EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"), PROGRAM_METNI);
+        const auto tablolar = pdf.sayfa_tablolari(0);
+        ASSERT_EQ(tablolar.size(), 1u);
+        EXPECT_EQ(tablolar[0].satirlar, PROGRAM_TABLOSU) << tablo_yazisi(tablolar[0].satirlar);
+        const auto& kutular = tablolar[0].hucre_kutulari;
+        if (!referans_kutular) {
+            referans_kutular = kutular;
+            continue;
+        }
+        // Kırpılmış sayfa görünen köşeyi kaydırır: kutular kayma kadar farklı.
+        const double kx = d.donusum == Durum::DondurKirp ? -30 : 0;
+        ASSERT_EQ(kutular.size(), referans_kutular->size());
+        for (size_t r = 0; r < kutular.size(); ++r)
+            for (size_t c = 0; c < kutular[r].size(); ++c) {
+                ASSERT_EQ(kutular[r][c].has_value(), (*referans_kutular)[r][c].has_value());
+                if (!kutular[r][c]) continue;
+                EXPECT_NEAR(kutular[r][c]->x0, (*referans_kutular)[r][c]->x0 + kx, 0.5);
+                EXPECT_NEAR(kutular[r][c]->ust, (*referans_kutular)[r][c]->ust, 0.5);
+                EXPECT_NEAR(kutular[r][c]->x1, (*referans_kutular)[r][c]->x1 + kx, 0.5);
+                EXPECT_NEAR(kutular[r][c]->alt, (*referans_kutular)[r][c]->alt, 0.5);
+            }
+    }
+}
+
+TEST_F(PdfOkumaTest, MetinsizVeTablosuzSayfalar) {
+    {
+        fikstur::PdfYapici y(yol("bos.pdf"));
+        // 1. sayfa: hiçbir şey yok. 2. sayfa: yalnızca çizim (tek kutu, çizgiler,
+        // eğri), tablo yok. 3. sayfa: yalnızca yazı.
+        y.yeni_sayfa();
+        y.cerceve(50, 50, 300, 200);
+        y.cizgi(50, 400, 500, 400);
+        y.cizgi(100, 450, 100, 700);
+        y.cizgi(60, 720, 300, 800);
+        y.yeni_sayfa();
+        y.yazi(50, 100, "Yalnızca yazı", 12);
+        y.bitir();
+    }
+    PdfBelgesi pdf(yol("bos.pdf"));
+    ASSERT_EQ(pdf.sayfa_sayisi(), 3);
+    EXPECT_EQ(pdf.sayfa_metni(0), std::nullopt);
+    EXPECT_TRUE(pdf.sayfa_tablolari(0).empty());
+    EXPECT_EQ(pdf.sayfa_metni(1), std::nullopt);
+    EXPECT_FALSE(pdf.sayfa_kenarlari(1).empty());
+    EXPECT_TRUE(pdf.sayfa_tablolari(1).empty());
+    EXPECT_EQ(pdf.sayfa_metni(2), std::optional<std::string>("Yalnızca yazı"));
+    EXPECT_TRUE(pdf.sayfa_tablolari(2).empty());
+}
+
+TEST_F(PdfOkumaTest, BozukYaDaPdfOlmayanDosyaAcikHataVerir) {
+    fikstur::sinif_listesi_yaz(yol("saglam.pdf"), 1, 3);
+    const std::string saglam = test::dosya_oku(yol("saglam.pdf"));
+    test::dosya_yaz(yol("metin.pdf"), "Ad;Soyad\nAyşe;Yılmaz\n");
+    test::dosya_yaz(yol("bos_dosya.pdf"), "");
+    test::dosya_yaz(yol("yarim.pdf"), saglam.substr(0, 400));
+    struct Durum {
+        std::string ad, beklenen_parca;
+    };
+    const std::vector<Durum> durumlar = {
+        {"yok.pdf", "PDF dosyası bulunamadı"},
+        {"metin.pdf", "PDF olarak açılamadı"},
+        {"bos_dosya.pdf", "PDF olarak açılamadı"},
+        {"yarim.pdf", "açılamadı"},
+    };
+    for (const Durum& d : durumlar) {
+        try {
+            PdfBelgesi pdf(yol(d.ad));
+            ADD_FAILURE() << d.ad << " açılmamalıydı";
+        } catch (const PdfOkumaHatasi& h) {
+            EXPECT_NE(std::string(h.what()).find(d.beklenen_parca), std::string::npos) << d.ad << ": " << h.what();
+        }
+    }
+    EXPECT_THROW(PdfBelgesi(yol("saglam.pdf")).sayfa_metni(5), PdfOkumaHatasi);
+}
+
+}  // namespace
