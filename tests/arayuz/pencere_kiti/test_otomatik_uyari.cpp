@@ -119,12 +119,12 @@ TEST(OtomatikUyari, GorunumYerlesimVeMetin) {
 TEST(OtomatikUyari, SuresiDolunaKendiKapanirUstUsteBinenlerAyriAyri) {
     QWidget ekran;
     QPointer<OtomatikUyari> kisa = otomatik_uyari_goster(&ekran, v::DERS_YONETIM, "Hata", "bir", 60);
-    QPointer<OtomatikUyari> uzun = otomatik_uyari_goster(&ekran, v::DERS_YONETIM, "Bilgi", "iki", 400);
+    QPointer<OtomatikUyari> uzun = otomatik_uyari_goster(&ekran, v::DERS_YONETIM, "Bilgi", "iki", 1500);
     ASSERT_TRUE(kisa && uzun);
     EXPECT_EQ(kisa->pos(), uzun->pos());  // aynı yerde üst üste
-    EXPECT_TRUE(QTest::qWaitFor([&] { return kisa.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kisa.isNull(); }, 1400));
     EXPECT_FALSE(uzun.isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return uzun.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uzun.isNull(); }, 5000));
 }
 
 TEST(OtomatikUyari, EkranYokOlunucaBildirimDeGiderCokmez) {
