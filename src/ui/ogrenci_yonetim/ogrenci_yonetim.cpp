@@ -190,7 +190,8 @@ void OgrenciYonetimEkrani::arayuzu_kur() {
     ekle_butonu_ = new QPushButton(QStringLiteral("Öğrenci Ekle"), ekleme_satiri_);
     ekle_butonu_->setFixedSize(100, 30);
     ekle_butonu_->setFont(kit::yazi_tipi(12, true));
-    ekle_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_BASARI.renk, renkler::RENK_BASARI.hover));
+    ekle_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_BASARI.renk, renkler::RENK_BASARI.hover) +
+                                QStringLiteral("QPushButton { padding: 0px; }"));
     ekle_butonu_->setCursor(Qt::PointingHandCursor);
     ekle->addWidget(no_girisi_);
     ekle->addWidget(ad_girisi_);
@@ -364,7 +365,8 @@ void OgrenciYonetimEkrani::satir_ekle(int sira, OgrenciSatiri kayit) {
     s->sil_butonu = new QPushButton(QStringLiteral("Sil"), s->kart);
     s->sil_butonu->setFixedSize(40, 28);
     s->sil_butonu->setFont(kit::yazi_tipi(11));
-    s->sil_butonu->setStyleSheet(kit::buton_stili(renkler::RENK_HATA.renk, renkler::RENK_HATA.hover));
+    s->sil_butonu->setStyleSheet(kit::buton_stili(renkler::RENK_HATA.renk, renkler::RENK_HATA.hover) +
+                                  QStringLiteral("QPushButton { padding: 0px; }"));
     s->sil_butonu->setCursor(Qt::PointingHandCursor);
     d->addWidget(s->sil_butonu);
     d->addStretch(1);

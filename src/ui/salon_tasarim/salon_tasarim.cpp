@@ -215,7 +215,8 @@ void SalonTasarimEkrani::arayuzu_kur() {
     ekle_butonu_ = new QPushButton(QStringLiteral("+"), sol_panel_);
     ekle_butonu_->setFixedSize(30, 30);
     ekle_butonu_->setFont(kit::yazi_tipi(16, true));
-    ekle_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_BILGI.renk, renkler::RENK_BILGI.hover));
+    ekle_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_BILGI.renk, renkler::RENK_BILGI.hover) +
+                                QStringLiteral("QPushButton { padding: 0px; }"));
     ekle_butonu_->setCursor(Qt::PointingHandCursor);
     giris_satiri->addWidget(yeni_salon_girisi_, 1);
     giris_satiri->addWidget(ekle_butonu_);
@@ -490,7 +491,7 @@ void SalonTasarimEkrani::sirayi_ciz(int satir, int sutun) {
     const std::string& durum = plan_->grid[satir][sutun].durum;
     auto ciz = [this](QPushButton* k, bool dolu) {
         if (dolu) {
-            k->setStyleSheet(QStringLiteral("QPushButton { background:#2fa572; color:white; border:none; border-radius:4px; }"
+            k->setStyleSheet(QStringLiteral("QPushButton { background:#2fa572; color:white; border:none; border-radius:4px; padding:0px; }"
                                             "QPushButton:hover { background:#217a54; }"));
             if (!koltuk_resmi_.isNull()) {
                 k->setText(QString());
@@ -503,7 +504,7 @@ void SalonTasarimEkrani::sirayi_ciz(int satir, int sutun) {
                 k->setText(QStringLiteral("👤"));
             }
         } else {
-            k->setStyleSheet(QStringLiteral("QPushButton { background:#ae3a3a; color:white; border:none; border-radius:4px; }"
+            k->setStyleSheet(QStringLiteral("QPushButton { background:#ae3a3a; color:white; border:none; border-radius:4px; padding:0px; }"
                                             "QPushButton:hover { background:#8c2e2e; }"));
             k->setIcon(QIcon());
             k->setFont(kit::yazi_tipi(12, true));
