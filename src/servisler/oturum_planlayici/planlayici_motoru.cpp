@@ -377,9 +377,19 @@ void TakvimDenemesi::disari_al(SlotKaydi& x, const Makro& m) const {
     update_slot(x);
 }
 
+// Eklemede türeyen alanlar artımlı güncellenir: toplam ve birleşimler,
+// update_slot'un baştan hesaplayacağıyla aynı sonucu verir.
 void TakvimDenemesi::icine_koy(SlotKaydi& x, const Makro& m) const {
-    x.ic->events.insert(x.ic->events.end(), m.begin(), m.end());
-    update_slot(x);
+    SlotIcerigi& ic = *x.ic;
+    ic.events.insert(ic.events.end(), m.begin(), m.end());
+    for (int g : m) {
+        const SinavGrubu& gr = c.gruplar[g];
+        ic.kullanim += gr.ogrenci_sayisi;
+        ic.siniflar.birlestir(c.grup_siniflari[g]);
+        ic.koks.ekle(static_cast<std::uint32_t>(c.grup_kok[g]));
+        ic.zorluk_siniflari[gr.zorluk - 1].birlestir(c.grup_siniflari[g]);
+        ++ic.zorluk_sayisi[gr.zorluk - 1];
+    }
 }
 
 // ---------------------------------------------------------------------------
