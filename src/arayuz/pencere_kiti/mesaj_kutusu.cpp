@@ -23,6 +23,10 @@
 
 using renkler::RENK_METIN_ANA;
 
+namespace {
+constexpr int EKRANSIZ_BEKLEME_MS = 10000;
+}
+
 QString OzelMesajKutusu::metni_hazirla(const QString& mesaj) {
     QString s = mesaj;
     s.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));  // soldan sağa, örtüşmeden
@@ -244,6 +248,15 @@ bool ozel_mesaj_kutusu(const QString& baslik, const QString& mesaj, const QStrin
             if (!kutu) return;
             kanca(*kutu);
             if (kutu) kutu->kapat(false);
+        });
+    } else if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        // Ekransız çalışmada (testler) kimse cevaplamazsa sonsuza dek
+        // beklenmesin: bir süre sonra butonsuz kapanır ve iz bırakır.
+        QTimer::singleShot(EKRANSIZ_BEKLEME_MS, kutu, [kutu] {
+            if (!kutu) return;
+            std::fprintf(stderr, "ozel_mesaj_kutusu: cevapsiz kapatildi (ekransiz): %s\n",
+                         kutu->windowTitle().toUtf8().constData());
+            kutu->kapat(false);
         });
     }
     if (!bitti) dongu.exec();

@@ -5,7 +5,9 @@
 // false. Bilinmeyen `tip` "info" gibi davranır.
 //
 // Testler kutuyu kit::test::MesajYakalayici (test_kancalari.h) ile gözler ve
-// cevaplar; hiçbir test modal kutuda beklemez.
+// cevaplar; hiçbir test modal kutuda beklemez. Ekransız (offscreen) çalışmada
+// kanca yokken cevaplanmayan kutu 10 s sonra butonsuz kapanır (false) ve
+// stderr'e bir satır yazar; testler asılı kalmaz.
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
