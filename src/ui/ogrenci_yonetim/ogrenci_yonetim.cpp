@@ -318,9 +318,19 @@ void OgrenciYonetimEkrani::sinif_sec(long long sinif_id, const QString& sinif_ad
     }
 }
 
+namespace {
+// Ad rengi etiketin kendi "katilmiyor" özelliğinden: görünüm değişince de
+// satır kaydına dokunmadan yeniden boyanır.
+void etiketi_boya(QLabel* etiket) {
+    const auto& renk =
+        etiket->property("katilmiyor").toBool() ? renkler::RENK_OGRENCI_KATILMIYOR : renkler::RENK_METIN_ANA;
+    etiket->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renk)));
+}
+}  // namespace
+
 void OgrenciYonetimEkrani::ad_rengini_ayarla(OgrenciSatiri& s) {
-    const auto& renk = s.ozel_durum == KATILMAYACAK ? renkler::RENK_OGRENCI_KATILMIYOR : renkler::RENK_METIN_ANA;
-    s.etiket->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renk)));
+    s.etiket->setProperty("katilmiyor", s.ozel_durum == KATILMAYACAK);
+    etiketi_boya(s.etiket);
 }
 
 void OgrenciYonetimEkrani::satir_ekle(int sira, OgrenciSatiri kayit) {
@@ -344,7 +354,8 @@ void OgrenciYonetimEkrani::satir_ekle(int sira, OgrenciSatiri kayit) {
     s->etiket->setFixedWidth(280);
     s->etiket->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     s->etiket->setFont(kit::yazi_tipi(13));
-    renkler::gorunum_degisince(s->etiket, [this, s] { ad_rengini_ayarla(*s); });
+    ad_rengini_ayarla(*s);
+    renkler::gorunum_degisince(s->etiket, [e = s->etiket] { etiketi_boya(e); }, false);
     d->addWidget(s->etiket);
 
     s->durum_menusu = new QComboBox(s->kart);

@@ -370,6 +370,24 @@ TEST(OgrenciYonetimEkrani, KilitliVeritabanindaEklemeHatasi) {
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogrenciler WHERE okul_no = '300'"), 0);
 }
 
+TEST(OgrenciYonetimEkrani, GorunumDegisinceRenklerIzler) {
+    Ortam o;
+    const renkler::Gorunum eski = renkler::gorunum();
+    renkler::gorunum_ayarla(renkler::Gorunum::Acik);
+    OgrenciYonetimEkrani e;
+    e.show();
+    sinif_tikla(e, "9-A");
+    const Satir* ayse = satir_bul(e, "10");
+    const Satir* ali = satir_bul(e, "9");
+    EXPECT_TRUE(ayse->etiket->styleSheet().contains(renkler::ad(renkler::RENK_OGRENCI_KATILMIYOR, renkler::Gorunum::Acik)));
+    EXPECT_TRUE(ali->etiket->styleSheet().contains(renkler::ad(renkler::RENK_METIN_ANA, renkler::Gorunum::Acik)));
+    renkler::gorunum_ayarla(renkler::Gorunum::Koyu);
+    EXPECT_TRUE(ayse->etiket->styleSheet().contains(renkler::ad(renkler::RENK_OGRENCI_KATILMIYOR, renkler::Gorunum::Koyu)));
+    EXPECT_TRUE(ali->etiket->styleSheet().contains(renkler::ad(renkler::RENK_METIN_ANA, renkler::Gorunum::Koyu)));
+    EXPECT_TRUE(sinif_butonu(e, "HZ-A")->styleSheet().contains(renkler::ad(renkler::RENK_METIN_PASIF_BUTON, renkler::Gorunum::Koyu)));
+    renkler::gorunum_ayarla(eski);
+}
+
 TEST(OgrenciYonetimEkrani, KayitDefterindenKurulur) {
     Ortam o;
     EkranUretici uret = ekran_bul("ogrenci");
