@@ -1,0 +1,224 @@
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "test_yardimci.h"
+#include "ui/ana_pano/ana_pano_ekrani.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Pano : ::testing::Test {
+    test::GeciciEv ev;
+    QWidget kap;
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override { ana_pano::saat_ayarla(nullptr); }
+    void calistir(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
+        vt::Baglanti db;
+        db.calistir(sql, d);
+    }
+    QStringList menu(QComboBox* cb) {
+        QStringList l;
+        for (int i = 0; i < cb->count(); ++i) l << cb->itemText(i);
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(Pano, EgitimYiliTahminiVeMenusu) {
+    struct Durum {
+        QDate gun;
+        QStringList yillar;
+        QString donem;
+    };
+    const Durum tablo[] = {
+        {QDate(2024, 8, 15), {"2024-2025", "2025-2026"}, "I. Dönem"},
+        {QDate(2025, 1, 10), {"2024-2025", "2025-2026"}, "I. Dönem"},
+        {QDate(2025, 3, 3), {"2024-2025", "2025-2026"}, "II. Dönem"},
+        {QDate(2025, 7, 31), {"2024-2025", "2025-2026"}, "II. Dönem"},
+    };
+    for (const auto& d : tablo) {
+        ana_pano::saat_ayarla([g = d.gun] { return g; });
+        AnaPanoEkrani p(&kap);
+        EXPECT_EQ(menu(p.cb_yil), d.yillar) << d.gun.toString().toStdString();
+        EXPECT_EQ(p.cb_yil->currentText(), d.yillar.first());
+        EXPECT_EQ(p.cb_donem->currentText(), d.donem);
+    }
+    ayar_kaydet("egitim_yili_yil", "2019-2020");
+    ayar_kaydet("egitim_yili_donem", "II. Dönem");
+    ana_pano::saat_ayarla([] { return QDate(2024, 8, 15); });
+    AnaPanoEkrani p(&kap);
+    EXPECT_EQ(menu(p.cb_yil), (QStringList{"2019-2020", "2024-2025", "2025-2026"}));
+    EXPECT_EQ(p.cb_yil->currentText(), "2019-2020");
+    EXPECT_EQ(p.cb_donem->currentText(), "II. Dönem");
+}
+
+TEST_F(Pano, KimlikGirdisiOdakKaybindaBuyukHarfleKaydedilir) {
+    ana_pano::saat_ayarla([] { return QDate(2025, 3, 3); });
+    kit::test::UyariYakalayici uyarilar;
+    AnaPanoEkrani p(&kap);
+    p.entry_kurum->setText("  istanbul ");
+    emit p.entry_kurum->editingFinished();
+    EXPECT_EQ(ayar_getir("kurum_bilgisi"), "İSTANBUL");
+    EXPECT_EQ(p.entry_kurum->text(), "İSTANBUL");
+    EXPECT_EQ(ayar_getir("egitim_yili"), "2024-2025 Eğitim Öğretim Yılı II. Dönem");
+    ASSERT_EQ(uyarilar.sayi(), 1);
+    EXPECT_EQ(uyarilar.son().baslik, "Başarılı");
+    EXPECT_EQ(uyarilar.son().mesaj, "Genel ayarlar sisteme başarıyla kaydedildi.");
+    EXPECT_EQ(uyarilar.son().renk, "#2b9348");
+    // Değişmeyen girdiden çıkmak yeniden kaydetmez.
+    emit p.entry_kurum->editingFinished();
+    EXPECT_EQ(uyarilar.sayi(), 1);
+
+    // Dönem seçimi de her şeyi kaydeder.
+    p.entry_okul->setText("ıspir anadolu lisesi");
+    p.cb_donem->setCurrentIndex(0);
+    emit p.cb_donem->textActivated("I. Dönem");
+    EXPECT_EQ(ayar_getir("okul_adi"), "ISPİR ANADOLU LİSESİ");
+    EXPECT_EQ(ayar_getir("egitim_yili_donem"), "I. Dönem");
+    EXPECT_EQ(ayar_getir("egitim_yili"), "2024-2025 Eğitim Öğretim Yılı I. Dönem");
+
+    // Tekerlek: pozitif adım öncekine, sonda durur ve kaydetmez.
+    const int once = uyarilar.sayi();
+    QWheelEvent asagi(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(p.cb_donem, &asagi);
+    EXPECT_EQ(p.cb_donem->currentText(), "II. Dönem");
+    EXPECT_EQ(ayar_getir("egitim_yili_donem"), "II. Dönem");
+    QCoreApplication::sendEvent(p.cb_donem, &asagi);
+    EXPECT_EQ(uyarilar.sayi(), once + 1);
+
+    // Yeniden kurulan ekran kayıtlı metni gösterir; verileri_yenile de okur.
+    AnaPanoEkrani p2(&kap);
+    EXPECT_EQ(p2.entry_kurum->text(), "İSTANBUL");
+    ayar_kaydet("ilce_bilgisi", "ÇANKAYA");
+    p2.verileri_yenile();
+    EXPECT_EQ(p2.entry_ilce->text(), "ÇANKAYA");
+}
+
+TEST_F(Pano, KartlarSayilaraGore) {
+    // 300 öğrenci, 36'şar koltuklu iki hazır salon, bütün sıraları BOS bir
+    // salon ve adının yazılışları farklı şablon salonlar.
+    calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    {
+        vt::Baglanti db;
+        db.islem_baslat();
+        for (int i = 0; i < 300; ++i)
+            db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) VALUES (?, 'ÖĞRENCİ', 1)", {i + 1});
+        for (const char* ad : {"9-A", "9-B", "Boş Salon", "Salon 1", "salon1"}) {
+            db.calistir("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, 7, 3)", {ad});
+            const long long id = db.son_eklenen_id();
+            for (int r = 0; r < 7; ++r)
+                for (int c = 0; c < 3; ++c)
+                    db.calistir("INSERT INTO salon_siralar (salon_id, satir, sutun, durum) VALUES (?, ?, ?, ?)",
+                                {id, r, c, (r == 6 || std::string(ad) == "Boş Salon") ? "BOS" : "CIFTLI"});
+        }
+        db.calistir("INSERT INTO dersler (ders_adi) VALUES ('MATEMATİK')");
+        db.onayla();
+    }
+    AnaPanoEkrani p(&kap);
+    p.durumu_analiz_et();
+    auto& salon = p.kartlar["salon"];
+    EXPECT_EQ(salon.lbl_durum->text(),
+              "Toplam Salon Kapasitesi belirlenmiş 2 adet sınav salonu dağıtıma hazır. (Kapasitesi belirlenmemiş 1 "
+              "salon var.)\n⚠️ Kayıtlı Öğrenci: 300 | Toplam Salon Kapasitesi: 72 (Yetersiz!)");
+    EXPECT_EQ(salon.lbl_baslik->text(), "⚠️ 4. Salon Yönetimi");
+    EXPECT_TRUE(p.kartlar["program"].lbl_baslik->text().startsWith("⚠️"));
+    EXPECT_TRUE(p.kartlar["program"].lbl_durum->text().contains("Oturma kapasitesi yetersiz!"));
+    EXPECT_TRUE(p.kartlar["dagitim"].lbl_baslik->text().startsWith("⚠️"));
+    EXPECT_EQ(p.kartlar["ogrenci"].lbl_durum->text(), "Sistemde şu an 1 sınıfa ait 300 öğrenci kayıtlı.");
+    EXPECT_EQ(p.kartlar["ogrenci"].btn->text(), "Öğrencileri\nGüncelle");
+    EXPECT_EQ(p.kartlar["ogrenci"].eylem, "buton_ogrenci_guncelle_tetikle");
+    EXPECT_EQ(p.kartlar["ders"].btn->text(), "PDF Yükle");
+    EXPECT_TRUE(p.kartlar["ogretmen"].lbl_baslik->text().startsWith("ℹ️"));
+    EXPECT_TRUE(p.kartlar["rapor"].lbl_baslik->text().startsWith("ℹ️"));
+
+    // Yeterli koltuk ve bir takvim: takvim ve dağıtım kartları hazır.
+    calistir("DELETE FROM ogrenciler WHERE CAST(okul_no AS INTEGER) > 50");
+    calistir("INSERT INTO sinav_programlari (program_adi) VALUES ('I. Dönem 1. Yazılı Sınav Takvimi')");
+    p.durumu_analiz_et();
+    EXPECT_EQ(salon.lbl_baslik->text(), "✅ 4. Salon Yönetimi");
+    EXPECT_TRUE(p.kartlar["program"].lbl_baslik->text().startsWith("✅"));
+    EXPECT_EQ(p.kartlar["dagitim"].lbl_durum->text(),
+              "Kayıtlı Öğrenci: 50 | Toplam Salon Kapasitesi: 72\nTüm temel veriler mevcut. Sınav dağıtım motorunu "
+              "çalıştırabilirsiniz.\nSistemde 0 adet Sınav Dağıtımı kayıtlı.");
+}
+
+TEST_F(Pano, BosVeritabanindaUyarilar) {
+    AnaPanoEkrani p(&kap);
+    EXPECT_EQ(p.kartlar["ogrenci"].lbl_durum->text(), "Veriler analiz ediliyor...");
+    p.durumu_analiz_et();
+    EXPECT_EQ(p.kartlar["salon"].lbl_durum->text(),
+              "Öğrencilerin yerleştirilmesi için sınav salonlarının planları belirlenmelidir.");
+    EXPECT_EQ(p.kartlar["ogrenci"].btn->text(), "Öğrenci Yükle");
+    EXPECT_EQ(p.kartlar["dagitim"].lbl_durum->text(),
+              "Dağıtım motorunu çalıştırabilmek için lütfen önceki adımları tamamlayın.\nSistemde 0 adet Sınav "
+              "Dağıtımı kayıtlı.");
+    EXPECT_EQ(p.unvan_satiri, nullptr);
+}
+
+TEST_F(Pano, MudurVeYardimciUnvanlari) {
+    for (const char* ad : {"AYŞE KARA", "BURAK ÖZ", "CEMİL TAŞ"})
+        calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES (?)", {ad});
+    AnaPanoEkrani p(&kap);
+    p.durumu_analiz_et();
+    ASSERT_NE(p.cb_mudur, nullptr);
+    EXPECT_EQ(p.cb_mudur->count(), 4);
+    EXPECT_EQ(p.cb_mudur->currentText(), "Seçiniz...");
+    auto unvan = [](const char* ad) {
+        vt::Baglanti db;
+        return db.tek_deger("SELECT unvan FROM ogretmenler WHERE adi_soyadi = ?", {ad})->metin();
+    };
+    p.unvan_ata("BURAK ÖZ", "Müdür Yardımcısı");
+    EXPECT_EQ(unvan("BURAK ÖZ"), "Müdür Yardımcısı");
+    p.unvan_ata("AYŞE KARA", "Okul Müdürü");
+    p.unvan_ata("BURAK ÖZ", "Okul Müdürü");   // yardımcı müdür olur: ikisi de el değiştirir
+    EXPECT_EQ(unvan("BURAK ÖZ"), "Okul Müdürü");
+    EXPECT_EQ(unvan("AYŞE KARA"), "Öğretmen");
+    {
+        vt::Baglanti db;
+        EXPECT_EQ(db.tek_deger("SELECT COUNT(*) FROM ogretmenler WHERE unvan = 'Müdür Yardımcısı'")->tam(), 0);
+    }
+    p.durumu_analiz_et();
+    EXPECT_EQ(p.cb_mudur->currentText(), "BURAK ÖZ");
+    EXPECT_EQ(p.cb_md_yrd->currentText(), "Seçiniz...");
+    emit p.cb_mudur->textActivated("Seçiniz...");
+    EXPECT_EQ(unvan("BURAK ÖZ"), "Öğretmen");
+}
+
+TEST_F(Pano, OgrenciGuncellemeDosyaSecilmezseHicbirSeyYapmaz) {
+    kit::test::MesajYakalayici kutular;
+    ana_pano::dosya_secici_ayarla([](QWidget*) { return QString(); });
+    AnaPanoEkrani p(&kap);
+    p.buton_ogrenci_guncelle_tetikle();
+    EXPECT_EQ(kutular.sayi(), 0);
+    ana_pano::dosya_secici_ayarla([](QWidget*) { return QStringLiteral("/tmp/liste.PDF"); });
+    std::string okunan;
+    ana_pano::ogrenci_guncelleyici_ayarla(
+        [&](const std::string& y) {
+            okunan = y;
+            return std::string("✅ Öğrenci Listeleri Başarıyla Güncellendi!");
+        },
+        [](const std::string&) -> std::string { throw std::runtime_error("SINIF UYUŞMAZLIĞI!"); });
+    p.buton_ogrenci_guncelle_tetikle();
+    EXPECT_EQ(okunan, "/tmp/liste.PDF");
+    ASSERT_EQ(kutular.sayi(), 1);
+    EXPECT_EQ(kutular.son().baslik, "Güncelleme Raporu");
+    ana_pano::dosya_secici_ayarla([](QWidget*) { return QStringLiteral("/tmp/liste.xls"); });
+    p.buton_ogrenci_guncelle_tetikle();
+    EXPECT_EQ(kutular.son().baslik, "Hata");
+    EXPECT_EQ(kutular.son().mesaj, "Güncelleme sırasında hata oluştu:\n\nSINIF UYUŞMAZLIĞI!");
+    ana_pano::dosya_secici_ayarla(nullptr);
+    ana_pano::ogrenci_guncelleyici_ayarla(nullptr, nullptr);
+}
