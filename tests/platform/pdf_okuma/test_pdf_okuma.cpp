@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using pdf_okuma::Hucre;
 using pdf_okuma::Karakter;
@@ -93,6 +95,18 @@ TEST_F(PdfOkumaTest, SinifListesiMetniAynen) {
         const auto metin = pdf.sayfa_metni(s);
         ASSERT_TRUE(metin);
         EXPECT_EQ(*metin, beklenen[static_cast<size_t>(s)]);
+    }
+    // Bağımsız karşılaştırma: pdftotext'in kelimeleri aynı sırayla.
+    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
+        const std::string cikti = yol("liste.txt");
+        ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + yol("liste.pdf") + "' '" + cikti + "'").c_str()), 0);
+        auto kelimeler = [](const std::string& m) {
+            std::vector<std::string> k;
+            std::istringstream in(m);
+            for (std::string w; in >> w;) k.push_back(w);
+            return k;
+        };
+        EXPECT_EQ(kelimeler(test::dosya_oku(cikti)), kelimeler(beklenen[0] + "\n" + beklenen[1]));
     }
     const auto tablolar = pdf.sayfa_tablolari(1);
     ASSERT_EQ(tablolar.size(), 1u);
@@ -252,6 +266,101 @@ TEST_F(PdfOkumaTest, CizimBicimindenBagimsizAyniIzgara) {
                 EXPECT_NEAR(kutular[r][c]->alt, (*referans_kutular)[r][c]->alt, 0.5);
             }
     }
+}
+
+// Lejantlı program: gün satırları, kısa adlar, lejant tablosu, iki satıra
+// bölünmüş gün adı ve denetimli aralıklar (2.5 pt bitişik, 3.6 pt ayrı).
+TEST_F(PdfOkumaTest, LejantliProgramVeDenetimliAraliklar) {
+    {
+        fikstur::PdfYapici y(yol("lejant.pdf"));
+        y.cerceve(25, 30, 570, 60);
+        y.yazi(30, 50, "HAFTALIK DERS PROGRAMI", 12);
+        y.yazi(30, 85, "Sınıf : 9 / A", 10);
+        fikstur::Izgara plan;
+        plan.xler = {30, 110, 180, 250, 320, 390};
+        plan.yler = {100, 116, 140, 164, 188};
+        y.izgara(plan, fikstur::CizimKipi::Cizgi);
+        const double b = 8;
+        const char* saatler[] = {"GÜN", "1", "2", "3", "4"};
+        for (int c = 0; c < 5; ++c) y.yazi(plan.xler[static_cast<size_t>(c)] + 3, 111, saatler[c], b);
+        y.yazi(33, 126, "PAZAR", b);
+        y.yazi(33, 136, "TESİ", b);
+        y.yazi(113, 126, "MAT", b);
+        y.yazi(183, 126, "3. FİZ", b);
+        y.yazi(323, 126, "MAT", b);
+        y.yazi(33, 150, "SALI", b);
+        y.yazi(113, 150, "FİZ", b);
+        y.yazi(183, 150, "MATEMATİK 9-A", b);
+        y.yazi(33, 174, "ÇARŞAMBA", b);
+        y.yazi(113, 174, "3.", b);
+        fikstur::Izgara lejant;
+        lejant.xler = {30, 70, 130, 300, 350, 565};
+        lejant.yler = {210, 226, 242, 258};
+        y.izgara(lejant, fikstur::CizimKipi::Dikdortgen);
+        const char* satirlar[3][5] = {{"S.NO", "KISA AD", "DERSİN ADI", "ŞUBE", "ÖĞRETMEN"},
+                                      {"1", "MAT", "MATEMATİK", "9-A", "AHMET YILMAZ, AYŞE KAYA"},
+                                      {"2", "FİZ", "FİZİK", "9-A", "ALİ - AY"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5; ++c) y.yazi(lejant.xler[static_cast<size_t>(c)] + 3, 221 + 16 * r, satirlar[r][c], b);
+        double x = 30;
+        y.yazi(x, 300, "Bilgilerinize", 10);
+        x += y.genislik("Bilgilerinize", 10) + 2.5;
+        y.yazi(x, 300, "rica", 10);
+        x += y.genislik("rica", 10) + 3.6;
+        y.yazi(x, 300, "ederim.", 10);
+        y.yazi(330, 300, "Mehmet Demir Okul Müdürü", 10);
+        y.bitir();
+    }
+    PdfBelgesi pdf(yol("lejant.pdf"));
+    EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"),
+              "HAFTALIK DERS PROGRAMI\n"
+              "Sınıf : 9 / A\n"
+              "GÜN 1 2 3 4\n"
+              "PAZAR MAT 3. FİZ MAT\n"
+              "TESİ\n"
+              "SALI FİZ MATEMATİK 9-A\n"
+              "ÇARŞAMBA 3.\n"
+              "S.NO KISA AD DERSİN ADI ŞUBE ÖĞRETMEN\n"
+              "1 MAT MATEMATİK 9-A AHMET YILMAZ, AYŞE KAYA\n"
+              "2 FİZ FİZİK 9-A ALİ - AY\n"
+              "Bilgilerinizerica ederim. Mehmet Demir Okul Müdürü");
+    const auto tablolar = pdf.sayfa_tablolari(0);
+    ASSERT_EQ(tablolar.size(), 2u);
+    EXPECT_EQ(tablolar[0].satirlar, (Satirlar{{"GÜN", "1", "2", "3", "4"},
+                                              {"PAZAR\nTESİ", "MAT", "3. FİZ", "", "MAT"},
+                                              {"SALI", "FİZ", "MATEMATİK 9-A", "", ""},
+                                              {"ÇARŞAMBA", "3.", "", "", ""}}))
+        << tablo_yazisi(tablolar[0].satirlar);
+    EXPECT_EQ(tablolar[1].satirlar, (Satirlar{{"S.NO", "KISA AD", "DERSİN ADI", "ŞUBE", "ÖĞRETMEN"},
+                                              {"1", "MAT", "MATEMATİK", "9-A", "AHMET YILMAZ, AYŞE KAYA"},
+                                              {"2", "FİZ", "FİZİK", "9-A", "ALİ - AY"}}))
+        << tablo_yazisi(tablolar[1].satirlar);
+}
+
+// İkinci üretici: LibreOffice Calc'ın basıp depoda tutulan PDF'i
+// (ikinci_uretici/uret.sh). Kenarlıklar, dolu başlık hücreleri, yatay ve
+// dikey birleştirilmiş hücreler, Türkçe harfler; tek hücrelik başlık kutusu.
+TEST(IkinciUretici, LibreOfficeTablosu) {
+    PdfBelgesi pdf((test::kaynak_agaci() / "tests/platform/pdf_okuma/ikinci_uretici/ders_programi.pdf").string());
+    ASSERT_EQ(pdf.sayfa_sayisi(), 1);
+    // Sağa yaslı saat numarası sola yaslı derse 3 pt'den yakın: bitişik yazılır.
+    EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"),
+              "9. SINIF / B ŞUBESİ HAFTALIK DERS PROGRAMI\n"
+              "Saat PAZARTESİ SALI ÇARŞAMBA\n"
+              "1MATEMATİK FİZİK\n"
+              "AHMET YILMAZ ÇAĞLA ÖZGÜR\n"
+              "2ÖĞLE ARASI DİN KÜLTÜRÜ VE\n"
+              "AHLAK BİLGİSİ\n"
+              "3TÜRK DİLİ VE EDEBİYATI İNGİLİZCE ışık IŞIK İşık\n"
+              "4 GÖRSEL SANATLAR");
+    const auto tablolar = pdf.sayfa_tablolari(0);
+    ASSERT_EQ(tablolar.size(), 1u) << "başlık kutusu tablo sayılmamalı";
+    EXPECT_EQ(tablolar[0].satirlar, (Satirlar{{"Saat", "PAZARTESİ", "SALI", "ÇARŞAMBA"},
+                                              {"1", "MATEMATİK\nAHMET YILMAZ", "FİZİK\nÇAĞLA ÖZGÜR", ""},
+                                              {"2", "ÖĞLE ARASI", YOK, "DİN KÜLTÜRÜ VE\nAHLAK BİLGİSİ"},
+                                              {"3", "TÜRK DİLİ VE EDEBİYATI", "İNGİLİZCE", "ışık IŞIK İşık"},
+                                              {"4", YOK, "", "GÖRSEL SANATLAR"}}))
+        << tablo_yazisi(tablolar[0].satirlar);
 }
 
 TEST_F(PdfOkumaTest, MetinsizVeTablosuzSayfalar) {

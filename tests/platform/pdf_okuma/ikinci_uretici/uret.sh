@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# İkinci üreticiden (LibreOffice Calc) test PDF'i: ders_programi.fods -> ders_programi.pdf
+# Bir kez üretilip depoda tutulur; LibreOffice kurulum betiğinde yoktur.
+# Gerekirse: apt-get install libreoffice-calc-nogui
+set -euo pipefail
+cd "$(dirname "$0")"
+profil=$(mktemp -d)
+trap 'rm -rf "$profil"' EXIT
+HOME="$profil" soffice -env:UserInstallation=file://"$profil" --headless --convert-to pdf --outdir . ders_programi.fods
