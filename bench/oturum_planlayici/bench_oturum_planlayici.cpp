@@ -1,7 +1,9 @@
 // Sınav takvimi motorunun ölçümleri. Her durum 20 tekrar koşar; her tekrar
 // yeni bir tohum alır (B3'te girdi de tohuma göre üretilir). Medyan satırları
 // süre ile birlikte kullanılan oturum sayısını ("oturum"), alt sınırı
-// ("alt_sinir") ve çalışan deneme sayısını ("deneme") verir.
+// ("alt_sinir": en çok sınavı olan sınıfın sınav sayısı), kapasiteden gelen
+// sınırı ("kapasite_siniri": toplam öğrenci / kapasite, yukarı yuvarlanmış) ve
+// çalışan deneme sayısını ("deneme") verir.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -22,6 +24,7 @@ void kaydet(const std::string& ad, GirdiYap yap, bool sigmaz_beklenir, int tekra
     auto* b = benchmark::RegisterBenchmark(ad.c_str(), [=](benchmark::State& st) {
         const std::uint64_t tohum = (*sayac)++;
         const auto g = yap(tohum);
+        long long toplam_ogrenci = 0;
         int oturum = 0, alt_sinir = 0, deneme = 0;
         bool sigmadi = false;
         for (auto _ : st) {
@@ -37,12 +40,16 @@ void kaydet(const std::string& ad, GirdiYap yap, bool sigmaz_beklenir, int tekra
             benchmark::DoNotOptimize(r);
             oturum = r.best_gunler ? r.best_slot_sayisi : -1;
             alt_sinir = c.teorik_min_slot;
+            toplam_ogrenci = 0;
+            for (const auto& gr : c.gruplar) toplam_ogrenci += gr.ogrenci_sayisi;
             deneme = r.calisan_deneme;
         }
         if (sigmadi != sigmaz_beklenir) st.SkipWithError("beklenmeyen sonuç (sığma durumu)");
         st.counters["oturum"] = oturum;
         st.counters["alt_sinir"] = alt_sinir;
         st.counters["deneme"] = deneme;
+        st.counters["kapasite_siniri"] =
+            g.kapasite > 0 ? static_cast<double>((toplam_ogrenci + g.kapasite - 1) / g.kapasite) : 0.0;
     });
     b->Unit(benchmark::kMillisecond)->Iterations(1);
     if (tekrar > 1) b->Repetitions(tekrar);

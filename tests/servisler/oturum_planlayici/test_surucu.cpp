@@ -253,6 +253,7 @@ TEST(PlanlayiciDenetci, BozukTakvimiYakalar) {
                                              "komsu_zor", "gunluk_puan"}));
 }
 
+// Varsayılan 10 tohum; tam tarama için TOVALIN_PLANLAYICI_TOHUM=100.
 int tohum_sayisi() {
     if (const char* s = std::getenv("TOVALIN_PLANLAYICI_TOHUM")) return std::max(1, std::atoi(s));
     return 10;
