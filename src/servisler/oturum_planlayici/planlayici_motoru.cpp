@@ -507,8 +507,10 @@ std::vector<Makro> TakvimDenemesi::place_macros(const std::vector<Makro>& macro_
             } else {
                 for (int tur = 0; tur < 2; ++tur) {
                     const bool dolu_turu = (tur == 0) == dolu_once;
-                    for (std::size_t i = 0; i < slots.size(); ++i)
-                        if ((slots[i].ic->kullanim > 0) == dolu_turu) check_order.push_back(static_cast<int>(i));
+                    for (std::size_t i = 0; i < slots.size(); ++i) {
+                        const int k = slots[i].ic->kullanim;
+                        if (dolu_turu ? k > 0 : k == 0) check_order.push_back(static_cast<int>(i));
+                    }
                 }
             }
 
@@ -820,8 +822,10 @@ void TakvimDenemesi::kisalt() {
     if (!c.is_gunde_2) return;
     for (;;) {
         std::vector<int> dolu, bos;
-        for (std::size_t i = 0; i < slots.size(); ++i)
-            (slots[i].ic->kullanim > 0 ? dolu : bos).push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].ic->kullanim > 0) dolu.push_back(static_cast<int>(i));
+            else if (slots[i].ic->kullanim == 0) bos.push_back(static_cast<int>(i));
+        }
         auto anahtar = [&](int i) { return std::pair{slots[static_cast<std::size_t>(i)].gun_idx, slots[static_cast<std::size_t>(i)].slot_key}; };
         std::stable_sort(dolu.begin(), dolu.end(), [&](int a, int b) { return anahtar(a) > anahtar(b); });
         std::stable_sort(bos.begin(), bos.end(), [&](int a, int b) { return anahtar(a) < anahtar(b); });
