@@ -225,6 +225,7 @@ TEST_F(GuvenlikTesti, BozukAnahtarSifrelemedeSatirYazarCozmedeIhlaleGider) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(satir.starts_with("Şifreleme hatası: ")) << satir;
         EXPECT_EQ(satir.find(bozuk), std::string::npos);
+        EXPECT_EQ(klasordekiler().size(), 1u);
         EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
         EXPECT_TRUE(kutular.empty());
 
