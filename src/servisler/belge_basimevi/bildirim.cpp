@@ -1,0 +1,76 @@
+// Modülün kendiliğinden kapanan bildirimi.
+#include "servisler/belge_basimevi/belge_basimevi.h"
+
+#include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/tema.h"
+#include "ui/renkler/renkler.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+BildirimGorunumu bildirim_gorunumu(const QString& baslik) {
+    BildirimGorunumu g = baslik.contains(QStringLiteral("Başarılı"))
+                             ? BildirimGorunumu{QStringLiteral("#2b9348"), QStringLiteral("✅")}
+                             : BildirimGorunumu{QStringLiteral("#ae3a3a"), QStringLiteral("❌")};
+    if (baslik.contains(QStringLiteral("Bilgi")) || baslik.contains(QStringLiteral("Oturum")) ||
+        baslik.contains(QStringLiteral("Uyarı"))) {
+        g = baslik.contains(QStringLiteral("Uyarı")) ? BildirimGorunumu{QStringLiteral("#d48c00"), QStringLiteral("⚠️")}
+                                                      : BildirimGorunumu{QStringLiteral("#1f538d"), QStringLiteral("ℹ️")};
+    }
+    return g;
+}
+
+void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure) {
+    try {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        // Sıradan, dekorlu, kalıcı olmayan (modal/geçici değil) üst düzey pencere.
+        auto* w = new AkilliToplevel(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        w->setObjectName(QStringLiteral("akilliBildirim"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowTitle(baslik);
+        QScreen* ekran = QGuiApplication::primaryScreen();
+        const QPoint kose = ekran ? ekran->geometry().topLeft() : QPoint(0, 0);
+        w->setGeometry(kose.x() + 20, kose.y() + 20, 380, 200);
+
+        const BildirimGorunumu g = bildirim_gorunumu(baslik);
+        auto* duzen = new QVBoxLayout(w);
+        duzen->setContentsMargins(10, 0, 10, 0);
+        duzen->setSpacing(0);
+        duzen->addSpacing(20);
+        auto* ust = new QLabel(g.sembol + QLatin1Char(' ') + baslik, w);
+        ust->setObjectName(QStringLiteral("bildirimBaslik"));
+        ust->setTextFormat(Qt::PlainText);
+        ust->setFont(kit::yazi_tipi(14, true));
+        ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(g.renk));
+        duzen->addWidget(ust, 0, Qt::AlignHCenter);
+        duzen->addSpacing(5 + 10);
+        auto* alt = new QLabel(mesaj, w);
+        alt->setObjectName(QStringLiteral("bildirimMesaj"));
+        alt->setTextFormat(Qt::PlainText);
+        alt->setFont(kit::yazi_tipi(12));
+        alt->setWordWrap(true);
+        alt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        alt->setFixedWidth(340);
+        // Varsayılan yazı rengi: temanın ana metin rengi (görünümü izler).
+        renkler::gorunum_degisince(alt, [alt] {
+            alt->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
+        });
+        duzen->addWidget(alt, 0, Qt::AlignHCenter);
+        duzen->addSpacing(10);
+        duzen->addStretch(1);
+
+        QPointer<AkilliToplevel> p(w);
+        QTimer::singleShot(sure, w, [p] {
+            if (p) p->deleteLater();
+        });
+        w->show();
+        w->raise();
+        w->repaint();   // hemen çizilsin
+    } catch (...) {
+        // Bildirim gösterilemezse üretici yoluna devam eder.
+    }
+}
