@@ -25,6 +25,9 @@ constexpr double KESISIM_TOLERANSI = 3.0;
 bool bosluk_mu(const std::string& s) {
     if (s.empty()) return false;
     if (s.size() == 1) return s[0] == ' ' || s[0] == '\t' || s[0] == '\n' || s[0] == '\r' || s[0] == '\f' || s[0] == '\v';
+    // Çok baytlı boşluklar yalnızca C2 (U+0085, U+00A0), E1, E2, E3 ile başlar.
+    const unsigned char ilk = static_cast<unsigned char>(s[0]);
+    if (ilk != 0xC2 && ilk != 0xE1 && ilk != 0xE2 && ilk != 0xE3) return false;
     const QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     for (QChar c : q)
         if (!c.isSpace()) return false;
