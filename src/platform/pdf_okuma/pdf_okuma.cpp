@@ -119,11 +119,19 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     // Basılan boşluklar içerik akışından gelir. Bütün yazı tiplerinin boşlukları
     // çözülebildiyse kelime sınırı yalnızca bunlar ve 3 pt kuralıdır; yoksa
     // poppler'in kelime sınırları da boşluk sayılır.
-    const ic::IcerikSonucu& ic = ic_->icerik(sayfa);
+    // İçerik akışı okunamazsa (bozuk akış) metin yine poppler'in kelime
+    // sınırlarıyla verilir; aynı sayfanın tabloları ise hata verir.
     if (!sonuc.empty()) {
-        if (ic.bosluklar_tam)
-            for (Karakter& k : sonuc) k.kelime = -1;
-        sonuc.insert(sonuc.end(), ic.bosluklar.begin(), ic.bosluklar.end());
+        const ic::IcerikSonucu* ic = nullptr;
+        try {
+            ic = &ic_->icerik(sayfa);
+        } catch (const PdfOkumaHatasi&) {
+        }
+        if (ic) {
+            if (ic->bosluklar_tam)
+                for (Karakter& k : sonuc) k.kelime = -1;
+            sonuc.insert(sonuc.end(), ic->bosluklar.begin(), ic->bosluklar.end());
+        }
     }
     return ic_->karakterler.emplace(sayfa, std::move(sonuc)).first->second;
 }

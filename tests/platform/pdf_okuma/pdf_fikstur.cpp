@@ -239,6 +239,40 @@ void sayfayi_dondur(const std::string& giris, const std::string& cikis, int dere
     });
 }
 
+void sifrele(const std::string& giris, const std::string& cikis, const std::string& kullanici_parolasi,
+             const std::string& sahip_parolasi) {
+    QPDF q;
+    q.processFile(giris.c_str());
+    QPDFWriter w(q, cikis.c_str());
+    w.setR6EncryptionParameters(kullanici_parolasi.c_str(), sahip_parolasi.c_str(), true, false, false, false, false,
+                                false, qpdf_r3p_full, true);
+    w.write();
+}
+
+void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis) {
+    qpdf_donustur(giris, cikis, [](QPDF& q, QPDFPageObjectHelper& sayfa, int) {
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&q, "0 0 m 100 0 l S /Dongu Do\n");
+        form = q.makeIndirectObject(form);
+        QPDFObjectHandle sozluk = form.getDict();
+        sozluk.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        sozluk.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        sozluk.replaceKey("/BBox", sayi_dizisi({0, 0, 200, 200}));
+        QPDFObjectHandle xler = QPDFObjectHandle::newDictionary();
+        xler.replaceKey("/Dongu", form);
+        QPDFObjectHandle kaynaklar = QPDFObjectHandle::newDictionary();
+        kaynaklar.replaceKey("/XObject", xler);
+        sozluk.replaceKey("/Resources", kaynaklar);
+        QPDFObjectHandle sayfa_kaynaklari = sayfa.getAttribute("/Resources", false).shallowCopy();
+        QPDFObjectHandle sayfa_xler = sayfa_kaynaklari.getKey("/XObject").isDictionary()
+                                          ? sayfa_kaynaklari.getKey("/XObject").shallowCopy()
+                                          : QPDFObjectHandle::newDictionary();
+        sayfa_xler.replaceKey("/Dongu", form);
+        sayfa_kaynaklari.replaceKey("/XObject", sayfa_xler);
+        sayfa.getObjectHandle().replaceKey("/Resources", sayfa_kaynaklari);
+        sayfa.addPageContents(QPDFObjectHandle::newStream(&q, "q /Dongu Do Q\n"), false);
+    });
+}
+
 std::vector<std::string> sinif_listesi_yaz(const std::string& yol, int sayfa_sayisi, int sayfadaki_ogrenci) {
     static const char* adlar[] = {"AYŞE", "MEHMET", "ZEYNEP", "İSMAİL", "ÇAĞLA", "ÖMER", "GÜLŞEN", "IŞIL", "ŞÜKRÜ", "ELİF"};
     static const char* soyadlar[] = {"YILMAZ", "KAYA", "DEMİR", "ÇELİK", "ŞAHİN", "ÖZTÜRK", "AYDIN", "ARSLAN", "DOĞAN", "KILIÇ"};

@@ -64,4 +64,10 @@ void form_xobjecte_tasi(const std::string& giris, const std::string& cikis);
 void sayfayi_dondur(const std::string& giris, const std::string& cikis, int derece,
                     const std::vector<double>& kirpma_kutusu = {});
 
+// Şifreler (AES-256). Kullanıcı parolası boşsa her okuyucu açabilir.
+void sifrele(const std::string& giris, const std::string& cikis, const std::string& kullanici_parolasi,
+             const std::string& sahip_parolasi);
+// Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
+void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
+
 }  // namespace fikstur

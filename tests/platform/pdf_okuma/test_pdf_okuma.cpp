@@ -414,4 +414,29 @@ TEST_F(PdfOkumaTest, BozukYaDaPdfOlmayanDosyaAcikHataVerir) {
     EXPECT_THROW(PdfBelgesi(yol("saglam.pdf")).sayfa_metni(5), PdfOkumaHatasi);
 }
 
+TEST_F(PdfOkumaTest, SifreliVeDonguluDosyalar) {
+    const auto beklenen = fikstur::sinif_listesi_yaz(yol("liste.pdf"), 1, 3);
+    // Yalnızca sahip parolalı (açmak için parola gerekmeyen) dosya okunur.
+    fikstur::sifrele(yol("liste.pdf"), yol("sahip.pdf"), "", "sahip");
+    {
+        PdfBelgesi pdf(yol("sahip.pdf"));
+        EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"), beklenen[0]);
+        ASSERT_EQ(pdf.sayfa_tablolari(0).size(), 1u);
+        EXPECT_EQ(pdf.sayfa_tablolari(0)[0].satirlar.size(), 4u);
+    }
+    fikstur::sifrele(yol("liste.pdf"), yol("kullanici.pdf"), "gizli", "sahip");
+    try {
+        PdfBelgesi pdf(yol("kullanici.pdf"));
+        ADD_FAILURE() << "parolalı dosya açılmamalıydı";
+    } catch (const PdfOkumaHatasi& h) {
+        EXPECT_NE(std::string(h.what()).find("parola"), std::string::npos) << h.what();
+    }
+    // Kendini çağıran form sonsuz döngüye girmez; sayfanın geri kalanı okunur.
+    fikstur::kendini_cagiran_form_ekle(yol("liste.pdf"), yol("dongu.pdf"));
+    PdfBelgesi pdf(yol("dongu.pdf"));
+    EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"), beklenen[0]);
+    ASSERT_EQ(pdf.sayfa_tablolari(0).size(), 1u);
+    EXPECT_EQ(pdf.sayfa_tablolari(0)[0].satirlar.size(), 4u);
+}
+
 }  // namespace
