@@ -32,10 +32,12 @@
 //   * Kelime, bir boşluk karakterinde ya da sonraki karakter öncekinin sağ
 //     kenarından 3 pt'den daha sağda başladığında biter. Arada boşluk olmadan
 //     3 pt'den yakın basılmış iki yazı tek kelime olur ("MATEMATİKAHMET").
-//     Not: poppler boşluk karakterlerini metinden atar; boşluğun yerini
-//     poppler'in kelime sınırı gösterir. Poppler, arasında boşluk olmayan
-//     yazıları da yazı boyunun yaklaşık onda birinden geniş aralıklarda
-//     böler; bu yüzden bitişik sayılan yazılar bu kadar yakın basılmış olanlardır.
+//     Not: poppler boşluk karakterlerini karakter listesine koymaz; basılan
+//     boşlukların yeri sayfanın içerik akışından (yazı tipinin ToUnicode /
+//     kodlama ve genişlik bilgisiyle) bulunur ve " " karakterleri olarak
+//     eklenir. Bir yazı tipinin boşluğu çözülemezse (Type3, Identity dışı CID
+//     kodlaması, ToUnicode'suz CID yazı tipi, /Widths'siz basit yazı tipi) o
+//     sayfada poppler'in kelime sınırları da boşluk sayılır.
 //   * Kelimeler tek boşlukla, satırlar "\n" ile birleşir. Aynı taban
 //     çizgisindeki bir tablo satırının hücreleri böylece tek metin satırı olur.
 //
