@@ -2,6 +2,7 @@
 #include "platform/pdf_duzen/ic.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -9,7 +10,6 @@
 #include <QRawFont>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <shared_mutex>
@@ -24,6 +24,8 @@ struct Kayitlar {
     std::map<std::string, std::array<std::string, 4>> aileler;     // ad -> normal, kalın, italik, kalın italik
     std::map<std::string, std::pair<std::string, int>> uyelik;     // yüz -> (aile, 0..3)
     std::map<std::string, int> uygulama_fontlari;                  // dosya -> QFontDatabase kimliği
+    // dosya -> (değişiklik zamanı ve boyu, tablolar)
+    std::map<std::string, std::pair<std::pair<qint64, qint64>, std::shared_ptr<const Yuz::Tablolar>>> dosya_tablolari;
 };
 
 Kayitlar& kayitlar() {
@@ -41,25 +43,22 @@ QRawFont ham_olustur(const QFont& f, double boyut) {
 
 // Ham fontlar iş parçacığına bağlıdır: her iş parçacığı kendi önbelleğini tutar.
 QRawFont ham_font(const Yuz& yuz, double boyut) {
-    thread_local std::map<std::pair<std::uint64_t, long long>, QRawFont> onbellek;
-    const auto anahtar = std::make_pair(yuz.sira, std::llround(boyut * 10000));
+    thread_local std::map<std::pair<std::string, long long>, QRawFont> onbellek;
+    auto anahtar = std::make_pair(yuz.t->anahtar, std::llround(boyut * 10000));
     auto it = onbellek.find(anahtar);
     if (it != onbellek.end()) return it->second;
-    QRawFont r = ham_olustur(yuz.qfont, boyut);
-    onbellek.emplace(anahtar, r);
+    QRawFont r = ham_olustur(yuz.t->qfont, boyut);
+    onbellek.emplace(std::move(anahtar), r);
     return r;
 }
 
-std::shared_ptr<Yuz> yuz_kur(const std::string& ad, const QFont& f, const std::string& dosya) {
+std::shared_ptr<const Yuz::Tablolar> tablolari_kur(const std::string& ad, const QFont& f, const std::string& anahtar) {
     if (!QGuiApplication::instance())
         throw PdfDuzenHatasi("Yazı yüzü için QGuiApplication gerekli: " + ad);
     QRawFont r = ham_olustur(f, EM);
     if (!r.isValid()) throw PdfDuzenHatasi("Yazı yüzü yüklenemedi: " + ad);
-    static std::atomic<std::uint64_t> sayac{0};
-    auto y = std::make_shared<Yuz>();
-    y->sira = ++sayac;
-    y->ad = ad;
-    y->dosya = dosya;
+    auto y = std::make_shared<Yuz::Tablolar>();
+    y->anahtar = anahtar;
     y->qfont = f;
     y->yukari = r.ascent() / EM;
     y->asagi = r.descent() / EM;
@@ -79,6 +78,13 @@ std::shared_ptr<Yuz> yuz_kur(const std::string& ad, const QFont& f, const std::s
     return y;
 }
 
+std::shared_ptr<const Yuz> yuz_yap(const std::string& ad, std::shared_ptr<const Yuz::Tablolar> t) {
+    auto y = std::make_shared<Yuz>();
+    y->ad = ad;
+    y->t = std::move(t);
+    return y;
+}
+
 // Yerleşik "Helvetica" adları: sistemin Helvetica karşılığı.
 std::shared_ptr<const Yuz> yerlesik(const std::string& ad) {
     static const std::map<std::string, std::pair<bool, bool>> ADLAR = {
@@ -95,13 +101,13 @@ std::shared_ptr<const Yuz> yerlesik(const std::string& ad) {
     f.setItalic(it->second.second);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
-    return yuz_kur(ad, f, "");
+    return yuz_yap(ad, tablolari_kur(ad, f, "yerlesik:" + ad));
 }
 
 }  // namespace
 
 std::pair<quint32, float> Yuz::karakter(char32_t k) const {
-    if (k < 0x10000) return {glif[k], ilerleme[k]};
+    if (k < 0x10000) return {t->glif[k], t->ilerleme[k]};
     std::lock_guard<std::mutex> kl(ek_kilit);
     auto it = ek.find(k);
     if (it != ek.end()) return it->second;
@@ -122,8 +128,9 @@ std::pair<quint32, float> Yuz::karakter(char32_t k) const {
 }
 
 double Yuz::genislik(const std::u32string& metin) const {
+    const float* il = this->t->ilerleme.data();
     double t = 0;
-    for (char32_t k : metin) t += (k < 0x10000) ? ilerleme[k] : karakter(k).second;
+    for (char32_t k : metin) t += (k < 0x10000) ? il[k] : karakter(k).second;
     return t;
 }
 
@@ -133,6 +140,19 @@ void ttf_kaydet(const std::string& ad, const std::string& dosya_yolu) {
     if (!QGuiApplication::instance()) throw PdfDuzenHatasi("Yazı yüzü için QGuiApplication gerekli: " + ad);
 
     auto& k = kayitlar();
+    const QFileInfo bilgi(yol);
+    const std::pair<qint64, qint64> damga{bilgi.lastModified().toMSecsSinceEpoch(), bilgi.size()};
+    {
+        std::shared_lock kl(k.kilit);
+        auto it = k.dosya_tablolari.find(dosya_yolu);
+        if (it != k.dosya_tablolari.end() && it->second.first == damga) {
+            auto yuz = yuz_yap(ad, it->second.second);
+            kl.unlock();
+            std::unique_lock yk(k.kilit);
+            k.yuzler[ad] = std::move(yuz);
+            return;
+        }
+    }
     int kimlik;
     {
         std::unique_lock kl(k.kilit);
@@ -155,10 +175,11 @@ void ttf_kaydet(const std::string& ad, const std::string& dosya_yolu) {
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::NoFontMerging);
-    auto yuz = yuz_kur(ad, f, dosya_yolu);
+    auto tablolar = tablolari_kur(ad, f, dosya_yolu);
 
     std::unique_lock kl(k.kilit);
-    k.yuzler[ad] = std::move(yuz);
+    k.dosya_tablolari[dosya_yolu] = {damga, tablolar};
+    k.yuzler[ad] = yuz_yap(ad, std::move(tablolar));
 }
 
 void aile_kaydet(const std::string& ad, const std::string& normal, const std::string& kalin,
@@ -228,7 +249,7 @@ double metin_genisligi(std::string_view metin, const std::string& font, double b
 
 std::pair<double, double> font_cikintilari(const std::string& font) {
     auto y = yuz_bul(font);
-    return {y->yukari, y->asagi};
+    return {y->yukari(), y->asagi()};
 }
 
 std::string kacis(std::string_view metin) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -17,14 +18,20 @@ namespace pdf {
 // Kayıtlı bir yazı yüzü. BMP karakterleri için glif numarası ve ilerleme
 // (boyut 1 için, tasarım ölçüsü) kayıt anında hesaplanır.
 struct Yuz {
-    std::uint64_t sira = 0;   // her kayıt için tek (önbellek anahtarı)
+    // Aynı dosyanın yeniden kaydı tabloları paylaşır.
+    struct Tablolar {
+        std::string anahtar;           // ham font önbelleğinin anahtarı (dosya ya da yerleşik ad)
+        QFont qfont;                   // QRawFont::fromFont ile ham fonta çevrilir
+        double yukari = 0.9;           // ascent / em
+        double asagi = 0.2;            // descent / em (pozitif)
+        std::vector<quint32> glif;     // 0x10000 eleman
+        std::vector<float> ilerleme;   // 0x10000 eleman, em cinsinden
+    };
     std::string ad;
-    std::string dosya;        // yerleşikler için boş
-    QFont qfont;              // QRawFont::fromFont ile ham fonta çevrilir
-    double yukari = 0.9;      // ascent / em
-    double asagi = 0.2;       // descent / em (pozitif)
-    std::vector<quint32> glif;     // 0x10000 eleman
-    std::vector<float> ilerleme;   // 0x10000 eleman, em cinsinden
+    std::shared_ptr<const Tablolar> t;
+    const std::vector<quint32>& glif() const { return t->glif; }
+    double yukari() const { return t->yukari; }
+    double asagi() const { return t->asagi; }
 
     mutable std::mutex ek_kilit;
     mutable std::unordered_map<char32_t, std::pair<quint32, float>> ek;   // BMP dışı

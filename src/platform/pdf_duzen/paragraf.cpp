@@ -387,7 +387,7 @@ void Paragraf::ciz(Cizici& c, double x, double y) {
         double bx = sol;
         if (stil_.hizalama == Hizalama::ORTA) bx = sol + (sr.genislik - s.genislik) / 2;
         else if (stil_.hizalama == Hizalama::SAG) bx = sol + sr.genislik - s.genislik;
-        const double baz = ust + (s.yukseklik - (ana.yukari + ana.asagi) * s.boyut) / 2 + ana.yukari * s.boyut;
+        const double baz = ust + (s.yukseklik - (ana.yukari() + ana.asagi()) * s.boyut) / 2 + ana.yukari() * s.boyut;
         // Aynı biçimli ardışık parçalar tek glif dizisi olarak çizilir.
         std::u32string birikim;
         const Parca* bicim = nullptr;

@@ -438,7 +438,7 @@ void Tablo::ciz(Cizici& cz, double x, double y) {
                     double tx = hx + s.sol;
                     if (s.yatay == Hizalama::ORTA) tx = hx + s.sol + (ic_g - w) / 2;
                     else if (s.yatay == Hizalama::SAG) tx = hx + hg - s.sag - w;
-                    const double baz = ust + l * ar + (ar - (yuz->yukari + yuz->asagi) * s.boyut) / 2 + yuz->yukari * s.boyut;
+                    const double baz = ust + l * ar + (ar - (yuz->yukari() + yuz->asagi()) * s.boyut) / 2 + yuz->yukari() * s.boyut;
                     cz.metin(tx, baz, t, *yuz, s.boyut, s.metin);
                     bas = son == std::string::npos ? m->size() : son + 1;
                 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace pdf;
@@ -162,7 +163,9 @@ TEST_F(PdfDuzen, MetinGenisligiFontOlculerinden) {
     EXPECT_NEAR(metin_genisligi("AAAA", "ArimoTR", 10), 4 * 1366.0 / 2048 * 10, 1e-9);
     EXPECT_NEAR(metin_genisligi("A A", "ArimoTR", 7.35), (2 * 1366.0 + 569) / 2048 * 7.35, 1e-9);
     EXPECT_NEAR(metin_genisligi("", "ArimoTR", 10), 0, 1e-12);
-    EXPECT_GT(metin_genisligi("Ş", "ArimoTR-Bold", 10), metin_genisligi("Ş", "ArimoTR", 10) - 1e-9);
+    // Kalın yüz kendi ölçüleriyle (hmtx, Python ile ayrıca okundu): r 682/797, ğ 1139/1251.
+    EXPECT_NEAR(metin_genisligi("rğ", "ArimoTR", 10), (682.0 + 1139) / 2048 * 10, 1e-9);
+    EXPECT_NEAR(metin_genisligi("rğ", "ArimoTR-Bold", 10), (797.0 + 1251) / 2048 * 10, 1e-9);
     EXPECT_THROW(metin_genisligi("x", "YokBoyleFont", 10), PdfDuzenHatasi);
     EXPECT_TRUE(font_var_mi("Helvetica"));
     EXPECT_FALSE(font_var_mi("YokBoyleFont"));
@@ -448,4 +451,34 @@ TEST_F(PdfDuzen, YazilamayanKlasorEskiDosyayiKorur) {
     } catch (const PdfYazmaHatasi& h) {
         EXPECT_FALSE(h.erisim_reddedildi());
     }
+}
+
+// Belge bir iş parçacığında da üretilir (sınav kâğıdı işi arka planda çalışır).
+TEST_F(PdfDuzen, IsParcacigindaUretim) {
+    QByteArray veri;
+    std::string hata;
+    std::thread is([&] {
+        try {
+            ttf_kaydet("ArimoTR-Is", (test::derleme_koku() / "assets" / "Arimo-Regular.ttf").string());
+            Belge b = dikey_belge();
+            veri = b.pdf_uret({paragraf("Şükrü İş Parçacığı", stil(12, Hizalama::SOL, "ArimoTR-Is"))});
+        } catch (const std::exception& e) {
+            hata = e.what();
+        }
+    });
+    is.join();
+    ASSERT_EQ(hata, "");
+    Pdf pdf(veri);
+    ASSERT_TRUE(pdf.gecerli());
+    EXPECT_EQ(pdf.kac_kez(0, "Parçacığı"), 1);
+}
+
+// Yerleşik Helvetica: kayıt gerekmeden çizilir, PDF geçerli ve metin okunur.
+TEST_F(PdfDuzen, YerlesikHelvetica) {
+    Belge b = dikey_belge();
+    Pdf pdf(b.pdf_uret({paragraf("<b>SISLI</b> igdir", stil(12, Hizalama::SOL, "Helvetica"))}));
+    ASSERT_TRUE(pdf.gecerli());
+    EXPECT_EQ(pdf.kac_kez(0, "SISLI"), 1);
+    EXPECT_EQ(pdf.kac_kez(0, "igdir"), 1);
+    EXPECT_GT(metin_genisligi("SISLI", "Helvetica-Bold", 10), 0);
 }
