@@ -14,12 +14,14 @@ CercevesizPencere cercevesiz_pencere_kur(QWidget* parent, const QString& baslik,
     auto* p = new AkilliToplevel(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     p->setWindowTitle(baslik);
     p->setAttribute(Qt::WA_DeleteOnClose);
-    p->setAttribute(Qt::WA_TranslucentBackground);
     p->arka_plan_boyansin(false);
     p->setWindowModality(Qt::ApplicationModal);
     p->setGeometry(100, 100, genislik, yukseklik);
+    // Windows'ta panelin çevresi saydam anahtar renktir; burada pencere panelin
+    // kavisli şekline kırpılır, panel pencereyi doldurur.
+    p->kavisli_kenar(15);
     auto* d = new QVBoxLayout(p);
-    d->setContentsMargins(10, 10, 10, 10);
+    d->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QFrame(p);
     panel->setObjectName(QStringLiteral("bilgi_panel"));
     renkler::gorunum_degisince(panel, [panel] {
@@ -63,8 +65,11 @@ QDialog* gizlilik_popup_ac(QWidget* parent) {
     auto* kaydirma = new QScrollArea(panel);
     kaydirma->setWidgetResizable(true);
     kaydirma->setFrameShape(QFrame::NoFrame);
+    kaydirma->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    kaydirma->viewport()->setAutoFillBackground(false);
     auto* icerik = new QWidget();
-    icerik->setAttribute(Qt::WA_TranslucentBackground);
+    icerik->setObjectName(QStringLiteral("gizlilik_icerik"));
+    icerik->setAutoFillBackground(false);
     auto* id = new QVBoxLayout(icerik);
     id->setContentsMargins(15, 0, 15, 0);
     auto baslik_ekle = [&](const QString& metin) {
@@ -79,8 +84,9 @@ QDialog* gizlilik_popup_ac(QWidget* parent) {
         auto* l = new QLabel(metin, icerik);
         l->setFont(kit::yazi_tipi(13));
         l->setWordWrap(true);
-        l->setMaximumWidth(550);
+        l->setFixedWidth(550);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setMinimumHeight(l->heightForWidth(550) + 4);
         bilgi::yazi_rengi(l, renkler::RENK_METIN_ANA);
         id->addWidget(l);
         id->addSpacing(5);
