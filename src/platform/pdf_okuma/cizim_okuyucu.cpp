@@ -3,10 +3,14 @@
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -244,20 +248,92 @@ struct Toplayici {
     std::deque<YaziTipi> dogrudan;                // dolaysız yazı tipleri
 };
 
-class AkisOkuyucu : public QPDFObjectHandle::ParserCallbacks {
+// İçerik akışındaki bir işlenen: yalnızca kenar ve boşluk için gerekenler.
+struct Islenen {
+    enum Tur { Sayi, Metin, Ad, Dizi, Diger } tur = Diger;
+    double sayi = 0;
+    std::string metin;           // Metin: çözülmüş bayt dizisi; Ad: "/Ad"
+    std::vector<Islenen> dizi;
+};
+
+bool sayi_oku(const std::string& s, double& v) {
+    const char* bas = s.data();
+    const char* son = s.data() + s.size();
+    if (bas != son && *bas == '+') ++bas;
+    const auto r = std::from_chars(bas, son, v);   // yerel ayardan bağımsız
+    return r.ec == std::errc() && std::isfinite(v);
+}
+
+class AkisOkuyucu {
 public:
     AkisOkuyucu(const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Toplayici& t, int derinlik)
         : gd_(gd), kaynaklar_(kaynaklar), t_(t), derinlik_(derinlik) {}
 
-    void handleObject(QPDFObjectHandle o) override {
-        if (!o.isOperator()) {
-            islenenler_.push_back(o);
-            return;
+    // Bir içerik akışını (çözülmüş baytlar) baştan sona işler.
+    void oku(const std::string& icerik) {
+        auto kaynak = std::make_shared<BufferInputSource>("icerik", icerik);
+        QPDFTokenizer tok;
+        tok.allowEOF();
+        std::vector<std::vector<Islenen>> diziler;   // açık [ ... ] yığını
+        int sozluk = 0;                              // açık << ... >> derinliği
+        auto ekle = [&](Islenen i) {
+            if (sozluk > 0) return;
+            if (!diziler.empty())
+                diziler.back().push_back(std::move(i));
+            else
+                islenenler_.push_back(std::move(i));
+        };
+        for (;;) {
+            const QPDFTokenizer::Token t = tok.readToken(kaynak, "icerik", true);
+            switch (t.getType()) {
+                case QPDFTokenizer::tt_eof: return;
+                case QPDFTokenizer::tt_integer:
+                case QPDFTokenizer::tt_real: {
+                    Islenen i;
+                    if (sayi_oku(t.getValue(), i.sayi)) i.tur = Islenen::Sayi;
+                    ekle(std::move(i));
+                    break;
+                }
+                case QPDFTokenizer::tt_name:
+                case QPDFTokenizer::tt_string: {
+                    Islenen i;
+                    i.tur = t.getType() == QPDFTokenizer::tt_name ? Islenen::Ad : Islenen::Metin;
+                    i.metin = t.getValue();
+                    ekle(std::move(i));
+                    break;
+                }
+                case QPDFTokenizer::tt_array_open:
+                    if (sozluk == 0) diziler.emplace_back();
+                    break;
+                case QPDFTokenizer::tt_array_close:
+                    if (sozluk == 0 && !diziler.empty()) {
+                        Islenen i;
+                        i.tur = Islenen::Dizi;
+                        i.dizi = std::move(diziler.back());
+                        diziler.pop_back();
+                        ekle(std::move(i));
+                    }
+                    break;
+                case QPDFTokenizer::tt_dict_open: ++sozluk; break;
+                case QPDFTokenizer::tt_dict_close:
+                    if (sozluk > 0 && --sozluk == 0) ekle(Islenen{});
+                    break;
+                case QPDFTokenizer::tt_word:
+                    if (sozluk > 0 || !diziler.empty()) break;   // bozuk akış: yoksay
+                    if (t.getValue() == "ID") {                  // satır içi resim verisini atla
+                        char c = ' ';
+                        kaynak->read(&c, 1);
+                        tok.expectInlineImage(kaynak);
+                        tok.readToken(kaynak, "icerik", true);
+                    } else {
+                        isle(t.getValue());
+                    }
+                    islenenler_.clear();
+                    break;
+                default: ekle(Islenen{}); break;
+            }
         }
-        isle(o.getOperatorValue());
-        islenenler_.clear();
     }
-    void handleEOF() override {}
 
 private:
     GrafikDurumu gd_;
@@ -265,7 +341,7 @@ private:
     QPDFObjectHandle kaynaklar_;
     Toplayici& t_;
     int derinlik_;
-    std::vector<QPDFObjectHandle> islenenler_;
+    std::vector<Islenen> islenenler_;
     std::vector<AltYol> yol_;
     Matris tm_, tlm_;   // metin matrisi ve satır matrisi
 
@@ -273,8 +349,8 @@ private:
         if (islenenler_.size() < adet) return false;
         const size_t bas = islenenler_.size() - adet;
         for (size_t i = 0; i < adet; ++i) {
-            if (!islenenler_[bas + i].isNumber()) return false;
-            v[i] = islenenler_[bas + i].getNumericValue();
+            if (islenenler_[bas + i].tur != Islenen::Sayi) return false;
+            v[i] = islenenler_[bas + i].sayi;
         }
         return true;
     }
@@ -325,6 +401,7 @@ private:
     }
 
     void kenar_ekle(const Parca& p) {
+        if (!std::isfinite(p.x1) || !std::isfinite(p.y1) || !std::isfinite(p.x2) || !std::isfinite(p.y2)) return;
         const double dx = std::fabs(p.x2 - p.x1), dy = std::fabs(p.y2 - p.y1);
         if (dy < EKSEN_TOLERANSI && dx >= EKSEN_TOLERANSI) {
             t_.sonuc.kenarlar.push_back({true, (p.y1 + p.y2) / 2, std::min(p.x1, p.x2), std::max(p.x1, p.x2)});
@@ -334,11 +411,11 @@ private:
     }
 
     void form_ciz() {
-        if (islenenler_.empty() || !islenenler_.back().isName()) return;
+        if (islenenler_.empty() || islenenler_.back().tur != Islenen::Ad) return;
         if (derinlik_ >= EN_DERIN_FORM || !kaynaklar_.isDictionary()) return;
         QPDFObjectHandle xler = kaynaklar_.getKey("/XObject");
         if (!xler.isDictionary()) return;
-        QPDFObjectHandle x = xler.getKey(islenenler_.back().getName());
+        QPDFObjectHandle x = xler.getKey(islenenler_.back().metin);
         if (!x.isStream()) return;
         QPDFObjectHandle sozluk = x.getDict();
         if (!sozluk.getKey("/Subtype").isNameAndEquals("/Form")) return;
@@ -351,7 +428,8 @@ private:
         if (!form_kaynaklari.isDictionary()) form_kaynaklari = kaynaklar_;
         t_.ziyaret.insert(kimlik);
         AkisOkuyucu alt(form_durumu, form_kaynaklari, t_, derinlik_ + 1);
-        QPDFObjectHandle::parseContentStream(x, &alt);
+        std::shared_ptr<Buffer> veri = x.getStreamData(qpdf_dl_generalized);
+        alt.oku(std::string(reinterpret_cast<const char*>(veri->getBuffer()), veri->getSize()));
         t_.ziyaret.erase(kimlik);
     }
 
@@ -359,14 +437,15 @@ private:
 
     void yazi_tipi_sec() {
         double boyut;
-        if (islenenler_.size() < 2 || !islenenler_[islenenler_.size() - 2].isName() || !sayilar(1, &boyut)) return;
+        if (islenenler_.size() < 2 || islenenler_[islenenler_.size() - 2].tur != Islenen::Ad || !sayilar(1, &boyut))
+            return;
         gd_.tfs = boyut;
         gd_.yazi = nullptr;
         gd_.yazi_var = true;
         if (!kaynaklar_.isDictionary()) return;
         QPDFObjectHandle fontlar = kaynaklar_.getKey("/Font");
         if (!fontlar.isDictionary()) return;
-        QPDFObjectHandle f = fontlar.getKey(islenenler_[islenenler_.size() - 2].getName());
+        QPDFObjectHandle f = fontlar.getKey(islenenler_[islenenler_.size() - 2].metin);
         if (!f.isDictionary()) return;
         if (f.isIndirect()) {
             auto b = t_.yazi_tipleri.find(f.getObjGen());
@@ -423,7 +502,8 @@ private:
             k.ust = std::min(k.ust, y);
             k.alt = std::max(k.alt, y);
         }
-        t_.sonuc.bosluklar.push_back(std::move(k));
+        if (std::isfinite(k.x0) && std::isfinite(k.x1) && std::isfinite(k.ust) && std::isfinite(k.alt))
+            t_.sonuc.bosluklar.push_back(std::move(k));
     }
 
     void isle(const std::string& op) {
@@ -500,16 +580,14 @@ private:
                 gd_.tc = v[1];
             }
             if (op != "Tj") satir_tasi(0, -gd_.tl);
-            if (!islenenler_.empty() && islenenler_.back().isString()) metin_bas(islenenler_.back().getStringValue());
+            if (!islenenler_.empty() && islenenler_.back().tur == Islenen::Metin) metin_bas(islenenler_.back().metin);
         } else if (op == "TJ") {
-            if (islenenler_.empty() || !islenenler_.back().isArray()) return;
-            QPDFObjectHandle dizi = islenenler_.back();
-            for (int i = 0; i < dizi.getArrayNItems(); ++i) {
-                QPDFObjectHandle o = dizi.getArrayItem(i);
-                if (o.isString()) {
-                    metin_bas(o.getStringValue());
-                } else if (o.isNumber()) {
-                    const double tx = -o.getNumericValue() / 1000.0 * gd_.tfs * gd_.th;
+            if (islenenler_.empty() || islenenler_.back().tur != Islenen::Dizi) return;
+            for (const Islenen& o : islenenler_.back().dizi) {
+                if (o.tur == Islenen::Metin) {
+                    metin_bas(o.metin);
+                } else if (o.tur == Islenen::Sayi) {
+                    const double tx = -o.sayi / 1000.0 * gd_.tfs * gd_.th;
                     tm_ = ardarda({1, 0, 0, 1, tx, 0}, tm_);
                 }
             }
@@ -571,7 +649,10 @@ IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa) {
     GrafikDurumu gd;
     gd.ctm = gorunum_matrisi(sayfa);
     AkisOkuyucu okuyucu(gd, sayfa.getAttribute("/Resources", false), t, 0);
-    sayfa.parseContents(&okuyucu);
+    Pl_Buffer tampon("sayfa icerigi");
+    sayfa.pipeContents(&tampon);
+    std::shared_ptr<Buffer> veri = tampon.getBufferSharedPointer();
+    okuyucu.oku(veri ? std::string(reinterpret_cast<const char*>(veri->getBuffer()), veri->getSize()) : std::string());
     return std::move(t.sonuc);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -219,12 +220,20 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
                                    const std::vector<Karakter>& karakterler) {
     const std::vector<DuzKenar> kenarlar = kenarlari_birlestir(ham_kenarlar);
 
-    // Kesişimler.
+    // Kesişimler. Yatay kenarlar konuma göre sıralı: her dikey kenar yalnızca
+    // kendi y aralığındaki yataylara bakar (çizimi yoğun sayfalarda da hızlı).
+    std::vector<const DuzKenar*> yataylar;
+    for (const DuzKenar& k : kenarlar)
+        if (k.yatay) yataylar.push_back(&k);
+    std::stable_sort(yataylar.begin(), yataylar.end(),
+                     [](const DuzKenar* a, const DuzKenar* b) { return a->konum < b->konum; });
     std::map<Nokta, KesisimKenarlari> kesisimler;
     for (const DuzKenar& d : kenarlar) {
         if (d.yatay) continue;
-        for (const DuzKenar& y : kenarlar) {
-            if (!y.yatay) continue;
+        auto ilk = std::lower_bound(yataylar.begin(), yataylar.end(), d.bas - KESISIM_TOLERANSI,
+                                    [](const DuzKenar* k, double v) { return k->konum < v; });
+        for (auto it = ilk; it != yataylar.end() && (*it)->konum <= d.son + KESISIM_TOLERANSI; ++it) {
+            const DuzKenar& y = **it;
             if (d.bas <= y.konum + KESISIM_TOLERANSI && d.son >= y.konum - KESISIM_TOLERANSI &&
                 d.konum >= y.bas - KESISIM_TOLERANSI && d.konum <= y.son + KESISIM_TOLERANSI) {
                 KesisimKenarlari& k = kesisimler[{d.konum, y.konum}];
@@ -242,69 +251,53 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
         return false;
     };
 
-    // Hücreler: her kesişimden başlayan en küçük dikdörtgen.
-    std::vector<Nokta> noktalar;
-    for (const auto& [n, _] : kesisimler) noktalar.push_back(n);   // (x, y) sıralı
+    // Hücreler: her kesişimden başlayan en küçük dikdörtgen. Aynı x'teki
+    // (aşağıdaki) ve aynı y'deki (sağdaki) kesişimler sıralı listelerden gelir.
+    std::map<double, std::vector<Nokta>> sutunlar, satirlar_y;
+    for (const auto& [n, _] : kesisimler) {   // (x, y) sıralı
+        sutunlar[n.first].push_back(n);
+        satirlar_y[n.second].push_back(n);
+    }
+    for (auto& [_, v] : satirlar_y) std::sort(v.begin(), v.end());
     std::vector<Kutu> hucreler;
-    for (size_t i = 0; i < noktalar.size(); ++i) {
-        const Nokta& p = noktalar[i];
-        std::vector<Nokta> alttakiler, sagdakiler;
-        for (size_t j = i + 1; j < noktalar.size(); ++j) {
-            if (noktalar[j].first == p.first) alttakiler.push_back(noktalar[j]);
-            if (noktalar[j].second == p.second) sagdakiler.push_back(noktalar[j]);
-        }
-        std::sort(sagdakiler.begin(), sagdakiler.end());
+    for (const auto& [p, _] : kesisimler) {
+        const auto& sutun = sutunlar[p.first];
+        const auto& satir = satirlar_y[p.second];
+        auto alt_bas = std::upper_bound(sutun.begin(), sutun.end(), p);
+        auto sag_bas = std::upper_bound(satir.begin(), satir.end(), p);
         bool bulundu = false;
-        for (const Nokta& alt : alttakiler) {
-            if (!bagli(p, alt)) continue;
-            for (const Nokta& sag : sagdakiler) {
-                if (!bagli(p, sag)) continue;
-                const Nokta karsi{sag.first, alt.second};
-                if (kesisimler.count(karsi) && bagli(karsi, sag) && bagli(karsi, alt)) {
+        for (auto alt = alt_bas; alt != sutun.end() && !bulundu; ++alt) {
+            if (!bagli(p, *alt)) continue;
+            for (auto sag = sag_bas; sag != satir.end(); ++sag) {
+                if (!bagli(p, *sag)) continue;
+                const Nokta karsi{sag->first, alt->second};
+                if (kesisimler.count(karsi) && bagli(karsi, *sag) && bagli(karsi, *alt)) {
                     hucreler.push_back({p.first, p.second, karsi.first, karsi.second});
                     bulundu = true;
                     break;
                 }
             }
-            if (bulundu) break;
         }
     }
 
-    // Köşe paylaşan hücreleri tablolarda topla.
-    std::vector<std::vector<Kutu>> gruplar;
+    // Köşe paylaşan hücreler aynı tablodur (bağlı bileşenler).
+    std::vector<size_t> ata(hucreler.size());
+    std::iota(ata.begin(), ata.end(), size_t{0});
+    std::function<size_t(size_t)> bul = [&](size_t i) { return ata[i] == i ? i : ata[i] = bul(ata[i]); };
     {
-        std::vector<Kutu> kalan = hucreler;
-        std::set<Nokta> koseler;
-        std::vector<Kutu> cari;
-        auto koseleri = [](const Kutu& k) {
-            return std::array<Nokta, 4>{Nokta{k.x0, k.ust}, Nokta{k.x0, k.alt}, Nokta{k.x1, k.ust},
-                                        Nokta{k.x1, k.alt}};
-        };
-        while (!kalan.empty()) {
-            const size_t onceki = cari.size();
-            std::vector<Kutu> yeni_kalan;
-            for (const Kutu& h : kalan) {
-                const auto kk = koseleri(h);
-                bool katil = cari.empty();
-                if (!katil)
-                    for (const Nokta& n : kk)
-                        if (koseler.count(n)) katil = true;
-                if (katil) {
-                    for (const Nokta& n : kk) koseler.insert(n);
-                    cari.push_back(h);
-                } else {
-                    yeni_kalan.push_back(h);
-                }
-            }
-            kalan = std::move(yeni_kalan);
-            if (cari.size() == onceki || kalan.empty()) {
-                if (!cari.empty()) gruplar.push_back(cari);
-                cari.clear();
-                koseler.clear();
+        std::map<Nokta, size_t> kose_sahibi;
+        for (size_t i = 0; i < hucreler.size(); ++i) {
+            const Kutu& k = hucreler[i];
+            for (const Nokta& n : {Nokta{k.x0, k.ust}, Nokta{k.x0, k.alt}, Nokta{k.x1, k.ust}, Nokta{k.x1, k.alt}}) {
+                auto [it, yeni] = kose_sahibi.emplace(n, i);
+                if (!yeni) ata[bul(i)] = bul(it->second);
             }
         }
-        if (!cari.empty()) gruplar.push_back(cari);
     }
+    std::map<size_t, std::vector<Kutu>> bilesenler;
+    for (size_t i = 0; i < hucreler.size(); ++i) bilesenler[bul(i)].push_back(hucreler[i]);
+    std::vector<std::vector<Kutu>> gruplar;
+    for (auto& [_, g] : bilesenler) gruplar.push_back(std::move(g));
     std::vector<std::vector<Kutu>> tablolar;
     for (auto& g : gruplar)
         if (g.size() > 1) tablolar.push_back(std::move(g));

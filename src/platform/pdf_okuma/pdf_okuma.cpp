@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -102,6 +103,9 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
         for (qsizetype j = 0; j < kodlar.size(); ++j) {
             QRectF r = kutu->charBoundingBox(static_cast<int>(j));
             if (r.isNull()) r = butun;
+            if (!std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top()) ||
+                !std::isfinite(r.bottom()))
+                continue;
             Karakter k;
             const char32_t kod = kodlar[j];
             k.metin = QString::fromUcs4(&kod, 1).toStdString();
