@@ -74,7 +74,7 @@ QString sorgusuz(const QUrl& adres) {
 QString hata_metnini_temizle(QString metin, const QUrl& tam_adres, const QString& anahtar) {
     const QString yalin = sorgusuz(tam_adres);
     for (const QString& bicim : {tam_adres.toString(QUrl::FullyEncoded), tam_adres.toString(),
-                                 tam_adres.toDisplayString(), tam_adres.toString(QUrl::FullyDecoded)})
+                                 tam_adres.toDisplayString()})
         if (!bicim.isEmpty()) metin.replace(bicim, yalin);
     if (!anahtar.isEmpty()) {
         metin.replace(QString::fromLatin1(QUrl::toPercentEncoding(anahtar)), QStringLiteral("***"));

@@ -1,0 +1,258 @@
+#include "core/baslangic.h"
+#include "platform/masaustu/masaustu.h"
+#include "servisler/surum_denetcisi/surum_denetcisi.h"
+#include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
+#include "yerel_https.h"
+
+#include <QSslConfiguration>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Türkçe harfler, noktalama ve boşluk içeren bir API anahtarı: form
+// kodlamasını ve hiçbir satırda görünmemesini sınar.
+const std::string API_ANAHTARI = "Tk9&x=İşçğ+Ü/ö?#%a b;Zq7!çıĞ$@8XyZw0";
+const std::string MAGAZA = "ms-windows-store://pdp/?ProductId=9NTEST";
+const char* BEKLEYEN[] = {"bekleyen_guncelleme_surum", "bekleyen_guncelleme_link", "bekleyen_guncelleme_notlar",
+                          "bekleyen_guncelleme_zorunlu"};
+
+test::YerelHttpsSunucusu& sunucu() {
+    static test::YerelHttpsSunucusu s;
+    return s;
+}
+
+struct SurumDenetcisi : ::testing::Test {
+    test::GeciciEv ev;
+    void SetUp() override {
+        ASSERT_TRUE(sunucu().hazir()) << sunucu().hata();
+        // Süreç çapındaki güven listesi yalnız test sertifikasıdır.
+        ASSERT_TRUE(guven_listesi_uygula(sunucu().sertifika()));
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+        kurulum::yaz(kurulum::GUNCELLEME_API_ANAHTARI, API_ANAHTARI);
+        kurulum::yaz(kurulum::MAGAZA_UYGULAMA_LINKI, MAGAZA);
+        surum_denetcisi::zaman_asimi_ayarla(0);
+        bekleyen_yaz();
+    }
+    void TearDown() override { surum_denetcisi::zaman_asimi_ayarla(0); }
+
+    static void bekleyen_yaz() {
+        ayar_kaydet("bekleyen_guncelleme_surum", std::string("1.5"));
+        ayar_kaydet("bekleyen_guncelleme_link", std::string("eski-link"));
+        ayar_kaydet("bekleyen_guncelleme_notlar", std::string("eski notlar"));
+        ayar_kaydet("bekleyen_guncelleme_zorunlu", std::string("True"));
+    }
+    static bool bekleyen_dokunulmadi() {
+        return ayar_getir("bekleyen_guncelleme_surum", "?") == "1.5" &&
+               ayar_getir("bekleyen_guncelleme_link", "?") == "eski-link" &&
+               ayar_getir("bekleyen_guncelleme_notlar", "?") == "eski notlar" &&
+               ayar_getir("bekleyen_guncelleme_zorunlu", "?") == "True";
+    }
+    static bool bekleyen_bos() {
+        for (const char* a : BEKLEYEN)
+            if (ayar_getir(a, "?") != "") return false;
+        return true;
+    }
+
+    // Yolu ayarlar, cevabı kurar, denetler; konsol çıktısını da döner.
+    GuncellemeSonucu sor(const std::string& yol, int durum, const std::string& govde, std::string* konsol = nullptr,
+                         double gecikme = 0) {
+        sunucu().cevap_ayarla(yol, durum, govde, gecikme);
+        kurulum::yaz(kurulum::GUNCELLEME_ADRESI, sunucu().adres(yol));
+        testing::internal::CaptureStdout();
+        GuncellemeSonucu s = guncelleme_var_mi("1.0.2.0");
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        if (konsol) *konsol = cikti;
+        EXPECT_EQ(cikti.find(API_ANAHTARI), std::string::npos) << "API anahtarı konsola yazıldı";
+        return s;
+    }
+};
+
+void yok_sonucu(const GuncellemeSonucu& s) {
+    EXPECT_FALSE(s.var_mi);
+    EXPECT_EQ(s.surum, "1.0.2.0");
+    EXPECT_FALSE(s.zorunlu);
+    EXPECT_EQ(s.link, MAGAZA);
+    EXPECT_EQ(s.notlar, "");
+}
+
+}  // namespace
+
+TEST(SurumParcala, KuralTablosu) {
+    const std::vector<std::pair<std::string, std::vector<long long>>> tablo = {
+        {"1.0.2.0", {1, 0, 2, 0}}, {"1.0.10", {1, 0, 10}}, {"R1.1", {1, 1}},    {"1,1", {1, 1}},
+        {"1.2b3", {1, 23}},        {"1..2", {1, 2}},       {".", {}},           {"abc", {0}},
+        {"", {0}},                 {"  2.5  ", {2, 5}},    {"v٣.1", {3, 1}},    {"1.0-beta", {1, 0}},
+    };
+    for (const auto& [metin, beklenen] : tablo) EXPECT_EQ(surum_parcala(metin), beklenen) << metin;
+}
+
+TEST(SurumParcala, KarsilastirmaSayisalVeSifirlaTamamlanir) {
+    const struct {
+        const char* sunucu;
+        bool yeni;
+    } tablo[] = {{"1.0.2", false}, {"1.0.10", true}, {"R1.1", true},  {"1,1", true}, {"1.0.2.0", false},
+                 {"1.0.1.9", false}, {"1.0.2.0.1", true}, {"abc", false}, {"1.0", false}, {"2", true}};
+    for (const auto& t : tablo) EXPECT_EQ(surum_daha_yeni(t.sunucu, "1.0.2.0"), t.yeni) << t.sunucu;
+}
+
+TEST_F(SurumDenetcisi, YeniSurumSonucuAyarlaraDokunmaz) {
+    std::string konsol;
+    const auto s = sor("/yeni", 200, R"({"surum": " 1.0.10 ", "zorunlu": false, "notlar": "  Hızlı dağıtım  ", "fazla": 1})",
+                       &konsol);
+    EXPECT_TRUE(s.var_mi);
+    EXPECT_EQ(s.surum, "1.0.10");
+    EXPECT_FALSE(s.zorunlu);
+    EXPECT_EQ(s.link, MAGAZA);
+    EXPECT_EQ(s.notlar, "Hızlı dağıtım");
+    EXPECT_EQ(konsol, "");
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+
+    // İstek: tarayıcı kimliği, "t" sonra "api_key"; anahtar form kodlamasıyla doğru gider.
+    const auto istekler = sunucu().istekler();
+    ASSERT_FALSE(istekler.empty());
+    const auto& son = istekler.back();
+    EXPECT_EQ(son.yol, "/yeni");
+    EXPECT_EQ(son.kullanici, "Mozilla/5.0 (Windows NT 10.0; Win64; x64)");
+    EXPECT_EQ(son.sorgu.rfind("t=", 0), 0u) << son.sorgu;
+    EXPECT_LT(son.sorgu.find("t="), son.sorgu.find("&api_key="));
+    QUrlQuery q(QString::fromStdString(son.sorgu));
+    EXPECT_EQ(q.queryItemValue("api_key", QUrl::FullyDecoded).toStdString(), API_ANAHTARI);
+    bool ok = false;
+    const double t = q.queryItemValue("t").toDouble(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_GT(t, 1.6e9);
+    EXPECT_EQ(son.sorgu.find("Ü"), std::string::npos) << "anahtar yüzde kodlanmalı";
+}
+
+TEST_F(SurumDenetcisi, AyniSurumBekleyenGuncellemeyiTemizler) {
+    std::string konsol;
+    yok_sonucu(sor("/ayni", 200, R"({"surum": "1.0.2", "zorunlu": true, "notlar": "x"})", &konsol));
+    EXPECT_EQ(konsol, "");
+    EXPECT_TRUE(bekleyen_bos());
+
+    // Eski sürüm ve sürümü olmayan cevap da "yeni sürüm yok"tur ve temizler.
+    bekleyen_yaz();
+    yok_sonucu(sor("/eski", 200, R"({"surum": "0.9"})"));
+    EXPECT_TRUE(bekleyen_bos());
+    bekleyen_yaz();
+    yok_sonucu(sor("/surumsuz", 200, R"({"zorunlu": true, "notlar": "?"})"));
+    EXPECT_TRUE(bekleyen_bos());
+    bekleyen_yaz();
+    yok_sonucu(sor("/null_surum", 200, R"({"surum": null})"));
+    EXPECT_TRUE(bekleyen_bos());
+}
+
+TEST_F(SurumDenetcisi, ZorunluGuncellemeVeZorunluDegerininOkunusu) {
+    const auto s = sor("/zorunlu", 200, R"({"surum": "2,0", "zorunlu": true, "notlar": null})");
+    EXPECT_TRUE(s.var_mi);
+    EXPECT_EQ(s.surum, "2.0");
+    EXPECT_TRUE(s.zorunlu);
+    EXPECT_EQ(s.notlar, "");
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+
+    const std::vector<std::pair<std::string, bool>> tablo = {
+        {"true", true},     {"1", true},       {"\"true\"", true},  {"\"1\"", true},  {"\"True\"", true},
+        {"false", false},   {"0", false},      {"\"false\"", false}, {"\"0\"", false}, {"\"evet\"", false},
+        {"2", false},       {"null", false},   {"[]", false},        {"{}", false}};
+    for (const auto& [deger, beklenen] : tablo) {
+        const auto z = sor("/zorunlu_tablo", 200, R"({"surum": "3.0", "zorunlu": )" + deger + "}");
+        EXPECT_TRUE(z.var_mi) << deger;
+        EXPECT_EQ(z.zorunlu, beklenen) << deger;
+        EXPECT_EQ(z.notlar, "") << "notlar yoksa boş";
+    }
+}
+
+TEST_F(SurumDenetcisi, HataCevabiKonsolaYazarAyarlaraDokunmaz) {
+    std::string konsol;
+    yok_sonucu(sor("/hata", 200, R"({"hata": "Geçersiz anahtar", "surum": "9.9"})", &konsol));
+    EXPECT_EQ(konsol, "Güncelleme API Hatası: Geçersiz anahtar\n");
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+    // Değeri ne olursa olsun "hata" anahtarı cevabı hata yapar.
+    yok_sonucu(sor("/hata_bos", 200, R"({"hata": false, "surum": "9.9"})", &konsol));
+    EXPECT_EQ(konsol, "Güncelleme API Hatası: False\n");
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+}
+
+TEST_F(SurumDenetcisi, DurumKoduVeBozukCevapYeniSurumDegildir) {
+    for (int durum : {404, 500, 201}) {
+        std::string konsol;
+        yok_sonucu(sor("/durum" + std::to_string(durum), durum, R"({"surum": "9.9"})", &konsol));
+        EXPECT_EQ(konsol, "") << durum;
+        EXPECT_TRUE(bekleyen_dokunulmadi()) << durum;
+    }
+    for (const std::string govde : {"{bozuk", "[1, 2]", "\"9.9\"", ""}) {
+        std::string konsol;
+        yok_sonucu(sor("/bozuk", 200, govde, &konsol));
+        EXPECT_EQ(konsol.rfind("Güncelleme sunucusuna bağlanılamadı: ", 0), 0u) << govde << " -> " << konsol;
+        EXPECT_TRUE(bekleyen_dokunulmadi()) << govde;
+    }
+}
+
+TEST_F(SurumDenetcisi, ZamanAsimiVeKapaliPortAnahtariYazdirmaz) {
+    surum_denetcisi::zaman_asimi_ayarla(1500);
+    std::string konsol;
+    yok_sonucu(sor("/yavas", 200, R"({"surum": "9.9"})", &konsol, 4.0));
+    EXPECT_EQ(konsol.rfind("Güncelleme sunucusuna bağlanılamadı: ", 0), 0u) << konsol;
+    EXPECT_NE(konsol.find(sunucu().adres("/yavas")), std::string::npos) << konsol;
+    EXPECT_EQ(konsol.find("api_key"), std::string::npos) << konsol;
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+
+    // Kapalı port: bağlantı reddi; satırda sorgusuz adres var, anahtar yok.
+    kurulum::yaz(kurulum::GUNCELLEME_ADRESI, "https://127.0.0.1:1/kapali");
+    testing::internal::CaptureStdout();
+    yok_sonucu(guncelleme_var_mi("1.0.2.0"));
+    konsol = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(konsol.rfind("Güncelleme sunucusuna bağlanılamadı: ", 0), 0u) << konsol;
+    EXPECT_NE(konsol.find("https://127.0.0.1:1/kapali"), std::string::npos) << konsol;
+    EXPECT_EQ(konsol.find("api_key"), std::string::npos) << konsol;
+    EXPECT_EQ(konsol.find(API_ANAHTARI), std::string::npos);
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+}
+
+TEST_F(SurumDenetcisi, GuvenilmeyenSertifikaBaglantiHatasidir) {
+    // Güven listesinde test sertifikası yokken doğrulama başarısız olur.
+    QSslConfiguration eski = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration c = eski;
+    c.setCaCertificates({});
+    QSslConfiguration::setDefaultConfiguration(c);
+    std::string konsol;
+    const auto s = sor("/yeni", 200, R"({"surum": "9.9"})", &konsol);
+    QSslConfiguration::setDefaultConfiguration(eski);
+    EXPECT_FALSE(s.var_mi);
+    EXPECT_EQ(konsol.rfind("Güncelleme sunucusuna bağlanılamadı: ", 0), 0u) << konsol;
+}
+
+TEST_F(SurumDenetcisi, AdresYoksaIstekYapilmaz) {
+    kurulum::yaz(kurulum::GUNCELLEME_ADRESI, "");
+    const size_t once = sunucu().istekler().size();
+    testing::internal::CaptureStdout();
+    yok_sonucu(guncelleme_var_mi("1.0.2.0"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(sunucu().istekler().size(), once);
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+}
+
+TEST_F(SurumDenetcisi, MagazaAciciUygulamaOlmazsaWebSayfasi) {
+    kurulum::yaz(kurulum::MAGAZA_WEB_LINKI, "https://apps.example/detail/9NTEST");
+    std::vector<QString> acilan;
+    bool uygulama_acilir = true;
+    masaustu::acici_ayarla([&](const QString& a) {
+        acilan.push_back(a);
+        return a.startsWith("ms-windows-store:") ? uygulama_acilir : true;
+    });
+    microsoft_store_ac();
+    EXPECT_EQ(acilan, std::vector<QString>{QString::fromStdString(MAGAZA)});
+    acilan.clear();
+    uygulama_acilir = false;
+    microsoft_store_ac();
+    EXPECT_EQ(acilan, (std::vector<QString>{QString::fromStdString(MAGAZA), "https://apps.example/detail/9NTEST"}));
+    masaustu::acici_ayarla({});
+}
