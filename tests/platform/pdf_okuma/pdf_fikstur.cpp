@@ -58,13 +58,15 @@ bool ic_dikey(const Izgara& iz, int xi, int satir) {
 struct PdfYapici::Ic {
     QPdfWriter yazici;
     QPainter ressam;
-    bool yan_yatik;
+    int donme = 0;
     explicit Ic(const std::string& yol) : yazici(QString::fromStdString(yol)) {}
 
     void donusum() {
-        if (yan_yatik) {
-            ressam.translate(0, 595);
-            ressam.rotate(-90);
+        switch (donme) {
+            case 90: ressam.translate(0, 595); ressam.rotate(-90); break;
+            case 180: ressam.translate(595, 842); ressam.rotate(180); break;
+            case 270: ressam.translate(842, 0); ressam.rotate(90); break;
+            default: break;
         }
     }
     QFont yazi_tipi(double boyut) const {
@@ -74,8 +76,9 @@ struct PdfYapici::Ic {
     }
 };
 
-PdfYapici::PdfYapici(const std::string& yol, bool yan_yatik) : ic_(std::make_unique<Ic>(yol)) {
-    ic_->yan_yatik = yan_yatik;
+PdfYapici::PdfYapici(const std::string& yol, int donme) : ic_(std::make_unique<Ic>(yol)) {
+    ic_->donme = donme;
+    const bool yan_yatik = donme == 90 || donme == 270;
     ic_->yazici.setResolution(72);
     ic_->yazici.setPageSize(QPageSize(QPageSize::A4));
     ic_->yazici.setPageOrientation(yan_yatik ? QPageLayout::Landscape : QPageLayout::Portrait);

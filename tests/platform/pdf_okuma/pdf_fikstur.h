@@ -33,10 +33,11 @@ struct Izgara {
 
 class PdfYapici {
 public:
-    // yan_yatik: sayfa yatay A4 olarak basılır ve içerik 90° döndürülerek
-    // çizilir; sayfa sonradan /Rotate 90 ile döndürülünce dik A4 görünür
-    // (çizim koordinatları her iki durumda da dik A4'ün koordinatlarıdır).
-    explicit PdfYapici(const std::string& yol, bool yan_yatik = false);
+    // donme (0, 90, 180, 270): içerik, sayfaya sonradan verilecek /Rotate
+    // açısının tersine döndürülerek basılır (90 ve 270'te kâğıt yatay A4);
+    // sayfa sayfayi_dondur ile o açıya döndürülünce dik A4 görünür. Çizim
+    // koordinatları her durumda dik A4'ün koordinatlarıdır.
+    explicit PdfYapici(const std::string& yol, int donme = 0);
     ~PdfYapici();
 
     void yeni_sayfa();

@@ -214,33 +214,35 @@ TEST_F(PdfOkumaTest, CizimBicimindenBagimsizAyniIzgara) {
     struct Durum {
         std::string ad;
         fikstur::CizimKipi kip;
-        bool yan_yatik;
+        int donme;
         enum { Yok, Form, Dondur, DondurKirp } donusum;
     };
     using K = fikstur::CizimKipi;
     const std::vector<Durum> durumlar = {
-        {"cizgi", K::Cizgi, false, Durum::Yok},
-        {"dikdortgen", K::Dikdortgen, false, Durum::Yok},
-        {"dolu_dikdortgen", K::DoluDikdortgen, false, Durum::Yok},
-        {"dolu_cizgi", K::DoluCizgi, false, Durum::Yok},
-        {"form_xobject", K::Cizgi, false, Durum::Form},
-        {"form_xobject_dikdortgen", K::Dikdortgen, false, Durum::Form},
-        {"donuk_sayfa", K::Cizgi, true, Durum::Dondur},
-        {"donuk_kirpik_sayfa", K::DoluDikdortgen, true, Durum::DondurKirp},
+        {"cizgi", K::Cizgi, 0, Durum::Yok},
+        {"dikdortgen", K::Dikdortgen, 0, Durum::Yok},
+        {"dolu_dikdortgen", K::DoluDikdortgen, 0, Durum::Yok},
+        {"dolu_cizgi", K::DoluCizgi, 0, Durum::Yok},
+        {"form_xobject", K::Cizgi, 0, Durum::Form},
+        {"form_xobject_dikdortgen", K::Dikdortgen, 0, Durum::Form},
+        {"donuk_sayfa_90", K::Cizgi, 90, Durum::Dondur},
+        {"donuk_sayfa_180", K::Dikdortgen, 180, Durum::Dondur},
+        {"donuk_sayfa_270", K::DoluCizgi, 270, Durum::Dondur},
+        {"donuk_kirpik_sayfa", K::DoluDikdortgen, 90, Durum::DondurKirp},
     };
     std::optional<std::vector<std::vector<std::optional<pdf_okuma::Kutu>>>> referans_kutular;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         const std::string ham = yol(d.ad + "_ham.pdf"), son = yol(d.ad + ".pdf");
         {
-            fikstur::PdfYapici y(ham, d.yan_yatik);
+            fikstur::PdfYapici y(ham, d.donme);
             ders_programi_ciz(y, d.kip);
             y.bitir();
         }
         switch (d.donusum) {
             case Durum::Yok: fs::copy_file(ham, son); break;
             case Durum::Form: fikstur::form_xobjecte_tasi(ham, son); break;
-            case Durum::Dondur: fikstur::sayfayi_dondur(ham, son, 90); break;
+            case Durum::Dondur: fikstur::sayfayi_dondur(ham, son, d.donme); break;
             case Durum::DondurKirp: fikstur::sayfayi_dondur(ham, son, 90, {0, 30, 842, 580}); break;
         }
         PdfBelgesi pdf(son);
