@@ -123,10 +123,13 @@ void PdfYapici::cerceve(double x0, double y0, double x1, double y1) {
 void PdfYapici::izgara(const Izgara& iz, CizimKipi kip) {
     QPainter& p = ic_->ressam;
     const int satir = static_cast<int>(iz.yler.size()) - 1, sutun = static_cast<int>(iz.xler.size()) - 1;
-    if (kip == CizimKipi::Cizgi || kip == CizimKipi::DoluCizgi) {
+    if (kip == CizimKipi::Cizgi || kip == CizimKipi::DoluCizgi || kip == CizimKipi::KalemPoligonu) {
         auto ciz = [&](double x0, double y0, double x1, double y1) {
             if (kip == CizimKipi::Cizgi) {
                 cizgi(x0, y0, x1, y1);
+            } else if (kip == CizimKipi::KalemPoligonu) {
+                p.setPen(Qt::black);
+                p.drawLine(QPointF(x0, y0), QPointF(x1, y1));
             } else {
                 p.setPen(Qt::NoPen);
                 p.setBrush(Qt::black);

@@ -18,6 +18,7 @@ enum class CizimKipi {
     Dikdortgen,       // her hücre çizilmiş bir dikdörtgen (re S)
     DoluDikdortgen,   // her hücre dolu bir arka plan dikdörtgeni, çizgi yok
     DoluCizgi,        // çizgiler ince dolu dikdörtgenler olarak
+    KalemPoligonu,    // Qt'nin varsayılan kalemi: çizgiler dolu çokgen dış hatları (m l l ... h f)
 };
 
 // satir/sutun: sol üst hücre; kapsadığı satır ve sütun sayısı.

@@ -223,6 +223,7 @@ TEST_F(PdfOkumaTest, CizimBicimindenBagimsizAyniIzgara) {
         {"dikdortgen", K::Dikdortgen, 0, Durum::Yok},
         {"dolu_dikdortgen", K::DoluDikdortgen, 0, Durum::Yok},
         {"dolu_cizgi", K::DoluCizgi, 0, Durum::Yok},
+        {"kalem_poligonu", K::KalemPoligonu, 0, Durum::Yok},
         {"form_xobject", K::Cizgi, 0, Durum::Form},
         {"form_xobject_dikdortgen", K::Dikdortgen, 0, Durum::Form},
         {"donuk_sayfa_90", K::Cizgi, 90, Durum::Dondur},
