@@ -14,6 +14,8 @@
 //       [this, pp](const QString& hata) { if (pp) pp->deleteLater(); ozel_mesaj_kutusu("Hata", hata, "error"); });
 #pragma once
 
+#include "arayuz/ekran_kaydi/arka_plan.h"
+
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 
 #include <QCoreApplication>
@@ -97,32 +99,20 @@ inline void ui_da_calistir(const QPointer<QObject>& baglam, std::function<void()
 
 // `is`i ayrık (daemon) bir iş parçacığında çalıştırır; sonucu `basarili`ya,
 // fırlatılan hatanın metnini (UTF-8 what()) `hatali`ya olay döngüsünde iletir.
-// UI iş parçacığından çağrılır.
+// UI iş parçacığından çağrılır. Ekranların ortak arka plan düzeneğinin
+// (arayuz/ekran_kaydi/arka_plan.h) ince bir sarmalayıcısıdır: iş kapanışta
+// beklenen işler arasında sayılır, `baglam` yok olduysa sonuç düşer.
 template <class Sonuc>
 void arka_planda_calistir(QObject* baglam, std::function<Sonuc()> is, std::function<void(Sonuc)> basarili,
                           std::function<void(const QString&)> hatali) {
-    QPointer<QObject> b(baglam);
-    std::thread([b, is = std::move(is), basarili = std::move(basarili), hatali = std::move(hatali)]() mutable {
-        std::optional<Sonuc> sonuc;
-        QString hata;
-        try {
-            sonuc.emplace(is());
-        } catch (const std::exception& e) {
-            hata = QString::fromUtf8(e.what());
-        } catch (...) {
-            hata = QStringLiteral("Beklenmeyen bir hata oluştu.");
-        }
-        if (sonuc) {
-            auto paylasilan = std::make_shared<Sonuc>(std::move(*sonuc));
-            ui_da_calistir(b, [basarili = std::move(basarili), paylasilan] {
-                if (basarili) basarili(std::move(*paylasilan));
-            });
-        } else {
-            ui_da_calistir(b, [hatali = std::move(hatali), hata] {
-                if (hatali) hatali(hata);
-            });
-        }
-    }).detach();
+    arka_plan::arka_planda_calistir(
+        std::move(is), baglam,
+        [basarili = std::move(basarili)](Sonuc s) mutable {
+            if (basarili) basarili(std::move(s));
+        },
+        [hatali = std::move(hatali)](const std::string& hata) mutable {
+            if (hatali) hatali(QString::fromStdString(hata));
+        });
 }
 
 }  // namespace kit
