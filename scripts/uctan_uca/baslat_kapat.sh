@@ -50,7 +50,7 @@ pencereyi_bekle "Zelvo Tovalin"
 GEOM=$(xdotool search --name "Zelvo Tovalin" | head -1 | xargs xdotool getwindowgeometry | grep Geometry | awk '{print $2}')
 echo "pencere boyutu: $GEOM (ekran 1600x1000)"
 [ "$GEOM" = "1600x1000" ] || { echo "HATA: pencere büyütülmüş değil"; exit 1; }
-import -window root "$CIKTI/ana_pencere.png"
+import -window root "$CIKTI/ana_pencere_koyu.png"
 kapat_tikla
 set +e; wait $PID; KOD=$?; set -e
 echo "çıkış kodu: $KOD"
@@ -76,10 +76,24 @@ with tempfile.NamedTemporaryFile(suffix=".db") as f:
     print("Python çözdü: 13 tablo, salonlar:", salon)
 PY
 
-echo "== 2. açılış (aynı veri)"
+echo "== 2. açılış (aynı veri, açık tema)"
+# Kapanışta şifrelenen dosyayı Python çözer, tema ayarını "Açık Tema" yapar ve
+# düz bırakır: program düz bir dosyayı olduğu gibi kullanır.
+python3 - "$DB" "$INI" <<'PY'
+import sys, sqlite3, configparser
+from cryptography.fernet import Fernet
+db, ini = sys.argv[1], sys.argv[2]
+c = configparser.ConfigParser(); c.read(ini)
+duz = Fernet(c["guvenlik"]["veritabani_anahtari"].encode()).decrypt(open(db, "rb").read())
+open(db, "wb").write(duz)
+con = sqlite3.connect(db)
+con.execute("insert or replace into dagitim_ayarlari values ('tema_tercihi', 'Açık Tema')")
+con.commit(); con.close()
+PY
 "$PROGRAM" > "$CIKTI/calisma2.log" 2>&1 &
 PID=$!
 pencereyi_bekle "Zelvo Tovalin"
+import -window root "$CIKTI/ana_pencere_acik.png"
 head -c 15 "$DB" | grep -q "SQLite format 3" || { echo "HATA: açılışta veritabanı çözülmedi"; exit 1; }
 python3 -c "
 import sqlite3,sys
