@@ -260,7 +260,10 @@ void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
     const fs::path hedef(yol);
     fs::path klasor = hedef.parent_path();
     if (klasor.empty()) klasor = ".";
-    std::string sablon = (klasor / ("." + hedef.filename().string() + ".XXXXXX")).string();
+    std::string gecici_ad(".");
+    gecici_ad += hedef.filename().string();
+    gecici_ad += ".XXXXXX";
+    std::string sablon = (klasor / gecici_ad).string();
     const int fd = ::mkstemp(sablon.data());
     if (fd < 0) yazma_hatasi(yol, errno);
     auto temizle = [&](int e) {

@@ -30,6 +30,9 @@
 //                     tekrarlanan başlık satırları, sayfalar arası bölünme
 //     SigdirilmisCerceve  içeriği verilen kutuya sığana dek bütün olarak,
 //                     eşit oranda küçültür (asla büyütmez)
+// * Çerçevelerin iç dolgusu varsayılan olarak 6 pt'dir; çerçeveden taşan bir
+//   öğe (boş bir çerçeveye de sığmayan, bölünemeyen) taşarak yerleşir, akış
+//   durmaz.
 // * Belge önce tamamen bellekte düzenlenip çizilir, sonra aynı klasörde geçici
 //   bir dosyaya yazılıp hedefin üstüne taşınır (rename). Yazma başarısızsa eski
 //   dosya olduğu gibi kalır ve `PdfYazmaHatasi` fırlar; erişim reddi ("dosya
@@ -55,6 +58,8 @@
 // * Fontlar PDF'e alt küme olarak ve Unicode eşlemesiyle gömülür; pdftotext
 //   Türkçe harfleri aynen geri verir.
 // * Yazı çizmek ve font kaydetmek için süreçte bir QGuiApplication olmalıdır.
+//   Belge herhangi bir iş parçacığında üretilebilir (ham fontlar iş parçacığı
+//   başına önbelleklenir); akış öğeleri ise iş parçacıkları arasında paylaşılmaz.
 //
 // ---------------------------------------------------------------------------
 // Paragraf işaretleri
