@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -112,6 +113,12 @@ AkilliToplevel* yil_devri_hazirligi_baslat(QWidget* parent_window, ProgramiBitir
                                       .arg(renkler::ad(renkler::RENK_METIN_ANA), renkler::ad(renkler::RENK_IC_ZEMIN),
                                            renkler::ad(renkler::RENK_POPUP_CERCEVE)));
     });
+    {
+        // Boşken gri yer tutucu.
+        QPalette p = entry_onay->palette();
+        p.setColor(QPalette::PlaceholderText, QColor(QStringLiteral("#8a8a8a")));
+        entry_onay->setPalette(p);
+    }
     ic->addWidget(entry_onay, 0, Qt::AlignHCenter);
     ic->addSpacing(5);
 
@@ -127,7 +134,8 @@ AkilliToplevel* yil_devri_hazirligi_baslat(QWidget* parent_window, ProgramiBitir
         b->setFixedSize(genislik, 35);
         b->setFont(kit::yazi_tipi(12, true));
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(kit::buton_stili(r.renk, r.hover, "white", 6));
+        b->setStyleSheet(kit::buton_stili(r.renk, r.hover, "white", 6) +
+                         QStringLiteral("QPushButton { padding: 0px 2px; }"));
         kit::ikonu_bagla(b, ikon_uret(QString(QChar(glif)), 16, 22, IkonRengi("white")));
         b->setIconSize(QSize(22, 22));
         return b;
@@ -153,6 +161,9 @@ AkilliToplevel* yil_devri_hazirligi_baslat(QWidget* parent_window, ProgramiBitir
     sifirla_win->show();
     sifirla_win->raise();
     sifirla_win->activateWindow();
-    entry_onay->setFocus();
+    // Ortalanmış kutu odaktayken Qt yer tutucuyu gizler: odak pencerede kalır,
+    // kullanıcı kutuya tıklayınca yazar.
+    sifirla_win->setFocusPolicy(Qt::StrongFocus);
+    sifirla_win->setFocus();
     return sifirla_win;
 }

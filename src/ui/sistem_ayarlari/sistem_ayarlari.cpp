@@ -355,7 +355,7 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
     {
         tema_secici = new QFrame(sol);
         tema_secici->setObjectName(QStringLiteral("tema_secici"));
-        zemin(tema_secici, renkler::RENK_PASIF_BG, 6);
+        zemin(tema_secici, renkler::RENK_IC_ZEMIN, 6);
         auto* d = new QHBoxLayout(tema_secici);
         d->setContentsMargins(3, 3, 3, 3);
         d->setSpacing(3);
@@ -613,18 +613,17 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
         auto* satir = new QWidget(ic);
         satir->setObjectName(QStringLiteral("bos_klasor"));
         auto* d = new QHBoxLayout(satir);
-        d->setContentsMargins(0, 30, 0, 30);
-        d->addStretch(1);
+        d->setContentsMargins(10, 30, 10, 30);
+        d->setSpacing(0);
         auto* ikon = new QLabel(satir);
         kit::resmi_bagla(ikon, ikon_uret(glif(0xE7B8), 16, 22, IkonRengi(renkler::RENK_METIN_SONUK)));
-        d->addWidget(ikon);
+        d->addWidget(ikon, 0, Qt::AlignTop);
         auto* yazi = etiket(satir, QStringLiteral("  ") + QDir::toNativeSeparators(QDir(klasor_adi).absolutePath()) +
                                        QStringLiteral(" klasörü şu an boş."),
                             12, false, renkler::RENK_METIN_SONUK, true);
         yazi->setObjectName(QStringLiteral("satir_metni"));
         yazi->setWordWrap(true);
         d->addWidget(yazi, 1);
-        d->addStretch(1);
         liste->addWidget(satir);
         liste->addStretch(1);
         return;
