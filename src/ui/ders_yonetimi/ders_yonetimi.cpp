@@ -71,14 +71,33 @@ void renk_izle(QWidget* w, const renkler::RenkCifti& c) {
     renkler::gorunum_degisince(w, [w, c] { w->setStyleSheet(renk_stili(c)); });
 }
 
+// Liste satırları kendi stil sayfalarını taşımaz: listenin içeriği tek bir
+// stil sayfasıyla (ad seçicileriyle) bütün satırları boyar. Yüzlerce
+// widget'ın her birine ayrı stil sayfası vermek görünümü yavaşlatır.
 QFrame* kart_olustur(QWidget* ust) {
     auto* kart = new QFrame(ust);
     kart->setObjectName(QStringLiteral("dersKarti"));
-    renkler::gorunum_degisince(kart, [kart] {
-        kart->setStyleSheet(QStringLiteral("QFrame#dersKarti { background:%1; border-radius:6px; }")
-                                .arg(renkler::ad(renkler::RENK_KART)));
-    });
     return kart;
+}
+
+QPushButton* satir_butonu(const QString& metin, int genislik, QWidget* ust) {
+    auto* b = new QPushButton(metin, ust);
+    b->setObjectName(QStringLiteral("satirSilButonu"));
+    b->setFixedSize(genislik, 28);
+    b->setFont(kit::yazi_tipi(12, true));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QString liste_stili() {
+    return QStringLiteral(
+               "QWidget#listeIcerik { background:transparent; }"
+               "QFrame#dersKarti { background:%1; border-radius:6px; }"
+               "QLabel#dersAdi { color:%2; background:transparent; }"
+               "QPushButton#satirSilButonu { background-color:%3; color:white; border:none; border-radius:6px; }"
+               "QPushButton#satirSilButonu:hover { background-color:%4; }")
+        .arg(renkler::ad(renkler::RENK_KART), renkler::ad(renkler::RENK_METIN_ANA),
+             QString::fromLatin1(renkler::RENK_HATA.renk), QString::fromLatin1(renkler::RENK_HATA.hover));
 }
 
 QPushButton* dolgulu_buton(const QString& metin, const renkler::DurumRengi& r, int genislik, QWidget* ust) {
@@ -120,7 +139,7 @@ QScrollArea* kaydirmali_liste(QWidget* ust, QVBoxLayout*& duzen) {
     alan->setStyleSheet(QStringLiteral("QScrollArea { background:transparent; }"));
     auto* icerik = new QWidget;
     icerik->setObjectName(QStringLiteral("listeIcerik"));
-    icerik->setStyleSheet(QStringLiteral("QWidget#listeIcerik { background:transparent; }"));
+    renkler::gorunum_degisince(icerik, [icerik] { icerik->setStyleSheet(liste_stili()); });
     duzen = new QVBoxLayout(icerik);
     duzen->setContentsMargins(0, 0, 4, 0);
     duzen->setSpacing(4);
@@ -394,10 +413,13 @@ void DersYonetimEkrani::genel_ayarlari_goster() {
     zorluk_kutusu_->addItems(ZORLUKLAR);
     zorluk_kutusu_->setCurrentText(ZORLUKLAR[1]);
     zorluk_kutusu_->setFixedSize(100, 30);
+    zorluk_kutusu_->setFont(kit::yazi_tipi(12));
+    zorluk_kutusu_->lineEdit()->setFont(kit::yazi_tipi(12));
     sinav_kutusu_ = new QComboBox(ust);
     sinav_kutusu_->addItems({DAHIL, DAHIL_DEGIL});
     sinav_kutusu_->setCurrentText(DAHIL);
     sinav_kutusu_->setFixedSize(140, 30);
+    sinav_kutusu_->setFont(kit::yazi_tipi(12));
     ekle_butonu_ = dolgulu_buton(QStringLiteral("Ekle"), renkler::RENK_BASARI, 60, ust);
     tum_sil_butonu_ = dolgulu_buton(QStringLiteral("Tüm.Sil"), renkler::RENK_HATA, 70, ust);
     u->addWidget(ders_girisi_);
@@ -447,7 +469,9 @@ void DersYonetimEkrani::ders_listesini_yukle() {
     std::stable_sort(kayitlar.begin(), kayitlar.end(),
                      [](const Kayit& a, const Kayit& b) { return a.anahtar < b.anahtar; });
 
+    // Satırlar gizli içerikte kurulur: her eklemede yeniden yerleşim ve boyama olmaz.
     QWidget* icerik = liste_duzeni_->parentWidget();
+    icerik->hide();
     for (const auto& k : kayitlar) {
         auto satir = std::make_shared<DersSatiri>();
         satir->id = k.id;
@@ -460,19 +484,21 @@ void DersYonetimEkrani::ders_listesini_yukle() {
         auto* ad = new QLabel(k.ad, satir->kart);
         ad->setFont(kit::yazi_tipi(12, true));
         ad->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        renk_izle(ad, renkler::RENK_METIN_ANA);
+        ad->setObjectName(QStringLiteral("dersAdi"));
         h->addWidget(ad, 1);
         satir->zorluk_menusu = new QComboBox(satir->kart);
         satir->zorluk_menusu->addItems(ZORLUKLAR);
         satir->zorluk_menusu->setCurrentText(zorluk_metni(k.zorluk));
         satir->zorluk_menusu->setFixedWidth(100);
+        satir->zorluk_menusu->setFont(kit::yazi_tipi(12));
         h->addWidget(satir->zorluk_menusu);
         satir->sinav_menusu = new QComboBox(satir->kart);
         satir->sinav_menusu->addItems({DAHIL, DAHIL_DEGIL});
         satir->sinav_menusu->setCurrentText(bayrak_metni(k.ortak));
         satir->sinav_menusu->setFixedWidth(140);
+        satir->sinav_menusu->setFont(kit::yazi_tipi(12));
         h->addWidget(satir->sinav_menusu);
-        satir->sil_butonu = dolgulu_buton(QStringLiteral("Sil"), renkler::RENK_HATA, 50, satir->kart);
+        satir->sil_butonu = satir_butonu(QStringLiteral("Sil"), 50, satir->kart);
         h->addWidget(satir->sil_butonu);
 
         connect(satir->zorluk_menusu, &QComboBox::textActivated, this,
@@ -485,6 +511,7 @@ void DersYonetimEkrani::ders_listesini_yukle() {
         liste_duzeni_->insertWidget(liste_duzeni_->count() - 1, satir->kart);
         ders_satirlari_.push_back(std::move(satir));
     }
+    icerik->show();
 }
 
 bool DersYonetimEkrani::eventFilter(QObject* nesne, QEvent* olay) {
@@ -856,7 +883,9 @@ void DersYonetimEkrani::mufredati_yukle() {
     std::stable_sort(kayitlar.begin(), kayitlar.end(),
                      [](const Kayit& a, const Kayit& b) { return a.anahtar < b.anahtar; });
 
+    // Satırlar gizli içerikte kurulur: her eklemede yeniden yerleşim ve boyama olmaz.
     QWidget* icerik = liste_duzeni_->parentWidget();
+    icerik->hide();
     for (const auto& k : kayitlar) {
         auto satir = std::make_shared<MufredatSatiri>();
         satir->ders_id = k.id;
@@ -868,14 +897,15 @@ void DersYonetimEkrani::mufredati_yukle() {
         auto* ad = new QLabel(k.ad, satir->kart);
         ad->setFont(kit::yazi_tipi(12));
         ad->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        renk_izle(ad, renkler::RENK_METIN_ANA);
+        ad->setObjectName(QStringLiteral("dersAdi"));
         h->addWidget(ad, 1);
         satir->sinav_menusu = new QComboBox(satir->kart);
         satir->sinav_menusu->addItems({DAHIL, DAHIL_DEGIL});
         satir->sinav_menusu->setCurrentText(bayrak_metni(k.ortak));
         satir->sinav_menusu->setFixedWidth(140);
+        satir->sinav_menusu->setFont(kit::yazi_tipi(12));
         h->addWidget(satir->sinav_menusu);
-        satir->kaldir_butonu = dolgulu_buton(QStringLiteral("Kaldır"), renkler::RENK_HATA, 60, satir->kart);
+        satir->kaldir_butonu = satir_butonu(QStringLiteral("Kaldır"), 60, satir->kart);
         h->addWidget(satir->kaldir_butonu);
 
         connect(satir->sinav_menusu, &QComboBox::textActivated, this,
@@ -887,6 +917,7 @@ void DersYonetimEkrani::mufredati_yukle() {
         liste_duzeni_->insertWidget(liste_duzeni_->count() - 1, satir->kart);
         mufredat_satirlari_.push_back(std::move(satir));
     }
+    icerik->show();
 }
 
 void DersYonetimEkrani::sinifa_ders_ekle() {

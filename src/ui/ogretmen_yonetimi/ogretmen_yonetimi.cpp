@@ -190,7 +190,8 @@ void OgretmenYonetimEkrani::arayuzu_kur() {
     ekle_butonu_ = new QPushButton(QStringLiteral("+"), sol_panel_);
     ekle_butonu_->setFixedSize(30, 30);
     ekle_butonu_->setFont(kit::yazi_tipi(16, true));
-    ekle_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_BASARI.renk, renkler::RENK_BASARI.hover));
+    ekle_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_BASARI.renk, renkler::RENK_BASARI.hover) +
+                                QStringLiteral("QPushButton { padding:0; }"));
     ekle_butonu_->setCursor(Qt::PointingHandCursor);
     giris_satiri->addWidget(ad_girisi_, 1);
     giris_satiri->addWidget(ekle_butonu_);
@@ -545,6 +546,8 @@ void OgretmenYonetimEkrani::ders_duzenle_ac(const QString& gun, const QString& s
         kutu->addItems(secim);
         kutu->setCurrentIndex(0);
         kutu->setFixedSize(220, 30);
+        kutu->setFont(kit::yazi_tipi(13));
+        kutu->lineEdit()->setFont(kit::yazi_tipi(13));
         kutu->installEventFilter(this);
         d->addWidget(kutu, 0, Qt::AlignHCenter);
         auto* kaydet = new QPushButton(QStringLiteral("Kaydet"), p);
