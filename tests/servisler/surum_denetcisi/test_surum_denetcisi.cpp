@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -255,4 +256,27 @@ TEST_F(SurumDenetcisi, MagazaAciciUygulamaOlmazsaWebSayfasi) {
     microsoft_store_ac();
     EXPECT_EQ(acilan, (std::vector<QString>{QString::fromStdString(MAGAZA), "https://apps.example/detail/9NTEST"}));
     masaustu::acici_ayarla({});
+}
+
+TEST_F(SurumDenetcisi, IsciIplikteDeCalisir) {
+    // Açılış denetimi ve destek ekranının otomatik denetimi Qt dışı bir
+    // iş parçacığında çağırır: yerel olay döngüsü orada da çalışmalı.
+    sunucu().cevap_ayarla("/iplik", 200, R"({"surum": "1.0.3", "notlar": "iplik"})");
+    kurulum::yaz(kurulum::GUNCELLEME_ADRESI, sunucu().adres("/iplik"));
+    GuncellemeSonucu s;
+    std::thread([&s] { s = guncelleme_var_mi("1.0.2.0"); }).join();
+    EXPECT_TRUE(s.var_mi);
+    EXPECT_EQ(s.surum, "1.0.3");
+    EXPECT_EQ(s.notlar, "iplik");
+    // İki denetim üst üste binebilir (açılış ve destek ekranı).
+    sunucu().cevap_ayarla("/iplik2", 200, R"({"surum": "1.0.2"})", 0.5);
+    kurulum::yaz(kurulum::GUNCELLEME_ADRESI, sunucu().adres("/iplik2"));
+    GuncellemeSonucu a, b;
+    std::thread ta([&a] { a = guncelleme_var_mi("1.0.2.0"); });
+    std::thread tb([&b] { b = guncelleme_var_mi("1.0.2.0"); });
+    ta.join();
+    tb.join();
+    yok_sonucu(a);
+    yok_sonucu(b);
+    EXPECT_TRUE(bekleyen_bos());
 }
