@@ -1,0 +1,23 @@
+// Öğrenci listesi içe aktarma tetiği: ana pencerenin "eokul_tetikle" kancası
+// (tanımlamalar ekranının "Öğrenci Yükle" butonu) ve tanımlamalar ekranının
+// öğrenci güncelleme okuyucuları bu kitaplık yüklenince kaydedilir.
+#pragma once
+
+#include "arayuz/ekran_kaydi/ekran_kaydi.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace eokul_tetik {
+
+// Dosyayı seçer, okuyucuyu çalıştırır, sonucu gösterir ve tanımlamalar
+// ekranını tazeler. Hiçbir hata dışarı çıkmaz.
+void buton_eokul_tetikle(EkranBaglami& baglam);
+
+// Dosya seçici (testler değiştirir). Boş metin: vazgeçildi.
+using DosyaSecici = std::function<QString(QWidget* ust)>;
+void dosya_secici_ayarla(DosyaSecici secici);
+
+}  // namespace eokul_tetik

@@ -1,0 +1,243 @@
+#include "servisler/liste_pdf_okuyucu/sinif_listesi.h"
+
+#include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/tr_regex/tr_regex.h"
+#include "veritabani/kayit_merkezi/turkce_metin.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace sinif_listesi {
+
+namespace {
+
+using tr_regex::Desen;
+using tr_regex::Kip;
+
+// Desenler büyük harfe çevrilmiş metne uygulanır; bayrak yok.
+const Desen& desen_hz_sube() {
+    static const Desen d(R"(HAZIRLIK SINIFI.*?([A-ZÇĞİÖŞÜ])\s*ŞUBESİ)", Kip::HarfDuyarli);
+    return d;
+}
+const Desen& desen_hz_egik() {
+    static const Desen d(R"(HAZIRLIK SINIFI\s*/\s*([A-ZÇĞİÖŞÜ]))", Kip::HarfDuyarli);
+    return d;
+}
+const Desen& desen_yeni() {
+    static const Desen d(R"((\d+)\.\s*SINIF.*?([A-ZÇĞİÖŞÜ])\s*ŞUBESİ)", Kip::HarfDuyarli);
+    return d;
+}
+const Desen& desen_yeni_siki() {
+    static const Desen d(R"((\d+)\.\s{1,2}SINIF[\s-].*?([A-ZÇĞİÖŞÜ])\s*ŞUBESİ)", Kip::HarfDuyarli);
+    return d;
+}
+const Desen& desen_eski() {
+    static const Desen d(
+        R"(((?:AL|AİHL|FL|MTAL|BL|GSL|SPL|SHMAL|SBL|ÇOML|İHO|BO|YBO|ASL|OK|[A-ZÇĞİÖŞÜ]+)\s*-\s*\d+)\.?\s*SINIF\s*/\s*([A-ZÇĞİÖŞÜ]))",
+        Kip::HarfDuyarli);
+    return d;
+}
+
+bool hep_rakam(const std::string& s) {
+    const QString q = QString::fromStdString(s);
+    if (q.isEmpty()) return false;
+    for (QChar c : q)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+std::vector<std::string> parcala(const std::string& s) {
+    std::vector<std::string> out;
+    const QString q = QString::fromStdString(s).simplified();
+    if (q.isEmpty()) return out;
+    for (const QString& p : q.split(QLatin1Char(' '), Qt::SkipEmptyParts)) out.push_back(p.toStdString());
+    return out;
+}
+
+std::string birlestir(const std::vector<std::string>& parcalar, size_t bas, size_t son) {
+    std::string out;
+    for (size_t i = bas; i < son && i < parcalar.size(); ++i) {
+        if (i > bas) out += ' ';
+        out += parcalar[i];
+    }
+    return out;
+}
+
+// Cinsiyet: kendi başına duran "Kız" / "Erkek" sözcüğü belirler. İkisi de
+// yoksa (cinsiyet sütunu olmayan liste) birimin büyük harf metninde "KIZ"
+// geçip geçmediğine bakılır.
+std::string cinsiyet_bul(const std::vector<std::string>& parcalar, const std::string& upper) {
+    bool erkek = false;
+    for (const auto& p : parcalar) {
+        const std::string u = tr_upper(p);
+        if (u == "KIZ") return "Kız";
+        if (u == "ERKEK") erkek = true;
+    }
+    if (erkek) return "Erkek";
+    return upper.find("KIZ") != std::string::npos ? "Kız" : "Erkek";
+}
+
+}  // namespace
+
+Birim pdf_birimi(const std::string& satir) {
+    Birim b;
+    b.metin = kirp(satir);
+    b.upper = tr_upper(b.metin);
+    return b;
+}
+
+Birim tablo_birimi(const std::vector<std::string>& hucre_metinleri, const std::vector<bool>& dolu) {
+    Birim b;
+    b.tablo_satiri = true;
+    for (size_t i = 0; i < hucre_metinleri.size(); ++i) {
+        const std::string& h = hucre_metinleri[i];
+        if (i < dolu.size() && dolu[i]) {
+            if (!b.metin.empty()) b.metin += ' ';
+            b.metin += h;
+        }
+        if (kirp(h).empty()) continue;
+        std::string temiz;
+        for (size_t k = 0; k < h.size();) {
+            if (h.compare(k, 2, ".0") == 0) {
+                k += 2;
+            } else {
+                temiz += h[k++];
+            }
+        }
+        b.hucreler.push_back(kirp(temiz));
+    }
+    b.upper = tr_upper(b.metin);
+    return b;
+}
+
+std::vector<Birim> pdf_birimleri(const std::string& dosya_yolu) {
+    std::vector<Birim> birimler;
+    pdf_okuma::PdfBelgesi pdf(dosya_yolu);
+    for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
+        const std::optional<std::string> metin = pdf.sayfa_metni(i);
+        if (!metin) continue;
+        size_t bas = 0;
+        while (bas <= metin->size()) {
+            size_t son = metin->find('\n', bas);
+            if (son == std::string::npos) son = metin->size();
+            Birim b = pdf_birimi(metin->substr(bas, son - bas));
+            if (!b.metin.empty()) birimler.push_back(std::move(b));
+            bas = son + 1;
+        }
+    }
+    return birimler;
+}
+
+bool baslik_mi(const std::string& upper) { return upper.find("SINIF LİSTESİ") != std::string::npos; }
+
+std::optional<std::string> hazirlik_sinifi(const std::string& upper, IlkGecisDeseni desen) {
+    const Desen& d = desen == IlkGecisDeseni::HzEgik ? desen_hz_egik() : desen_hz_sube();
+    if (auto e = d.ara(upper)) return "HZ-" + kirp(e->grup(1));
+    return std::nullopt;
+}
+
+BaslikSonucu baslik_coz(const std::string& upper, NumaraliDesen desen) {
+    BaslikSonucu s;
+    if (upper.find("ANA SINIFI") != std::string::npos || upper.find("ANASINIFI") != std::string::npos) {
+        s.tur = BaslikSonucu::AnaSinifi;
+        return s;
+    }
+    std::string ad;
+    if (auto e = desen_hz_sube().ara(upper)) {
+        ad = "HZ-" + kirp(e->grup(1));
+    } else if (auto e = (desen == NumaraliDesen::YeniSiki ? desen_yeni_siki() : desen_yeni()).ara(upper)) {
+        ad = e->grup(1) + "-" + e->grup(2);
+    } else if (auto e = desen_eski().ara(upper)) {
+        const std::string g1 = e->grup(1);
+        const size_t tire = g1.find('-');
+        std::string ikinci = g1.substr(tire + 1);
+        const size_t tire2 = ikinci.find('-');
+        if (tire2 != std::string::npos) ikinci = ikinci.substr(0, tire2);
+        ad = kirp(ikinci) + "-" + e->grup(2);
+    }
+    if (!ad.empty()) {
+        s.tur = BaslikSonucu::Sinif;
+        s.sinif_adi = ad;
+    }
+    return s;
+}
+
+std::optional<ListeOgrencisi> pdf_ogrenci_satiri(const Birim& b) {
+    const std::vector<std::string> t = parcala(b.metin);
+    if (t.size() < 2) return std::nullopt;
+    size_t isim_baslangic = 0;
+    ListeOgrencisi o;
+    std::string ilk_noktasiz;
+    for (char c : t[0])
+        if (c != '.') ilk_noktasiz += c;
+    if (hep_rakam(t[0]) && hep_rakam(t[1])) {
+        o.okul_no = t[1];
+        isim_baslangic = 2;
+    } else if (hep_rakam(ilk_noktasiz) && hep_rakam(t[1])) {
+        o.okul_no = t[1];
+        isim_baslangic = 2;
+    } else if (hep_rakam(t[0])) {
+        o.okul_no = t[0];
+        isim_baslangic = 1;
+    } else {
+        return std::nullopt;
+    }
+    o.cinsiyet = cinsiyet_bul(t, b.upper);
+    static const char* bitis[] = {"KIZ", "ERKEK", "YATILI", "GÜNDÜZLÜ", "BURSLU"};
+    size_t son = t.size();
+    for (size_t i = isim_baslangic; i < t.size() && son == t.size(); ++i) {
+        const std::string u = tr_upper(t[i]);
+        for (const char* k : bitis)
+            if (u == k) {
+                son = i;
+                break;
+            }
+    }
+    o.adi_soyadi = kirp(tr_upper(birlestir(t, isim_baslangic, son)));
+    return o;
+}
+
+std::optional<ListeOgrencisi> tablo_ogrenci_satiri(const Birim& b) {
+    const auto& h = b.hucreler;
+    if (h.size() < 3 || !hep_rakam(h[0]) || !hep_rakam(h[1])) return std::nullopt;
+    ListeOgrencisi o;
+    o.okul_no = h[1];
+    o.adi_soyadi = h.size() >= 4 ? tr_upper(h[2] + " " + h[3]) : tr_upper(h[2]);
+    o.cinsiyet = cinsiyet_bul(h, tr_upper(birlestir(h, 0, h.size())));
+    return o;
+}
+
+bool ListeOkumasi::sinif_var() const {
+    if (!hz_siniflari.empty()) return true;
+    for (const auto& o : olaylar)
+        if (o.tur == Olay::Sinif) return true;
+    return false;
+}
+
+ListeOkumasi oku(const std::vector<Birim>& birimler, const OkumaKurallari& kurallar) {
+    ListeOkumasi l;
+    for (const Birim& b : birimler) {
+        if (!baslik_mi(b.upper)) continue;
+        if (auto ad = hazirlik_sinifi(b.upper, kurallar.ilk_gecis)) l.hz_siniflari.push_back(*ad);
+    }
+    bool sinif_acik = false;
+    for (const Birim& b : birimler) {
+        if (baslik_mi(b.upper)) {
+            const BaslikSonucu s = baslik_coz(b.upper, kurallar.numarali);
+            if (s.tur == BaslikSonucu::AnaSinifi) {
+                sinif_acik = false;
+                l.olaylar.push_back({Olay::AnaSinifi, {}, {}});
+            } else if (s.tur == BaslikSonucu::Sinif) {
+                sinif_acik = true;
+                l.olaylar.push_back({Olay::Sinif, s.sinif_adi, {}});
+            }
+            continue;
+        }
+        if (!sinif_acik) continue;
+        auto o = b.tablo_satiri ? tablo_ogrenci_satiri(b) : pdf_ogrenci_satiri(b);
+        if (o) l.olaylar.push_back({Olay::Ogrenci, {}, std::move(*o)});
+    }
+    return l;
+}
+
+}  // namespace sinif_listesi
