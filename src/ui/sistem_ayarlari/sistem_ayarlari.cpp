@@ -606,7 +606,7 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
     duzen->addWidget(alan);
 
     // 2. Klasördeki düz dosyalar.
-    QStringList adlar = QDir(klasor_adi).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    QStringList adlar = QDir(klasor_adi).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
 
     if (adlar.isEmpty()) {
         // 3. Boş klasör satırı.
