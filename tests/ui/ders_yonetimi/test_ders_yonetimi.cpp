@@ -245,9 +245,9 @@ TEST(DersYonetimEkrani, DersEkleme) {
     e.tum_dersler_butonu()->click();
     e.ders_girisi()->setFocus();
 
-    // Öneri listesi gizliyken Return ekler; ad Türkçe büyük harfle saklanır.
+    // Öneri listesi açık ama seçim yokken Return ekler; ad Türkçe büyük harfle saklanır.
     QTest::keyClicks(e.ders_girisi(), "kimya");
-    e.oneri_listesi()->hide();
+    ASSERT_TRUE(e.oneri_listesi()->isVisible());
     QTest::keyClick(e.ders_girisi(), Qt::Key_Return);
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM dersler WHERE ders_adi = 'KİMYA' AND zorluk = 3 AND ortak_sinav = 1"), 1);
     ASSERT_GE(uyarilar.sayi(), 1);
@@ -256,9 +256,10 @@ TEST(DersYonetimEkrani, DersEkleme) {
     EXPECT_TRUE(e.ders_girisi()->text().isEmpty());
     EXPECT_TRUE(adlar(e.ders_satirlari()).contains("KİMYA"));
 
-    // Var olan ad: "Hata" bildirimi, hiçbir şey eklenmez.
+    // Var olan ad (liste gizliyken Return): "Hata" bildirimi, hiçbir şey eklenmez.
     e.ders_girisi()->setText("Fizik");
-    e.ekle_butonu()->click();
+    ASSERT_FALSE(e.oneri_listesi()->isVisible());
+    QTest::keyClick(e.ders_girisi(), Qt::Key_Return);
     EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
     EXPECT_EQ(uyarilar.son().mesaj, QStringLiteral("'FİZİK' adında bir ders sistemde zaten var veya eklenemedi."));
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM dersler"), 4);
