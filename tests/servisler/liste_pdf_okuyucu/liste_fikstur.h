@@ -1,0 +1,35 @@
+// Sınıf listesi testlerinin ortak yardımcıları: satır satır yazılmış PDF
+// listeleri ve veritabanının kısa özeti.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace liste_test {
+
+// Her sayfa bir satır listesi; her satır sayfaya tek parça, alt alta basılır.
+void liste_pdf_yaz(const std::string& yol, const std::vector<std::vector<std::string>>& sayfalar);
+
+struct OgrenciDurumu {
+    std::string adi_soyadi, cinsiyet, sinif, ozel_durum, sinav_dersi;
+    bool operator==(const OgrenciDurumu&) const = default;
+};
+// okul_no -> öğrenci (sınıf adıyla).
+std::map<std::string, OgrenciDurumu> ogrenciler();
+// sınıf adları, kod noktası sırasıyla.
+std::vector<std::string> siniflar();
+// salon adı -> "satir x sutun".
+std::map<std::string, std::string> salonlar();
+long long say(const std::string& tablo);
+
+// Veritabanının bütün içeriğinin metin dökümü (değişmediğini görmek için).
+std::string dokum();
+
+// Sınıfları ve öğrencileri doğrudan yazar: {okul_no, ad, sınıf}.
+struct Kayit {
+    std::string okul_no, adi_soyadi, sinif;
+};
+void kayitlari_yaz(const std::vector<Kayit>& kayitlar);
+
+}  // namespace liste_test

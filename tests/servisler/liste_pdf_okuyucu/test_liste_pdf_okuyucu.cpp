@@ -1,0 +1,201 @@
+#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/pdf_okuma.h"
+#include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
+#include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
+#include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace sinif_listesi;
+using liste_test::OgrenciDurumu;
+
+namespace {
+
+struct ListeVt : ::testing::Test {
+    test::GeciciEv ev;
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+    }
+    std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
+};
+
+}  // namespace
+
+TEST(SinifListesiKurallari, BasliklarHerDesenle) {
+    struct Durum {
+        const char* metin;
+        const char* siki;    // tam yükleme PDF okuyucusu (DESEN_YENI_SIKI)
+        const char* yeni;    // diğer okuyucular (DESEN_YENI)
+    };
+    // "" tanınmayan, "ANA" ana sınıfı.
+    const Durum durumlar[] = {
+        {"9. SINIF / A ŞUBESİ SINIF LİSTESİ", "9-A", "9-A"},
+        {"9.SINIF / A ŞUBESİ SINIF LİSTESİ", "", "9-A"},
+        {"09. SINIF / A ŞUBESİ SINIF LİSTESİ", "09-A", "09-A"},
+        {"10.  SINIF-B ŞUBESİ SINIF LİSTESİ", "10-B", "10-B"},
+        {"11. sınıf / ç şubesi sınıf listesi", "11-Ç", "11-Ç"},
+        {"HAZIRLIK SINIFI / A ŞUBESİ SINIF LİSTESİ", "HZ-A", "HZ-A"},
+        {"HAZIRLIK SINIFI / A SINIF LİSTESİ", "", ""},
+        {"AL - 10 SINIF / B SINIF LİSTESİ", "10-B", "10-B"},
+        {"MTAL-12. SINIF / Ş SINIF LİSTESİ", "12-Ş", "12-Ş"},
+        {"ANA SINIFI / A ŞUBESİ SINIF LİSTESİ", "ANA", "ANA"},
+        {"ANASINIFI A ŞUBESİ SINIF LİSTESİ", "ANA", "ANA"},
+        {"SINIF LİSTESİ (devam)", "", ""},
+    };
+    for (const auto& d : durumlar) {
+        const std::string u = tr_upper(d.metin);
+        EXPECT_TRUE(baslik_mi(u)) << d.metin;
+        for (auto [desen, beklenen] : {std::pair{NumaraliDesen::YeniSiki, d.siki}, {NumaraliDesen::Yeni, d.yeni}}) {
+            const BaslikSonucu s = baslik_coz(u, desen);
+            const std::string bulunan = s.tur == BaslikSonucu::AnaSinifi ? "ANA"
+                                        : s.tur == BaslikSonucu::Sinif   ? s.sinif_adi
+                                                                         : "";
+            EXPECT_EQ(bulunan, beklenen) << d.metin;
+        }
+    }
+    // 1. geçiş: eğik çizgili biçim yalnız PDF'te, "ŞUBESİ"li biçim ikisinde de.
+    EXPECT_EQ(hazirlik_sinifi(tr_upper("HAZIRLIK SINIFI / A SINIF LİSTESİ"), IlkGecisDeseni::HzEgik), "HZ-A");
+    EXPECT_EQ(hazirlik_sinifi(tr_upper("HAZIRLIK SINIFI / A SINIF LİSTESİ"), IlkGecisDeseni::HzSube), std::nullopt);
+    EXPECT_EQ(hazirlik_sinifi(tr_upper("HAZIRLIK SINIFI / B ŞUBESİ SINIF LİSTESİ"), IlkGecisDeseni::HzEgik), "HZ-B");
+    EXPECT_EQ(hazirlik_sinifi(tr_upper("HAZIRLIK SINIFI B ŞUBESİ SINIF LİSTESİ"), IlkGecisDeseni::HzSube), "HZ-B");
+    EXPECT_FALSE(baslik_mi(tr_upper("Sınıf Öğretmeni: Ayşe Kaya")));
+}
+
+TEST(SinifListesiKurallari, PdfOgrenciSatirlari) {
+    struct Durum {
+        const char* satir;
+        bool ogrenci;
+        const char* no;
+        const char* ad;
+        const char* cinsiyet;
+    };
+    const Durum durumlar[] = {
+        {"12. 123 Ayşe Yılmaz Kız Yatılı", true, "123", "AYŞE YILMAZ", "Kız"},
+        {"3 0123 ismail ışık Erkek", true, "0123", "İSMAİL IŞIK", "Erkek"},
+        {"123 Ali Veli", true, "123", "ALİ VELİ", "Erkek"},
+        {"3 123 Ali Veli", true, "123", "ALİ VELİ", "Erkek"},
+        // Soyadında "kız" geçen erkek öğrenci, cinsiyet sütunundan okunur.
+        {"123 Mehmet Kızıltaş Erkek", true, "123", "MEHMET KIZILTAŞ", "Erkek"},
+        {"4 124 Selin Kaya kız", true, "124", "SELİN KAYA", "Kız"},
+        // Cinsiyet sütunu yoksa satırda "KIZ" geçip geçmediğine bakılır.
+        {"5 125 Ayşe Kızılay", true, "125", "AYŞE KIZILAY", "Kız"},
+        {"6 126 Ali Veli Gündüzlü Burslu", true, "126", "ALİ VELİ", "Erkek"},
+        {"3 123 Erkek", true, "123", "", "Erkek"},   // ad boş: öğrenci değil
+        {"1 2", true, "2", "", "Erkek"},
+        {"Sayfa 1 / 2", false, "", "", ""},
+        {"S.No Okul No Adı Soyadı", false, "", "", ""},
+        {"123", false, "", "", ""},
+        {"12a 123 Ali", false, "", "", ""},
+    };
+    for (const auto& d : durumlar) {
+        auto o = pdf_ogrenci_satiri(pdf_birimi(d.satir));
+        ASSERT_EQ(o.has_value(), d.ogrenci) << d.satir;
+        if (!o) continue;
+        EXPECT_EQ(*o, (ListeOgrencisi{d.no, d.ad, d.cinsiyet})) << d.satir;
+    }
+}
+
+TEST(SinifListesiKurallari, IkiGecisVeSinifDurumu) {
+    std::vector<Birim> b;
+    for (const char* s : {"12 999 Önce Gelen Kız", "HAZIRLIK SINIFI / A SINIF LİSTESİ", "1 100 Hz Öğrenci",
+                          "9. SINIF / A ŞUBESİ SINIF LİSTESİ", "1 101 Ali Veli", "SINIF LİSTESİ", "2 102 Can Er",
+                          "ANA SINIFI / A ŞUBESİ SINIF LİSTESİ", "1 103 Minik Kuş", "SINIF LİSTESİ", "2 104 Ufak",
+                          "10. SINIF / B ŞUBESİ SINIF LİSTESİ", "1 105 Elif Su Kız"})
+        b.push_back(pdf_birimi(s));
+    const ListeOkumasi l = oku(b, {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki});
+    EXPECT_EQ(l.hz_siniflari, std::vector<std::string>{"HZ-A"});
+    std::vector<std::string> ozet;
+    for (const auto& o : l.olaylar)
+        ozet.push_back(o.tur == Olay::AnaSinifi ? "ANA" : o.tur == Olay::Sinif ? o.sinif_adi : o.ogrenci.okul_no);
+    EXPECT_EQ(ozet, (std::vector<std::string>{"9-A", "101", "102", "ANA", "10-B", "105"}));
+}
+
+TEST_F(ListeVt, TamYuklemeTabloluPdftenEskiKayitlariSiler) {
+    liste_test::kayitlari_yaz({{"77", "ESKİ ÖĞRENCİ", "12-Z"}});
+    ASSERT_EQ(liste_test::salonlar().count("Salon-1"), 1u);   // şablon salon, sıralarıyla
+    ASSERT_GT(liste_test::say("salon_siralar"), 0);
+    const std::string pdf = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(pdf, 3, 5);   // 9. SINIF / A, 10. SINIF / B, 11. SINIF / C
+
+    const CozumlemeSonucu s = eokul_pdf_cozumle(pdf);
+    EXPECT_EQ(s.yeni_sinif, 3);
+    EXPECT_EQ(s.yeni_ogrenci, 15);
+    EXPECT_EQ(s.ek_mesaj, "");
+    EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-B", "11-C", "9-A"}));
+    EXPECT_EQ(liste_test::salonlar(),
+              (std::map<std::string, std::string>{{"10-B", "7x3"}, {"11-C", "7x3"}, {"9-A", "7x3"}}));
+    EXPECT_EQ(liste_test::say("salon_siralar"), 0);
+    const auto o = liste_test::ogrenciler();
+    ASSERT_EQ(o.size(), 15u);
+    EXPECT_EQ(o.at("1001"), (OgrenciDurumu{"AYŞE YILMAZ", "Kız", "9-A", "Normal", "Sınıf Sınavı"}));
+    EXPECT_EQ(o.at("1002"), (OgrenciDurumu{"MEHMET KAYA", "Erkek", "9-A", "Normal", "Sınıf Sınavı"}));
+    EXPECT_EQ(o.at("1015").sinif, "11-C");
+    EXPECT_EQ(o.count("77"), 0u);
+}
+
+TEST_F(ListeVt, TamYuklemeOzelDurumlar) {
+    const std::string pdf = yol("ozel.pdf");
+    liste_test::liste_pdf_yaz(pdf, {
+        {"ZELVO TOVALİN ANADOLU LİSESİ", "HAZIRLIK SINIFI / A SINIF LİSTESİ", "1 90 Hz Öğrenci Kız",
+         "9. SINIF / A ŞUBESİ SINIF LİSTESİ", "S.No Okul No Adı Soyadı Cinsiyet", "1 101 Ali Veli Erkek",
+         "2 102 Ayşe Kaya Kız"},
+        // Tekrarlanan başlık sınıf adı taşımıyor: öğrenciler 9-A'da kalır.
+        {"SINIF LİSTESİ", "3 103 Can Demir Erkek", "9.SINIF / B ŞUBESİ SINIF LİSTESİ", "4 104 Ece Su Kız"},
+        {"ANA SINIFI / A ŞUBESİ SINIF LİSTESİ", "1 201 Minik Kuş Kız", "10. SINIF / A ŞUBESİ SINIF LİSTESİ",
+         "1 101 Ali Veli Erkek Taşındı", "11. SINIF / A ŞUBESİ SINIF LİSTESİ", "Sayfa 3 / 3"},
+    });
+    const CozumlemeSonucu s = eokul_pdf_cozumle(pdf);
+    // HZ-A 1. geçişte kurulur ama sayılmaz; 11-A öğrencisiz de sayılır.
+    EXPECT_EQ(s.yeni_sinif, 3);
+    // 101 iki kez geçer: sonraki satır geçerlidir, öğrenci bir kez sayılır.
+    EXPECT_EQ(s.yeni_ogrenci, 4);
+    EXPECT_EQ(s.ek_mesaj, " Ana Sınıfı tespit edildi, öğrencileri sisteme yüklenmedi.");
+    EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-A", "11-A", "9-A", "HZ-A"}));
+    EXPECT_EQ(liste_test::salonlar().size(), 4u);
+    const auto o = liste_test::ogrenciler();
+    ASSERT_EQ(o.size(), 4u);
+    EXPECT_EQ(o.at("101").sinif, "10-A");
+    EXPECT_EQ(o.at("103").sinif, "9-A");
+    EXPECT_EQ(o.at("104").sinif, "9-A");
+    EXPECT_EQ(o.count("90"), 0u);
+    EXPECT_EQ(o.count("201"), 0u);
+}
+
+TEST_F(ListeVt, TaninmayanDosyaVeOkumaHatasiVeritabaninaDokunmaz) {
+    liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
+    const std::string once = liste_test::dokum();
+
+    const std::string yabanci = yol("yabanci.pdf");
+    liste_test::liste_pdf_yaz(yabanci, {{"Fatura", "1 123 Kalem 5"}, {}});
+    try {
+        eokul_pdf_cozumle(yabanci);
+        FAIL() << "ret bekleniyordu";
+    } catch (const ListeReddi& e) {
+        EXPECT_NE(std::string(e.what()).find("tanınan bir sınıf listesi başlığı bulunamadı"), std::string::npos);
+    }
+    EXPECT_THROW(eokul_pdf_cozumle(yol("yok.pdf")), pdf_okuma::PdfOkumaHatasi);
+    test::dosya_yaz(ev.yol() / "bozuk.pdf", "bu bir PDF değil");
+    EXPECT_THROW(eokul_pdf_cozumle(yol("bozuk.pdf")), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_EQ(liste_test::dokum(), once);
+}
+
+TEST_F(ListeVt, VeritabaniHatasindaHepsiGeriAlinir) {
+    liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
+    {
+        vt::Baglanti db;   // öğrenci tablosuna yazılamasın (sütun eksik)
+        db.calistir("ALTER TABLE ogrenciler RENAME TO ogrenciler_eski");
+        db.calistir("CREATE TABLE ogrenciler (okul_no TEXT UNIQUE NOT NULL)");
+    }
+    const std::string once = liste_test::dokum();
+    const std::string pdf = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(pdf, 1, 3);
+    EXPECT_THROW(eokul_pdf_cozumle(pdf), vt::VeritabaniHatasi);
+    EXPECT_EQ(liste_test::dokum(), once);
+}

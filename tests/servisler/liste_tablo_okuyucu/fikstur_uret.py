@@ -1,0 +1,56 @@
+#!/usr/bin/python3
+# Sınıf listesi .xls test dosyalarını python3-xlwt ile üretir. Çalıştırma:
+#   /usr/bin/python3 tests/servisler/liste_tablo_okuyucu/fikstur_uret.py
+# Üretilen dosyalar bu klasöre yazılır ve depoda tutulur.
+import os
+
+import xlwt
+
+klasor = os.path.dirname(os.path.abspath(__file__))
+
+
+def yaz(ad, satirlar):
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Liste")
+    for r, satir in enumerate(satirlar):
+        for c, deger in enumerate(satir):
+            if deger is not None:
+                ws.write(r, c, deger)
+    wb.add_sheet("Tuzak").write(0, 0, "11. SINIF / Z ŞUBESİ SINIF LİSTESİ")
+    wb.save(os.path.join(klasor, ad))
+
+
+# Tam yükleme: hazırlık, boşluksuz numaralı başlık, ana sınıfı, tanınmayan
+# başlıklar, metin olarak yazılmış sayılar, üç sütunlu satır.
+yaz("tam_liste.xls", [
+    ["ZELVO TOVALİN ANADOLU LİSESİ"],
+    ["HAZIRLIK SINIFI / A ŞUBESİ SINIF LİSTESİ"],
+    ["S.No", "Okul No", "Adı", "Soyadı", "Cinsiyet"],
+    [1, 501, "Ela", "Er", "Kız"],
+    ["9.SINIF / B ŞUBESİ SINIF LİSTESİ"],
+    [1.0, 601, "Mehmet", "Kızıltaş", "Erkek"],
+    ["2", "0602", "Ayşe Yılmaz"],
+    ["ANA SINIFI / A ŞUBESİ SINIF LİSTESİ"],
+    [1, 701, "Minik", "Kuş", "Kız"],
+    ["Sınıf Listesi"],
+    [2, 702, "Küçük", "Ay", "Erkek"],
+    [None, "10. SINIF / C ŞUBESİ", None, "SINIF LİSTESİ"],
+    [1, 801, "zeynep", "öz", "Kız", 0],
+    [2, 802.0, "Işık", "Çelik", "Erkek", "Yatılı"],
+    ["HAZIRLIK SINIFI / B SINIF LİSTESİ"],
+    [3, 803, "Ali", "Veli", "Erkek"],
+    ["Sayfa 1 / 1"],
+])
+
+# Güncelleme: 101 iki kez (ikincisi yok sayılır), 202 sınıf değiştirir.
+yaz("guncel_liste.xls", [
+    ["9. SINIF / A ŞUBESİ SINIF LİSTESİ"],
+    ["S.No", "Okul No", "Adı", "Soyadı", "Cinsiyet"],
+    [1, 101, "Ali", "Yılmaz", "Erkek"],
+    [2, 102, "Ayşe", "Kaya", "Kız"],
+    [3, 103, "Can", "Demir", "Erkek"],
+    ["10. SINIF / A ŞUBESİ SINIF LİSTESİ"],
+    [1, 201, "Deniz", "Ak", "Kız"],
+    [2, 202, "Ece", "Su", "Kız"],
+    [3, 101, "Başka", "Biri", "Erkek"],
+])
