@@ -1,0 +1,45 @@
+// İki belge üreticisinin küçük ortak parçaları (modül içi).
+#pragma once
+
+#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace uretici {
+
+// UTF-8 metnin karakter (kod noktası) sayısı.
+std::size_t karakter_sayisi(std::string_view s);
+// Metin `sinir` karakterden uzunsa ilk `kalan` karakteri + "..".
+std::string kisalt(const std::string& s, std::size_t sinir, std::size_t kalan);
+
+// Koltuğun öğrencisi var mı: değer bir nesne ve `ogr` var ve boş değil
+// (yok, null, boş nesne, boş metin, false, 0 boş sayılır).
+bool ogrenci_var_mi(const KayitJson& koltuk);
+// Dolu koltuğun öğrenci kaydı; nesne değilse biçim hatası fırlatır.
+const KayitJson& ogrenci_kaydi(const KayitJson& koltuk, const std::string& salon, const std::string& kod);
+// Alanın metin biçimi; yoksa "".
+std::string alan(const KayitJson& ogr, const char* anahtar);
+
+// Salon adlarını sınıf sırasıyla (kararlı) dizer.
+std::vector<std::string> sirali_adlar(std::vector<std::string> adlar);
+
+// Koltuk kodu sırası: ilk karakter, sonra kalanın sayı değeri (rakam değilse 0).
+std::pair<std::string, long long> koltuk_anahtari(const std::string& kod);
+
+// Tarih ve saat satırı: iki paragraf, sütunlar `g` ve `g`, alta yaslı, sol/sağ
+// iç boşluk 0, alt iç boşluk 1.
+pdf::AkisPtr tarih_satiri(const std::string& sol, const std::string& sag, const PdfFontlari& f, double g);
+
+// Müdür imzası metni: ad varsa ad + kalın unvan, yoksa yalnız kalın unvan.
+std::string mudur_metni(const PdfFontlari& f);
+
+pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h);
+
+// Dosya başka programda açık (yazma izni reddedildi) bildirimi, 6000 ms.
+void dosya_acik_bildirimi(const std::string& dosya_adi);
+
+}  // namespace uretici
