@@ -1,0 +1,263 @@
+#include "servisler/ders_plani_okuyucu/program_cercevesi.h"
+
+#include "veritabani/ders_katalogu/ders_katalogu.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <sqlite3.h>
+
+namespace ders_programi {
+
+// ---- Metin yardımcıları ----
+
+namespace {
+QString q(std::string_view m) { return QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size())); }
+}  // namespace
+
+std::string tu(std::string_view metin) { return tr_upper(metin); }
+
+std::string kirp(std::string_view metin) { return q(metin).trimmed().toStdString(); }
+
+size_t uzunluk(std::string_view metin) {
+    size_t n = 0;
+    for (unsigned char c : metin)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::vector<std::string> kelimeler(std::string_view metin) {
+    static const QRegularExpression bosluk(QStringLiteral("\\s+"));
+    std::vector<std::string> sonuc;
+    for (const QString& p : q(metin).split(bosluk, Qt::SkipEmptyParts)) sonuc.push_back(p.toStdString());
+    return sonuc;
+}
+
+std::vector<std::string> bol(std::string_view metin, std::string_view ayrac) {
+    std::vector<std::string> sonuc;
+    size_t bas = 0;
+    while (true) {
+        const size_t k = metin.find(ayrac, bas);
+        if (k == std::string_view::npos) {
+            sonuc.emplace_back(metin.substr(bas));
+            return sonuc;
+        }
+        sonuc.emplace_back(metin.substr(bas, k - bas));
+        bas = k + ayrac.size();
+    }
+}
+
+std::string birlestir(const std::vector<std::string>& parcalar, std::string_view ayrac, size_t bas, size_t son) {
+    std::string s;
+    son = std::min(son, parcalar.size());
+    for (size_t i = bas; i < son; ++i) {
+        if (i > bas) s += ayrac;
+        s += parcalar[i];
+    }
+    return s;
+}
+
+bool iceriyor(std::string_view metin, std::string_view parca) { return metin.find(parca) != std::string_view::npos; }
+
+bool ile_basliyor(std::string_view metin, std::string_view bas) { return metin.substr(0, bas.size()) == bas; }
+
+std::string hepsini_degistir(std::string metin, std::string_view eski, std::string_view yeni) {
+    if (eski.empty()) return metin;
+    size_t k = 0;
+    while ((k = metin.find(eski, k)) != std::string::npos) {
+        metin.replace(k, eski.size(), yeni);
+        k += yeni.size();
+    }
+    return metin;
+}
+
+std::vector<std::string> dolu_satirlar(std::string_view metin) {
+    std::vector<std::string> sonuc;
+    for (const std::string& s : bol(metin, "\n")) {
+        std::string k = kirp(s);
+        if (!k.empty()) sonuc.push_back(std::move(k));
+    }
+    return sonuc;
+}
+
+std::string hucre_metni(const pdf_okuma::Hucre& h) { return h ? *h : std::string(); }
+
+// ---- Çerçeve ----
+
+namespace {
+
+// SQLite'ın genel hatası (ör. tabloda olmayan sütun): eski şemalı depoda
+// iki sütunlu yazıma düşülür. Kısıt ve diğer hatalar koşuyu bitirir.
+bool islem_hatasi_mi(const vt::VeritabaniHatasi& e) { return (e.kod() & 0xff) == SQLITE_ERROR; }
+
+long long id_oku(vt::Baglanti& db, const std::string& sql, const std::string& ad, const char* ne) {
+    auto id = db.tek_deger(sql, {ad});
+    if (!id || id->bos_mu()) throw std::runtime_error(std::string(ne) + " kaydı okunamadı: " + ad);
+    return id->tam();
+}
+
+class Kosu : public DersYazici {
+public:
+    Kosu(vt::Baglanti& db, bool lejant_kipi) : db_(db), lejant_(lejant_kipi) {}
+
+    void sinif_ayarla(const std::string& sinif_adi) {
+        db_.calistir("INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)", {sinif_adi});
+        sinif_id_ = id_oku(db_, "SELECT id FROM siniflar WHERE sinif_adi = ?", sinif_adi, "Sınıf");
+        sinif_adi_ = sinif_adi;
+        islenen_siniflar.insert(sinif_adi);
+    }
+
+    void ders_yaz(const std::string& d_ad) override {
+        long long ders_id = 0;
+        if (lejant_) {
+            auto it = ders_onbellek_.find(d_ad);
+            if (it == ders_onbellek_.end()) {
+                ders_ekle(d_ad);
+                ders_id = id_oku(db_, "SELECT id FROM dersler WHERE ders_adi = ?", d_ad, "Ders");
+                ders_onbellek_.emplace(d_ad, ders_id);
+            } else {
+                ders_id = it->second;
+            }
+        } else {
+            auto var = db_.tek_deger("SELECT id FROM dersler WHERE ders_adi = ?", {d_ad});
+            if (var && !var->bos_mu()) {
+                ders_id = var->tam();
+            } else {
+                ders_ekle(d_ad);
+                ders_id = db_.son_eklenen_id();
+            }
+        }
+        islenen_dersler.insert(d_ad);
+        if (lejant_) {
+            try {
+                db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)",
+                             {sinif_id_, ders_id, get_ders_ortak_sinav_mi(d_ad)});
+            } catch (const vt::VeritabaniHatasi& e) {
+                if (!islem_hatasi_mi(e)) throw;
+                db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)",
+                             {sinif_id_, ders_id});
+            }
+        } else {
+            db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)", {sinif_id_, ders_id});
+        }
+    }
+
+    void ogretmen_yaz(const std::string& o_ad, const std::string& gun, long long ders_saati) override {
+        long long ogretmen_id = 0;
+        auto it = lejant_ ? ogretmen_onbellek_.find(o_ad) : ogretmen_onbellek_.end();
+        if (it != ogretmen_onbellek_.end()) {
+            ogretmen_id = it->second;
+        } else {
+            db_.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {o_ad});
+            ogretmen_id = id_oku(db_, "SELECT id FROM ogretmenler WHERE adi_soyadi = ?", o_ad, "Öğretmen");
+            if (lejant_) ogretmen_onbellek_.emplace(o_ad, ogretmen_id);
+        }
+        islenen_ogretmenler.insert(o_ad);
+        db_.calistir("INSERT OR IGNORE INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (?, ?, ?, ?)",
+                     {ogretmen_id, gun, ders_saati, sinif_adi_});
+    }
+
+    std::set<std::string> islenen_siniflar, islenen_dersler, islenen_ogretmenler;
+
+private:
+    void ders_ekle(const std::string& d_ad) {
+        try {
+            db_.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)",
+                         {d_ad, get_ders_zorlugu(d_ad), get_ders_ortak_sinav_mi(d_ad)});
+        } catch (const vt::VeritabaniHatasi& e) {
+            if (!islem_hatasi_mi(e)) throw;
+            db_.calistir("INSERT INTO dersler (ders_adi, zorluk) VALUES (?, ?)", {d_ad, get_ders_zorlugu(d_ad)});
+        }
+    }
+
+    vt::Baglanti& db_;
+    bool lejant_;
+    long long sinif_id_ = 0;
+    std::string sinif_adi_;
+    std::map<std::string, long long> ders_onbellek_, ogretmen_onbellek_;
+};
+
+struct SayfaKaydi {
+    int sayfa;
+    std::string metin;
+};
+
+}  // namespace
+
+std::string uyusmazlik_metni(const std::string& program_turu, const std::set<std::string>& db_siniflar,
+                             const std::set<std::string>& pdf_siniflar) {
+    std::vector<std::string> farkli;
+    std::set_symmetric_difference(db_siniflar.begin(), db_siniflar.end(), pdf_siniflar.begin(), pdf_siniflar.end(),
+                                  std::back_inserter(farkli));
+    const std::string tur = program_turu.empty() ? std::string() : program_turu + " ";
+    return "SINIF UYUŞMAZLIĞI!\n\nSistemde kayıtlı olan öğrenci sınıfları ile yüklemeye çalıştığınız " + tur +
+           "ders programındaki sınıflar birebir eşleşmemektedir. Sistem kararlılığı için tüm sınıfların eksiksiz "
+           "örtüşmesi gerekmektedir.\n\nEşleşmeyen / Fazla / Eksik Sınıflar:\n" +
+           birlestir(farkli, ", ") +
+           "\n\nLütfen e-Okul'dan aldığınız öğrenci listeleri ile ders programındaki sınıf şubelerinin tam olarak "
+           "aynı olduğundan emin olup tekrar deneyin.";
+}
+
+std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kurallar, const CerceveAyarlari& ayarlar) {
+    vt::Baglanti db(DB_NAME());
+
+    std::set<std::string> db_siniflar;
+    for (const auto& s : db.sorgula("SELECT DISTINCT s.sinif_adi FROM ogrenciler o "
+                                    "JOIN siniflar s ON o.sinif_id = s.id"))
+        if (!s.empty() && !s[0].bos_mu()) db_siniflar.insert(s[0].metin());
+
+    kurallar.basla();
+    Kosu kosu(db, ayarlar.lejant_kipi);
+    std::string okul_muduru_adi;
+
+    {
+        pdf_okuma::PdfBelgesi pdf(dosya_yolu);
+
+        // İlk geçiş: metinler bir kez çıkarılır, sınıflar toplanır.
+        std::vector<SayfaKaydi> sayfalar_hafizasi;
+        std::set<std::string> pdf_siniflar;
+        for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
+            sayfalar_hafizasi.push_back({i, pdf.sayfa_metni(i).value_or(std::string())});
+            if (!db_siniflar.empty()) kurallar.pdf_siniflari(sayfalar_hafizasi.back().metin, pdf_siniflar);
+        }
+
+        // Sınıf denetimi: hiçbir şey değişmeden önce.
+        if (!db_siniflar.empty() && !pdf_siniflar.empty() && db_siniflar != pdf_siniflar)
+            throw DersProgramiHatasi(uyusmazlik_metni(ayarlar.program_turu, db_siniflar, pdf_siniflar));
+
+        db.islem_baslat();
+        db.calistir("DELETE FROM sinif_dersleri");
+        db.calistir("DELETE FROM ogretmen_program");
+        db.calistir("DELETE FROM dersler");
+        db.calistir("DELETE FROM ogretmenler");
+
+        // İkinci geçiş.
+        for (const SayfaKaydi& s : sayfalar_hafizasi) {
+            if (auto m = kurallar.mudur(dolu_satirlar(s.metin))) okul_muduru_adi = *m;
+            auto sinif = kurallar.sayfa_sinifi(s.metin);
+            if (!sinif) continue;
+            kosu.sinif_ayarla(*sinif);
+            kurallar.dersleri_oku(pdf, s.sayfa, kosu);
+        }
+    }
+
+    if (!okul_muduru_adi.empty()) {
+        db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {okul_muduru_adi});
+        db.calistir("UPDATE ogretmenler SET unvan = 'Okul Müdürü' WHERE adi_soyadi = ?", {okul_muduru_adi});
+    }
+    db.onayla();
+
+    std::string rapor = ayarlar.rapor_basligi + "\n\n";
+    rapor += "Eski programlar temizlendi ve " + std::to_string(kosu.islenen_siniflar.size()) +
+             " sınıfın programı sisteme işlendi.\n";
+    rapor += "• İşlenen Ders: " + std::to_string(kosu.islenen_dersler.size()) + "\n";
+    rapor += "• İşlenen Öğretmen: " + std::to_string(kosu.islenen_ogretmenler.size()) + "\n";
+    if (!okul_muduru_adi.empty()) rapor += "• Tespit Edilen Okul Müdürü: " + okul_muduru_adi + "\n";
+    return rapor;
+}
+
+}  // namespace ders_programi

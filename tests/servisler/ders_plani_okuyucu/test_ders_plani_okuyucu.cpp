@@ -1,0 +1,351 @@
+// e-Okul ders programı okuyucusu: sayfa kuralları, hücre kuralı, öğrenilen
+// durum ve çerçeve (sınıf denetimi, tek işlem, rapor) üretilmiş PDF'lerle.
+#include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
+
+#include "ortak/test_yardimci.h"
+#include "servisler/ders_plani_okuyucu/program_fiksturu.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using ders_plani::EokulOkuyucu;
+using ders_plani::HucreDersi;
+using program_fiksturu::EokulSayfasi;
+
+namespace {
+
+// Yazılanları sırayla kaydeder.
+struct KayitYazici : ders_programi::DersYazici {
+    std::vector<std::string> olaylar;
+    void ders_yaz(const std::string& d) override { olaylar.push_back("D " + d); }
+    void ogretmen_yaz(const std::string& o, const std::string& gun, long long saat) override {
+        olaylar.push_back("O " + o + " " + gun + " " + std::to_string(saat));
+    }
+};
+
+pdf_okuma::Tablo tablo(const std::vector<std::vector<pdf_okuma::Hucre>>& satirlar) {
+    pdf_okuma::Tablo t;
+    t.satirlar = satirlar;
+    return t;
+}
+
+}  // namespace
+
+namespace ders_plani {
+void PrintTo(const std::optional<HucreDersi>& h, std::ostream* os) {
+    if (h)
+        *os << "{" << h->ders << " | " << h->ogretmen << "}";
+    else
+        *os << "(ders yok)";
+}
+}  // namespace ders_plani
+
+TEST(EokulSayfaKurallari, SinifAdi) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> durumlar = {
+        {"9. sınıf / a", "9-A"},
+        {"Hazırlık Sınıfı - C Şubesi", "HZ-C"},
+        {"10. SINIF - D ŞUBESİ", "10-D"},
+        {"MTAL-12. SINIF/E", "12-E"},
+        {"AİHL - 11. SINIF / D", "11-D"},
+        {"T.C.\n9. SINIF / B ŞUBESİ HAFTALIK DERS PROGRAMI", "9-B"},
+        {"HAFTALIK DERS PROGRAMI\nSınıf : 9 / A", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [metin, beklenen] : durumlar) EXPECT_EQ(ders_plani::sinif_adi(metin), beklenen) << metin;
+}
+
+TEST(EokulSayfaKurallari, MudurAdi) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(ders_plani::mudur_adi(V{"Program", "Ayşe Demir", "Okul Müdürü"}), "AYŞE DEMİR");
+    EXPECT_EQ(ders_plani::mudur_adi(V{"Okul Müdürü", "Ayşe Demir"}), std::nullopt);
+    EXPECT_EQ(ders_plani::mudur_adi(V{"Ali", "Okul Müdürü"}), std::nullopt);
+    EXPECT_EQ(ders_plani::mudur_adi(V{"Ali Can", "okul müdürü", "Veli Şen", "OKUL MÜDÜRÜ V."}), "VELİ ŞEN");
+}
+
+TEST(EokulHucreKurali, TekHucreler) {
+    struct Durum {
+        const char* hucre;
+        std::optional<HucreDersi> beklenen;
+    };
+    const std::vector<Durum> durumlar = {
+        {"MATEMATİK\nAHMET YILMAZ", HucreDersi{"MATEMATİK", "AHMET YILMAZ"}},
+        {"FİZİK/KİMYA\nALİ KAYA, VELİ ŞEN", HucreDersi{"FİZİK/KİMYA", "ALİ KAYA, VELİ ŞEN"}},
+        {"SEÇMELİ DERS\nAHMET YILMAZ - Seçmeli Matematik", HucreDersi{"SEÇMELİ MATEMATİK", "AHMET YILMAZ"}},
+        {"Seçmeli Fizik", HucreDersi{"SEÇMELİ FİZİK", ""}},
+        {"SECMELI Seçmeli Kimya", HucreDersi{"SEÇMELİ KİMYA", ""}},
+        {"MATEMATİKAHMET YILMAZ", HucreDersi{"MATEMATİK", "AHMET YILMAZ"}},
+        {"FİZİK/KİMYAVELİ ŞEN", HucreDersi{"FİZİK/KİMYA", "VELİ ŞEN"}},
+        {"T.C. İNKILÂP TARİHİ\nVE ATATÜRKÇÜLÜK\nALİ VELİ",
+         HucreDersi{"T.C. İNKILÂP TARİHİ VE ATATÜRKÇÜLÜK", "ALİ VELİ"}},
+        {"EDEBİYATI\nKİMYA\nVELİ ŞEN", HucreDersi{"KİMYA", "VELİ ŞEN"}},
+        {"ATATÜRKÇÜLÜK", std::nullopt},
+        {"  \n ", std::nullopt},
+    };
+    for (const Durum& d : durumlar) {
+        EokulOkuyucu o;
+        EXPECT_EQ(o.hucre_oku(d.hucre), d.beklenen) << d.hucre;
+    }
+}
+
+// Hafıza okuma sırasıyla büyür: öğretmen adı, soyadı ve yeni dersler.
+TEST(EokulHucreKurali, OgrenilenDurum) {
+    {
+        EokulOkuyucu o;
+        EXPECT_EQ(o.ogretmen_adi("AYŞE NUR KAYA"), "AYŞE NUR KAYA");
+        EXPECT_EQ(o.ogretmen_adi("AYŞE NUR"), "AYŞE NUR KAYA");
+        EXPECT_EQ(o.ogretmen_adi("AYŞE"), "AYŞE");
+        EXPECT_EQ(o.hucre_oku("KAYA\nFİZİK\nALİ VELİ"), (HucreDersi{"FİZİK", "ALİ VELİ"}));
+        EXPECT_EQ(o.hucre_oku("KAYA"), std::nullopt);
+    }
+    {
+        EokulOkuyucu o;   // ters sıra: iki kelimelik ad olduğu gibi
+        EXPECT_EQ(o.ogretmen_adi("AYŞE NUR"), "AYŞE NUR");
+        EXPECT_EQ(o.ogretmen_adi("AYŞE NUR KAYA"), "AYŞE NUR KAYA");
+        EXPECT_EQ(o.ogretmen_adi("AYŞE NUR KAYAOĞLU"), "AYŞE NUR KAYAOĞLU");
+        EXPECT_EQ(o.ogretmen_adi("AYŞE NUR"), "AYŞE NUR KAYAOĞLU");
+    }
+    {
+        EokulOkuyucu o;
+        ASSERT_FALSE(o.bilinen_dersler.count("ALMANCA"));
+        EXPECT_EQ(o.hucre_oku("ALMANCA\nALİ VELİ"), (HucreDersi{"ALMANCA", "ALİ VELİ"}));
+        EXPECT_TRUE(o.bilinen_dersler.count("ALMANCA"));
+        EXPECT_EQ(o.hucre_oku("ALMANCAALİ VELİ"), (HucreDersi{"ALMANCA", "ALİ VELİ"}));
+        o.hucre_oku("Seçmeli Gastronomi");
+        EXPECT_FALSE(o.bilinen_dersler.count("SEÇMELİ GASTRONOMİ"));
+        EXPECT_FALSE(o.bilinen_dersler.count("GASTRONOMİ"));
+    }
+}
+
+TEST(EokulDersKurali, SatirlarGunlerVeTeslim) {
+    using H = pdf_okuma::Hucre;
+    EokulOkuyucu o;
+    KayitYazici y;
+    o.tablolari_oku(
+        {
+            tablo({{"Saat", "Zaman", "PAZARTESİ", "SALI", "ÇARŞAMBA", "PERŞEMBE", "CUMA"},
+                   {"1", "08:30", "MATEMATİK\nAHMET YILMAZ", "", "", "", ""},
+                   {"", "2 09:20", H(), "FİZİK/KİMYA\nALİ KAYA, VELİ ŞEN, AY", "", "", "TARİH"},
+                   {"1", "", "", "", "FİZİK\nALİ KAYA"},                       // 5 hücre
+                   {"öğle", "arası", "KİMYA", "", "", "", ""},                 // saat yok
+                   {"13", "x", "y", "", "", "", "", "COĞRAFYA\nAYŞE NUR KAYA"}}),
+            tablo({{"1", "", "", "", "", "MÜZİK\nAYŞE NUR"}}),   // tek satırlı tablo
+        },
+        y);
+    EXPECT_EQ(y.olaylar, (std::vector<std::string>{
+                             "D MATEMATİK", "O AHMET YILMAZ PAZARTESİ 1",
+                             "D FİZİK", "O ALİ KAYA SALI 2", "O VELİ ŞEN SALI 2",
+                             "D KİMYA", "O ALİ KAYA SALI 2", "O VELİ ŞEN SALI 2",
+                             "D TARİH",
+                             "D COĞRAFYA", "O AYŞE NUR KAYA CUMA 13",
+                         }));
+}
+
+// ---- Çerçeve: veritabanı ile ----
+
+namespace {
+
+struct EokulCozumle : ::testing::Test {
+    test::GeciciEv ev;
+
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+    }
+
+    std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
+
+    static void ogrenciler_ekle(const std::vector<std::string>& siniflar) {
+        vt::Baglanti db;
+        db.islem_baslat();
+        int no = 100;
+        for (const auto& s : siniflar) {
+            db.calistir("INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)", {s});
+            const auto id = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {s})->tam();
+            db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) VALUES (?, ?, ?)",
+                        {std::to_string(++no), "Öğrenci " + std::to_string(no), id});
+        }
+        db.onayla();
+    }
+
+    // Bir tablonun bütün satırları "a|b|c" biçiminde, sıralı.
+    static std::vector<std::string> satirlar(const std::string& sql) {
+        vt::Baglanti db;
+        std::vector<std::string> s;
+        for (const auto& r : db.sorgula(sql)) {
+            std::string m;
+            for (size_t i = 0; i < r.size(); ++i) {
+                if (i) m += "|";
+                m += r[i].metin();
+            }
+            s.push_back(m);
+        }
+        std::sort(s.begin(), s.end());
+        return s;
+    }
+    static std::vector<std::string> dort_tablo() {
+        std::vector<std::string> hepsi;
+        for (const char* sql : {"SELECT 'sd', sinif_id, ders_id, ortak_sinav FROM sinif_dersleri",
+                                "SELECT 'op', ogretmen_id, gun, ders_saati, sinif_adi FROM ogretmen_program",
+                                "SELECT 'd', id, ders_adi, zorluk, ortak_sinav FROM dersler",
+                                "SELECT 'o', id, adi_soyadi, unvan FROM ogretmenler"})
+            for (auto& r : satirlar(sql)) hepsi.push_back(r);
+        return hepsi;
+    }
+    static void eski_program_yaz() {
+        vt::Baglanti db;
+        db.islem_baslat();
+        db.calistir("INSERT INTO dersler (ders_adi) VALUES ('ESKİ DERS')");
+        db.calistir("INSERT INTO ogretmenler (adi_soyadi, unvan) VALUES ('ESKİ ÖĞRETMEN', 'Okul Müdürü')");
+        db.calistir("INSERT INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (1, 'SALI', 3, '9-A')");
+        db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id) VALUES (1, 1)");
+        db.onayla();
+    }
+};
+
+const char* const TAM_RAPOR =
+    "✅ İşlem Başarıyla Tamamlandı!\n\n"
+    "Eski programlar temizlendi ve 2 sınıfın programı sisteme işlendi.\n"
+    "• İşlenen Ders: 5\n"
+    "• İşlenen Öğretmen: 4\n"
+    "• Tespit Edilen Okul Müdürü: AYŞE DEMİR\n";
+
+}  // namespace
+
+TEST_F(EokulCozumle, IkiSinifTamOkuma) {
+    ogrenciler_ekle({"9-A", "9-B"});
+    eski_program_yaz();
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ"),
+                                                        program_fiksturu::ornek_eokul_sayfasi("9. SINIF / B ŞUBESİ")});
+    EXPECT_EQ(eokul_ders_programi_cozumle(yol("p.pdf")), TAM_RAPOR);
+
+    // Dersler: katalog zorluğu ve sınav bayrağı; bağlar hep 1.
+    EXPECT_EQ(satirlar("SELECT ders_adi, zorluk, ortak_sinav FROM dersler"),
+              (std::vector<std::string>{"FİZİK|3|1", "KİMYA|3|1", "MATEMATİK|3|1", "MÜZİK|1|0", "SEÇMELİ MATEMATİK|3|1"}));
+    EXPECT_EQ(satirlar("SELECT s.sinif_adi, d.ders_adi, sd.ortak_sinav FROM sinif_dersleri sd "
+                       "JOIN siniflar s ON s.id = sd.sinif_id JOIN dersler d ON d.id = sd.ders_id WHERE s.sinif_adi = '9-A'"),
+              (std::vector<std::string>{"9-A|FİZİK|1", "9-A|KİMYA|1", "9-A|MATEMATİK|1", "9-A|MÜZİK|1",
+                                        "9-A|SEÇMELİ MATEMATİK|1"}));
+    EXPECT_EQ(satirlar("SELECT COUNT(*) FROM sinif_dersleri"), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(satirlar("SELECT adi_soyadi, unvan FROM ogretmenler"),
+              (std::vector<std::string>{"AHMET YILMAZ|Öğretmen", "ALİ KAYA|Öğretmen", "AYŞE DEMİR|Okul Müdürü",
+                                        "AYŞE NUR KAYA|Öğretmen", "VELİ ŞEN|Öğretmen"}));
+    EXPECT_EQ(satirlar("SELECT o.adi_soyadi, p.gun, p.ders_saati, p.sinif_adi FROM ogretmen_program p "
+                       "JOIN ogretmenler o ON o.id = p.ogretmen_id WHERE p.sinif_adi = '9-B'"),
+              (std::vector<std::string>{"AHMET YILMAZ|PAZARTESİ|1|9-B", "AHMET YILMAZ|PERŞEMBE|2|9-B",
+                                        "AHMET YILMAZ|SALI|2|9-B", "ALİ KAYA|SALI|1|9-B", "ALİ KAYA|SALI|1|9-B",
+                                        "AYŞE NUR KAYA|CUMA|1|9-B", "VELİ ŞEN|SALI|1|9-B", "VELİ ŞEN|SALI|1|9-B"}));
+    EXPECT_EQ(satirlar("SELECT COUNT(*) FROM ogretmen_program"), (std::vector<std::string>{"16"}));
+    // Öğrenciler ve sınıflar dokunulmadan kalır.
+    EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), (std::vector<std::string>{"9-A", "9-B"}));
+    EXPECT_EQ(satirlar("SELECT COUNT(*) FROM ogrenciler"), (std::vector<std::string>{"2"}));
+}
+
+TEST_F(EokulCozumle, SinifUyusmazligiHicbirSeyDegistirmez) {
+    ogrenciler_ekle({"9-A", "9-B"});
+    eski_program_yaz();
+    const auto once = dort_tablo();
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ"),
+                                                        program_fiksturu::ornek_eokul_sayfasi("9. SINIF / C ŞUBESİ")});
+    try {
+        eokul_ders_programi_cozumle(yol("p.pdf"));
+        FAIL() << "uyuşmazlık bekleniyordu";
+    } catch (const ders_programi::DersProgramiHatasi& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "SINIF UYUŞMAZLIĞI!\n\nSistemde kayıtlı olan öğrenci sınıfları ile yüklemeye çalıştığınız e-Okul "
+                  "ders programındaki sınıflar birebir eşleşmemektedir. Sistem kararlılığı için tüm sınıfların "
+                  "eksiksiz örtüşmesi gerekmektedir.\n\nEşleşmeyen / Fazla / Eksik Sınıflar:\n9-B, 9-C\n\nLütfen "
+                  "e-Okul'dan aldığınız öğrenci listeleri ile ders programındaki sınıf şubelerinin tam olarak aynı "
+                  "olduğundan emin olup tekrar deneyin.");
+    }
+    EXPECT_EQ(dort_tablo(), once);
+    EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), (std::vector<std::string>{"9-A", "9-B"}));
+}
+
+// Öğrencisiz kurulum: denetim yok, eksik sınıf oluşturulur. Aynı sınıf iki
+// sayfada: bir kez sayılır, dersleri iki kez yazılır. Son müdür kazanır.
+TEST_F(EokulCozumle, OgrencisizIkiSayfaliSinifVeSonMudur) {
+    EokulSayfasi a = {"9. SINIF / A ŞUBESİ", {{"1", "08:30", "MATEMATİK\nAHMET YILMAZ", "", "", "", ""}}, {"Ali Veli", "Okul Müdürü"}};
+    EokulSayfasi a2 = a;
+    a2.alt_satirlar = {"Can Öz", "Okul Müdürü"};
+    EokulSayfasi c = {"9. SINIF / C ŞUBESİ", {{"1", "08:30", "", "TARİH", "", "", ""}}, {}};
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {a, c, a2});
+    EXPECT_EQ(eokul_ders_programi_cozumle(yol("p.pdf")),
+              "✅ İşlem Başarıyla Tamamlandı!\n\n"
+              "Eski programlar temizlendi ve 2 sınıfın programı sisteme işlendi.\n"
+              "• İşlenen Ders: 2\n• İşlenen Öğretmen: 1\n• Tespit Edilen Okul Müdürü: CAN ÖZ\n");
+    EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), (std::vector<std::string>{"9-A", "9-C"}));
+    EXPECT_EQ(satirlar("SELECT adi_soyadi, unvan FROM ogretmenler"),
+              (std::vector<std::string>{"AHMET YILMAZ|Öğretmen", "CAN ÖZ|Okul Müdürü"}));
+    EXPECT_EQ(satirlar("SELECT ogretmen_id, gun, ders_saati, sinif_adi FROM ogretmen_program"),
+              (std::vector<std::string>{"1|PAZARTESİ|1|9-A", "1|PAZARTESİ|1|9-A"}));
+}
+
+// Sınıfı bulunamayan PDF: silme onaylanır, rapor sıfır sayar; müdür yine yazılır.
+TEST_F(EokulCozumle, SinifsizPdfTablolariBosaltir) {
+    ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    auto lejantli = program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A");
+    lejantli.alt_satirlar.clear();
+    program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {lejantli});
+    EXPECT_EQ(eokul_ders_programi_cozumle(yol("l.pdf")),
+              "✅ İşlem Başarıyla Tamamlandı!\n\n"
+              "Eski programlar temizlendi ve 0 sınıfın programı sisteme işlendi.\n"
+              "• İşlenen Ders: 0\n• İşlenen Öğretmen: 0\n");
+    EXPECT_TRUE(dort_tablo().empty());
+
+    EokulSayfasi m = {"PROGRAM", {{"1", "08:30", "MATEMATİK\nAHMET YILMAZ", "", "", "", ""}}, {"Ayşe Demir", "Okul Müdürü"}};
+    program_fiksturu::eokul_programi_yaz(yol("m.pdf"), {m});
+    EXPECT_NE(eokul_ders_programi_cozumle(yol("m.pdf")).find("• Tespit Edilen Okul Müdürü: AYŞE DEMİR\n"),
+              std::string::npos);
+    EXPECT_EQ(satirlar("SELECT adi_soyadi, unvan FROM ogretmenler"), (std::vector<std::string>{"AYŞE DEMİR|Okul Müdürü"}));
+    EXPECT_EQ(satirlar("SELECT COUNT(*) FROM dersler"), (std::vector<std::string>{"0"}));
+}
+
+// İkinci üretici (LibreOffice) PDF'i: 4 sütunlu ızgara, ders satırı yok; sınıf sayılır.
+TEST_F(EokulCozumle, IkinciUreticiSinifiSayarDersYazmaz) {
+    const auto pdf = test::kaynak_agaci() / "tests/platform/pdf_okuma/ikinci_uretici/ders_programi.pdf";
+    EXPECT_EQ(eokul_ders_programi_cozumle(pdf.string()),
+              "✅ İşlem Başarıyla Tamamlandı!\n\n"
+              "Eski programlar temizlendi ve 1 sınıfın programı sisteme işlendi.\n"
+              "• İşlenen Ders: 0\n• İşlenen Öğretmen: 0\n");
+    EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), (std::vector<std::string>{"9-B"}));
+}
+
+TEST_F(EokulCozumle, OrtakSinavSutunuOlmayanEskiDepo) {
+    {
+        vt::Baglanti db;
+        db.calistir("DROP TABLE dersler");
+        db.calistir("CREATE TABLE dersler (id INTEGER PRIMARY KEY AUTOINCREMENT, ders_adi TEXT UNIQUE NOT NULL, "
+                    "zorluk INTEGER DEFAULT 2)");
+    }
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
+    eokul_ders_programi_cozumle(yol("p.pdf"));
+    EXPECT_EQ(satirlar("SELECT ders_adi, zorluk FROM dersler"),
+              (std::vector<std::string>{"FİZİK|3", "KİMYA|3", "MATEMATİK|3", "MÜZİK|1", "SEÇMELİ MATEMATİK|3"}));
+}
+
+// İkinci geçişte veritabanı hatası ve okunamayan dosya: önceki kayıtlar yerinde.
+TEST_F(EokulCozumle, HatadaGeriAlinir) {
+    ogrenciler_ekle({"9-A", "9-B"});
+    eski_program_yaz();
+    {
+        vt::Baglanti db;
+        db.calistir("CREATE TRIGGER ariza BEFORE INSERT ON ogretmen_program WHEN NEW.sinif_adi = '9-B' "
+                    "BEGIN SELECT RAISE(ABORT, 'disk arizasi'); END");
+    }
+    const auto once = dort_tablo();
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ"),
+                                                        program_fiksturu::ornek_eokul_sayfasi("9. SINIF / B ŞUBESİ")});
+    EXPECT_THROW(eokul_ders_programi_cozumle(yol("p.pdf")), vt::VeritabaniHatasi);
+    EXPECT_EQ(dort_tablo(), once);
+
+    test::dosya_yaz(ev.yol() / "bozuk.pdf", "PDF degil");
+    EXPECT_THROW(eokul_ders_programi_cozumle(yol("bozuk.pdf")), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_THROW(eokul_ders_programi_cozumle(yol("yok.pdf")), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_EQ(dort_tablo(), once);
+}
