@@ -122,6 +122,13 @@ KayitJson ornek_kayit() {
 
 std::size_t konum(const std::string& metin, const std::string& ne) { return metin.find(ne); }
 
+// Gözle bakmak için üretilen PDF'in bir kopyası derleme klasörüne.
+void ornek_sakla(const std::string& yol, const std::string& ad) {
+    const fs::path hedef = test::derleme_koku() / "tests" / "belge_ornekleri";
+    fs::create_directories(hedef);
+    fs::copy_file(yol, hedef / ad, fs::copy_options::overwrite_existing);
+}
+
 }  // namespace
 
 // Sayfa sırası ve yönü, sınıf/salon adlarının birlikte sıralanması, şablon
@@ -132,6 +139,7 @@ TEST_F(BelgeUreticileri, PlanListeSayfalarVeIcerik) {
     pdf_plan_liste_hazirla(ornek_kayit(), KAYIT);
     const std::string yol = arsiv(PLAN_DOSYASI);
     ASSERT_TRUE(fs::exists(yol));
+    ornek_sakla(yol, "plan_liste.pdf");
     EXPECT_EQ(acilanlar_, std::vector<std::string>{yol});
     const auto b = bildirimleri_topla();
     ASSERT_EQ(b.size(), 1u);
@@ -237,6 +245,7 @@ TEST_F(BelgeUreticileri, PlanListeBildirimYollariVeKesmeler) {
     pdf_plan_liste_hazirla(k, "12.01.2026");   // " - " yok: saat boş
     const std::string yol2 = arsiv("12.01.2026_Sinav_Yeri_ve_Oturma_Plani.pdf");
     ASSERT_TRUE(fs::exists(yol2));
+    ornek_sakla(yol2, "plan_liste_yatay_ilk.pdf");
     auto b = bildirimleri_topla();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].baslik, "Başarılı");
@@ -389,6 +398,7 @@ TEST_F(BelgeUreticileri, YoklamaCizelgeleri) {
     pdf_yoklama_hazirla(k, KAYIT);
     const std::string yol = arsiv(YOKLAMA_DOSYASI);
     ASSERT_TRUE(fs::exists(yol));
+    ornek_sakla(yol, "yoklama.pdf");
     EXPECT_EQ(acilanlar_, std::vector<std::string>{yol});
     b = bildirimleri_topla();
     ASSERT_EQ(b.size(), 1u);

@@ -1,0 +1,203 @@
+// Boş salon şablonları: salon listesi, şablon salonun atlanması, sıra,
+// sayfalama (sekiz salon bir sayfa), harf çevirisi, dosyanın yerine yazılması,
+// yazılamayan dosya, uyarı kutusu, başarı bildirimi ve salon ekranının butonu.
+#include "servisler/form_taslagi/form_taslagi.h"
+
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "platform/pdf_duzen/pdf_duzen.h"
+#include "platform/pdf_duzen/pdf_inceleme.h"
+#include "ortak/test_yardimci.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "ui/salon_tasarim/salon_tasarim.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QByteArray oku(const std::string& yol) {
+    QFile f(QString::fromStdString(yol));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+std::vector<std::string> sayfalar(const std::string& yol) {
+    std::vector<std::string> s;
+    std::stringstream ss(inceleme::pdftotext(yol));
+    std::string parca;
+    while (std::getline(ss, parca, '\f')) s.push_back(parca);
+    if (!s.empty() && s.back().find_first_not_of(" \n") == std::string::npos) s.pop_back();
+    return s;
+}
+
+// Açık başarı bildirimleri: (başlık, mesaj, boyut); toplanan pencereler kapanır.
+struct Bildirim {
+    QString baslik, ust, mesaj;
+    QSize boyut;
+};
+std::vector<Bildirim> bildirimleri_topla() {
+    std::vector<Bildirim> v;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != "formTaslagiBildirimi" || !w->isVisible()) continue;
+        auto* ust = w->findChild<QLabel*>("bildirimBaslik");
+        auto* alt = w->findChild<QLabel*>("bildirimMesaj");
+        v.push_back({w->windowTitle(), ust ? ust->text() : "", alt ? alt->text() : "", w->size()});
+        w->hide();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return v;
+}
+
+class FormTaslagi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        veritabanini_hazirla();   // boş tabloda şablon salon "Salon-1" kurulur
+        eski_acici_ = pdf_acici_kur([this](const std::string& yol) { acilanlar_.push_back(yol); });
+    }
+    void TearDown() override {
+        pdf_acici_kur(eski_acici_);
+        bildirimleri_topla();
+    }
+    void salon_ekle(const std::vector<std::string>& adlar) {
+        vt::Baglanti b;
+        for (const auto& ad : adlar)
+            b.calistir("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, 7, 3)", {ad});
+    }
+
+    test::GeciciEv ev_;
+    PdfAcici eski_acici_;
+    std::vector<std::string> acilanlar_;
+};
+
+}  // namespace
+
+TEST_F(FormTaslagi, SalonYoksaUyari) {
+    salon_ekle({"salon 1", "SALON1", "Salon - 1"});   // hepsi şablon salon sayılır
+    kit::test::MesajYakalayici mesajlar;
+    form_taslagi_hazirla_servis();
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, "Uyarı");
+    EXPECT_EQ(mesajlar.son().mesaj, "Sistemde şablonu oluşturulacak salon bulunamadı.");
+    EXPECT_EQ(mesajlar.son().tip, "warning");
+    EXPECT_FALSE(fs::exists(form_taslagi_dosya_yolu()));
+    EXPECT_TRUE(acilanlar_.empty());
+    EXPECT_TRUE(bildirimleri_topla().empty());
+}
+
+TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
+    const std::string yol = form_taslagi_dosya_yolu();
+    EXPECT_EQ(fs::path(yol), fs::path(ARSIV_GENEL()) / "Bos_Salon_Planlari_Sablonu.pdf");
+    salon_ekle({"Salon-2", "10-B", "KONFERANS", "salon 1", "Salon-10", "9-A", "Kütüphane", "10-A", "Salon 12"});
+    test::dosya_yaz(yol, "ESKI");
+
+    // Sekiz salon: tek sayfa, dört çift.
+    form_taslagi_hazirla_servis();
+    ASSERT_EQ(oku(yol).left(5), "%PDF-");
+    EXPECT_EQ(acilanlar_, std::vector<std::string>{yol});
+    auto b = bildirimleri_topla();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].baslik, "Başarılı");
+    EXPECT_EQ(b[0].ust, "✅ Başarılı");
+    EXPECT_EQ(b[0].boyut, QSize(380, 180));
+    EXPECT_EQ(b[0].mesaj, QString::fromStdString("Tüm salonlar için boş oturma planı şablonları oluşturuldu.\n\nDosya, Arşiv klasörüne '" +
+                                                 yol + "' adıyla kaydedildi."));
+    EXPECT_EQ(inceleme::Pdf(oku(yol)).sayfa_sayisi(), 1);
+    // Sıra: 9-A, 10-A, 10-B, sonra numarasızlar Türkçe sırayla (Salon-10, Salon-2'den önce).
+    // Dokuzuncu salon ikinci sayfaya tek başına geçer.
+    const std::vector<std::string> sira = {"9-A", "10-A", "10-B", "KONFERANS", "Kutuphane", "Salon 12", "Salon-10", "Salon-2"};
+    salon_ekle({"Salon-3"});
+    form_taslagi_hazirla_servis();
+    bildirimleri_topla();
+    const auto s = sayfalar(yol);
+    inceleme::Pdf pdf(oku(yol));
+    // Gözle bakmak için bir kopya derleme klasörüne.
+    const fs::path ornek = test::derleme_koku() / "tests" / "belge_ornekleri";
+    fs::create_directories(ornek);
+    fs::copy_file(yol, ornek / "bos_sablon.pdf", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(pdf.sayfa_sayisi(), 2);
+    ASSERT_EQ(s.size(), 2u);
+    const std::string NOT = "Sira olmayan yerlere carpi (X) atarak Sinav Salonu Oturma Planlarini hazirlayabilirsiniz.";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(pdf.boyut(i).width(), pdf.boyut(i).height());
+        EXPECT_EQ(s[i].find(NOT), 0u) << s[i];   // her sayfa notla başlar
+    }
+    // Linux'ta yerleşik Helvetica: Türkçe harfler çevrilir.
+    EXPECT_EQ(pdf.kac_kez(0, "OGRETMEN"), 8);
+    EXPECT_EQ(s[0].find("ÖĞRETMEN"), std::string::npos);
+    EXPECT_EQ(s[1].find("Salon-3 SINAV SALONU OTURMA PLANI"), NOT.size() + 1) << s[1];
+    EXPECT_EQ(pdf.kac_kez(1, "OGRETMEN"), 1);   // dokuzuncu salon tek başına
+    std::size_t onceki = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto p = s[0].find(sira[i] + " SINAV SALONU OTURMA PLANI");
+        ASSERT_NE(p, std::string::npos) << sira[i];
+        if (i % 2 == 1) {
+            EXPECT_GT(p, onceki) << sira[i];   // çiftte soldaki önce
+        }
+        onceki = p;
+    }
+    // Sıralama, kutudaki konumlarla: 9-A solda, 10-A sağda aynı satırda; 10-B altta.
+    const QRectF a9 = pdf.kutu(0, "9-A"), a10 = pdf.kutu(0, "10-A"), b10 = pdf.kutu(0, "10-B");
+    EXPECT_NEAR(a9.top(), a10.top(), 1.0);
+    EXPECT_LT(a9.left(), a10.left());
+    EXPECT_GT(b10.top(), a9.top() + 100);
+    // Şablon salon formu yok; ızgara: harfler A-F ve sıra numaraları 1-7, her salonda.
+    for (const auto& sayfa : s) EXPECT_EQ(sayfa.find("Salon-1 "), std::string::npos);
+    EXPECT_EQ(pdf.kac_kez(0, "F"), 8);
+    EXPECT_EQ(pdf.kac_kez(0, "7"), 8);
+}
+
+// Yazılamayan dosya: hata dışarı çıkar, eski dosya kalır, ne açılır ne bildirilir.
+TEST_F(FormTaslagi, YazilamayanDosyaHataVerir) {
+    salon_ekle({"9-A"});
+    const std::string yol = form_taslagi_dosya_yolu();
+    test::dosya_yaz(yol, "ESKI");
+    const QString klasor = QString::fromStdString(ARSIV_GENEL());
+    if (QProcess::execute("chattr", {"+i", klasor}) != 0) GTEST_SKIP() << "chattr kullanılamıyor";
+    bool firladi = false;
+    try {
+        form_taslagi_hazirla_servis();
+    } catch (const pdf::PdfYazmaHatasi& h) {
+        firladi = h.erisim_reddedildi();
+    }
+    QProcess::execute("chattr", {"-i", klasor});
+    EXPECT_TRUE(firladi);
+    EXPECT_EQ(oku(yol), "ESKI");
+    EXPECT_TRUE(acilanlar_.empty());
+    EXPECT_TRUE(bildirimleri_topla().empty());
+}
+
+// Modül yüklenince salon ekranının butonu bu üreticiyi çağırır.
+TEST_F(FormTaslagi, SalonEkraniButonu) {
+    salon_ekle({"9-A", "9-B"});
+    ASSERT_TRUE(bos_sablon_kancasi());
+    SalonTasarimEkrani ekran;
+    ekran.resize(1200, 800);
+    ekran.show();
+    QPushButton* buton = nullptr;
+    for (auto* b : ekran.findChildren<QPushButton*>())
+        if (b->text() == "Boş Şablonları Yazdır (PDF)") buton = b;
+    ASSERT_NE(buton, nullptr);
+    EXPECT_TRUE(buton->isEnabled());
+    QTest::mouseClick(buton, Qt::LeftButton);
+    EXPECT_EQ(oku(form_taslagi_dosya_yolu()).left(5), "%PDF-");
+    EXPECT_EQ(bildirimleri_topla().size(), 1u);
+    const auto s = sayfalar(form_taslagi_dosya_yolu());
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NE(s[0].find("9-B SINAV SALONU OTURMA PLANI"), std::string::npos);
+}
