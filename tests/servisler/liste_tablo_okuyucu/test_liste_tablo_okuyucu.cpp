@@ -1,0 +1,109 @@
+#include "platform/xls_okuma/xls_okuma.h"
+#include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
+#include "servisler/liste_tablo_okuyucu/liste_tablo_okuyucu.h"
+#include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace sinif_listesi;
+using liste_test::OgrenciDurumu;
+
+namespace {
+
+std::string fikstur(const char* ad) {
+    return (test::kaynak_agaci() / "tests/servisler/liste_tablo_okuyucu" / ad).string();
+}
+
+struct TabloVt : ::testing::Test {
+    test::GeciciEv ev;
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+    }
+};
+
+}  // namespace
+
+TEST(TabloKurallari, SayiHucresininMetni) {
+    const std::pair<double, const char*> durumlar[] = {
+        {1234, "1234.0"}, {2.5, "2.5"}, {0, "0.0"}, {-7, "-7.0"}, {10.05, "10.05"}, {0.1, "0.1"}, {39876.75, "39876.75"},
+    };
+    for (auto [d, m] : durumlar) EXPECT_EQ(sayi_metni(d), m) << d;
+}
+
+TEST(TabloKurallari, SatirMetniVeTemizHucreler) {
+    // 1.0 | 123.0 | "Ayşe" | "Yılmaz" | "Kız" | boş | 0 | "10.05"
+    const Birim b = tablo_birimi({"1.0", "123.0", "Ayşe", "Yılmaz", "Kız", "", "0.0", "10.05"},
+                                 {true, true, true, true, true, false, false, true});
+    EXPECT_EQ(b.metin, "1.0 123.0 Ayşe Yılmaz Kız 10.05");
+    EXPECT_EQ(b.upper, "1.0 123.0 AYŞE YILMAZ KIZ 10.05");
+    EXPECT_EQ(b.hucreler, (std::vector<std::string>{"1", "123", "Ayşe", "Yılmaz", "Kız", "0", "105"}));
+
+    struct Durum {
+        std::vector<std::string> hucreler;
+        bool ogrenci;
+        ListeOgrencisi beklenen;
+    };
+    const std::vector<Durum> durumlar = {
+        {{"1", "123", "Ayşe", "Yılmaz", "Kız"}, true, {"123", "AYŞE YILMAZ", "Kız"}},
+        {{"1", "123", "Ayşe Yılmaz"}, true, {"123", "AYŞE YILMAZ", "Erkek"}},
+        {{"1", "0123", "ismail", "ışık", "Erkek", "Yatılı"}, true, {"0123", "İSMAİL IŞIK", "Erkek"}},
+        {{"2", "124", "Mehmet", "Kızıltaş", "Erkek"}, true, {"124", "MEHMET KIZILTAŞ", "Erkek"}},
+        {{"3", "125", "Ayşe", "Kızılay"}, true, {"125", "AYŞE KIZILAY", "Kız"}},
+        {{"S.No", "Okul No", "Adı", "Soyadı"}, false, {}},
+        {{"1", "123"}, false, {}},
+        {{"1", "12a", "Ali"}, false, {}},
+    };
+    for (const auto& d : durumlar) {
+        Birim r;
+        r.tablo_satiri = true;
+        r.hucreler = d.hucreler;
+        auto o = tablo_ogrenci_satiri(r);
+        ASSERT_EQ(o.has_value(), d.ogrenci) << d.hucreler[1];
+        if (o) EXPECT_EQ(*o, d.beklenen);
+    }
+}
+
+TEST_F(TabloVt, TamYuklemeXlsIlkSayfadan) {
+    liste_test::kayitlari_yaz({{"9", "ESKİ", "12-Z"}});
+    const CozumlemeSonucu s = eokul_excel_cozumle(fikstur("tam_liste.xls"));
+    EXPECT_EQ(s.yeni_sinif, 3);
+    EXPECT_EQ(s.yeni_ogrenci, 6);
+    EXPECT_EQ(s.ek_mesaj, " Ana Sınıfı tespit edildi, öğrencileri sisteme yüklenmedi.");
+    // İkinci sayfadaki sınıf okunmaz; eğik çizgili hazırlık başlığı tanınmaz.
+    EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-C", "9-B", "HZ-A"}));
+    EXPECT_EQ(liste_test::salonlar(),
+              (std::map<std::string, std::string>{{"10-C", "7x3"}, {"9-B", "7x3"}, {"HZ-A", "7x3"}}));
+    const std::map<std::string, OgrenciDurumu> beklenen = {
+        {"501", {"ELA ER", "Kız", "HZ-A", "Normal", "Sınıf Sınavı"}},
+        {"601", {"MEHMET KIZILTAŞ", "Erkek", "9-B", "Normal", "Sınıf Sınavı"}},
+        {"0602", {"AYŞE YILMAZ", "Erkek", "9-B", "Normal", "Sınıf Sınavı"}},
+        {"801", {"ZEYNEP ÖZ", "Kız", "10-C", "Normal", "Sınıf Sınavı"}},
+        {"802", {"IŞIK ÇELİK", "Erkek", "10-C", "Normal", "Sınıf Sınavı"}},
+        {"803", {"ALİ VELİ", "Erkek", "10-C", "Normal", "Sınıf Sınavı"}},
+    };
+    EXPECT_EQ(liste_test::ogrenciler(), beklenen);
+}
+
+TEST_F(TabloVt, XlsOlmayanDosyaAcikMesajlaGeriCevrilir) {
+    liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
+    const std::string once = liste_test::dokum();
+    test::dosya_yaz(ev.yol() / "liste.xlsx", "PK\x03\x04 sahte");
+    test::dosya_yaz(ev.yol() / "liste.csv", "1;123;Ali;Veli;Erkek\n");
+    for (const char* ad : {"liste.xlsx", "liste.csv"}) {
+        try {
+            eokul_excel_cozumle((ev.yol() / ad).string());
+            FAIL() << ad;
+        } catch (const xls_okuma::XlsOkumaHatasi& e) {
+            EXPECT_NE(std::string(e.what()).find(".xlsx ve .csv dosyaları desteklenmez"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(eokul_excel_cozumle((ev.yol() / "yok.xls").string()), xls_okuma::XlsOkumaHatasi);
+    EXPECT_EQ(liste_test::dokum(), once);
+}

@@ -1,0 +1,88 @@
+#include "platform/xls_okuma/xls_okuma.h"
+#include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
+#include "servisler/liste_pdf_okuyucu/sinif_listesi.h"
+#include "servisler/liste_tablo_yenileyici/liste_tablo_yenileyici.h"
+#include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <gtest/gtest.h>
+
+using liste_test::OgrenciDurumu;
+
+namespace {
+
+std::string fikstur(const char* ad) {
+    return (test::kaynak_agaci() / "tests/servisler/liste_tablo_okuyucu" / ad).string();
+}
+
+struct TabloGuncelleme : ::testing::Test {
+    test::GeciciEv ev;
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+    }
+    std::string ret(const std::string& yol) {
+        const std::string once = liste_test::dokum();
+        std::string metin;
+        try {
+            eokul_ogrenci_guncelle(yol);
+            ADD_FAILURE() << "ret bekleniyordu";
+        } catch (const std::runtime_error& e) {
+            metin = e.what();
+        }
+        EXPECT_EQ(liste_test::dokum(), once);
+        return metin;
+    }
+};
+
+}  // namespace
+
+TEST_F(TabloGuncelleme, XlsIleGuncellemeRaporu) {
+    liste_test::kayitlari_yaz({{"101", "ALİ YILMAZ", "9-A"}, {"102", "AYŞE KAYA", "9-A"}, {"104", "GİDEN ÖĞRENCİ", "9-A"},
+                               {"201", "DENİZ AK", "10-A"}, {"202", "ECE SU", "9-A"}});
+    {
+        vt::Baglanti db;
+        db.calistir("UPDATE ogrenciler SET ozel_durum = 'Ön Sıra' WHERE okul_no = '202'");
+    }
+    EXPECT_EQ(eokul_ogrenci_guncelle(fikstur("guncel_liste.xls")),
+              "✅ Öğrenci Listeleri Başarıyla Güncellendi!\n\n• Okula Nakil Gelen (Eklenen): 1 Öğrenci\n• Sınıfı "
+              "Değişen: 1 Öğrenci\n• Okuldan Ayrılan (Silinen): 1 Öğrenci\n\nNot: Tüm öğrencilerin özel oturma "
+              "durumları ve bireysel sınav atamaları aynen korunmuştur.");
+    const auto o = liste_test::ogrenciler();
+    ASSERT_EQ(o.size(), 5u);
+    EXPECT_EQ(o.at("101"), (OgrenciDurumu{"ALİ YILMAZ", "Erkek", "9-A", "Normal", "Sınıf Sınavı"}));   // ilk geçiş
+    EXPECT_EQ(o.at("103"), (OgrenciDurumu{"CAN DEMİR", "Erkek", "9-A", "Normal", "Sınıf Sınavı"}));
+    EXPECT_EQ(o.at("202"), (OgrenciDurumu{"ECE SU", "Kız", "10-A", "Ön Sıra", "Sınıf Sınavı"}));
+}
+
+TEST_F(TabloGuncelleme, RetMetinleriExcelDosyasindanSoz) {
+    liste_test::kayitlari_yaz({{"101", "ALİ YILMAZ", "9-A"}, {"301", "BAŞKA", "11-A"}});
+    EXPECT_EQ(ret(fikstur("guncel_liste.xls")),
+              "SINIF UYUŞMAZLIĞI!\n\nSistemde kayıtlı olan öğrenci sınıfları ile yüklemeye çalıştığınız Excel "
+              "dosyasındaki sınıflar birebir eşleşmemektedir.\n\nEşleşmeyen / Fazla / Eksik Sınıflar:\n10-A, "
+              "11-A\n\nEğer yeni eğitim-öğretim yılına geçtiyseniz lütfen önce 'Sistem & Destek' sayfasından 'Yeni "
+              "Döneme Hazırla' işlemini yapınız.");
+
+    {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM ogrenciler");
+    }
+    liste_test::kayitlari_yaz({{"101", "ALİ YILMAZ", "9-A"}, {"105", "X", "9-A"}, {"106", "Y", "10-A"}});
+    EXPECT_EQ(ret(fikstur("guncel_liste.xls")),
+              "GÜNCELLEME İPTAL EDİLDİ (GÜVENLİK KİLİDİ)!\n\nSistemdeki kayıtlı öğrencilerin %20'sinden fazlası "
+              "(Tespit edilen: 2 öğrenci) değiştirilmeye veya silinmeye çalışılıyor.\n\n\n\nEğer yeni "
+              "eğitim-öğretim yılına geçtiyseniz, lütfen önce 'Sistem & Destek' sayfasından 'Yeni Döneme Hazırla' "
+              "işlemini yapıp ardından listeyi tekrar yükleyiniz.");
+}
+
+TEST_F(TabloGuncelleme, XlsxVeCsvOkuyucudaGeriCevrilir) {
+    liste_test::kayitlari_yaz({{"101", "ALİ YILMAZ", "9-A"}});
+    test::dosya_yaz(ev.yol() / "liste.xlsx", "PK\x03\x04 sahte");
+    test::dosya_yaz(ev.yol() / "liste.csv", "1;101;Ali;Yılmaz;Erkek\n");
+    for (const char* ad : {"liste.xlsx", "liste.csv"}) {
+        const std::string m = ret((ev.yol() / ad).string());
+        EXPECT_EQ(m.rfind("Bu dosya eski Excel çalışma kitabı (.xls) biçiminde değil: ", 0), 0u) << m;
+    }
+}
