@@ -492,3 +492,30 @@ TEST_F(BelgeUreticileri, YoklamaCizelgeleri) {
     EXPECT_TRUE(acilanlar_.empty());
     EXPECT_EQ(oku(yol), once);
 }
+
+// TrueType font bulunamazsa yerleşik Helvetica: veriler ve etiketler harf
+// çevirisinden geçer (sınıf listesinin sabit başlık sonu ise olduğu gibi kalır).
+TEST_F(BelgeUreticileri, HelveticaIleHarfCevirisi) {
+    const char* eski = std::getenv("TOVALIN_KAYNAK_KOKU");
+    const std::string eski_kok = eski ? eski : "";
+    setenv("TOVALIN_KAYNAK_KOKU", ev_.yol().c_str(), 1);   // assets/ yok
+    const bool sistem_fontu = fs::exists("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    const KayitJson k = {{"9-B", {{"A1", koltuk(0, 1, ogr("9-B", "12", "Şule Ağca", "Türk Dili ve Edebiyatı"))}}}};
+    pdf_plan_liste_hazirla(k, KAYIT);
+    pdf_yoklama_hazirla(k, KAYIT);
+    if (eski) setenv("TOVALIN_KAYNAK_KOKU", eski_kok.c_str(), 1);
+    else unsetenv("TOVALIN_KAYNAK_KOKU");
+    bildirimleri_topla();
+    if (sistem_fontu) GTEST_SKIP() << "Liberation Sans kurulu: Helvetica'ya düşülmez";
+    const auto plan = sayfalar(arsiv(PLAN_DOSYASI)), yoklama = sayfalar(arsiv(YOKLAMA_DOSYASI));
+    ASSERT_EQ(plan.size(), 2u);
+    ASSERT_EQ(yoklama.size(), 1u);
+    for (const char* t : {"SISLI ANADOLU LISESI", "EGITIM OGRETIM YILI", "Sule Agca", "Turk Dili ve Edebiyati", "Adi Soyadi", "Sinav Dersi"})
+        EXPECT_NE(konum(plan[0], t), std::string::npos) << t << plan[0];
+    for (const char* t : {"OGRETMEN MASASI / YAZI TAHTASI", "Sule Agca"}) EXPECT_NE(konum(plan[1], t), std::string::npos) << t;
+    for (const char* t : {"9-B Sinav Salonu Yoklama Cizelgesi", "SINAV TARIHI: 12.01.2026 Pazartesi", "SINAV SAATI: 3. Ders",
+                          "Ogrenci Adi Soyadi", "IMZA", "ACIKLAMA", "Sinava Katilan", "Sinava Katilmayan", "BOS (Gorevli Yok)",
+                          "Gozetmen", "Okul Muduru", "Sule Agca", "Turk Dili ve Edebiyati"})
+        EXPECT_NE(konum(yoklama[0], t), std::string::npos) << t << yoklama[0];
+    EXPECT_EQ(konum(yoklama[0], "Ş"), std::string::npos);
+}
