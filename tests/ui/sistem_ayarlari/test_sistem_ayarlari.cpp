@@ -455,6 +455,28 @@ TEST_F(SistemAyarlari, TemaSecimiKaydedilirVeHemenUygulanir) {
     delete e;
 }
 
+TEST_F(SistemAyarlari, TemaKaydedilemezseHataVeKayitliSecimGeriGelir) {
+    ayar_kaydet("tema_tercihi", std::string("Koyu Tema"));
+    {
+        vt::Baglanti db;
+        db.calistir("CREATE TRIGGER tema_kilidi BEFORE INSERT ON dagitim_ayarlari "
+                    "WHEN NEW.ayar_adi = 'tema_tercihi' BEGIN SELECT RAISE(ABORT, 'yazılamadı'); END");
+        db.onayla();
+    }
+    kit::test::UyariYakalayici uyarilar;
+    auto* e = kur();
+    testing::internal::CaptureStdout();
+    e->tema_acik->click();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(uyarilar.sayi(), 1);
+    EXPECT_EQ(uyarilar.son().baslik, "Hata");
+    EXPECT_TRUE(e->tema_koyu->isChecked());
+    EXPECT_FALSE(e->tema_acik->isChecked());
+    EXPECT_EQ(renkler::gorunum(), renkler::Gorunum::Koyu);
+    EXPECT_EQ(ayar_getir("tema_tercihi"), "Koyu Tema");
+    delete e;
+}
+
 TEST_F(SistemAyarlari, YeniDonemVeBilgiPencereleriButonlari) {
     auto* e = kur();
     EXPECT_EQ(e->btn_yeni_donem->text(), " Yeni Döneme Hazırla");
