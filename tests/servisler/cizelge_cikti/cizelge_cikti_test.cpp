@@ -1,0 +1,323 @@
+// Takvim PDF'i uçtan uca: seviye seçimi ve başlık, dosya adı ve sayfa yönü,
+// yazı boyutları, sayfa grupları, birleşen hücreler, kısaltmalar ve imza
+// bloğu, renkli / düz, hata iletileri. Denetçiler: pdfinfo, pdffonts,
+// pdftotext ve poppler (metin kutuları, piksel renkleri).
+#include "servisler/cizelge_cikti/cizelge_cikti.h"
+
+#include "ortak/test_yardimci.h"
+#include "platform/pdf_duzen/pdf_inceleme.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <filesystem>
+#include <regex>
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+const std::string PROGRAM = "I. Dönem 1. Yazılı Sınav Takvimi";
+
+SinavGrubu grup(std::vector<std::string> s, std::string ders) {
+    SinavGrubu g;
+    g.siniflar = std::move(s);
+    g.ders.ad = std::move(ders);
+    return g;
+}
+
+TakvimOturumu oturum(std::string tarih, std::string saat, std::vector<SinavGrubu> olaylar) {
+    return TakvimOturumu{std::move(tarih), "Pazartesi", std::move(saat), std::move(olaylar)};
+}
+
+// Boşlukları teke indirir (pdftotext satır kırıklarından bağımsız arama).
+std::string duz(const std::string& s) { return std::regex_replace(s, std::regex("\\s+"), " "); }
+
+std::string metin(const std::string& yol) { return duz(inceleme::pdftotext(yol)); }
+
+QByteArray oku(const std::string& yol) {
+    QFile f(QString::fromStdString(yol));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+bool iceriyor(const std::string& a, const std::string& b) { return a.find(b) != std::string::npos; }
+
+TarihSaati gun(int y, unsigned m, unsigned d) {
+    return [=] { return year_month_day{year{y}, month{m}, day{d}}; };
+}
+
+class CizelgeCikti : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        veritabanini_hazirla();
+        ayar_kaydet("okul_adi", "Zelvo Tovalin Anadolu Lisesi");
+        ayar_kaydet("egitim_yili_yil", "2025-2026");
+    }
+    void ogretmen(const std::string& ad, const std::string& unvan) {
+        vt::Baglanti b;
+        b.calistir("INSERT INTO ogretmenler (adi_soyadi, unvan) VALUES (?, ?)", {ad, unvan});
+    }
+    std::vector<std::string> pdfler() const {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(ARSIV_GENEL())) v.push_back(e.path().filename().string());
+        return v;
+    }
+    test::GeciciEv ev;
+};
+
+const std::vector<std::string> OKUL = {"9-A", "9-B", "10-A", "10-B", "11-A", "12-A"};
+
+std::vector<TakvimOturumu> kucuk_takvim() {
+    return {
+        oturum("12.01.2026", "2. Ders", {grup({"9-A", "9-B"}, "Matematik"), grup({"10-A", "10-B"}, "Kimya")}),
+        oturum("12.01.2026", "5. Ders", {grup({"9-B", "10-A"}, "Fizik"), grup({"11-A", "12-A"}, "Tarih")}),
+        oturum("13.01.2026", "3. Ders", {}),
+    };
+}
+
+}  // namespace
+
+// İki seviye: dikey sayfa, başlıkta seviye eki, dosya adı kuralı, gömülü font.
+TEST_F(CizelgeCikti, IkiSeviyeDikeyBaslikVeDosyaAdi) {
+    const std::string yol = cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, {"10", "9"});
+    EXPECT_EQ(yol, (fs::path(ARSIV_GENEL()) / "I._Dönem_1._Yazılı_Sınav_Takvimi_9_10.pdf").string());
+    ASSERT_TRUE(fs::exists(yol));
+
+    const std::string bilgi = inceleme::arac("pdfinfo", {QString::fromStdString(yol)});
+    EXPECT_TRUE(iceriyor(bilgi, "Pages:           1")) << bilgi;
+    EXPECT_TRUE(iceriyor(bilgi, "595 x 842 pts (A4)")) << bilgi;
+    const std::string fontlar = inceleme::arac("pdffonts", {QString::fromStdString(yol)});
+    EXPECT_TRUE(iceriyor(fontlar, "Arimo-Bold ") && iceriyor(fontlar, "Arimo ")) << fontlar;
+    EXPECT_FALSE(std::regex_search(fontlar, std::regex("Identity-H +no"))) << fontlar;   // hepsi gömülü
+
+    const std::string m = metin(yol);
+    EXPECT_TRUE(iceriyor(m, "ZELVO TOVALİN ANADOLU LİSESİ")) << m;
+    EXPECT_TRUE(iceriyor(m, "2025-2026 EĞİTİM ÖĞRETİM YILI I. Dönem 1. Yazılı Sınav Takvimi (9, 10. SINIFLAR)")) << m;
+    EXPECT_TRUE(iceriyor(duz(inceleme::pdftotext(yol, true)), "Tarih / Saat 9-A 9-B 10-A 10-B")) << m;
+    EXPECT_FALSE(iceriyor(m, "11-A")) << m;
+    EXPECT_TRUE(iceriyor(m, "12.01.2026 2. Ders")) << m;
+    EXPECT_FALSE(iceriyor(m, "Pazartesi")) << m;
+    EXPECT_TRUE(iceriyor(m, "13.01.2026 3. Ders - - - -")) << m;   // sınavsız oturum da satırdır
+    // Kısaltma yok: lejant yok; imza bloğu unvanlarla.
+    EXPECT_FALSE(iceriyor(m, "Kısaltmalar")) << m;
+    EXPECT_TRUE(iceriyor(m, "Müdür Yardımcısı Okul Müdürü")) << m;
+
+    // 9-A/9-B aynı ders: tek hücre; 9-B ile 10-A aynı ders ama ayrı seviye: iki hücre.
+    inceleme::Pdf pdf(oku(yol));
+    EXPECT_EQ(pdf.kac_kez(0, "Matematik"), 1);
+    EXPECT_EQ(pdf.kac_kez(0, "Kimya"), 1);
+    EXPECT_EQ(pdf.kac_kez(0, "Fizik"), 2);
+    // Birleşik Matematik hücresi 9-A ile 9-B başlıklarının arasında; tek sütunluk Fizik 9-B'nin tam altında.
+    const QRectF a = pdf.kutu(0, "9-A"), b = pdf.kutu(0, "9-B"), mat = pdf.kutu(0, "Matematik");
+    EXPECT_GT(mat.center().x(), a.center().x() + 5);
+    EXPECT_LT(mat.center().x(), b.center().x() - 5);
+    EXPECT_NEAR(pdf.kutu(0, "Fizik").center().x(), b.center().x(), 1.0);
+
+    // Aynı ad yeniden: üzerine yazılır.
+    EXPECT_EQ(cizelge_cikti_uretici({}, OKUL, PROGRAM, {"9", "10"}), yol);
+    EXPECT_EQ(pdfler().size(), 1u);
+}
+
+// Üç seviye ve sayısal olmayan seviye: sıralı ek, yatay sayfa; bütün okul: ek yok.
+TEST_F(CizelgeCikti, SeviyeSirasiYonVeButunOkul) {
+    const std::vector<std::string> okul = {"HZ-A", "9-A", "10-A", "11-A"};
+    const std::string yol = cizelge_cikti_uretici(kucuk_takvim(), okul, PROGRAM, {"10", "9", "HZ"});
+    EXPECT_EQ(fs::path(yol).filename().string(), "I._Dönem_1._Yazılı_Sınav_Takvimi_9_10_HZ.pdf");
+    const std::string bilgi = inceleme::arac("pdfinfo", {QString::fromStdString(yol)});
+    EXPECT_TRUE(iceriyor(bilgi, "842 x 595 pts (A4)")) << bilgi;
+    std::string m = metin(yol);
+    EXPECT_TRUE(iceriyor(m, "Sınav Takvimi (9, 10, HZ. SINIFLAR)")) << m;
+    // Sütunlar: sayısal seviyeler önce, HZ sonda.
+    EXPECT_TRUE(iceriyor(m, "Tarih / Saat 9-A 10-A HZ-A")) << m;
+
+    const std::string hepsi = cizelge_cikti_uretici(kucuk_takvim(), okul, "II. Dönem 2. Yazılı Sınav Takvimi",
+                                                    {"HZ", "9", "10", "11"});
+    m = metin(hepsi);
+    EXPECT_TRUE(iceriyor(m, "EĞİTİM ÖĞRETİM YILI II. Dönem 2. Yazılı Sınav Takvimi Tarih")) << m;
+    EXPECT_FALSE(iceriyor(m, "SINIFLAR")) << m;
+    // Program adındaki "_" başlıkta boşluk olur.
+    m = metin(cizelge_cikti_uretici({}, okul, "Deneme_Takvimi", {"9"}));
+    EXPECT_TRUE(iceriyor(m, "YILI Deneme Takvimi (9. SINIFLAR)")) << m;
+}
+
+// Yazı boyutları: üç seviyede ders/tarih/başlık 8/8/9, dört seviyede 6/6/7.
+TEST_F(CizelgeCikti, YaziBoyutlariSeviyeSayisinaGore) {
+    const std::vector<std::string> okul = {"9-A", "10-A", "11-A", "12-A"};
+    const std::vector<TakvimOturumu> t = {oturum("12.01.2026", "2. Ders", {grup({"9-A"}, "Kimya")})};
+    inceleme::Pdf uc(oku(cizelge_cikti_uretici(t, okul, PROGRAM, {"9", "10", "11"})));
+    inceleme::Pdf dort(oku(cizelge_cikti_uretici(t, okul, PROGRAM, {"9", "10", "11", "12"})));
+    auto oran = [&](const std::string& kelime) {
+        return dort.kutu(0, kelime).height() / uc.kutu(0, kelime).height();
+    };
+    EXPECT_NEAR(oran("Kimya"), 6.0 / 8.0, 0.02);
+    EXPECT_NEAR(oran("12.01.2026"), 6.0 / 8.0, 0.02);
+    EXPECT_NEAR(oran("9-A"), 7.0 / 9.0, 0.02);
+    // Lejant 7,5 pt, imza 10 pt: dört seviyede de aynı.
+    EXPECT_NEAR(oran("Okul"), 1.0, 0.01);
+}
+
+// Seviye grupları sayfalara: 12 + 9 sınıf iki sayfa; uzun takvim sayfa
+// aşınca başlık satırı yinelenir.
+TEST_F(CizelgeCikti, SayfaGruplariVeYinelenenBaslik) {
+    std::vector<std::string> okul;
+    for (int i = 0; i < 12; ++i) okul.push_back("9-" + std::string(1, char('A' + i)));
+    for (int i = 0; i < 9; ++i) okul.push_back("10-" + std::string(1, char('A' + i)));
+    std::vector<TakvimOturumu> t;
+    for (int g = 1; g <= 30; ++g)
+        t.push_back(oturum((g < 10 ? "0" : "") + std::to_string(g) + ".03.2026", "1. Ders",
+                           {grup({"9-A", "10-A"}, "Biyoloji")}));
+    const std::string yol = cizelge_cikti_uretici(t, okul, PROGRAM, {"9", "10"});
+    inceleme::Pdf pdf(oku(yol));
+    ASSERT_GE(pdf.sayfa_sayisi(), 3);
+    // İlk grup (9) sayfa 0'dan; 10'luk grup yeni sayfada ve kendi başlık kutusuyla.
+    int ikinci = -1;
+    for (int s = 0; s < pdf.sayfa_sayisi(); ++s) {
+        EXPECT_EQ(pdf.kac_kez(s, "Tarih"), 1) << s;   // her sayfada başlık satırı
+        if (ikinci < 0 && pdf.kac_kez(s, "10-A") == 1) ikinci = s;
+        if (ikinci < 0) {
+            EXPECT_EQ(pdf.kac_kez(s, "9-L"), 1) << s;
+        }
+    }
+    ASSERT_GT(ikinci, 0);
+    EXPECT_EQ(pdf.kac_kez(ikinci, "ZELVO"), 1);
+    EXPECT_EQ(pdf.kac_kez(ikinci, "9-A"), 0);
+    EXPECT_EQ(pdf.kac_kez(0, "ZELVO"), 1);
+    EXPECT_EQ(pdf.kac_kez(1, "ZELVO"), ikinci == 1 ? 1 : 0);   // tablonun devam sayfasında başlık kutusu yok
+}
+
+// Dar sütunlar (üç seviye, 20 sınıf, hepsi tek sütunluk hücre): kısaltmalar,
+// seçmeli kısa biçimi, lejant; imza adları sayfanın iki yanında.
+TEST_F(CizelgeCikti, KisaltmaLejantVeImza) {
+    ogretmen("Ayşe Yılmaz", "Müdür Yardımcısı");
+    ogretmen("Mehmet Demir", "Okul Müdürü");
+    std::vector<std::string> okul;
+    for (const char* sv : {"9", "10", "11"})
+        for (char c : std::string("ABCDEFG")) okul.push_back(std::string(sv) + "-" + c);
+    okul.pop_back();   // 20 sınıf: tek sayfa grubu
+    const std::vector<std::string> dersler = {"Din Kültürü ve Ahlak Bilgisi", "Proje Hazırlama Çalışmaları Dersi",
+                                              "SEÇMELİ FİZİK", "Kimya", "Rehberlik ve Yönlendirme"};
+    std::vector<SinavGrubu> olaylar;
+    for (std::size_t i = 0; i < okul.size(); ++i) olaylar.push_back(grup({okul[i]}, dersler[i % dersler.size()]));
+    const std::string yol = cizelge_cikti_uretici({oturum("12.01.2026", "2. Ders", olaylar)}, okul, PROGRAM,
+                                                  {"9", "10", "11"});
+    const std::string m = metin(yol);
+    EXPECT_TRUE(iceriyor(m, "Kısaltmalar: DİN: Din Kültürü ve Ahlak Bilgisi | PHÇD: Proje Hazırlama Çalışmaları "
+                            "Dersi | S.: Seçmeli | REH: Rehberlik ve Yönlendirme Ayşe"))
+        << m;
+    inceleme::Pdf pdf(oku(yol));
+    EXPECT_EQ(pdf.kac_kez(0, "DİN"), 4);       // dört hücre (lejantta "DİN:")
+    EXPECT_EQ(pdf.kac_kez(0, "Kimya"), 4);     // sığan ad aynen
+    EXPECT_EQ(pdf.kac_kez(0, "FİZİK"), 4);     // "S. FİZİK"
+    // İmza tablosu 250 / 302 / 250: adlar sayfanın iki yanında, unvanın üstünde.
+    const double w = pdf.boyut(0).width();
+    const QRectF ayse = pdf.kutu(0, "Ayşe"), mehmet = pdf.kutu(0, "Mehmet");
+    EXPECT_LT(ayse.center().x(), w / 3);
+    EXPECT_GT(mehmet.center().x(), 2 * w / 3);
+    EXPECT_LT(ayse.bottom(), pdf.kutu(0, "Yardımcısı").top());
+    EXPECT_NEAR(ayse.top(), mehmet.top(), 0.5);
+    EXPECT_GT(ayse.top(), pdf.kutu(0, "Kısaltmalar:").bottom() + 30);
+}
+
+// Müdür yardımcısı yok: sol hücrede yalnız unvan. Öğretmen tablosu okunamıyor: belge yine çıkar.
+TEST_F(CizelgeCikti, ImzaAdlariEksikVeyaOkunamaz) {
+    ogretmen("Mehmet Demir", "Okul Müdürü");
+    std::string m = metin(cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, {"9"}));
+    EXPECT_TRUE(iceriyor(m, "Müdür Yardımcısı Mehmet Demir Okul Müdürü")) << m;
+
+    {
+        vt::Baglanti b;
+        b.calistir("DROP TABLE ogretmenler");
+    }
+    m = metin(cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, {"9"}));
+    EXPECT_TRUE(iceriyor(m, "Müdür Yardımcısı Okul Müdürü")) << m;
+    EXPECT_FALSE(iceriyor(m, "Mehmet")) << m;
+}
+
+// Renkli: seviyenin rengi bütün okulun sırasından; "-" hücreleri zebra gölgesinde.
+TEST_F(CizelgeCikti, RenkliVeDuz) {
+    const std::vector<std::string> okul = {"9-A", "10-A", "10-B", "11-A"};
+    const std::vector<TakvimOturumu> t = {
+        oturum("12.01.2026", "2. Ders", {grup({"10-A"}, "Kimya")}),
+        oturum("12.01.2026", "3. Ders", {grup({"10-B"}, "Fizik")}),
+    };
+    // Hücre zemini: kelimenin 3 pt solu; "-" hücresi: ilk "-" kutusunun 3 pt solu.
+    auto zeminler = [&](bool renkli) {
+        inceleme::Pdf pdf(oku(cizelge_cikti_uretici(t, okul, PROGRAM, {"10"}, renkli)));
+        const QRectF kimya = pdf.kutu(0, "Kimya"), fizik = pdf.kutu(0, "Fizik"), tire = pdf.kutu(0, "-");
+        return std::vector<QColor>{pdf.renk(0, kimya.left() - 3, kimya.center().y()),
+                                   pdf.renk(0, fizik.left() - 3, fizik.center().y()),
+                                   pdf.renk(0, tire.left() - 3, tire.center().y())};
+    };
+    EXPECT_EQ(zeminler(false), (std::vector<QColor>{QColor("#F9F9F9"), QColor("white"), QColor("#F9F9F9")}));
+    // Ayar yok: Klasik Pastel; 10 ikinci seviye.
+    EXPECT_EQ(zeminler(true), (std::vector<QColor>{QColor("#f2dec9"), QColor("#f2dec9"), QColor("#F9F9F9")}));
+    ayar_kaydet("takvim_renk_paleti", "🌸 Bahar Esintisi");
+    EXPECT_EQ(zeminler(true)[0], QColor("#ffd6a5"));
+    ayar_kaydet("takvim_renk_paleti", "Eski Bir Palet");
+    EXPECT_EQ(zeminler(true)[0], QColor("#f2dec9"));
+}
+
+// Seçilen seviyede sınıf yok: kullanıcı iletisi, dosyaya dokunulmaz.
+TEST_F(CizelgeCikti, SeviyedeSinifYok) {
+    for (const std::vector<std::string>& sv : {std::vector<std::string>{"13"}, std::vector<std::string>{}}) {
+        try {
+            cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, sv);
+            ADD_FAILURE();
+        } catch (const CizelgeCiktiHatasi& h) {
+            EXPECT_STREQ(h.what(), "Seçilen seviyelere ait hiç sınıf bulunamadı!");
+        }
+    }
+    EXPECT_TRUE(pdfler().empty());
+    // Seviye kırpılarak karşılaştırılır.
+    EXPECT_NO_THROW(cizelge_cikti_uretici({}, {" 9 -A"}, PROGRAM, {"9"}));
+}
+
+// Eğitim yılı ayarı boş: tarihten tahmin; okul adı yok: varsayılan.
+TEST_F(CizelgeCikti, EgitimYiliTahminiVeOkulAdiVarsayilani) {
+    ayar_kaydet("egitim_yili_yil", "");
+    {
+        vt::Baglanti b;
+        b.calistir("DELETE FROM dagitim_ayarlari WHERE ayar_adi = ?", {"okul_adi"});
+    }
+    std::string m = metin(cizelge_cikti_uretici({}, OKUL, PROGRAM, {"9"}, false, gun(2025, 9, 15)));
+    EXPECT_TRUE(iceriyor(m, "OKUL ADI BELİRTİLMEDİ 2025-2026 EĞİTİM ÖĞRETİM YILI")) << m;
+    m = metin(cizelge_cikti_uretici({}, OKUL, PROGRAM, {"9"}, false, gun(2025, 3, 15)));
+    EXPECT_TRUE(iceriyor(m, "2024-2025 EĞİTİM ÖĞRETİM YILI")) << m;
+}
+
+// Hedef dosya başka programda açık (yazmaya kilitli): kullanıcı iletisi, eski dosya yerinde.
+TEST_F(CizelgeCikti, DosyaAcikIletisi) {
+    const std::string yol = cizelge_cikti_uretici({}, OKUL, PROGRAM, {"9"});
+    const QByteArray eski = oku(yol);
+    if (QProcess::execute("chattr", {"+i", QString::fromStdString(yol)}) != 0) GTEST_SKIP() << "chattr kullanılamıyor";
+    std::string ileti;
+    try {
+        cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, {"9"});
+    } catch (const CizelgeCiktiHatasi& h) {
+        ileti = h.what();
+    }
+    QProcess::execute("chattr", {"-i", QString::fromStdString(yol)});
+    EXPECT_EQ(ileti,
+              "PDF Dosyası Açık!\n\n'I._Dönem_1._Yazılı_Sınav_Takvimi_9.pdf' isimli dosya şu anda başka bir programda "
+              "açık olduğu için üzerine yazılamıyor.\n\nLütfen açık olan dosyayı kapatıp tekrar deneyin.");
+    EXPECT_EQ(oku(yol), eski);
+    EXPECT_EQ(pdfler().size(), 1u);
+
+    // Erişim reddi olmayan yazma hatası (arşiv klasörü yok) olduğu gibi geçer.
+    fs::remove_all(ARSIV_GENEL());
+    try {
+        cizelge_cikti_uretici({}, OKUL, PROGRAM, {"9"});
+        ADD_FAILURE();
+    } catch (const CizelgeCiktiHatasi&) {
+        ADD_FAILURE();
+    } catch (const pdf::PdfYazmaHatasi& h) {
+        EXPECT_FALSE(h.erisim_reddedildi());
+    }
+}

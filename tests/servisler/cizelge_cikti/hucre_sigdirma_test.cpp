@@ -1,0 +1,184 @@
+// Hücre sığdırma ve kısaltma: kısaltma kuralları, adın bütün / küçültülmüş /
+// kısaltılmış basılma sırası, seviye sayısına göre taban boyutlar, seçmeli
+// kısa biçimi ve kısaltmalar listesi.
+#include "servisler/cizelge_cikti/hucre_sigdirma.h"
+
+#include "platform/pdf_duzen/pdf_duzen.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
+
+#include <gtest/gtest.h>
+
+using cizelge::HucreSigdirici;
+using cizelge::KisaltmaListesi;
+
+namespace {
+
+// Metnin 1 pt'deki genişliği (genişlik boyutla doğru orantılı).
+double g1(const std::string& metin, const std::string& font) { return pdf::metin_genisligi(metin, font, 1.0); }
+
+// Tek sütunlu (tarih sütunu 0 + bir sınıf) bir sığdırıcı; sütunun iç
+// genişliği (max_w) verilir.
+HucreSigdirici sigdirici(double max_w, int seviye_sayisi, double font_size) {
+    const PdfFontlari f = get_pdf_fonts();
+    HucreSigdirici s;
+    s.col_widths = {70, max_w + 8};
+    s.font_size = font_size;
+    s.font_name = f.font_name;
+    s.seviye_sayisi = seviye_sayisi;
+    s.tr_temizle = f.tr_temizle;
+    return s;
+}
+
+std::string font_isareti(const std::string& font, const char* boyut, const std::string& metin) {
+    return "<font name=\"" + font + "\" size=\"" + boyut + "\">" + metin + "</font>";
+}
+
+}  // namespace
+
+TEST(Kisaltma, KurulanKisaltmaVeKarsilastirma) {
+    struct Durum {
+        const char* ad;
+        const char* kisa;
+    };
+    for (const Durum& d : std::initializer_list<Durum>{
+             {"Proje Hazırlama", "PH"},
+             {"Kur'an-ı Kerim Okuma", "KO"},   // noktalama taşıyan kelime katkı vermez
+             {"Astronomi", "Astr."},
+             {"Çağdaş  ılık  2 dünya", "ÇI2D"},   // sıradan büyük harf: ı -> I
+             {"Öğ", "Öğ."},
+             {"  Yaşam Becerileri  ", "YB"},
+         })
+        EXPECT_EQ(cizelge::kisaltma_kur(d.ad), d.kisa) << d.ad;
+
+    EXPECT_TRUE(cizelge::guvenli_kiyasla("Din Kültürü ve Ahlak Bilgisi", "DİN KÜLTÜRÜ VE AHLAK BİLGİSİ"));
+    EXPECT_TRUE(cizelge::guvenli_kiyasla("Din Kültürü ve Ahlak Bilgisi", "DINKULTURUVEAHLAKBILGISI"));
+    EXPECT_TRUE(cizelge::guvenli_kiyasla("ığdır", "IGDIR"));
+    EXPECT_FALSE(cizelge::guvenli_kiyasla("Fizik", "Fizik 2"));
+
+    KisaltmaListesi l;
+    cizelge::kisaltma_kaydet(l, "REH", "Rehberlik ve Yönlendirme");
+    cizelge::kisaltma_kaydet(l, "S.", "Seçmeli");
+    cizelge::kisaltma_kaydet(l, "REH", "Rehberlik");
+    EXPECT_EQ(l, (KisaltmaListesi{{"REH", "Rehberlik"}, {"S.", "Seçmeli"}}));
+}
+
+// Bir ya da iki seviyede ad asla küçültülmez: sığmayan ad hücre boyutunda
+// kısaltılır, kısaltma sığmasa bile.
+TEST(Kisaltma, IkiSeviyedeKucultmeYok) {
+    auto s = sigdirici(40, 2, 8.0);
+    EXPECT_EQ(s.kisalt_ders("-", 1, 2), "-");
+    EXPECT_EQ(s.kisalt_ders("Kimya", 1, 2), "Kimya");
+    // İki kelime iki satıra sığar.
+    EXPECT_EQ(s.kisalt_ders("Türk Dili", 1, 2), "Türk Dili");
+    // Katalog kısaltması (tr_upper araması), kurulan kısaltma, katalog yürüyüşü.
+    EXPECT_EQ(s.kisalt_ders("Din Kültürü ve Ahlak Bilgisi", 1, 2), "DİN");
+    EXPECT_EQ(s.kisalt_ders("Proje Hazırlama Atölyesi", 1, 2), "PHA");
+    EXPECT_EQ(s.kisalt_ders("DIN KULTURU VE AHLAK BILGISI", 1, 2), "DİN");
+    EXPECT_EQ(s.kullanilan_kisaltmalar,
+              (KisaltmaListesi{{"DİN", "DIN KULTURU VE AHLAK BILGISI"}, {"PHA", "Proje Hazırlama Atölyesi"}}));
+
+    // Hiçbir boyutta sığmayan kısaltma da hücre boyutunda, işaretsiz basılır.
+    auto dar = sigdirici(10, 1, 8.0);
+    EXPECT_EQ(dar.kisalt_ders("Matematik", 1, 2), "MAT");
+    EXPECT_EQ(dar.kisalt_ders("Matematik<br/>Kimya", 1, 2), "MAT<br/>KİM");
+}
+
+// Dört seviye, hücre 6 pt: ad 6..4 pt, kısaltma 6..3 pt denenir.
+TEST(Kisaltma, DortSeviyedeTabanlar) {
+    const std::string font = get_pdf_fonts().font_name;
+    const double w = g1("Astronomi", font);
+    // 5,0'da sığar, 5,5'te sığmaz.
+    auto s = sigdirici(w * 5.2, 4, 6.0);
+    EXPECT_EQ(s.kisalt_ders("Astronomi", 1, 2), font_isareti(font, "5.0", "Astronomi"));
+    EXPECT_TRUE(s.kullanilan_kisaltmalar.empty());
+    // 4,0'da da sığmaz (taban 3,8 ama 0,5 adımla son deneme 4,0): kısaltma.
+    auto k = sigdirici(w * 3.9, 4, 6.0);
+    const double wk = g1("Astr.", font);
+    ASSERT_LT(wk * 6.0, w * 3.9);
+    EXPECT_EQ(k.kisalt_ders("Astronomi", 1, 2), "Astr.");
+    EXPECT_EQ(k.kullanilan_kisaltmalar, (KisaltmaListesi{{"Astr.", "Astronomi"}}));
+    // Kısaltma 3,0'da bile sığmıyor: 3,0 ile basılır.
+    auto c = sigdirici(1, 4, 6.0);
+    EXPECT_EQ(c.kisalt_ders("Astronomi", 1, 2), font_isareti(font, "3.0", "Astr."));
+    // Kısaltma 3,5'te sığar.
+    auto d = sigdirici(wk * 3.6, 4, 6.0);
+    EXPECT_EQ(d.kisalt_ders("Astronomi", 1, 2), font_isareti(font, "3.5", "Astr."));
+}
+
+// Üç seviye, hücre 8 pt: ad ve kısaltma 8..6,5 pt; hiçbirinde sığmayan kısaltma 6,5.
+TEST(Kisaltma, UcSeviyedeTaban) {
+    const std::string font = get_pdf_fonts().font_name;
+    const double w = g1("Astronomi", font);
+    EXPECT_EQ(sigdirici(w * 6.6, 3, 8.0).kisalt_ders("Astronomi", 1, 2), font_isareti(font, "6.5", "Astronomi"));
+    EXPECT_EQ(sigdirici(w * 6.4, 3, 8.0).kisalt_ders("Astronomi", 1, 2), "Astr.");
+    EXPECT_EQ(sigdirici(1, 3, 8.0).kisalt_ders("Astronomi", 1, 2), font_isareti(font, "6.5", "Astr."));
+}
+
+// Seçmeli: önce "S. " kısa biçimi (aynen, sonra küçültülmüş), en son katalog kısaltması.
+TEST(Kisaltma, SecmeliKisaBicim) {
+    const std::string font = get_pdf_fonts().font_name;
+    const double wsec = g1("SEÇMELİ", font), wfiz = g1("FİZİK", font);
+    ASSERT_GT(wsec, wfiz);
+    // "SEÇMELİ" sığmaz, "S." ve "FİZİK" sığar.
+    auto s = sigdirici((wsec + wfiz) / 2 * 8.0, 1, 8.0);
+    EXPECT_EQ(s.kisalt_ders("SEÇMELİ FİZİK", 1, 2), "S. FİZİK");
+    EXPECT_EQ(s.kullanilan_kisaltmalar, (KisaltmaListesi{{"S.", "Seçmeli"}}));
+    // "Seç." öneki: kök "Fizik".
+    auto t = sigdirici((g1("Fizik", font) + g1("Seç.Fizik", font)) / 2 * 8.0, 1, 8.0);
+    EXPECT_EQ(t.kisalt_ders("Seç.Fizik", 1, 2), "S. Fizik");
+    EXPECT_EQ(t.kullanilan_kisaltmalar, (KisaltmaListesi{{"S.", "Seçmeli"}}));
+    // "Seçmeli Fizik" burada seçmeli sayılmaz (SEÇMELI) ama katalog kısaltmasını bulur.
+    auto k = sigdirici(10, 1, 8.0);
+    EXPECT_EQ(k.kisalt_ders("Seçmeli Fizik", 1, 2), "S.FİZ");
+    EXPECT_EQ(k.kullanilan_kisaltmalar, (KisaltmaListesi{{"S.FİZ", "Seçmeli Fizik"}}));
+
+    // Dört seviye: kısa biçim küçültülerek denenir.
+    const double wkisa = g1("FİZİK", font);
+    auto d = sigdirici(wkisa * 5.2, 4, 6.0);
+    EXPECT_EQ(d.kisalt_ders("SEÇMELİ FİZİK", 1, 2), font_isareti(font, "5.0", "S. FİZİK"));
+
+    // Kısa biçim sığmazsa: seçmeli katalog yürüyüşü ("Seç." ile yazılmış ad).
+    auto e = sigdirici(10, 1, 8.0);
+    EXPECT_EQ(e.kisalt_ders("Seç. Astronomi ve Uzay Bilimleri", 1, 2), "S.ASTR");
+    EXPECT_EQ(e.kisalt_ders("SEÇMELİ BİLGİ KURAMI", 1, 2), "S.BİL");
+    EXPECT_EQ(e.kullanilan_kisaltmalar, (KisaltmaListesi{{"S.ASTR", "Seç. Astronomi ve Uzay Bilimleri"},
+                                                         {"S.BİL", "SEÇMELİ BİLGİ KURAMI"}}));
+}
+
+// Birden çok sütunlu hücre, iki ad, aynı kısaltmaya düşen iki ad, kaçış.
+TEST(Kisaltma, BirlesikHucreVeLejant) {
+    const PdfFontlari f = get_pdf_fonts();
+    HucreSigdirici s;
+    s.font_name = f.font_name;
+    s.tr_temizle = f.tr_temizle;
+    s.font_size = 8.0;
+    s.seviye_sayisi = 2;
+    // Sütun 1 ve 2 birlikte: max_w = 30 + 30 - 8 = 52.
+    s.col_widths = {70, 30, 30, 200};
+    const double w = pdf::metin_genisligi("Bilişim", f.font_name, 8.0);
+    ASSERT_GT(w, 22);
+    ASSERT_LT(w, 52);
+    EXPECT_EQ(s.kisalt_ders("Bilişim", 1, 2), "Bili.");   // tek sütunda sığmaz (kurulan kısaltma)
+    EXPECT_EQ(s.kisalt_ders("Bilişim", 1, 3), "Bilişim");
+    s.kullanilan_kisaltmalar.clear();
+
+    s.col_widths = {70, 30};
+    EXPECT_EQ(s.kisalt_ders("Rehberlik ve Yönlendirme<br/>Rehberlik", 1, 2), "REH<br/>REH");
+    EXPECT_EQ(s.kullanilan_kisaltmalar, (KisaltmaListesi{{"REH", "Rehberlik"}}));
+
+    s.col_widths = {70, 300};
+    EXPECT_EQ(s.kisalt_ders("Ar&Ge <Proje>", 1, 2), "Ar&amp;Ge &lt;Proje&gt;");
+}
+
+// Helvetica'ya düşülürse basılan metin harf çevirisinden geçer; lejantın tam adı çevrilmez.
+TEST(Kisaltma, HelveticaHarfCevirisi) {
+    HucreSigdirici s;
+    s.font_name = "Helvetica";
+    s.tr_temizle = [](std::string_view m) { return tr_temizle(m, "Helvetica"); };
+    s.col_widths = {70, 300};
+    EXPECT_EQ(s.kisalt_ders("Türk Dili ve Edebiyatı", 1, 2), "Turk Dili ve Edebiyati");
+    s.col_widths = {70, 20};
+    EXPECT_EQ(s.kisalt_ders("Türk Dili ve Edebiyatı", 1, 2), "TDE");
+    EXPECT_EQ(s.kisalt_ders("Biyoloji", 1, 2), "BIY");
+    EXPECT_EQ(s.kullanilan_kisaltmalar, (KisaltmaListesi{{"TDE", "Türk Dili ve Edebiyatı"}, {"BİY", "Biyoloji"}}));
+}
