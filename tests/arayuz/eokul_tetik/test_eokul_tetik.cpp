@@ -1,0 +1,125 @@
+#include "arayuz/ana_pencere/tovalin_arayuz.h"
+#include "arayuz/eokul_tetik/eokul_tetik.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
+#include "test_yardimci.h"
+#include "ui/ana_pano/ana_pano_ekrani.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EokulTetik : ::testing::Test {
+    test::GeciciEv ev;
+    std::unique_ptr<TovalinArayuz> pencere;
+    QString secilen;
+
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        pencere = std::make_unique<TovalinArayuz>();
+        testing::internal::GetCapturedStdout();
+        eokul_tetik::dosya_secici_ayarla([this](QWidget*) { return secilen; });
+        ana_pano::dosya_secici_ayarla([this](QWidget*) { return secilen; });
+    }
+    void TearDown() override {
+        eokul_tetik::dosya_secici_ayarla(nullptr);
+        ana_pano::dosya_secici_ayarla(nullptr);
+        pencere.reset();
+    }
+    AnaPanoEkrani* pano() const { return qobject_cast<AnaPanoEkrani*>(pencere->ana_pano_ekrani.data()); }
+    QString kart_durumu(const char* k) const { return pano()->kartlar.at(k).lbl_durum->text(); }
+    std::string yol(const char* ad) const { return (ev.yol() / ad).string(); }
+    std::string xls_fikstur(const char* ad) const {
+        return (test::kaynak_agaci() / "tests/servisler/liste_tablo_okuyucu" / ad).string();
+    }
+};
+
+}  // namespace
+
+TEST_F(EokulTetik, OgrenciYukleButonuPdfYukleyipPanoyuTazeler) {
+    ASSERT_TRUE(kanca_bul("eokul_tetikle"));
+    ASSERT_TRUE(pano());
+    fikstur::sinif_listesi_yaz(yol("liste.PDF"), 3, 5);
+    pano()->durumu_analiz_et();
+    auto& kart = pano()->kartlar.at("ogrenci");
+    ASSERT_EQ(kart.btn->text(), "Öğrenci Yükle");
+    pano()->entry_kurum->setText("kaydedilmemiş");
+
+    kit::test::MesajYakalayici kutular;
+    secilen.clear();   // vazgeçildi
+    kart.btn->click();
+    EXPECT_EQ(kutular.sayi(), 0);
+    EXPECT_EQ(liste_test::say("ogrenciler"), 0);
+
+    secilen = QString::fromStdString(yol("liste.PDF"));   // büyük harfli uzantı da PDF okuyucusuna gider
+    kart.btn->click();
+    ASSERT_EQ(kutular.sayi(), 1);
+    EXPECT_EQ(kutular.son().baslik, "Başarılı");
+    EXPECT_EQ(kutular.son().mesaj, "Veriler Aktarıldı!\n\nSınıf Sayısı: 3\nÖğrenci: 15\n");
+    EXPECT_EQ(kart_durumu("ogrenci"), "Sistemde şu an 3 sınıfa ait 15 öğrenci kayıtlı.");
+    EXPECT_EQ(pano()->kartlar.at("ogrenci").btn->text(), "Öğrencileri\nGüncelle");
+    EXPECT_EQ(pano()->entry_kurum->text(), "");
+}
+
+TEST_F(EokulTetik, XlsYuklemesiKurumBilgisiyleVeHatalar) {
+    ayar_kaydet("kurum_bilgisi", std::string("ANKARA"));
+    ayar_kaydet("okul_adi", std::string(""));
+    kit::test::MesajYakalayici kutular;
+    secilen = QString::fromStdString(xls_fikstur("tam_liste.xls"));
+    eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+    ASSERT_EQ(kutular.sayi(), 1);
+    EXPECT_EQ(kutular.son().mesaj,
+              "Veriler Aktarıldı!\n\nSınıf Sayısı: 3\nÖğrenci: 6\n Ana Sınıfı tespit edildi, öğrencileri sisteme "
+              "yüklenmedi.\n\nKurum: ANKARA\nOkul Adı: ");
+    EXPECT_EQ(pano()->entry_kurum->text(), "ANKARA");
+
+    const std::string once = liste_test::dokum();
+    test::dosya_yaz(ev.yol() / "liste.xlsx", "PK\x03\x04");
+    test::dosya_yaz(ev.yol() / "liste", "uzantısız");
+    for (const char* ad : {"liste.xlsx", "liste"}) {
+        secilen = QString::fromStdString(yol(ad));
+        testing::internal::CaptureStdout();
+        eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(kutular.son().baslik, "Hata");
+        EXPECT_TRUE(kutular.son().mesaj.startsWith("Dosya hatası:\nBu dosya eski Excel çalışma kitabı (.xls) biçiminde "
+                                                   "değil: "))
+            << kutular.son().mesaj.toStdString();
+    }
+    EXPECT_EQ(liste_test::dokum(), once);
+}
+
+TEST_F(EokulTetik, PanonunGuncellemeButonuOkuyuculariKullanir) {
+    liste_test::kayitlari_yaz({{"1001", "AYŞE YILMAZ", "9-A"}, {"1002", "MEHMET KAYA", "9-A"},
+                               {"1003", "ZEYNEP DEMİR", "9-A"}, {"1004", "İSMAİL ÇELİK", "9-A"},
+                               {"1005", "ÇAĞLA ŞAHİN", "9-A"}, {"1007", "GİDEN ÖĞRENCİ", "9-A"}});
+    fikstur::sinif_listesi_yaz(yol("bir.pdf"), 1, 6);   // 9. SINIF / A: 1001..1006
+    fikstur::sinif_listesi_yaz(yol("iki.pdf"), 2, 2);   // 9-A ve 10-B
+    pano()->durumu_analiz_et();
+    auto& kart = pano()->kartlar.at("ogrenci");
+    ASSERT_EQ(kart.btn->text(), "Öğrencileri\nGüncelle");
+
+    kit::test::MesajYakalayici kutular;
+    secilen = QString::fromStdString(yol("iki.pdf"));
+    kart.btn->click();
+    ASSERT_EQ(kutular.sayi(), 1);
+    EXPECT_EQ(kutular.son().baslik, "Hata");
+    EXPECT_TRUE(kutular.son().mesaj.startsWith("Güncelleme sırasında hata oluştu:\n\nSINIF UYUŞMAZLIĞI!"));
+    EXPECT_TRUE(kutular.son().mesaj.contains("Eksik Sınıflar:\n10-B\n"));
+
+    secilen = QString::fromStdString(yol("bir.pdf"));
+    kart.btn->click();
+    ASSERT_EQ(kutular.sayi(), 2);
+    EXPECT_EQ(kutular.son().baslik, "Güncelleme Raporu");
+    EXPECT_TRUE(kutular.son().mesaj.contains("(Eklenen): 1 Öğrenci\n• Sınıfı Değişen: 0 Öğrenci\n• Okuldan "
+                                             "Ayrılan (Silinen): 1 Öğrenci"))
+        << kutular.son().mesaj.toStdString();
+    EXPECT_EQ(kart_durumu("ogrenci"), "Sistemde şu an 1 sınıfa ait 6 öğrenci kayıtlı.");
+}
