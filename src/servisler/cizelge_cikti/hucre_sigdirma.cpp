@@ -47,11 +47,17 @@ std::vector<std::u32string> kelimeler(std::string_view metin) {
 }
 
 void hepsini_degistir(std::string& s, std::string_view ne, std::string_view yerine) {
+    std::string sonuc;
+    sonuc.reserve(s.size());
     std::size_t i = 0;
-    while ((i = s.find(ne, i)) != std::string::npos) {
-        s.replace(i, ne.size(), yerine);
-        i += yerine.size();
+    while (true) {
+        const std::size_t j = s.find(ne, i);
+        if (j == std::string::npos) break;
+        sonuc.append(s, i, j - i).append(yerine);
+        i = j + ne.size();
     }
+    sonuc.append(s, i, std::string::npos);
+    s = std::move(sonuc);
 }
 
 // Adın baştan `n` kod noktası atılmış, kırpılmış kalanı.

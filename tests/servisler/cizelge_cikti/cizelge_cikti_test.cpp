@@ -171,7 +171,7 @@ TEST_F(CizelgeCikti, SayfaGruplariVeYinelenenBaslik) {
     for (int i = 0; i < 9; ++i) okul.push_back("10-" + std::string(1, char('A' + i)));
     std::vector<TakvimOturumu> t;
     for (int g = 1; g <= 30; ++g)
-        t.push_back(oturum((g < 10 ? "0" : "") + std::to_string(g) + ".03.2026", "1. Ders",
+        t.push_back(oturum(QString::asprintf("%02d.03.2026", g).toStdString(), "1. Ders",
                            {grup({"9-A", "10-A"}, "Biyoloji")}));
     const std::string yol = cizelge_cikti_uretici(t, okul, PROGRAM, {"9", "10"});
     inceleme::Pdf pdf(oku(yol));
