@@ -63,14 +63,14 @@ void lejantli_program_yaz(const std::string& yol, const std::vector<LejantSayfas
         size_t sutun = 0;
         for (const auto& r : s.program) sutun = std::max(sutun, r.size());
         std::vector<double> xler = {30, 100};
-        for (size_t c = 1; c < sutun; ++c) xler.push_back(xler.back() + 50);
+        for (size_t c = 1; c < sutun; ++c) xler.push_back(xler.back() + 70);
         double alt = tablo_ciz(y, xler, 90, 24, s.program, 7);
         sutun = 0;
         for (const auto& r : s.lejant) sutun = std::max(sutun, r.size());
         const double genislikler[] = {35, 45, 150, 40, 180, 60, 60};
         std::vector<double> lx = {30};
         for (size_t c = 0; c < sutun; ++c) lx.push_back(lx.back() + genislikler[std::min<size_t>(c, 6)]);
-        alt = tablo_ciz(y, lx, alt + 20, 16, s.lejant, 7);
+        if (!s.lejant.empty()) alt = tablo_ciz(y, lx, alt + 20, 16, s.lejant, 7);
         for (size_t l = 0; l < s.alt_satirlar.size(); ++l)
             y.yazi(30, alt + 40 + 15 * static_cast<double>(l), s.alt_satirlar[l], 10);
     }
