@@ -156,14 +156,23 @@ QString ekran_stili() {
                "QWidget#kartIcerik { background:%5; }"
                "QCheckBox { color:%2; background:transparent; }"
                "QCheckBox#tumSiniflar { color:%3; }"
+               "QCheckBox#kutu::indicator, QCheckBox#tumSiniflar::indicator { width:14px; height:14px;"
+               " border:2px solid %8; border-radius:4px; background:transparent; }"
+               "QCheckBox#kutu::indicator:checked, QCheckBox#tumSiniflar::indicator:checked {"
+               " background:%9; border-color:%9; }"
+               "QCheckBox#kutu::indicator:disabled, QCheckBox#tumSiniflar::indicator:disabled { border-color:%4; }"
+               "QCheckBox#kutu::indicator:checked:disabled, QCheckBox#tumSiniflar::indicator:checked:disabled {"
+               " background:%4; }"
+               "QCheckBox:disabled { color:%10; }"
                "QCheckBox#anahtar { spacing:10px; }"
                "QCheckBox#anahtar::indicator { width:36px; height:18px; border-radius:9px; background:%6; }"
                "QCheckBox#anahtar::indicator:checked { background:#2b9348; }"
                "QFrame#sepetSatiri { background:%7; border:1px solid %4; }"
                "QLabel#sepetMetni { color:%2; background:transparent; border:none; }")
         .arg(renkler::ad(renkler::RENK_SOL_PANEL), metin, QString::fromLatin1(AMBER), renkler::ad(renkler::RENK_CIZGI),
-             renkler::ad(renkler::RENK_KART), renkler::ad(renkler::RENK_PASIF_BG),
-             renkler::ad(renkler::RENK_ANA_ARKAPLAN));
+             renkler::ad(renkler::RENK_KART), renkler::ad(renkler::RENK_CIZGI),
+             renkler::ad(renkler::RENK_ANA_ARKAPLAN), renkler::ad(renkler::RENK_METIN_SONUK),
+             QString::fromLatin1(renkler::RENK_BILGI.renk), renkler::ad(renkler::RENK_PASIF_FG));
 }
 
 }  // namespace
@@ -352,6 +361,7 @@ void DagitimEkrani::verileri_yukle() {
         int i = 0;
         for (const auto& sinif : v.siniflar) {
             auto* k = new QCheckBox(q(sinif.sinif_adi), sinif_icerik_);
+            k->setObjectName(QStringLiteral("kutu"));
             k->setFont(kit::yazi_tipi(11));
             sinif_duzeni_->addWidget(k, 1 + i / 2, i % 2);
             sinif_kutulari_.push_back(k);
@@ -365,6 +375,7 @@ void DagitimEkrani::verileri_yukle() {
         for (const auto& salon : salonlar) {
             if (sablon_salon_mu(salon.salon_adi)) continue;
             auto* k = new QCheckBox(q(salon.salon_adi), salon_icerik_);
+            k->setObjectName(QStringLiteral("kutu"));
             k->setFont(kit::yazi_tipi(12));
             salon_duzeni_->insertWidget(salon_duzeni_->count() - 1, k);
             salon_kutulari_.push_back(k);
@@ -647,7 +658,8 @@ void DagitimEkrani::sepeti_ciz() {
                             QString::fromLatin1(renkler::RENK_HATA.hover), 22, satir, 10);
         sil->setFixedWidth(30);
         sil->setStyleSheet(kit::buton_stili(QString::fromLatin1(renkler::RENK_HATA.renk),
-                                            QString::fromLatin1(renkler::RENK_HATA.hover), QStringLiteral("white"), 4));
+                                            QString::fromLatin1(renkler::RENK_HATA.hover), QStringLiteral("white"), 4) +
+                           QStringLiteral("QPushButton { padding: 0px; }"));
         connect(sil, &QPushButton::clicked, this, [this, i] { guvenli("sepetten_sil", [&] { sepetten_sil(i); }); });
         d->addWidget(sil, 0, Qt::AlignRight | Qt::AlignVCenter);
         sepet_duzeni_->insertWidget(sepet_duzeni_->count() - 1, satir);
