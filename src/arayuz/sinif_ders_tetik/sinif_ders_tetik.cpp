@@ -1,0 +1,147 @@
+#include "arayuz/sinif_ders_tetik/sinif_ders_tetik.h"
+
+#include "arayuz/ekran_kaydi/arka_plan.h"
+#include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
+#include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QFileDialog>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace sinif_ders_tetik {
+
+namespace {
+
+DosyaSecici& secici() {
+    static DosyaSecici s;
+    return s;
+}
+
+const char* const EKSIK_OGRENCI =
+    "SİSTEMDE KAYITLI ÖĞRENCİ BULUNAMADI!\n\nDers programını (PDF) yüklemeden önce lütfen '1. ADIM' olan e-Okul "
+    "Sınıf Listesi (Öğrenci) dosyasını sisteme yükleyiniz.";
+
+// İçe aktarma, veritabanında en az bir ders ve en az bir öğretmen bıraktıysa başarılıdır.
+bool ders_ve_ogretmen_var() {
+    vt::Baglanti db(DB_NAME());
+    const auto ders = db.tek_deger("SELECT COUNT(*) FROM dersler");
+    const auto ogretmen = db.tek_deger("SELECT COUNT(*) FROM ogretmenler");
+    return ders && ders->tam() > 0 && ogretmen && ogretmen->tam() > 0;
+}
+
+// Tanımlamalar ekranı hâlâ varsa durum kartlarını yeniler.
+void panoyu_yenile(QWidget* ana_pencere) {
+    if (!ana_pencere) return;
+    if (QWidget* pano = ana_pencere->findChild<QWidget*>(QStringLiteral("ekran_ana_pano")))
+        QMetaObject::invokeMethod(pano, "durumu_analiz_et", Qt::DirectConnection);
+}
+
+}  // namespace
+
+void dosya_secici_ayarla(DosyaSecici s) { secici() = std::move(s); }
+
+std::string programi_cozumle(const std::string& dosya_yolu) {
+    // 1. e-Okul okuyucusu: hatası gösterilmez, yalnız ikinci okuyucuya geçilir.
+    std::optional<std::string> rapor;
+    try {
+        rapor = eokul_ders_programi_cozumle(dosya_yolu);
+    } catch (const std::exception& e) {
+        std::cout << "e-Okul ders programı okunamadı, diğer biçim deneniyor: " << e.what() << std::endl;
+    }
+    if (rapor && ders_ve_ogretmen_var()) {
+        if (rapor->find("e-Okul") == std::string::npos) {
+            const std::string eski = "✅ İşlem Başarıyla Tamamlandı!";
+            for (size_t k = rapor->find(eski); k != std::string::npos; k = rapor->find(eski, k))
+                rapor->replace(k, eski.size(), "✅ e-Okul Ders Programı Başarıyla Çözümlendi!");
+        }
+        return *rapor;
+    }
+    // 2. Lejantlı okuyucu: hatası olduğu gibi sonuçtur.
+    std::string diger = diger_ders_programi_cozumle(dosya_yolu);
+    if (ders_ve_ogretmen_var()) return diger;
+    // 3.
+    throw std::runtime_error("PDF dosyası ne e-Okul formatıyla ne de Diğer Ders Programı formatıyla eşleşmedi.");
+}
+
+void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
+    QWidget* ana = baglam.ana_pencere;
+
+    // 1. Önce öğrenciler; sayım yapılamazsa içe aktarma yine de sürer.
+    try {
+        vt::Baglanti db(DB_NAME());
+        const auto sayi = db.tek_deger("SELECT COUNT(*) FROM ogrenciler");
+        if (!sayi || sayi->tam() == 0) {
+            uyari_goster(QStringLiteral("Eksik Veri"), QString::fromUtf8(EKSIK_OGRENCI));
+            return;
+        }
+    } catch (const std::exception& e) {
+        std::cout << "Öğrenci sayısı okunamadı: " << e.what() << std::endl;
+    }
+
+    // 2. Dosya.
+    const QString baslik = QStringLiteral("Sınıf Ders Programı Seçin (PDF)");
+    const QString filtre = QStringLiteral("PDF (*.pdf)");
+    const QString yol = secici() ? secici()(ana, baslik, filtre) : QFileDialog::getOpenFileName(ana, baslik, QString(), filtre);
+    if (yol.isEmpty()) return;
+
+    // 3. Modal ilerleme penceresi.
+    kit::IlerlemeAyarlari ayarlar;
+    ayarlar.baslik = QStringLiteral("Lütfen Bekleyin");
+    ayarlar.metin = QStringLiteral("Ders Programı Çözümleniyor...\nBu işlem müfredat, öğretmen ve dersleri senkronize eder.");
+    ayarlar.cerceve = kit::IlerlemeCercevesi::Duz;
+    ayarlar.cubuk = kit::IlerlemeCubugu::Belirsiz;
+    ayarlar.modal = true;
+    ayarlar.boyut = QSize(380, 150);
+    ayarlar.yazi_boyutu = 11;
+    QPointer<kit::IlerlemePenceresi> pencere(kit::ilerleme_penceresi(ana, ayarlar));
+    QPointer<QWidget> ana_p(ana);
+
+    // Pencere yok edilir; kutunun iç olay döngüsünde ertelenmiş silme beklemez.
+    auto pencereyi_kapat = [pencere] {
+        if (pencere) delete pencere.data();
+    };
+
+    // 4. İşçi iş parçacığı (widget'lara dokunmaz).
+    const std::string dosya = yol.toStdString();
+    arka_plan::arka_planda_calistir(
+        [dosya] { return programi_cozumle(dosya); }, ana,
+        [pencereyi_kapat, ana_p](std::string rapor) {
+            try {
+                pencereyi_kapat();
+                bilgi_goster(QStringLiteral("Başarılı"), QString::fromStdString(rapor), QStringLiteral("left"));
+                panoyu_yenile(ana_p.data());
+            } catch (const std::exception& e) {
+                std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
+            }
+        },
+        [pencereyi_kapat](const std::string& hata) {
+            try {
+                pencereyi_kapat();
+                hata_goster(QStringLiteral("Hata"), QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
+            } catch (const std::exception& e) {
+                std::cout << "Ders programı hatası gösterilemedi: " << e.what() << std::endl;
+            }
+        });
+}
+
+}  // namespace sinif_ders_tetik
+
+namespace {
+
+const bool kayit = kanca_kaydet("sinif_ders_tetikle", [](EkranBaglami& b) {
+    try {
+        sinif_ders_tetik::buton_sinif_ders_tetikle(b);
+    } catch (const std::exception& e) {
+        std::cout << "Ders programı içe aktarma başlatılamadı: " << e.what() << std::endl;
+    }
+});
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Ana pencerenin sınıf ders programı içe aktarma tetiği (tanımlamalar
+// ekranının "PDF Yükle" butonu). Ana pencereye "sinif_ders_tetikle"
+// kancası olarak takılır.
+//
+// Akış: öğrenci yoksa uyarı; PDF seçimi; modal ilerleme penceresi; işçi
+// iş parçacığında önce e-Okul okuyucusu, dersler ve öğretmenler boş kaldıysa
+// lejantlı okuyucu; sonuç ana iş parçacığında bilgi ya da hata kutusuyla
+// gösterilir ve tanımlamalar ekranı yenilenir.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+struct EkranBaglami;
+class QWidget;
+
+namespace sinif_ders_tetik {
+
+// Dosya seçici (testler değiştirir). Boş metin: vazgeçildi.
+using DosyaSecici = std::function<QString(QWidget* ust, const QString& baslik, const QString& filtre)>;
+void dosya_secici_ayarla(DosyaSecici secici);
+
+// İşçi iş parçacığının kararı: rapor metni ya da hata (std::exception).
+std::string programi_cozumle(const std::string& dosya_yolu);
+
+// buton_sinif_ders_tetikle: ana iş parçacığından çağrılır; işçi başlayınca döner.
+void buton_sinif_ders_tetikle(EkranBaglami& baglam);
+
+}  // namespace sinif_ders_tetik

@@ -1,0 +1,260 @@
+// Sınıf ders programı tetiği: öğrenci denetimi, dosya seçimi, modal ilerleme
+// penceresi, okuyucu seçimi ve sonuç kutuları (pencere kitinin test kancalarıyla).
+#include "arayuz/sinif_ders_tetik/sinif_ders_tetik.h"
+
+#include "arayuz/ekran_kaydi/arka_plan.h"
+#include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/test_yardimci.h"
+#include "servisler/ders_plani_okuyucu/program_fiksturu.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Tanımlamalar ekranının yerine: yalnız yenileme çağrısını sayar.
+class SahtePano : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int yenileme = 0;
+    Q_INVOKABLE void durumu_analiz_et() { ++yenileme; }
+};
+
+namespace {
+
+bool bekle(const std::function<bool()>& kosul, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!kosul()) {
+        if (t.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+struct SinifDersTetik : ::testing::Test {
+    test::GeciciEv ev;
+    QWidget ana;
+    SahtePano* pano = nullptr;
+    EkranBaglami baglam;
+    std::vector<std::pair<QString, QString>> secimler;   // (başlık, filtre)
+    QString secilecek;
+
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+        ana.resize(900, 600);
+        pano = new SahtePano(&ana);
+        pano->setObjectName(QStringLiteral("ekran_ana_pano"));
+        ana.show();
+        baglam.ana_pencere = &ana;
+        sinif_ders_tetik::dosya_secici_ayarla([this](QWidget* ust, const QString& baslik, const QString& filtre) {
+            EXPECT_EQ(ust, &ana);
+            secimler.emplace_back(baslik, filtre);
+            return secilecek;
+        });
+    }
+    void TearDown() override {
+        arka_plan::isleri_bekle(20000);
+        sinif_ders_tetik::dosya_secici_ayarla({});
+    }
+    std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
+
+    static void ogrenciler_ekle(const std::vector<std::string>& siniflar) {
+        vt::Baglanti db;
+        db.islem_baslat();
+        int no = 100;
+        for (const auto& s : siniflar) {
+            db.calistir("INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)", {s});
+            const auto id = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {s})->tam();
+            db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) VALUES (?, ?, ?)",
+                        {std::to_string(++no), "Öğrenci", id});
+        }
+        db.onayla();
+    }
+    static long long say(const std::string& tablo) {
+        vt::Baglanti db;
+        return db.tek_deger("SELECT COUNT(*) FROM " + tablo)->tam();
+    }
+
+    // Kancayı çalıştırır ve sonuç kutusunu bekler. Kutu açıldığında ilerleme
+    // penceresinin kapanmış olduğunu da kaydeder.
+    void calistir_ve_bekle(kit::test::MesajYakalayici& mesaj, kit::test::IlerlemeYakalayici& ilerleme,
+                           int* kutu_acilirken_acik_pencere = nullptr) {
+        mesaj.gozlemci = [&, kutu_acilirken_acik_pencere](OzelMesajKutusu&) {
+            if (kutu_acilirken_acik_pencere) *kutu_acilirken_acik_pencere = ilerleme.acik_sayi();
+        };
+        auto kanca = kanca_bul("sinif_ders_tetikle");
+        ASSERT_TRUE(kanca) << "kanca kayıtlı olmalı";
+        kanca(baglam);
+        ASSERT_TRUE(bekle([&] { return mesaj.sayi() > 0; }));
+        ASSERT_TRUE(arka_plan::isleri_bekle(20000));
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(SinifDersTetik, OgrenciYoksaUyariVeDosyaSorulmaz) {
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    kanca_bul("sinif_ders_tetikle")(baglam);
+    ASSERT_EQ(mesaj.sayi(), 1);
+    EXPECT_EQ(mesaj.son().baslik, "Eksik Veri");
+    EXPECT_EQ(mesaj.son().tip, "warning");
+    EXPECT_EQ(mesaj.son().mesaj,
+              "SİSTEMDE KAYITLI ÖĞRENCİ BULUNAMADI!\n\nDers programını (PDF) yüklemeden önce lütfen '1. ADIM' olan "
+              "e-Okul Sınıf Listesi (Öğrenci) dosyasını sisteme yükleyiniz.");
+    EXPECT_TRUE(secimler.empty());
+    EXPECT_EQ(ilerleme.sayi(), 0);
+}
+
+TEST_F(SinifDersTetik, VazgecilenSecimHicbirSeyYapmaz) {
+    ogrenciler_ekle({"9-A"});
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    kanca_bul("sinif_ders_tetikle")(baglam);
+    ASSERT_EQ(secimler.size(), 1u);
+    EXPECT_EQ(secimler[0].first, "Sınıf Ders Programı Seçin (PDF)");
+    EXPECT_EQ(secimler[0].second, "PDF (*.pdf)");
+    EXPECT_EQ(mesaj.sayi(), 0);
+    EXPECT_EQ(ilerleme.sayi(), 0);
+}
+
+TEST_F(SinifDersTetik, EokulProgramiIlerlemePenceresiVeBasariKutusu) {
+    ogrenciler_ekle({"9-A"});
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
+    secilecek = QString::fromStdString(yol("p.pdf"));
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    int acik = -1;
+    calistir_ve_bekle(mesaj, ilerleme, &acik);
+
+    ASSERT_EQ(ilerleme.sayi(), 1);
+    EXPECT_EQ(acik, 0) << "ilerleme penceresi kutudan önce kapanmalı";
+    ASSERT_EQ(mesaj.sayi(), 1);
+    EXPECT_EQ(mesaj.son().baslik, "Başarılı");
+    EXPECT_EQ(mesaj.son().tip, "info");
+    EXPECT_EQ(mesaj.son().justify, "left");
+    EXPECT_EQ(mesaj.son().mesaj,
+              "✅ e-Okul Ders Programı Başarıyla Çözümlendi!\n\n"
+              "Eski programlar temizlendi ve 1 sınıfın programı sisteme işlendi.\n"
+              "• İşlenen Ders: 5\n• İşlenen Öğretmen: 4\n• Tespit Edilen Okul Müdürü: AYŞE DEMİR\n");
+    EXPECT_EQ(pano->yenileme, 1);
+}
+
+// İlerleme penceresinin kendisi: işçi çalışırken gözlenir.
+TEST_F(SinifDersTetik, IlerlemePenceresininGorunumu) {
+    ogrenciler_ekle({"9-A"});
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
+    secilecek = QString::fromStdString(yol("p.pdf"));
+    bool goruldu = false;
+    auto eski = kit::test::ilerleme_kancasi_kur([&](kit::IlerlemePenceresi& p) {
+        goruldu = true;
+        EXPECT_EQ(p.windowTitle(), "Lütfen Bekleyin");
+        EXPECT_EQ(p.size(), QSize(380, 150));
+        EXPECT_EQ(p.windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(p.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(p.parentWidget(), &ana);
+        EXPECT_EQ(p.metin_etiketi()->text(),
+                  "Ders Programı Çözümleniyor...\nBu işlem müfredat, öğretmen ve dersleri senkronize eder.");
+        EXPECT_TRUE(p.metin_etiketi()->font().bold());
+        ASSERT_NE(p.cubuk(), nullptr);
+        EXPECT_EQ(p.cubuk()->maximum(), 0) << "belirsiz çubuk";
+        EXPECT_TRUE(p.cubuk()->styleSheet().contains("#2b9348"));
+    });
+    kit::test::MesajYakalayici mesaj;
+    kanca_bul("sinif_ders_tetikle")(baglam);
+    ASSERT_TRUE(bekle([&] { return mesaj.sayi() > 0; }));
+    kit::test::ilerleme_kancasi_kur(eski);
+    EXPECT_TRUE(goruldu);
+}
+
+TEST_F(SinifDersTetik, LejantliProgramIkinciOkuyucuya) {
+    ogrenciler_ekle({"9-A"});
+    program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A")});
+    secilecek = QString::fromStdString(yol("l.pdf"));
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    calistir_ve_bekle(mesaj, ilerleme);
+    ASSERT_EQ(mesaj.sayi(), 1);
+    EXPECT_EQ(mesaj.son().baslik, "Başarılı");
+    EXPECT_EQ(mesaj.son().mesaj,
+              "✅ Diğer Ders Programı Başarıyla Çözümlendi!\n\n"
+              "Eski programlar temizlendi ve 1 sınıfın programı sisteme işlendi.\n"
+              "• İşlenen Ders: 3\n• İşlenen Öğretmen: 3\n• Tespit Edilen Okul Müdürü: MEHMET DEMİR\n");
+    EXPECT_EQ(pano->yenileme, 1);
+}
+
+// e-Okul okuyucusu reddettiğinde eski dersler ve öğretmenler dururken bile
+// başarı sayılmaz: ikinci okuyucu çalışır, onun hatası gösterilir, veri yerinde.
+TEST_F(SinifDersTetik, ReddedilenEokulProgramiEskiVeriyleBasariSayilmaz) {
+    ogrenciler_ekle({"9-A", "9-B"});
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dersler (ders_adi) VALUES ('ESKİ DERS')");
+        db.calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES ('ESKİ ÖĞRETMEN')");
+    }
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ"),
+                                                        program_fiksturu::ornek_eokul_sayfasi("9. SINIF / C ŞUBESİ")});
+    secilecek = QString::fromStdString(yol("p.pdf"));
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    testing::internal::CaptureStdout();
+    calistir_ve_bekle(mesaj, ilerleme);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(mesaj.sayi(), 1);
+    EXPECT_EQ(mesaj.son().baslik, "Hata");
+    EXPECT_EQ(mesaj.son().tip, "error");
+    EXPECT_TRUE(mesaj.son().mesaj.startsWith(
+        "PDF çözümleme hatası:\nSINIF UYUŞMAZLIĞI!\n\nSistemde kayıtlı olan öğrenci sınıfları ile yüklemeye "
+        "çalıştığınız ders programındaki"))
+        << mesaj.son().mesaj.toStdString();
+    EXPECT_TRUE(mesaj.son().mesaj.contains("Sınıflar:\n9-B, 9-C\n\n"));
+    EXPECT_EQ(say("dersler"), 1);
+    EXPECT_EQ(say("ogretmenler"), 1);
+    EXPECT_EQ(pano->yenileme, 0);
+}
+
+TEST_F(SinifDersTetik, HicbirBicimeUymayanDosyalar) {
+    ogrenciler_ekle({"9-A"});
+    program_fiksturu::eokul_programi_yaz(yol("bos.pdf"), {{"DUYURU", {}, {}}});
+    test::dosya_yaz(ev.yol() / "metin.pdf", "PDF degil");
+    struct Durum {
+        std::string dosya;
+        QString beklenen;
+    };
+    const std::vector<Durum> durumlar = {
+        {"bos.pdf", "PDF çözümleme hatası:\nPDF dosyası ne e-Okul formatıyla ne de Diğer Ders Programı formatıyla eşleşmedi."},
+        {"metin.pdf", "PDF çözümleme hatası:\n"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.dosya);
+        secilecek = QString::fromStdString(yol(d.dosya));
+        kit::test::MesajYakalayici mesaj;
+        kit::test::IlerlemeYakalayici ilerleme;
+        testing::internal::CaptureStdout();
+        calistir_ve_bekle(mesaj, ilerleme);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(mesaj.sayi(), 1);
+        EXPECT_EQ(mesaj.son().baslik, "Hata");
+        EXPECT_TRUE(mesaj.son().mesaj.startsWith(d.beklenen)) << mesaj.son().mesaj.toStdString();
+        EXPECT_GT(mesaj.son().mesaj.size(), QString("PDF çözümleme hatası:\n").size());
+        EXPECT_EQ(ilerleme.acik_sayi(), 0);
+    }
+    EXPECT_EQ(pano->yenileme, 0);
+}
+
+#include "test_sinif_ders_tetik.moc"
