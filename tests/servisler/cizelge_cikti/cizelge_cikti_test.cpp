@@ -202,7 +202,8 @@ TEST_F(CizelgeCikti, KisaltmaLejantVeImza) {
         for (char c : std::string("ABCDEFG")) okul.push_back(std::string(sv) + "-" + c);
     okul.pop_back();   // 20 sınıf: tek sayfa grubu
     const std::vector<std::string> dersler = {"Din Kültürü ve Ahlak Bilgisi", "Proje Hazırlama Çalışmaları Dersi",
-                                              "SEÇMELİ FİZİK", "Kimya", "Rehberlik ve Yönlendirme"};
+                                              "SEÇMELİ FİZİK", "Kimya", "Rehberlik ve Yönlendirme",
+                                              "Dünya Kültürleri"};
     std::vector<SinavGrubu> olaylar;
     for (std::size_t i = 0; i < okul.size(); ++i) olaylar.push_back(grup({okul[i]}, dersler[i % dersler.size()]));
     const std::string yol = cizelge_cikti_uretici({oturum("12.01.2026", "2. Ders", olaylar)}, okul, PROGRAM,
@@ -212,9 +213,12 @@ TEST_F(CizelgeCikti, KisaltmaLejantVeImza) {
                             "Dersi | S.: Seçmeli | REH: Rehberlik ve Yönlendirme Ayşe"))
         << m;
     inceleme::Pdf pdf(oku(yol));
-    EXPECT_EQ(pdf.kac_kez(0, "DİN"), 4);       // dört hücre (lejantta "DİN:")
-    EXPECT_EQ(pdf.kac_kez(0, "Kimya"), 4);     // sığan ad aynen
-    EXPECT_EQ(pdf.kac_kez(0, "FİZİK"), 4);     // "S. FİZİK"
+    EXPECT_EQ(pdf.kac_kez(0, "DİN"), 4);         // dört hücre (lejantta "DİN:")
+    EXPECT_EQ(pdf.kac_kez(0, "Kimya"), 3);       // sığan ad aynen
+    EXPECT_EQ(pdf.kac_kez(0, "FİZİK"), 3);       // "S. FİZİK"
+    EXPECT_EQ(pdf.kac_kez(0, "Kültürleri"), 3);   // 8 pt'de sığmaz, küçültülerek bütün basılır
+    EXPECT_LT(pdf.kutu(0, "Kültürleri").height(), pdf.kutu(0, "Kimya").height() * 0.9);
+    EXPECT_GT(pdf.kutu(0, "Kültürleri").height(), pdf.kutu(0, "Kimya").height() * 6.5 / 8 - 0.3);
     // İmza tablosu 250 / 302 / 250: adlar sayfanın iki yanında, unvanın üstünde.
     const double w = pdf.boyut(0).width();
     const QRectF ayse = pdf.kutu(0, "Ayşe"), mehmet = pdf.kutu(0, "Mehmet");
