@@ -5,6 +5,7 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "ui/renkler/renkler.h"
 #include "ui/salon_tasarim/salon_tasarim.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/yollar.h"
@@ -102,6 +103,10 @@ void basari_bildirimi(const QString& mesaj) {
         alt->setWordWrap(true);
         alt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         alt->setFixedWidth(340);
+        // Varsayılan yazı rengi: temanın ana metin rengi (görünümü izler).
+        renkler::gorunum_degisince(alt, [alt] {
+            alt->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
+        });
         duzen->addWidget(alt, 0, Qt::AlignHCenter);
         duzen->addSpacing(10);
         duzen->addStretch(1);
