@@ -1,0 +1,196 @@
+#include "ui/sinav_programi/pdf_secim_penceresi.h"
+
+#include "arayuz/pencere_kiti/pencere_kiti.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "servisler/cizelge_cikti/cizelge_cikti.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QStringList SecimliPdfPopup::seviye_listesi_kur(const std::vector<std::string>& siniflar) {
+    QStringList sayili, diger;
+    for (const auto& s : siniflar) {
+        const QString a = QString::fromStdString(s);
+        const QString sev = (a.contains('-') ? a.section('-', 0, 0) : a).trimmed();
+        if (sev.isEmpty() || sayili.contains(sev) || diger.contains(sev)) continue;
+        bool sayi = !sev.isEmpty() && std::all_of(sev.begin(), sev.end(), [](QChar c) { return c.isDigit(); });
+        (sayi ? sayili : diger) << sev;
+    }
+    std::stable_sort(sayili.begin(), sayili.end(), [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+    return sayili + diger;
+}
+
+SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> schedule, std::vector<std::string> siniflar,
+                                 std::string adi)
+    : AkilliToplevel(master ? master->window() : nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      current_schedule(std::move(schedule)),
+      tum_siniflar(std::move(siniflar)),
+      program_adi(std::move(adi)) {
+    setObjectName(QStringLiteral("SecimliPdfPopup"));
+    setWindowTitle(QStringLiteral("Seçimli PDF Hazırla"));
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    seviye_listesi = seviye_listesi_kur(tum_siniflar);
+
+    auto* dis = new QVBoxLayout(this);
+    dis->setContentsMargins(0, 0, 0, 0);
+    main_frame = new QFrame(this);
+    main_frame->setObjectName(QStringLiteral("main_frame"));
+    renkler::gorunum_degisince(main_frame, [this] {
+        main_frame->setStyleSheet(QStringLiteral("QFrame#main_frame{background:%1;border:2px solid %2;border-radius:10px;}")
+                                      .arg(renkler::ad(renkler::RENK_POPUP_ARKAPLAN), renkler::ad(renkler::RENK_POPUP_CERCEVE)));
+    });
+    dis->addWidget(main_frame);
+    auto* v = new QVBoxLayout(main_frame);
+    v->setContentsMargins(10, 14, 10, 14);
+    v->setSpacing(8);
+    auto metin_rengi = [](QWidget* w) {
+        renkler::gorunum_degisince(w, [w] {
+            w->setStyleSheet(QStringLiteral("color:%1;background:transparent;border:none;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
+        });
+    };
+    auto* baslik = new QLabel(QStringLiteral(" PDF Hazırlama Seçenekleri"), main_frame);
+    baslik->setFont(kit::yazi_tipi(20, true));
+    baslik->setAlignment(Qt::AlignCenter);
+    metin_rengi(baslik);
+    v->addWidget(baslik);
+    auto* aciklama = new QLabel(QStringLiteral("Lütfen PDF'e dahil edilecek sınıf seviyelerini seçin. Sadece seçtiğiniz seviyeler "
+                                               "dosyaya işlenecek ve sütun genişlikleri bu sayılara göre orantılı şekilde ayarlanacaktır."),
+                                main_frame);
+    aciklama->setFont(kit::yazi_tipi(17));
+    aciklama->setWordWrap(true);
+    aciklama->setFixedWidth(250);
+    aciklama->setAlignment(Qt::AlignCenter);
+    metin_rengi(aciklama);
+    v->addWidget(aciklama, 0, Qt::AlignHCenter);
+    auto* ust = new QHBoxLayout;
+    auto* tumu = new QPushButton(QStringLiteral("Tümünü Seç"), main_frame);
+    tumu->setFixedSize(85, 26);
+    tumu->setStyleSheet(kit::buton_stili(QStringLiteral("#333"), QStringLiteral("#222"), QStringLiteral("white"), 6, 15, false));
+    chk_renkli = new QCheckBox(QStringLiteral("Renkli"), main_frame);
+    chk_renkli->setFont(kit::yazi_tipi(16, true));
+    metin_rengi(chk_renkli);
+    chk_renkli->setChecked(ayar_getir("pdf_renkli_cikti", "off") == "on");
+    auto* temizle = new QPushButton(QStringLiteral("Temizle"), main_frame);
+    temizle->setFixedSize(75, 26);
+    temizle->setStyleSheet(tumu->styleSheet());
+    ust->addStretch(1);
+    ust->addWidget(tumu);
+    ust->addWidget(chk_renkli);
+    ust->addWidget(temizle);
+    ust->addStretch(1);
+    v->addLayout(ust);
+    auto* sev = new QFrame(main_frame);
+    sev->setObjectName(QStringLiteral("seviye_cercevesi"));
+    renkler::gorunum_degisince(sev, [sev] {
+        sev->setStyleSheet(QStringLiteral("QFrame#seviye_cercevesi{background:%1;border-radius:8px;}").arg(renkler::ad(renkler::RENK_ANA_ARKAPLAN)));
+    });
+    auto* g = new QGridLayout(sev);
+    g->setHorizontalSpacing(24);
+    g->setVerticalSpacing(10);
+    for (int i = 0; i < seviye_listesi.size(); ++i) {
+        auto* cb = new QCheckBox(seviye_listesi[i] + QStringLiteral(". Sınıflar"), sev);
+        cb->setFont(kit::yazi_tipi(16, true));
+        metin_rengi(cb);
+        g->addWidget(cb, i / 2, i % 2, Qt::AlignLeft);
+        seviye_kutulari.push_back(cb);
+    }
+    v->addWidget(sev);
+    auto* alt = new QHBoxLayout;
+    auto* olustur = new QPushButton(QStringLiteral("PDF Oluştur"), main_frame);
+    olustur->setFixedSize(120, 32);
+    olustur->setStyleSheet(kit::buton_stili(QStringLiteral("#2fa572"), QStringLiteral("#217a54"), QStringLiteral("white"), 6, 16, true));
+    auto* kapat = new QPushButton(QStringLiteral("Kapat"), main_frame);
+    kapat->setFixedSize(80, 32);
+    kapat->setStyleSheet(kit::buton_stili(QStringLiteral("#ae3a3a"), QStringLiteral("#8c2e2e"), QStringLiteral("white"), 6, 15, true));
+    alt->addStretch(1);
+    alt->addWidget(olustur);
+    alt->addWidget(kapat);
+    alt->addStretch(1);
+    v->addLayout(alt);
+
+    connect(tumu, &QPushButton::clicked, this, [this] { tumunu_sec(); });
+    connect(temizle, &QPushButton::clicked, this, [this] { secimleri_kaldir(); });
+    connect(chk_renkli, &QCheckBox::toggled, this, [](bool on) {
+        try {
+            ayar_kaydet("pdf_renkli_cikti", std::string(on ? "on" : "off"));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "pdf_renkli_cikti yazılamadı: %s\n", e.what());
+        }
+    });
+    connect(olustur, &QPushButton::clicked, this, [this] { pdf_olustur(); });
+    connect(kapat, &QPushButton::clicked, this, [this] { close(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{main_frame, baslik, aciklama, sev}) w->installEventFilter(this);
+
+    adjustSize();
+    const QSize b = main_frame->sizeHint();
+    resize(b.width(), b.height() + 30);
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->geometry();
+        move(r.width() / 2 - b.width() / 2, r.height() / 2 - (b.height() + 30) / 2);
+    }
+}
+
+QStringList SecimliPdfPopup::secilen_seviyeler() const {
+    QStringList l;
+    for (size_t i = 0; i < seviye_kutulari.size(); ++i)
+        if (seviye_kutulari[i]->isChecked()) l << seviye_listesi[static_cast<int>(i)];
+    return l;
+}
+
+void SecimliPdfPopup::tumunu_sec() {
+    for (auto* cb : seviye_kutulari) cb->setChecked(true);
+}
+
+void SecimliPdfPopup::secimleri_kaldir() {
+    for (auto* cb : seviye_kutulari) cb->setChecked(false);
+}
+
+void SecimliPdfPopup::pdf_olustur() {
+    if (secilen_seviyeler().isEmpty()) {
+        uyari_goster(QStringLiteral("Seçim Yapılmadı"), QStringLiteral("Lütfen PDF'e dahil edilecek en az bir sınıf seviyesi seçin!"));
+        return;
+    }
+    std::vector<std::string> seviyeler;
+    for (const QString& s : secilen_seviyeler()) seviyeler.push_back(s.toStdString());
+    try {
+        const std::string yol =
+            cizelge_cikti_uretici(current_schedule, tum_siniflar, program_adi, seviyeler, chk_renkli->isChecked());
+        // Görüntüleyici başlatılamazsa kullanıcı bunu da görsün: açıcı doğrudan çağrılır.
+        PdfAcici acici = pdf_acici_kur({});
+        pdf_acici_kur(acici);
+        (acici ? acici : PdfAcici(varsayilan_pdf_acici))(yol);
+    } catch (const std::exception& e) {
+        hata_goster(QStringLiteral("Hata Oluştu"), QStringLiteral("PDF üretilirken hata oluştu:\n") + QString::fromStdString(e.what()));
+    }
+}
+
+bool SecimliPdfPopup::eventFilter(QObject* nesne, QEvent* olay) {
+    if (olay->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(olay);
+        if (me->button() == Qt::LeftButton) pencere_konumu_ = me->position().toPoint();
+    } else if (olay->type() == QEvent::MouseMove) {
+        auto* me = static_cast<QMouseEvent*>(olay);
+        if (me->buttons() & Qt::LeftButton) move(pos() + me->position().toPoint() - pencere_konumu_);
+    }
+    return AkilliToplevel::eventFilter(nesne, olay);
+}
+
+SecimliPdfPopup* pdf_secim_penceresi_ac(QWidget* master, const std::vector<TakvimOturumu>& current_schedule,
+                                        const std::vector<std::string>& tum_siniflar, const std::string& program_adi) {
+    auto* p = new SecimliPdfPopup(master, current_schedule, tum_siniflar, program_adi);
+    p->show();
+    return p;
+}

@@ -1,0 +1,523 @@
+// Sınav takvimi ekranı: sepet ve saklanan metni, işçide üretim, hata raporu,
+// kaydetme ve yeniden yükleme, satır düzenleme ve geri alma, sürükle-bırak.
+#include "ui/sinav_programi/sinav_programi_ekrani.h"
+
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/test_yardimci.h"
+#include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
+#include "servisler/oturum_planlayici/oturum_planlayici.h"
+#include "servisler/oturum_planlayici/rastgele.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "ui/sinav_programi/pdf_secim_penceresi.h"
+#include "ui/sinav_programi/surukle_birak.h"
+#include "ui/sinav_programi/takvim_cizici.h"
+#include "ui/sinav_programi/takvim_sepet_servisi.h"
+#include "ui/sinav_programi/takvim_tuvali.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using E = SinavProgramiEkrani;
+
+// Seviye 9-12 ve HZ'den birkaç sınıf, üç sınav dersi ve bir sınav dışı ders,
+// şablon dışı bir salon (60 koltuk) ve sınıf başına 10 öğrenci.
+struct Ortam {
+    test::GeciciEv ev;
+    long long mat = 0, fiz = 0, tde = 0, muz = 0;
+
+    Ortam() {
+        kayit_merkezi_yukle();
+        veritabanini_hazirla();
+        vt::Baglanti db;
+        db.islem_baslat();
+        auto ekle = [&](const char* sql, std::vector<vt::Deger> d) {
+            db.calistir(sql, d);
+            return static_cast<long long>(db.son_eklenen_id());
+        };
+        std::vector<std::pair<std::string, long long>> siniflar;
+        for (const char* s : {"10-A", "9-B", "9-A", "11-A", "12-A", "HZ-A"})
+            siniflar.push_back({s, ekle("INSERT INTO siniflar (sinif_adi) VALUES (?)", {s})});
+        mat = ekle("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {"MATEMATİK", 3, 1});
+        fiz = ekle("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {"FİZİK", 2, 1});
+        tde = ekle("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {"TÜRK DİLİ VE EDEBİYATI", 2, 1});
+        muz = ekle("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {"MÜZİK", 1, 0});
+        for (auto& [ad, id] : siniflar) {
+            db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)", {id, mat, 1});
+            db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)", {id, tde, 1});
+            // 9-A fiziği ortak sınav dışı tutar, HZ-A'da fizik yok.
+            if (ad != "HZ-A")
+                db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)",
+                            {id, fiz, ad == "9-A" ? 0 : 1});
+            for (int i = 0; i < 10; ++i)
+                db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id, ozel_durum) VALUES (?, ?, ?, ?)",
+                            {ad + std::to_string(i), "ÖĞRENCİ " + std::to_string(i), id, "Normal"});
+        }
+        const long long salon = ekle("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, ?, ?)", {"9-A", 30, 1});
+        for (int r = 0; r < 30; ++r)
+            db.calistir("INSERT INTO salon_siralar (salon_id, satir, sutun, durum) VALUES (?, ?, ?, ?)",
+                        {salon, r, 0, "CIFTLI"});
+        db.onayla();
+    }
+};
+
+void isaretle(E& e, std::initializer_list<const char*> adlar) {
+    for (QCheckBox* cb : e.sinif_cbs) {
+        const std::string t = cb->text().toStdString();
+        cb->setChecked(std::find_if(adlar.begin(), adlar.end(), [&](const char* a) { return t == a; }) != adlar.end());
+    }
+}
+
+SinavGrubu grup(std::vector<std::string> siniflar, const std::string& ders, int n = 0) {
+    SinavGrubu g;
+    g.siniflar = std::move(siniflar);
+    g.ders = DersKaydi{1, ders, 2, 1};
+    g.zorluk = 2;
+    g.ogrenci_sayisi = n;
+    return g;
+}
+
+// Sıralı, birleşmiş küçük bir takvim.
+std::vector<TakvimOturumu> ornek_takvim() {
+    return {
+        {"15.01.2024", "Pazartesi", "2. Ders", {grup({"9-A", "9-B"}, "MATEMATİK", 20), grup({"10-A"}, "FİZİK", 10)}},
+        {"15.01.2024", "Pazartesi", "6. Ders", {grup({"9-A"}, "TÜRK DİLİ VE EDEBİYATI", 10)}},
+        {"16.01.2024", "Salı", "2. Ders", {}},
+    };
+}
+
+TEST(TakvimYardimcilari, GunAdiVeSatirKirma) {
+    EXPECT_EQ(E::_cached_gun_bul("15.01.2024"), "Pazartesi");
+    EXPECT_EQ(E::_cached_gun_bul("19.01.2024 - 2. Ders"), "Cuma");
+    EXPECT_EQ(E::_cached_gun_bul("31.02.2024"), "Pazartesi");
+    EXPECT_EQ(E::_cached_gun_bul("21.01.2024"), "Pazar");
+    struct Durum {
+        std::string metin;
+        int sinir;
+        std::vector<std::string> beklenen;
+    };
+    for (const auto& d : std::vector<Durum>{
+             {"MATEMATİK\n&\nFİZİK", 20, {"MATEMATİK", "&", "FİZİK"}},
+             {"TÜRK DİLİ VE EDEBİYATI", 10, {"TÜRK DİLİ", "VE", "EDEBİYATI"}},
+             {"ÇOKUZUNKELİME ab", 4, {"ÇOKUZUNKELİME", "ab"}},
+             {"a\n\nb", 5, {"a", "b"}},
+         })
+        EXPECT_EQ(wrap_text_manually(d.metin, d.sinir), d.beklenen) << d.metin;
+    // Sığdırma: en büyük boyut 9, sığmayan uzun kelimede en küçük boyut ve sarılmamış metin.
+    EXPECT_EQ(hucre_metnini_sigdir("MATEMATİK", 115, 80, 1.0).first, 9);
+    EXPECT_EQ(hucre_metnini_sigdir(QString(60, 'X'), 115, 80, 1.0), std::make_pair(3, QString(60, 'X')));
+    EXPECT_EQ(palet_renkleri("başka bir palet").front(), "#b4c9dd");
+}
+
+TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar;
+    E e;
+    // Sınıflar veritabanı sırasıyla; sınav dışı ders listede yok.
+    EXPECT_EQ(e.tum_siniflar, (std::vector<std::string>{"HZ-A", "9-A", "9-B", "10-A", "11-A", "12-A"}));
+    ASSERT_EQ(e.ders_data.size(), 3u);
+    EXPECT_EQ(e.cb_ders->itemText(0), E::TUM_MUFREDAT);
+    EXPECT_EQ(e.cb_ders->itemText(1), "FİZİK (Z2)");
+
+    // 9-A fiziği ortak sınavda almıyor: atlanır ve adı bildirilir.
+    isaretle(e, {"9-A", "9-B", "10-A"});
+    e.cb_ders->setCurrentText("FİZİK (Z2)");
+    e.sepete_ekle();
+    ASSERT_EQ(e.sepet.size(), 2u);
+    EXPECT_EQ(e.sepet[0].siniflar, (std::vector<std::string>{"9-B"}));
+    EXPECT_EQ(e.sepet[1].siniflar, (std::vector<std::string>{"10-A"}));
+    EXPECT_EQ(uyarilar.son().baslik, "Başarılı");
+    EXPECT_EQ(uyarilar.son().mesaj,
+              "'FİZİK' dersi 2 sınıf için (2 grup halinde) sepete eklendi.\n\nŞu sınıfların müfredatında yok:\n9-A");
+    for (QCheckBox* cb : e.sinif_cbs) EXPECT_FALSE(cb->isChecked());
+
+    // Aynı ders aynı sınıfa ikinci kez: reddedilir, sepet değişmez, kutular işaretli kalır.
+    isaretle(e, {"10-A", "9-B"});
+    e.sepete_ekle();
+    EXPECT_EQ(uyarilar.son().baslik, "Mükerrer Kayıt");
+    EXPECT_NE(uyarilar.son().mesaj.indexOf("9-B, 10-A"), -1);
+    EXPECT_EQ(e.sepet.size(), 2u);
+
+    // Tüm müfredat: zaten sepette olanlar sessizce atlanır.
+    isaretle(e, {"HZ-A", "9-A"});
+    e.cb_ders->setCurrentIndex(0);
+    e.sepete_ekle();
+    // MATEMATİK ve TDE için 9 ve HZ (999) seviyeleri: dört kalem daha.
+    ASSERT_EQ(e.sepet.size(), 6u);
+    // Çizim sırası: seviye, sonra dersin Türkçe sırası; HZ en sonda.
+    std::vector<std::string> sira;
+    for (const auto& k : e.sepet) sira.push_back(k.siniflar.front() + "/" + k.ders.ad);
+    EXPECT_EQ(sira, (std::vector<std::string>{"9-B/FİZİK", "9-A/MATEMATİK", "9-A/TÜRK DİLİ VE EDEBİYATI", "10-A/FİZİK",
+                                              "HZ-A/MATEMATİK", "HZ-A/TÜRK DİLİ VE EDEBİYATI"}));
+
+    // Saklanan metin yalnız ASCII, \u kaçışlı ve çizim sırasında; JSON olarak geri okunur.
+    const std::string saklanan = ayar_getir("sinav_sepeti", "");
+    for (unsigned char ch : saklanan) ASSERT_LT(ch, 0x80);
+    EXPECT_NE(saklanan.find("\"F\\u0130Z\\u0130K\""), std::string::npos);
+    EXPECT_EQ(saklanan.rfind("[{\"siniflar\": [\"9-B\"], \"ders\": {\"id\": ", 0), 0u) << saklanan;
+    EXPECT_EQ(sepet_json_oku(saklanan), e.sepet);
+
+    // Yeni ekran sepeti ayardan aynen okur.
+    {
+        E ikinci;
+        EXPECT_EQ(ikinci.sepet, e.sepet);
+    }
+    // Silme; sonuncusu da gidince "[]".
+    e.sepetten_sil(99);
+    EXPECT_EQ(e.sepet.size(), 6u);
+    e.sepetten_sil(0);
+    EXPECT_EQ(uyarilar.son().mesaj, "'FİZİK' dersi 9-B sepetinden silindi.");
+    mesajlar.yanitla({true});
+    e.sepeti_temizle();
+    EXPECT_TRUE(e.sepet.empty());
+    EXPECT_EQ(ayar_getir("sinav_sepeti", ""), "[]");
+
+    // Okunamayan saklı sepet: boş sepet, metin yerinde kalır.
+    ayar_kaydet("sinav_sepeti", std::string("{bozuk"));
+    E ucuncu;
+    EXPECT_TRUE(ucuncu.sepet.empty());
+    EXPECT_EQ(ayar_getir("sinav_sepeti", ""), "{bozuk");
+}
+
+TEST(SinavProgramiEkrani, UretimIscideIzgarayiDoldurur) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar;
+    kit::test::IlerlemeYakalayici ilerleme;
+    std::vector<SepetKalemi> gorulen;
+    auto eski = E::planlayici_kancasi_kur([&](const std::vector<SepetKalemi>& s, int k, const std::map<std::string, int>& m,
+                                              std::chrono::year_month_day b, bool g2, int ayni, bool zorla) {
+        gorulen = s;
+        oturum_planlayici::TohumluUretec u(7);
+        return oturum_planlayici_calistir(s, k, m, b, g2, ayni, zorla, u);
+    });
+    E e;
+    e.show();
+    isaretle(e, {"9-A", "9-B", "10-A", "11-A", "12-A"});
+    e.cb_ders->setCurrentIndex(0);
+    e.sepete_ekle();
+    const auto sepet_once = e.sepet;
+    e.cb_gun->setCurrentText("15");
+    e.cb_ay->setCurrentText("01");
+    e.cb_yil->setCurrentText("2024");
+    e.programi_olustur();
+    ASSERT_EQ(ilerleme.sayi(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.current_schedule.empty(); }, 20000));
+    EXPECT_EQ(ilerleme.acik_sayi(), 0);
+    EXPECT_EQ(gorulen, sepet_once);
+    EXPECT_EQ(e.sepet, sepet_once);
+    ASSERT_GE(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, "Başarılı");
+    // Oturumlar haftanın saat etiketlerini taşır, tarih ve saat sırasındadır.
+    for (const auto& s : e.current_schedule) {
+        EXPECT_TRUE(s.saat == "2. Ders" || s.saat == "6. Ders" || s.saat == "3. Ders" || s.saat == "7. Ders") << s.saat;
+        EXPECT_EQ(s.gun, E::_cached_gun_bul(s.tarih));
+        EXPECT_FALSE(s.events.empty());
+    }
+    EXPECT_EQ(e.current_schedule.front().tarih, "15.01.2024");
+    EXPECT_FALSE(e.aktif_program_adi);
+    ASSERT_TRUE(e._last_dims);
+    EXPECT_EQ(e._last_dims->c, 115);
+    EXPECT_EQ(e._last_dims->r, 80);
+    // Her sınıf sütunu her satırda bir hücre; dolu hücre kendi dersinin adını taşır.
+    EXPECT_EQ(e.main_canvas->ogeler().size(), e.current_schedule.size() * e.tum_siniflar.size());
+    EXPECT_TRUE(e.main_canvas->isVisible());
+    EXPECT_TRUE(e.edit_frame->isVisible());
+    E::planlayici_kancasi_kur(eski);
+}
+
+TEST(SinavProgramiEkrani, UretimHatasiGosterilirOncekiTakvimKalir) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar;
+    std::string atilacak;
+    auto eski = E::planlayici_kancasi_kur([&](auto&&...) -> std::vector<SinavGunu> { throw std::runtime_error(atilacak); });
+    E e;
+    e.sepet = {{{"9-A"}, DersKaydi{1, "MATEMATİK", 3, 1}}};
+    e.current_schedule = ornek_takvim();
+    e.aktif_program_adi = "I. Dönem 1. Yazılı Sınav Takvimi";
+    const auto once = e.current_schedule;
+
+    atilacak = "Takvime sığmayan gruplar:\n❌ 9-A MATEMATİK";
+    e.programi_olustur();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.sayi() == 1; }, 5000));
+    EXPECT_EQ(mesajlar.son().baslik, "Takvime Sığmayan Gruplar Var");
+    EXPECT_EQ(mesajlar.son().tip, "warning");
+    EXPECT_EQ(mesajlar.son().mesaj.toStdString(), atilacak);
+
+    atilacak = "motor yüklenemedi";
+    uyarilar.temizle();
+    e.programi_olustur();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uyarilar.sayi() == 1; }, 5000));
+    EXPECT_EQ(uyarilar.son().baslik, "Yerleşim Hatası");
+    EXPECT_EQ(uyarilar.son().sure, 6000);
+    EXPECT_EQ(e.current_schedule, once);
+    EXPECT_EQ(e.aktif_program_adi, "I. Dönem 1. Yazılı Sınav Takvimi");
+
+    // Girdi denetimleri: boş sepet, geçersiz başlangıç tarihi (sessiz).
+    e.sepet.clear();
+    e.programi_olustur();
+    EXPECT_EQ(uyarilar.son().mesaj, "Lütfen sepete en az bir sınıf/ders ataması ekleyin!");
+    E::planlayici_kancasi_kur(eski);
+}
+
+TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar(true);
+    E e;
+    // Aynı tarih ve saatin iki satırı tek oturum olur; "Yeni Saat" satırı kaydı engeller.
+    auto t = ornek_takvim();
+    t.push_back({"15.01.2024", "Pazartesi", "2. Ders", {grup({"11-A"}, "MATEMATİK", 10)}});
+    e.current_schedule = t;
+    e.tabloyu_yenile();
+    ASSERT_EQ(e.current_schedule.size(), 3u);
+    ASSERT_EQ(e.current_schedule[0].events.size(), 3u);
+    EXPECT_EQ(e.current_schedule[0].events[2].siniflar, (std::vector<std::string>{"11-A"}));
+
+    e.yeni_slot_ekle();
+    e.programi_kaydet();
+    EXPECT_EQ(uyarilar.son().baslik, "Saat Seçilmeyen Oturumlar Var");
+    EXPECT_TRUE(CizelgeKayitlari::kayitli_program_adlarini_getir().empty());
+    e.slot_sil(3);
+
+    // Dengesiz oturumlar sorulur (ikinci satırda tek grup); "Evet" ile kaydedilir.
+    e.cb_donem->setCurrentText("II. Dönem");
+    e.cb_yazili->setCurrentText("3. Yazılı");
+    e.programi_kaydet();
+    ASSERT_GE(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.kayitlar().front().baslik, "Dağılım Dengesi Uyarısı");
+    EXPECT_NE(mesajlar.kayitlar().front().mesaj.indexOf("• 15.01.2024 - 6. Ders -> Sadece 1 farklı ders var (En az 3 olmalı)\n   TÜRK DİLİ VE EDEBİYATI (10 Öğr.)"), -1);
+    const std::string ad = "II. Dönem 3. Yazılı Sınav Takvimi";
+    EXPECT_EQ(e.aktif_program_adi, ad);
+    EXPECT_EQ(CizelgeKayitlari::kayitli_program_adlarini_getir(), std::vector<std::string>{ad});
+
+    // Yeni ekranda yükleme: oturumlar ve gruplar aynı sırada; ders kaydı güncel listeden.
+    // Grupsuz oturumun saklanacak satırı yoktur; yüklemede gelmez.
+    std::erase_if(e.current_schedule, [](const TakvimOturumu& s) { return s.events.empty(); });
+    E y;
+    y.cb_donem->setCurrentText("I. Dönem");
+    y.kayitli_program_secildi(QString::fromStdString(ad));
+    EXPECT_EQ(uyarilar.son().mesaj, QString::fromStdString("'" + ad + "' takvimi başarıyla yüklendi."));
+    ASSERT_EQ(y.current_schedule.size(), e.current_schedule.size());
+    for (size_t i = 0; i < e.current_schedule.size(); ++i) {
+        EXPECT_EQ(y.current_schedule[i].tarih, e.current_schedule[i].tarih);
+        EXPECT_EQ(y.current_schedule[i].saat, e.current_schedule[i].saat);
+        EXPECT_EQ(y.current_schedule[i].gun, e.current_schedule[i].gun);
+        ASSERT_EQ(y.current_schedule[i].events.size(), e.current_schedule[i].events.size());
+        for (size_t j = 0; j < e.current_schedule[i].events.size(); ++j) {
+            EXPECT_EQ(y.current_schedule[i].events[j].siniflar, e.current_schedule[i].events[j].siniflar);
+            EXPECT_EQ(y.current_schedule[i].events[j].ders.ad, e.current_schedule[i].events[j].ders.ad);
+        }
+    }
+    EXPECT_EQ(y.current_schedule[0].events[0].ders.id, o.mat);
+    EXPECT_EQ(y.cb_donem->currentText(), "II. Dönem");
+    EXPECT_EQ(y.cb_yazili->currentText(), "3. Yazılı");
+    EXPECT_EQ(y.aktif_program_adi, ad);
+
+    // Değişmeden yeniden kaydetmek yalnız "Güncelle" sorusunu sorar; "Hayır" bir şey değiştirmez.
+    mesajlar.temizle();
+    mesajlar.yanitla({true, false});
+    y.programi_kaydet();
+    ASSERT_EQ(mesajlar.sayi(), 2);
+    EXPECT_EQ(mesajlar.kayitlar()[1].baslik, "Güncelle");
+    EXPECT_EQ(mesajlar.kayitlar()[1].mesaj, QString::fromStdString("'" + ad + "' takvimini güncellemek istiyor musunuz?"));
+
+    // İsim değişikliği: eski ad gider, yenisi listenin başında.
+    mesajlar.temizle();
+    mesajlar.yanitla({true, true});
+    y.cb_yazili->setCurrentText("4. Yazılı");
+    y.programi_kaydet();
+    EXPECT_EQ(mesajlar.son().baslik, "İsim Değişikliği");
+    EXPECT_EQ(CizelgeKayitlari::kayitli_program_adlarini_getir(),
+              std::vector<std::string>{"II. Dönem 4. Yazılı Sınav Takvimi"});
+
+    // Silinmiş dersle kayıt: ad ve saklanan zorluk, id 9999.
+    {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM dersler WHERE id = ?", {o.fiz});
+    }
+    E z;
+    z.kayitli_program_secildi("II. Dönem 4. Yazılı Sınav Takvimi");
+    ASSERT_FALSE(z.current_schedule.empty());
+    const auto& fizik = z.current_schedule[0].events[1].ders;
+    EXPECT_EQ(fizik.ad, "FİZİK");
+    EXPECT_EQ(fizik.id, 9999);
+    EXPECT_FALSE(fizik.ortak_sinav);
+
+    // Silme: onaydan sonra ızgara boş, ad listede yok.
+    mesajlar.yanitla({true});
+    z.kayitli_program_sil();
+    EXPECT_TRUE(z.current_schedule.empty());
+    EXPECT_TRUE(CizelgeKayitlari::kayitli_program_adlarini_getir().empty());
+    EXPECT_FALSE(z.main_canvas->isVisible());
+}
+
+TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar(true);
+    E e;
+    e.geri_al();
+    EXPECT_EQ(uyarilar.son().mesaj, "Geri alınacak bir işlem bulunmuyor.");
+    e.current_schedule = ornek_takvim();
+    e.tabloyu_yenile();
+    const auto once = e.current_schedule;
+
+    // İkinci satırı (6. Ders) birinci satırın saatine taşı: 9-A çakışır.
+    e.satir_duzenle(1);
+    EXPECT_EQ(e.lbl_secili_ders->text(), "15.01.2024 (Pazartesi) - 6. Ders");
+    e.cb_edit_saat->setCurrentText("2. Ders");
+    e.secili_satiri_guncelle();
+    EXPECT_EQ(uyarilar.son().baslik, "Çakışma Hatası");
+    EXPECT_EQ(e.current_schedule, once);
+    EXPECT_TRUE(e.gecmis_adimlar.empty());
+
+    // Geçersiz tarih reddedilir.
+    e.cb_edit_gun->setCurrentText("31");
+    e.cb_edit_ay->setCurrentText("02");
+    e.secili_satiri_guncelle();
+    EXPECT_EQ(uyarilar.son().mesaj, "Tarih formatı hatalı!");
+
+    // Boş güne taşı: sıralama yeni yerine koyar.
+    e.cb_edit_gun->setCurrentText("17");
+    e.cb_edit_ay->setCurrentText("01");
+    e.cb_edit_saat->setCurrentText("3. Ders");
+    e.secili_satiri_guncelle();
+    ASSERT_EQ(e.current_schedule.size(), 3u);
+    EXPECT_EQ(e.current_schedule[2].tarih, "17.01.2024");
+    EXPECT_EQ(e.current_schedule[2].gun, "Çarşamba");
+    EXPECT_EQ(e.current_schedule[2].saat, "3. Ders");
+    EXPECT_FALSE(e.secili_satir_id);
+    EXPECT_EQ(e.gecmis_adimlar.size(), 1u);
+
+    // Dolu bir oturumla birleştirme sorulur; "Evet" ile iki satır tek satır olur.
+    e.satir_duzenle(1);   // 16.01 boş satır
+    e.cb_edit_gun->setCurrentText("17");
+    e.cb_edit_saat->setCurrentText("3. Ders");
+    mesajlar.temizle();
+    e.secili_satiri_guncelle();
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, "Oturum Birleştirme");
+    EXPECT_NE(mesajlar.son().mesaj.indexOf("Kapasite uygun (10/60)"), -1);
+    EXPECT_EQ(e.current_schedule.size(), 2u);
+
+    // İki geri alma ilk duruma döner.
+    e.geri_al();
+    EXPECT_EQ(uyarilar.son().baslik, "Geri Alındı");
+    e.geri_al();
+    EXPECT_EQ(e.current_schedule, once);
+    EXPECT_TRUE(e.gecmis_adimlar.empty());
+
+    // Aynı durumun iki kopyası tek kayıt; 50 sınırı en eskiyi atar.
+    e.gecmisi_kaydet();
+    e.gecmisi_kaydet();
+    EXPECT_EQ(e.gecmis_adimlar.size(), 1u);
+    for (int i = 0; i < 60; ++i) {
+        e.current_schedule[0].gun = std::to_string(i);
+        e.gecmisi_kaydet();
+    }
+    EXPECT_EQ(e.gecmis_adimlar.size(), 50u);
+    // İlk kopya + 60 değişiklik: en eski 11 kopya düşer.
+    EXPECT_EQ(e.gecmis_adimlar.front()[0].gun, "10");
+}
+
+TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar;
+    E e;
+    e.resize(1200, 800);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.current_schedule = ornek_takvim();
+    e.tabloyu_yenile();
+    QApplication::processEvents();
+    SurukleBirakMotoru& m = *e.surukle_motoru;
+
+    // 10-A FİZİK boş satıra taşınır; kaynak kendi diğer grubunu tutar.
+    const SinavGrubu fizik = e.current_schedule[0].events[1];
+    EXPECT_TRUE(m.islem_tasi_veya_degistir(0, 2, fizik));
+    EXPECT_EQ(e.current_schedule[0].events.size(), 1u);
+    ASSERT_EQ(e.current_schedule[2].events.size(), 1u);
+    EXPECT_EQ(e.current_schedule[2].events[0], fizik);
+
+    // 9-A TDE, 9-A/9-B MATEMATİK satırına: MATEMATİK geri takas edilir.
+    const SinavGrubu tde = e.current_schedule[1].events[0];
+    EXPECT_TRUE(m.islem_tasi_veya_degistir(1, 0, tde));
+    EXPECT_EQ(e.current_schedule[0].events, std::vector<SinavGrubu>{tde});
+    EXPECT_EQ(e.current_schedule[1].events[0].ders.ad, "MATEMATİK");
+
+    // Kaynakta 9-B'nin bir grubu daha varken 9-A'yı 9-A/9-B grubunun satırına taşımak reddedilir.
+    const auto once = e.current_schedule;
+    e.current_schedule[0].events.push_back(grup({"9-B"}, "FİZİK", 10));
+    const auto ekli = e.current_schedule;
+    EXPECT_FALSE(m.islem_tasi_veya_degistir(0, 1, tde));
+    EXPECT_EQ(uyarilar.son().baslik, "Çakışma Hatası");
+    EXPECT_NE(uyarilar.son().mesaj.indexOf("9-B sınıfı için kendi saatinde"), -1);
+    EXPECT_EQ(e.current_schedule, ekli);
+
+    // Kapasite aşımı: büyük tarafın yükü bildirilir.
+    e.current_schedule = once;
+    e.current_schedule[2].events.push_back(grup({"11-A", "12-A"}, "MATEMATİK", 55));
+    EXPECT_FALSE(m.islem_tasi_veya_degistir(0, 2, tde));
+    EXPECT_EQ(uyarilar.son().baslik, "Kapasite Aşımı");
+    EXPECT_NE(uyarilar.son().mesaj.indexOf("(75 / 60)"), -1);
+
+    // Oturum sürüklemesi: birinci satırın tarih hücresinden üçüncü satıra bırakılır.
+    e.current_schedule = once;
+    e.hizli_boyut_guncelle(true);
+    ASSERT_TRUE(e._last_dims);
+    const int r = e._last_dims->r;
+    const QPoint bas = e.left_canvas->mapToGlobal(QPoint(60, r / 2));
+    const QPoint bit = e.left_canvas->mapToGlobal(QPoint(60, 2 * r + r / 2));
+    e.gecmisi_kaydet();
+    m.on_slot_drag_start(bas, 0);
+    m.on_slot_drag_motion(bit);
+    EXPECT_TRUE(e.floating_widget);
+    m.on_slot_drag_release(bit);
+    EXPECT_FALSE(e.slot_drag_data);
+    EXPECT_EQ(e.current_schedule[0].tarih, once[0].tarih);
+    EXPECT_EQ(e.current_schedule[0].events, once[2].events);
+    EXPECT_EQ(e.current_schedule[2].events, once[0].events);
+
+    // 5 pikselden kısa hareket tıklamadır: satır seçilir.
+    m.on_drag_start(bit, 3, once[0].events[0]);
+    m.on_drag_release(bit + QPoint(3, 3));
+    EXPECT_EQ(e.secili_satir_id, 2);
+    EXPECT_FALSE(e.floating_widget);
+}
+
+TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar;
+    E e;
+    e.pdf_hazirla();
+    EXPECT_EQ(uyarilar.son().sure, 4000);
+    e.current_schedule = ornek_takvim();
+    e.pdf_hazirla();
+    EXPECT_EQ(mesajlar.son().baslik, "Kayıt Gerekli");
+    EXPECT_EQ(SecimliPdfPopup::seviye_listesi_kur({"9-A", "9-B", "10-A", "11-C", "HZ-A", "12-A"}),
+              (QStringList{"9", "10", "11", "12", "HZ"}));
+    SecimliPdfPopup p(&e, e.current_schedule, e.tum_siniflar, "X");
+    p.chk_renkli->setChecked(true);
+    EXPECT_EQ(ayar_getir("pdf_renkli_cikti", "off"), "on");
+    p.pdf_olustur();
+    EXPECT_EQ(mesajlar.son().baslik, "Seçim Yapılmadı");
+    p.tumunu_sec();
+    EXPECT_EQ(p.secilen_seviyeler(), (QStringList{"9", "10", "11", "12", "HZ"}));
+}
+
+}  // namespace
