@@ -519,3 +519,47 @@ TEST_F(BelgeUreticileri, HelveticaIleHarfCevirisi) {
         EXPECT_NE(konum(yoklama[0], t), std::string::npos) << t << yoklama[0];
     EXPECT_EQ(konum(yoklama[0], "Ş"), std::string::npos);
 }
+
+// Kalabalık kayıtlar: 42 kişilik salonun yoklaması küçülerek tek sayfaya
+// sığar (özet ve imzalar birlikte); 120 kişilik sınıf listesi sonraki dikey
+// sayfada sürer ve başlık satırı yinelenmez.
+TEST_F(BelgeUreticileri, KalabalikSalonVeUzunListe) {
+    const char* HARF = "ABCDEF";
+    KayitJson k = KayitJson::object();
+    int no = 1;
+    for (const char* salon : {"9-A", "9-B", "9-C"}) {
+        KayitJson h = KayitJson::object();
+        for (int c = 0; c < 6; ++c)
+            for (int r = 1; r <= 7; ++r, ++no)
+                if (no <= 120)
+                    h[std::string(1, HARF[c]) + std::to_string(r)] =
+                        koltuk(c, r, ogr("10-A", std::to_string(no), "Öğrenci " + std::to_string(no), no % 2 ? "Fizik" : "Kimya"));
+        h["_gozetmen"] = "Gözetmen " + std::string(salon);
+        k[salon] = h;
+    }
+    pdf_yoklama_hazirla(k, KAYIT);
+    ornek_sakla(arsiv(YOKLAMA_DOSYASI), "yoklama_kalabalik.pdf");
+    const auto y = sayfalar(arsiv(YOKLAMA_DOSYASI));
+    ASSERT_EQ(y.size(), 3u);   // her salon tek sayfa
+    for (const auto& s : y)
+        for (const char* t : {"TOPLAM", "Sınava Katılmayan", "Gözetmen", "Okul Müdürü"}) EXPECT_NE(konum(s, t), std::string::npos) << t;
+    EXPECT_NE(konum(y[0], "Öğrenci 42"), std::string::npos);
+
+    pdf_plan_liste_hazirla(k, KAYIT);
+    bildirimleri_topla();
+    const std::string yol = arsiv(PLAN_DOSYASI);
+    ornek_sakla(yol, "plan_liste_uzun.pdf");
+    inceleme::Pdf pdf(oku(yol));
+    const auto s = sayfalar(yol);
+    // 9-A planı, 9-B planı, 9-C planı, 10-A listesi (birden çok sayfa).
+    ASSERT_GE(s.size(), 5u);
+    EXPECT_NE(konum(s[3], "10-A Sınıfı Sınav Yeri Çizelgesi"), std::string::npos);
+    EXPECT_NE(konum(s[3], "Adı Soyadı"), std::string::npos);
+    for (std::size_t i = 4; i < s.size(); ++i) {
+        EXPECT_LT(pdf.boyut(int(i)).width(), pdf.boyut(int(i)).height()) << i;
+        EXPECT_EQ(konum(s[i], "Adı Soyadı"), std::string::npos) << i;
+        EXPECT_EQ(konum(s[i], "Sınıfı Sınav Yeri Çizelgesi"), std::string::npos) << i;
+    }
+    EXPECT_NE(konum(s.back(), "Öğrenci 120"), std::string::npos);
+    EXPECT_NE(konum(s.back(), "Okul Müdürü"), std::string::npos);
+}
