@@ -1,0 +1,88 @@
+// Gözetmen düzenleyicisi: kayıtlı bir dağıtımın salonlarını gözetmenleriyle
+// ve hiçbir salona atanmamış öğretmenleri gösterir; öğretmenler salonlar
+// arasında ve boştakiler listesine sürüklenir, "Değişiklikleri Kaydet" ile
+// gözetmenler kaydın salon haritalarına (`_gozetmen`) yazılır ve kayıt
+// bütünüyle yeniden saklanır.
+//
+// Kayıt haritası belgeler ekranınınkiyle aynı nesnedir (paylaşılan gösterici);
+// belgeler ekranı bu arada kapanmış olsa da kayıt yazılabilir. Kaydetme
+// başarısız olursa haritadaki gözetmenler eski değerlerine döner.
+#pragma once
+
+#include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class RaporEkrani;
+
+class GozetmenGuncelleEkrani : public AkilliToplevel {
+    Q_OBJECT
+public:
+    static inline const QString BOS_METIN = QStringLiteral("[ BOŞ - BURAYA SÜRÜKLEYİN ]");
+
+    GozetmenGuncelleEkrani(QWidget* master, RaporEkrani* ust_ekran, long long dagitim_id,
+                           std::shared_ptr<KayitJson> rapor_verisi, const QString& dagitim_adi);
+
+    Q_INVOKABLE void goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure = 3500);
+
+    void load_data();
+    void build_ui();
+    void render_lists();
+    void on_drag_start(QPoint global, const QString& src_type, const QString& teacher, const QString& src_salon);
+    void on_drag_motion(QPoint global);
+    void on_drag_release(QPoint global);
+    // Bırakma hedefine göre taşımayı uygular (on_drag_release'in çekirdeği).
+    // hedef_tur: "ROOM", "UNASSIGNED" ya da boş.
+    void birak(const QString& hedef_tur, const QString& hedef_salon);
+    void kaydet();
+
+    // Saklanan değer bir ad mı: kırpılmış, boş değil ve "..." ile başlamıyor.
+    static bool gozetmen_adi_mi(const std::string& deger);
+
+    // ---- alanlar
+    std::map<QString, QString> room_assignments;   // salon -> gözetmen ("" yok)
+    QStringList all_teachers;
+    QStringList unassigned_teachers;
+    struct SurukleVerisi {
+        QString src_type;
+        QString teacher;
+        QString src_salon;
+    };
+    std::optional<SurukleVerisi> drag_data;
+    QPointer<QWidget> floating_widget;
+    int drag_start_x = 0;
+    int drag_start_y = 0;
+
+    QPushButton* btn_kaydet = nullptr;
+    QVBoxLayout* salon_listesi = nullptr;
+    QVBoxLayout* ogretmen_listesi = nullptr;
+    QWidget* ogretmen_alani_ic = nullptr;
+
+    // Salon kartlarının sırası (sinif_mantikli_sirala).
+    std::vector<QString> sirali_salonlar() const;
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override;
+
+private:
+    void surukleme_bagla(QWidget* w, const QString& tur, const QString& ogretmen, const QString& salon);
+
+    QPointer<RaporEkrani> ust_ekran_;
+    long long dagitim_id_;
+    std::shared_ptr<KayitJson> rapor_verisi_;
+    QString dagitim_adi_;
+};

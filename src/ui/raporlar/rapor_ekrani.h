@@ -1,0 +1,157 @@
+// Sınav belgeleri ekranı: kayıtlı dağıtımları listeler (en yenisi önce),
+// seçileni üç sekmede gösterir (sınıfların sınav yeri çizelgeleri, salon
+// oturma planları, salon yoklama çizelgeleri), salon planlarında sürükle-bırak
+// ile koltuk takası yapar (her takas kaydı hemen yeniden yazar), kayıtları
+// kişisel sınav şablonlarıyla birlikte siler, belge PDF'lerini ister ve
+// gözetmen düzenleyicisini açar.
+//
+// Kaydın okunması ve yazılması yalnız kayit_json.h üzerindendir: her yeniden
+// yazış kaydın tamamını aynı metin biçiminde yazar, üye sırası korunur.
+// Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: konsola bir satır yazılır,
+// gerekirse "Hata" bildirimi gösterilir ve ekran çalışmaya devam eder.
+#pragma once
+
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QVBoxLayout;
+
+class RaporEkrani : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString BASLIK_BOS = QStringLiteral("Lütfen Sol Taraftan Bir Sınav Seçin");
+    static inline const QString GOREVLI_YOK = QStringLiteral("BOŞ (Görevli Yok)");
+    static constexpr int PLAN_DILIMI = 10;    // bir olay döngüsü turunda çizilen salon kartı
+    static constexpr int LISTE_DILIMI = 5;    // bir turda çizilen tablo
+    static constexpr int HUCRE_G = 145;
+    static constexpr int HUCRE_Y = 85;
+    static constexpr int KAYDIRMA_BANDI = 80;
+    static constexpr int KAYDIRMA_BIRIMI_PX = 3;   // bir kaydırma biriminin piksel karşılığı
+
+    // `master`: ana pencere (gözetmen düzenleyicisinin sahibi).
+    explicit RaporEkrani(QWidget* master = nullptr, QWidget* ust = nullptr);
+    ~RaporEkrani() override;
+
+    Q_INVOKABLE void goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure = 3000);
+
+    // ---- işlemler
+    void gecmis_yukle();
+    void gecmis_tumunu_sil();
+    void gecmis_sil(long long id);
+    void raporlari_goster(long long id, const QString& isim);
+    void _agac_listeleri_sessiz_yenile();
+    void _hucre_gorsel_guncelle(const QString& salon, const QString& kod);
+    void ogrenci_takas(const QString& k_salon, const QString& k_sira, const QString& h_salon, const QString& h_sira);
+    void pdf_plan_liste_hazirla();
+    void pdf_yoklama_hazirla();
+    void ac_gozetmen_guncelle();
+
+    // Sürükle-bırak (işaretçi olayları bunları çağırır; konumlar ekran koordinatı).
+    void on_drag_start(const QString& salon, const QString& sira, QPoint global);
+    void on_drag_motion(QPoint global);
+    void do_auto_scroll();
+    void on_drag_release(QPoint global);
+
+    // ---- saf kurallar
+    // Koltuk kartı metni (dört satır); `ogr` null ise boş koltuk.
+    static QString koltuk_metni(const QString& kod, const KayitJson& ogr);
+    // Salon gösterilir mi: harita, şablon salon değil, en az bir dolu koltuk.
+    static bool salon_gosterilir_mi(const std::string& ad, const KayitJson& salon);
+    static int oturan_sayisi(const KayitJson& salon);
+    // `_gozetmen` olduğu gibi; yoksa "BOŞ (Görevli Yok)".
+    static QString gozetmen_metni(const KayitJson& salon);
+    // Özet satırları: (seviye, ders) -> sayı, seviye ve ders sırasında.
+    static QStringList yoklama_ozeti(const std::vector<std::pair<std::string, std::string>>& sinif_ders);
+    // Otomatik kaydırma: (yön, gecikme ms, adım) — işaretçinin alan içindeki y'sine göre.
+    struct KaydirmaKarari {
+        int yon = 0;
+        int gecikme = 50;
+        int adim = 6;
+    };
+    static KaydirmaKarari kaydirma_karari(int ust, int yukseklik, int isaretci_y);
+
+    // ---- alanlar (testler ve gözetmen düzenleyicisi için açık)
+    std::optional<long long> secili_dagitim_id;
+    // Gösterilen kaydın haritası; gözetmen düzenleyicisi aynı nesneyi tutar.
+    std::shared_ptr<KayitJson> current_report_data;
+    QString current_report_name;
+    std::map<long long, QPushButton*> kayit_butonlar;
+    std::map<std::pair<QString, QString>, QFrame*> seat_frames;
+    std::map<std::pair<QString, QString>, QLabel*> seat_labels;
+
+    struct SurukleVerisi {
+        QString salon;
+        QString sira;
+        KayitJson ogr;
+    };
+    std::optional<SurukleVerisi> drag_data;
+    QPointer<QWidget> floating_widget;
+    int drag_start_x = 0;
+    int drag_start_y = 0;
+    bool auto_scrolling = false;
+    int scroll_dir = 0;
+    int scroll_speed = 50;
+    int scroll_step = 6;
+    int _render_id = 0;
+    int _liste_id = 0;   // liste çizimlerinin sayacı
+
+    // Widget'lar
+    QLabel* lbl_baslik = nullptr;
+    QPushButton* btn_tumunu_sil = nullptr;
+    QPushButton* btn_pdf_plan = nullptr;
+    QPushButton* btn_pdf_yoklama = nullptr;
+    QPushButton* btn_gozetmen = nullptr;
+    QTabWidget* sekmeler = nullptr;
+    QScrollArea* kayit_alani = nullptr;
+    QVBoxLayout* kayit_listesi = nullptr;
+    QScrollArea* alan_listeler = nullptr;
+    QScrollArea* alan_planlar = nullptr;
+    QScrollArea* alan_yoklama = nullptr;
+    QVBoxLayout* ic_listeler = nullptr;
+    QVBoxLayout* ic_planlar = nullptr;
+    QVBoxLayout* ic_yoklama = nullptr;
+
+    // Belge üreticileri (testler değiştirebilir). Boş kayıt "yok" demektir.
+    using BelgeUretici = std::function<void(const KayitJson* kayit, const std::string& ad)>;
+    static BelgeUretici& plan_uretici_ref();
+    static BelgeUretici& yoklama_uretici_ref();
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override;
+
+private:
+    void arayuzu_kur();
+    void sekmeleri_bosalt();
+    void secimi_unut();
+    void kayit_butonlarini_boya();
+    void plan_dilimi_ciz(int cizim_no, std::vector<std::string> salonlar, size_t bas);
+    void salon_karti_ciz(const std::string& salon_adi, const KayitJson& salon);
+    struct ListeVerisi;
+    void sinif_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> veri, size_t bas);
+    void yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> veri, size_t bas);
+    void hucre_boya(QFrame* hucre, QLabel* etiket, bool dolu);
+    void hucre_suruklenebilir(QFrame* hucre, QLabel* etiket, bool evet);
+    void kaydi_yaz();   // current_report_data -> dagitim_verisi (fırlatabilir)
+    std::optional<std::pair<QString, QString>> koltuk_bul(QPoint global) const;
+    void yuzen_kart_ac(QPoint global);
+
+    QWidget* master_ = nullptr;
+    QWidget* ic_planlar_w_ = nullptr;
+};

@@ -1,0 +1,778 @@
+// Sınav belgeleri ekranı: kayıt listesi, bir kaydın gösterimi (planlar,
+// sınıf listeleri, yoklama listeleri), koltuk takası ve kaydın yeniden
+// yazılışı (Python json ile karşılaştırmalı), kayıt silme, gözetmen
+// düzenleyicisi ve arşiv klasörü listesi.
+#include "ui/raporlar/arsiv_listesi.h"
+#include "ui/raporlar/gozetmen_guncelle.h"
+#include "ui/raporlar/rapor_ekrani.h"
+
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/test_yardimci.h"
+#include "platform/masaustu/masaustu.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using kit::test::MesajYakalayici;
+using kit::test::UyariYakalayici;
+
+const char* const AD1 = "14.01.2025 - 3. Ders";
+const char* const AD2 = "15.01.2025 - 1. Ders";
+
+KayitJson ogr(long long id, const char* no, const char* ad, const char* sinif, const char* ders) {
+    KayitJson o;
+    o["id"] = id;
+    o["no"] = no;
+    o["ad"] = ad;
+    o["cinsiyet"] = nullptr;
+    o["sinif"] = sinif;
+    o["ozel_durum"] = "Normal";
+    o["ders"] = ders;
+    return o;
+}
+
+KayitJson koltuk(int x, int y, KayitJson o = KayitJson()) {
+    KayitJson k;
+    k["x"] = x;
+    k["y"] = y;
+    k["ogr"] = std::move(o);
+    return k;
+}
+
+// Eski kayıt: dört salon. 9-A'da gözetmen var; Salon-10'da `_gozetmen`
+// anahtarı yok; şablon salon ve öğrencisiz 10-B gösterilmez.
+KayitJson kayit1() {
+    KayitJson k;
+    KayitJson s10;
+    s10["A1"] = koltuk(0, 0, ogr(5, "7", "ŞEYMA ÇELİK", "10-A", "FİZİK"));
+    s10["B1"] = koltuk(1, 0);
+    k["Salon-10"] = s10;
+    KayitJson a9;
+    a9["A1"] = koltuk(0, 0, ogr(1, "12", "ALİ YILMAZ", "9-A", "MATEMATİK"));
+    a9["B1"] = koltuk(1, 0, ogr(2, "3", "AYŞEGÜL KARADENİZLİOĞLU", "9-B", "MATEMATİK"));
+    a9["A2"] = koltuk(0, 1);
+    a9["B2"] = koltuk(1, 1, ogr(3, "x1", "İPEK ÖZ", "9-A", "MATEMATİK"));
+    a9["C1"] = koltuk(2, 0, ogr(4, "8", "ÜMİT \"Kartal\"", "10-A", "FİZİK"));
+    a9["_gozetmen"] = "AHMET KAYA";
+    k["9-A"] = a9;
+    KayitJson sab;
+    sab["A1"] = koltuk(0, 0, ogr(6, "99", "ŞABLON ÖĞR", "9-A", "MATEMATİK"));
+    k["Salon-1"] = sab;
+    KayitJson b10;
+    b10["A1"] = koltuk(0, 0);
+    b10["_gozetmen"] = GOZETMEN_YER_TUTUCU;
+    k["10-B"] = b10;
+    return k;
+}
+
+// Yeni kayıt: tek salon.
+KayitJson kayit2() {
+    KayitJson k;
+    KayitJson s;
+    s["A1"] = koltuk(0, 0, ogr(7, "21", "CAN ER", "11-A", "TARİH"));
+    s["_gozetmen"] = GOZETMEN_YER_TUTUCU;
+    k["11-A"] = s;
+    return k;
+}
+
+std::string db_metni(long long id) {
+    vt::Baglanti db;
+    auto d = db.tek_deger("SELECT dagitim_verisi FROM gecmis_dagitimlar WHERE id = ?", {id});
+    return d ? d->metin() : std::string();
+}
+
+long long kayit_id(const char* ad) {
+    vt::Baglanti db;
+    auto d = db.tek_deger("SELECT id FROM gecmis_dagitimlar WHERE kayit_adi = ?", {ad});
+    return d ? d->tam() : -1;
+}
+
+long long sayi(const char* sql, std::vector<vt::Deger> d = {}) {
+    vt::Baglanti db;
+    return db.tek_deger(sql, d)->tam();
+}
+
+// Python'un json modülü metni okuyup kendi varsayılanlarıyla (", ", ": ",
+// ensure_ascii=False) yeniden yazar; sonuç saklanan metnin aynısı olmalı.
+std::string python_yeniden_yaz(const std::string& metin, const fs::path& klasor) {
+    const fs::path girdi = klasor / "kayit.json";
+    test::dosya_yaz(girdi, metin);
+    const std::string komut = "python3 -c \"import json,sys; d=json.load(open(sys.argv[1],encoding='utf-8')); "
+                              "sys.stdout.buffer.write(json.dumps(d, ensure_ascii=False).encode('utf-8'))\" '" +
+                              girdi.string() + "'";
+    std::string cikti;
+    if (FILE* p = popen(komut.c_str(), "r")) {
+        char tampon[4096];
+        size_t n;
+        while ((n = fread(tampon, 1, sizeof tampon, p)) > 0) cikti.append(tampon, n);
+        pclose(p);
+    }
+    return cikti;
+}
+
+std::pair<QString, QString> K(const char* salon, const char* kod) { return {QString::fromUtf8(salon), QString::fromUtf8(kod)}; }
+
+void bekle(int ms = 0) {
+    QTest::qWait(ms);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+template <class T>
+std::vector<T*> gorunenler(QWidget* kok, const QString& ad) {
+    std::vector<T*> v;
+    for (T* w : kok->findChildren<T*>(ad))
+        if (!w->isHidden()) v.push_back(w);
+    return v;
+}
+
+QStringList sutun(QTableWidget* t, int c) {
+    QStringList s;
+    for (int r = 0; r < t->rowCount(); ++r) s << t->item(r, c)->text();
+    return s;
+}
+
+struct Ortam {
+    test::GeciciEv ev;
+    long long id1 = 0, id2 = 0;
+
+    explicit Ortam(bool kayitli = true) {
+        kayit_merkezi_yukle();
+        veritabanini_hazirla();
+        vt::Baglanti db;
+        db.islem_baslat();
+        for (const char* t : {"ZEHRA ÇINAR", "AHMET KAYA", "ÇAĞLAR EREN", "BURAK ŞEN"})
+            db.calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES (?)", {t});
+        for (const char* ad : {AD1, AD1, AD2})
+            db.calistir("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi, pdf_yolu) VALUES (?, ?, ?)",
+                        {ad, "MATEMATİK", "/tmp/soru.pdf"});
+        db.onayla();
+        if (kayitli) {
+            YerlesimKayitlari::dagitimi_kaydet(AD1, AD1, json_yaz(kayit1()));
+            YerlesimKayitlari::dagitimi_kaydet(AD2, AD2, json_yaz(kayit2()));
+            id1 = kayit_id(AD1);
+            id2 = kayit_id(AD2);
+        }
+    }
+};
+
+// Ekranı kurar, listeyi ve en yeni kaydın bütün çizimini bekler.
+std::unique_ptr<RaporEkrani> ekran_kur(QWidget* ana_pencere = nullptr) {
+    auto e = std::make_unique<RaporEkrani>(ana_pencere);
+    e->resize(1250, 760);
+    e->show();
+    bekle(450);
+    return e;
+}
+
+void kayit_goster(RaporEkrani& e, long long id, const char* ad) {
+    e.raporlari_goster(id, QString::fromUtf8(ad));
+    bekle(20);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(RaporEkrani, SaflarKoltukMetniOzetVeKaydirma) {
+    EXPECT_EQ(RaporEkrani::koltuk_metni("B1", ogr(2, "3", "AYŞEGÜL KARADENİZLİOĞLU", "9-B", "MATEMATİK")),
+              QStringLiteral("【 B1 】\n9-B | 3\nAYŞEGÜL KARAD..\nMATEMATİK"));
+    EXPECT_EQ(RaporEkrani::koltuk_metni("A2", nullptr), QStringLiteral("【 A2 】\n\n[ BOŞ ]\n"));
+    // 15 karakter kesilmez; `ad` yoksa adi_soyadi, `no` yoksa okul_no.
+    KayitJson eski{{"adi_soyadi", "ABCDEFGHIJKLMNO"}, {"okul_no", "44"}, {"sinif", "9-A"}, {"ders", "D"}};
+    EXPECT_EQ(RaporEkrani::koltuk_metni("C3", eski), QStringLiteral("【 C3 】\n9-A | 44\nABCDEFGHIJKLMNO\nD"));
+
+    EXPECT_EQ(RaporEkrani::yoklama_ozeti({{"10-A", "FİZİK"}, {"9-A", "MAT"}, {"HZ-A", "İNG"}, {"9-B", "MAT"}, {" 9 -C", "BİY"}}),
+              (QStringList{"• 9 BİY (1 adet)", "• 9 MAT (2 adet)", "• 10 FİZİK (1 adet)", "• Diğer İNG (1 adet)"}));
+
+    struct D {
+        int y, yon, gecikme, adim;
+    };
+    // Alan: üst kenar 100, yükseklik 400 -> bantlar 100..180 ve 420..500.
+    for (const D& d : std::vector<D>{{300, 0, 50, 6}, {100, -1, 5, 15}, {140, -1, 17, 9}, {179, -1, 29, 3},
+                                     {40, -1, 5, 15}, {500, 1, 5, 15}, {421, 1, 29, 3}, {420, 0, 50, 6}}) {
+        const auto k = RaporEkrani::kaydirma_karari(100, 400, d.y);
+        EXPECT_EQ(k.yon, d.yon) << d.y;
+        EXPECT_EQ(k.gecikme, d.gecikme) << d.y;
+        EXPECT_EQ(k.adim, d.adim) << d.y;
+    }
+}
+
+TEST(RaporEkrani, ListeEnYeniKaydiGosterirPlanlarVeListeler) {
+    Ortam o;
+    auto e = ekran_kur();
+    ASSERT_EQ(e->kayit_butonlar.size(), 2u);
+    // En yeni kayıt seçili ve yeşil.
+    ASSERT_TRUE(e->secili_dagitim_id);
+    EXPECT_EQ(*e->secili_dagitim_id, o.id2);
+    EXPECT_EQ(e->lbl_baslik->text(), QStringLiteral("Rapor: ") + AD2);
+    EXPECT_TRUE(e->kayit_butonlar[o.id2]->property("secili").toBool());
+    EXPECT_FALSE(e->kayit_butonlar[o.id1]->property("secili").toBool());
+    EXPECT_EQ(e->sekmeler->currentIndex(), 1);
+
+    kayit_goster(*e, o.id1, AD1);
+    EXPECT_EQ(e->current_report_name, QString::fromUtf8(AD1));
+    // Gösterilen salonlar sınıf sırasında; şablon salon ve öğrencisiz salon yok.
+    QStringList basliklar;
+    for (QLabel* l : gorunenler<QLabel>(e.get(), "salon_basligi")) basliklar << l->text();
+    EXPECT_EQ(basliklar, (QStringList{"SALON: 9-A | KAPASİTE: 4 | GÖZETMEN: AHMET KAYA",
+                                      "SALON: Salon-10 | KAPASİTE: 1 | GÖZETMEN: BOŞ (Görevli Yok)"}));
+    // Koltuk haritası yalnız kayıttaki koltuk kodlarını tutar.
+    EXPECT_EQ(e->seat_frames.size(), 7u);
+    EXPECT_TRUE(e->seat_frames.count(K("9-A", "A2")));
+    EXPECT_FALSE(e->seat_frames.count(K("9-A", "C2")));
+    EXPECT_EQ(e->seat_frames[K("9-A", "B1")]->size(), QSize(145, 85));
+    EXPECT_EQ(e->seat_labels[K("9-A", "A2")]->text(), QStringLiteral("【 A2 】\n\n[ BOŞ ]\n"));
+    EXPECT_TRUE(e->seat_frames[K("9-A", "A1")]->property("suruklenebilir").toBool());
+    EXPECT_FALSE(e->seat_frames[K("9-A", "A2")]->property("suruklenebilir").toBool());
+
+    // Sınıf listeleri: sınıf sırasında, öğrenciler numara sırasında (sayı olmayan en sonda).
+    auto siniflar = gorunenler<QTableWidget>(e.get(), "sinif_tablosu");
+    ASSERT_EQ(siniflar.size(), 3u);
+    EXPECT_EQ(siniflar[0]->property("sinif").toString(), "9-A");
+    EXPECT_EQ(siniflar[1]->property("sinif").toString(), "9-B");
+    EXPECT_EQ(siniflar[2]->property("sinif").toString(), "10-A");
+    EXPECT_EQ(sutun(siniflar[0], 1), (QStringList{"12", "x1"}));
+    EXPECT_EQ(sutun(siniflar[2], 1), (QStringList{"7", "8"}));
+    EXPECT_EQ(sutun(siniflar[2], 4), (QStringList{"Salon-10", "9-A"}));
+    EXPECT_EQ(siniflar[0]->horizontalHeaderItem(2)->text(), "Adı Soyadı");
+    EXPECT_EQ(siniflar[0]->columnWidth(2), 250);
+
+    // Yoklama: koltuklar harf, sonra sıra numarasıyla; özet satırları.
+    auto yoklama = gorunenler<QTableWidget>(e.get(), "yoklama_tablosu");
+    ASSERT_EQ(yoklama.size(), 2u);
+    EXPECT_EQ(sutun(yoklama[0], 1), (QStringList{"A1", "B1", "B2", "C1"}));
+    EXPECT_EQ(sutun(yoklama[0], 4)[3], QStringLiteral("ÜMİT \"Kartal\""));
+    QStringList yb, ozet;
+    for (QLabel* l : gorunenler<QLabel>(e.get(), "yoklama_basligi")) yb << l->text();
+    for (QLabel* l : gorunenler<QLabel>(e.get(), "yoklama_ozeti")) ozet << l->text();
+    EXPECT_EQ(yb, (QStringList{"Salon: 9-A | Gözetmen: AHMET KAYA", "Salon: Salon-10 | Gözetmen: BOŞ (Görevli Yok)"}));
+    EXPECT_EQ(ozet, (QStringList{"• 9 MATEMATİK (3 adet)", "• 10 FİZİK (1 adet)", "• 10 FİZİK (1 adet)"}));
+}
+
+TEST(RaporEkrani, IkiKezKodlanmisVeBozukKayit) {
+    Ortam o;
+    {
+        vt::Baglanti db;
+        db.calistir("UPDATE gecmis_dagitimlar SET dagitim_verisi = ? WHERE id = ?",
+                    {KayitJson(json_yaz(kayit2())).dump(), o.id2});
+        db.calistir("UPDATE gecmis_dagitimlar SET dagitim_verisi = ? WHERE id = ?", {"{bozuk", o.id1});
+    }
+    auto e = ekran_kur();
+    ASSERT_TRUE(e->current_report_data);
+    EXPECT_EQ(gorunenler<QLabel>(e.get(), "salon_basligi").size(), 1u);
+
+    kayit_goster(*e, o.id1, AD1);
+    EXPECT_FALSE(e->current_report_data);
+    EXPECT_TRUE(e->current_report_name.isEmpty());
+    EXPECT_EQ(e->lbl_baslik->text(), QStringLiteral("Rapor: ") + AD1);
+    EXPECT_TRUE(gorunenler<QLabel>(e.get(), "salon_basligi").empty());
+    // Seçili kayıt yokmuş gibi: gözetmen butonu uyarır.
+    UyariYakalayici u;
+    e->btn_gozetmen->click();
+    ASSERT_EQ(u.sayi(), 1);
+    EXPECT_EQ(u.son().baslik, "Uyarı");
+    EXPECT_EQ(u.son().mesaj, "Lütfen önce sol taraftan bir dağıtım raporu seçin.");
+}
+
+TEST(RaporEkrani, BosVeritabaniVePdfButonlari) {
+    Ortam o(false);
+    std::vector<std::pair<bool, std::string>> plan, yoklama;
+    RaporEkrani::plan_uretici_ref() = [&](const KayitJson* k, const std::string& ad) { plan.emplace_back(k != nullptr, ad); };
+    RaporEkrani::yoklama_uretici_ref() = [&](const KayitJson* k, const std::string& ad) {
+        yoklama.emplace_back(k != nullptr, ad);
+    };
+    {
+        auto e = ekran_kur();
+        EXPECT_TRUE(e->kayit_butonlar.empty());
+        EXPECT_FALSE(e->secili_dagitim_id);
+        EXPECT_EQ(e->lbl_baslik->text(), RaporEkrani::BASLIK_BOS);
+        MesajYakalayici m(false);
+        e->btn_pdf_plan->click();
+        e->btn_pdf_yoklama->click();   // Hayır: üretici çağrılmaz
+        m.yanitla({true});
+        e->btn_pdf_yoklama->click();
+        ASSERT_EQ(m.sayi(), 2);
+        EXPECT_EQ(m.son().baslik, "Bilgi ve Onay");
+        EXPECT_EQ(m.son().mesaj,
+                  "Kişisel Sınav Kağıdı basımı yapacaksanız, Sınav Salonu Yoklama Çizelgeleri o işlem sırasında her "
+                  "salonun ilk sayfası olarak hazırlanacaktır.\n\n Yine de Sınav Salonu Yoklama Çizelgesini bağımsız "
+                  "olarak oluşturmak istiyor musunuz?");
+        EXPECT_EQ(plan, (std::vector<std::pair<bool, std::string>>{{false, ""}}));
+        EXPECT_EQ(yoklama, (std::vector<std::pair<bool, std::string>>{{false, ""}}));
+
+        // Üreticiden kaçan hata ekranı düşürmez.
+        RaporEkrani::plan_uretici_ref() = [](const KayitJson*, const std::string&) { throw std::runtime_error("disk dolu"); };
+        UyariYakalayici u;
+        e->btn_pdf_plan->click();
+        ASSERT_EQ(u.sayi(), 1);
+        EXPECT_EQ(u.son().baslik, "Hata");
+        EXPECT_TRUE(u.son().mesaj.contains("disk dolu"));
+    }
+    RaporEkrani::plan_uretici_ref() = nullptr;
+    RaporEkrani::yoklama_uretici_ref() = nullptr;
+}
+
+TEST(RaporEkrani, GercekUreticiArsiveYazar) {
+    Ortam o;
+    std::vector<std::string> acilan;
+    masaustu::acici_ayarla([&](const QString& a) { acilan.push_back(a.toStdString()); return true; });
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    e->btn_pdf_plan->click();
+    const fs::path pdf = fs::path(ARSIV_GENEL()) / "14.01.2025_-_3._Ders_Sinav_Yeri_ve_Oturma_Plani.pdf";
+    EXPECT_TRUE(fs::exists(pdf));
+    masaustu::acici_ayarla(nullptr);
+}
+
+// Takas: her yeniden yazış kaydın tamamını aynı metin biçiminde yazar.
+TEST(RaporEkrani, KoltukTakasiKaydiBaytiBaytinaYazar) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    KayitJson beklenen = kayit1();
+
+    // Boş koltuğa taşıma (aynı salon), dolu koltukla takas (başka salon).
+    e->ogrenci_takas("9-A", "A1", "9-A", "A2");
+    std::swap(beklenen["9-A"]["A1"]["ogr"], beklenen["9-A"]["A2"]["ogr"]);
+    e->ogrenci_takas("9-A", "C1", "Salon-10", "A1");
+    std::swap(beklenen["9-A"]["C1"]["ogr"], beklenen["Salon-10"]["A1"]["ogr"]);
+    bekle(20);
+
+    const std::string metin = db_metni(o.id1);
+    EXPECT_EQ(metin, json_yaz(beklenen));
+    EXPECT_EQ(*e->current_report_data, beklenen);
+    EXPECT_EQ(json_oku(metin), beklenen);
+    EXPECT_NE(metin.find("\"ad\": \"ŞEYMA ÇELİK\""), std::string::npos);
+    EXPECT_EQ(python_yeniden_yaz(metin, o.ev.yol()), metin);
+
+    // Hücreler yeniden çizildi; listeler yeni yerleri gösterir.
+    EXPECT_EQ(e->seat_labels[K("9-A", "A1")]->text(), QStringLiteral("【 A1 】\n\n[ BOŞ ]\n"));
+    EXPECT_FALSE(e->seat_frames[K("9-A", "A1")]->property("suruklenebilir").toBool());
+    EXPECT_TRUE(e->seat_frames[K("9-A", "A2")]->property("suruklenebilir").toBool());
+    EXPECT_TRUE(e->seat_labels[K("Salon-10", "A1")]->text().contains("ÜMİT"));
+    auto yoklama = gorunenler<QTableWidget>(e.get(), "yoklama_tablosu");
+    ASSERT_EQ(yoklama.size(), 2u);
+    EXPECT_EQ(sutun(yoklama[0], 1), (QStringList{"A2", "B1", "B2", "C1"}));
+
+    // Kaynak ya da hedef koltuk değilse (boş hücre, `_gozetmen`) hiçbir şey yazılmaz.
+    e->ogrenci_takas("9-A", "A2", "9-A", "F7");
+    e->ogrenci_takas("9-A", "A2", "9-A", "_gozetmen");
+    EXPECT_EQ(db_metni(o.id1), metin);
+}
+
+TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    const std::string once = db_metni(o.id1);
+    QLabel* kaynak = e->seat_labels[K("9-A", "B1")];
+    QFrame* hedef = e->seat_frames[K("9-A", "A2")];
+    const QPoint k = kaynak->mapToGlobal(kaynak->rect().center());
+    const QPoint h = hedef->mapToGlobal(hedef->rect().center());
+
+    // Bas-bırak (2 px'ten az): değişiklik yok, kart açılmaz.
+    e->on_drag_start("9-A", "B1", k);
+    e->on_drag_motion(k + QPoint(2, 1));
+    EXPECT_FALSE(e->floating_widget);
+    e->on_drag_release(k + QPoint(2, 1));
+    EXPECT_EQ(db_metni(o.id1), once);
+
+    // Boş hücreye (koltuk yok) bırakma: değişiklik yok.
+    e->on_drag_start("9-A", "B1", k);
+    e->on_drag_motion(k + QPoint(30, 0));
+    ASSERT_TRUE(e->floating_widget);
+    EXPECT_EQ(e->floating_widget->size(), QSize(145, 85));
+    EXPECT_EQ(e->floating_widget->pos(), k + QPoint(35, 5));
+    QWidget* bos = e->findChildren<QFrame*>("bos_hucre").front();
+    e->on_drag_release(bos->mapToGlobal(bos->rect().center()));
+    EXPECT_FALSE(e->floating_widget);
+    EXPECT_EQ(db_metni(o.id1), once);
+
+    // Boş koltuğa bırakma: taşınır.
+    e->on_drag_start("9-A", "B1", k);
+    e->on_drag_motion(h);
+    e->on_drag_release(h);
+    bekle(10);
+    const KayitJson sonra = json_oku(db_metni(o.id1));
+    EXPECT_TRUE(sonra["9-A"]["B1"]["ogr"].is_null());
+    EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "3");
+    EXPECT_FALSE(e->drag_data);
+}
+
+TEST(RaporEkrani, YazilamayanTakasGeriAlinir) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    const KayitJson once = *e->current_report_data;
+    {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {o.id1});
+    }
+    UyariYakalayici u;
+    e->ogrenci_takas("9-A", "A1", "9-A", "A2");
+    ASSERT_EQ(u.sayi(), 1);
+    EXPECT_EQ(u.son().baslik, "Hata");
+    EXPECT_EQ(*e->current_report_data, once);
+    EXPECT_TRUE(e->seat_labels[K("9-A", "A1")]->text().contains("ALİ YILMAZ"));
+}
+
+TEST(RaporEkrani, KayitSilmeSablonlarlaBirlikte) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+
+    MesajYakalayici m(false);
+    UyariYakalayici u;
+    e->gecmis_sil(o.id1);   // Hayır
+    EXPECT_EQ(m.son().baslik, "Onay");
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 2);
+    EXPECT_EQ(u.sayi(), 0);
+
+    m.yanitla({true});
+    e->gecmis_sil(o.id1);   // seçili kayıt
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar WHERE id = ?", {o.id1}), 0);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ?", {AD1}), 0);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ?", {AD2}), 1);
+    EXPECT_FALSE(e->current_report_data);
+    EXPECT_EQ(e->lbl_baslik->text(), RaporEkrani::BASLIK_BOS);
+    ASSERT_EQ(u.sayi(), 1);
+    EXPECT_EQ(u.son().baslik, "Başarılı");
+    EXPECT_EQ(u.son().mesaj, "Dağıtım kaydı ve varsa ona bağlı sınav şablonları başarıyla silindi.");
+    bekle(400);   // liste yeniden yüklendi, en yeni kayıt gösterilir
+    EXPECT_EQ(e->kayit_butonlar.size(), 1u);
+    ASSERT_TRUE(e->secili_dagitim_id);
+    EXPECT_EQ(*e->secili_dagitim_id, o.id2);
+
+    m.yanitla({true});
+    e->gecmis_tumunu_sil();
+    EXPECT_EQ(m.son().baslik, "Kritik Onay");
+    EXPECT_TRUE(m.son().mesaj.endsWith("emin misiniz?\n\nBu işlem geri alınamaz!"));
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 0);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM kisisel_sinav_sablonlari"), 0);
+    EXPECT_FALSE(e->secili_dagitim_id);
+    bekle(400);
+    EXPECT_TRUE(e->kayit_butonlar.empty());
+    EXPECT_TRUE(gorunenler<QLabel>(e.get(), "salon_basligi").empty());
+    EXPECT_EQ(u.son().mesaj, "Tüm geçmiş dağıtım kayıtları ve onlara bağlı sınav şablonları başarıyla silindi.");
+}
+
+// ---------------------------------------------------------------------------
+
+GozetmenGuncelleEkrani* duzenleyici_ac(RaporEkrani& e) {
+    e.btn_gozetmen->click();
+    bekle(10);
+    auto* p = QApplication::topLevelWidgets().isEmpty() ? nullptr : static_cast<GozetmenGuncelleEkrani*>(nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* g = qobject_cast<GozetmenGuncelleEkrani*>(w); g && g->isVisible()) p = g;
+    return p;
+}
+
+TEST(GozetmenGuncelle, YuklemeTasimaVeKaydetme) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    auto* p = duzenleyici_ac(*e);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Gözetmenleri Güncelle - ") + AD1);
+    EXPECT_EQ(p->size(), QSize(900, 650));
+    EXPECT_EQ(p->room_assignments, (std::map<QString, QString>{{"9-A", "AHMET KAYA"}, {"Salon-10", ""}}));
+    EXPECT_EQ(p->unassigned_teachers, (QStringList{"ZEHRA ÇINAR", "ÇAĞLAR EREN", "BURAK ŞEN"}));
+    // Boştakiler Türkçe sırada çizilir.
+    QStringList seritler;
+    for (QLabel* l : gorunenler<QLabel>(p, "ogretmen_adi")) seritler << l->text();
+    EXPECT_EQ(seritler, (QStringList{"BURAK ŞEN", "ÇAĞLAR EREN", "ZEHRA ÇINAR"}));
+    QStringList etiketler;
+    for (QLabel* l : gorunenler<QLabel>(p, "gozetmen_etiketi")) etiketler << l->text();
+    EXPECT_EQ(etiketler, (QStringList{"AHMET KAYA", GozetmenGuncelleEkrani::BOS_METIN}));
+
+    // Aynı salona bırakma: değişiklik yok. Salonlar arası: değiş tokuş.
+    p->on_drag_start({}, "ROOM", "AHMET KAYA", "9-A");
+    p->birak("ROOM", "9-A");
+    EXPECT_EQ(p->room_assignments["9-A"], "AHMET KAYA");
+    p->on_drag_start({}, "ROOM", "AHMET KAYA", "9-A");
+    p->birak("ROOM", "Salon-10");
+    EXPECT_EQ(p->room_assignments, (std::map<QString, QString>{{"9-A", ""}, {"Salon-10", "AHMET KAYA"}}));
+    // Boştan dolu salona: eski gözetmen boştakilere eklenir.
+    p->on_drag_start({}, "UNASSIGNED", "ZEHRA ÇINAR", "");
+    p->birak("ROOM", "Salon-10");
+    EXPECT_EQ(p->room_assignments["Salon-10"], "ZEHRA ÇINAR");
+    EXPECT_EQ(p->unassigned_teachers, (QStringList{"ÇAĞLAR EREN", "BURAK ŞEN", "AHMET KAYA"}));
+    // Boştakini boştakilere ya da liste dışına bırakma: değişiklik yok.
+    p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+    p->birak("UNASSIGNED", "");
+    p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+    p->birak("", "");
+    EXPECT_EQ(p->unassigned_teachers.size(), 3);
+    // Salondan boştakilere: salon boşalır.
+    p->on_drag_start({}, "ROOM", "ZEHRA ÇINAR", "Salon-10");
+    p->birak("UNASSIGNED", "");
+    EXPECT_EQ(p->room_assignments["Salon-10"], "");
+    p->on_drag_start({}, "UNASSIGNED", "ÇAĞLAR EREN", "");
+    p->birak("ROOM", "9-A");
+
+    // Kapatmadan önce veritabanı değişmedi.
+    const std::string once = db_metni(o.id1);
+    EXPECT_EQ(once, json_yaz(kayit1()));
+
+    std::shared_ptr<KayitJson> ortak = e->current_report_data;
+    UyariYakalayici u;
+    QPointer<GozetmenGuncelleEkrani> pk(p);
+    p->btn_kaydet->click();
+    bekle(30);
+    EXPECT_FALSE(pk);   // pencere kapandı
+    KayitJson beklenen = kayit1();
+    beklenen["9-A"]["_gozetmen"] = "ÇAĞLAR EREN";
+    beklenen["Salon-10"]["_gozetmen"] = GOZETMEN_YER_TUTUCU;   // anahtarı yoktu: sona eklenir
+    const std::string metin = db_metni(o.id1);
+    EXPECT_EQ(metin, json_yaz(beklenen));
+    EXPECT_EQ(python_yeniden_yaz(metin, o.ev.yol()), metin);
+    EXPECT_EQ(std::string(GOZETMEN_YER_TUTUCU).size(), 51u);
+    // Ortak harita yerinde değişti; şablon salon ve 10-B'ye dokunulmadı.
+    EXPECT_EQ((*ortak)["Salon-10"]["_gozetmen"], GOZETMEN_YER_TUTUCU);
+    EXPECT_FALSE((*ortak)["Salon-1"].contains("_gozetmen"));
+    ASSERT_GE(u.sayi(), 1);
+    EXPECT_EQ(u.son().baslik, "Başarılı");
+    EXPECT_EQ(u.son().mesaj, "Gözetmen atamaları güncellendi ve kaydedildi.");
+    EXPECT_EQ(u.son().ekran, e.get());
+    // Ekran kaydı yeniden gösterdi.
+    QStringList basliklar;
+    for (QLabel* l : gorunenler<QLabel>(e.get(), "salon_basligi")) basliklar << l->text();
+    EXPECT_EQ(basliklar.front(), "SALON: 9-A | KAPASİTE: 4 | GÖZETMEN: ÇAĞLAR EREN");
+}
+
+TEST(GozetmenGuncelle, NoktaliBosVeTablodaOlmayanGozetmen) {
+    Ortam o;
+    KayitJson k = kayit1();
+    k["9-A"]["_gozetmen"] = "ESKİ ÖĞRETMEN";           // artık tabloda yok
+    k["Salon-10"]["_gozetmen"] = "   ";                // boş sayılır
+    KayitJson ek;
+    ek["A1"] = koltuk(0, 0, ogr(9, "1", "X", "12-A", "D"));
+    ek["_gozetmen"] = "AHMET KAYA";
+    k["12-A"] = ek;
+    KayitJson ek2 = ek;
+    k["12-B"] = ek2;                                   // aynı öğretmen iki salonda
+    k["_meta"] = KayitJson{{"A1", koltuk(0, 0, ogr(10, "2", "Y", "9-A", "D"))}};
+    {
+        vt::Baglanti db;
+        db.calistir("UPDATE gecmis_dagitimlar SET dagitim_verisi = ? WHERE id = ?", {json_yaz(k), o.id1});
+    }
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    auto* p = duzenleyici_ac(*e);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->room_assignments, (std::map<QString, QString>{
+                                       {"9-A", "ESKİ ÖĞRETMEN"}, {"Salon-10", ""}, {"12-A", "AHMET KAYA"}, {"12-B", "AHMET KAYA"}}));
+    EXPECT_FALSE(p->unassigned_teachers.contains("AHMET KAYA"));
+    p->on_drag_start({}, "ROOM", "ESKİ ÖĞRETMEN", "9-A");
+    p->birak("UNASSIGNED", "");
+    EXPECT_TRUE(p->unassigned_teachers.contains("ESKİ ÖĞRETMEN"));
+    p->on_drag_start({}, "ROOM", "AHMET KAYA", "12-B");
+    p->birak("ROOM", "9-A");
+    EXPECT_EQ(p->room_assignments["9-A"], "AHMET KAYA");
+    EXPECT_EQ(p->room_assignments["12-B"], "");
+    p->close();
+    bekle(10);
+    // Kaydetmeden kapatma: hiçbir şey yazılmaz.
+    EXPECT_EQ(db_metni(o.id1), json_yaz(k));
+    EXPECT_EQ((*e->current_report_data)["9-A"]["_gozetmen"], "ESKİ ÖĞRETMEN");
+}
+
+TEST(GozetmenGuncelle, IsaretciyleSurukleme) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    auto* p = duzenleyici_ac(*e);
+    ASSERT_TRUE(p);
+    bekle(20);
+    QLabel* serit = nullptr;
+    for (QLabel* l : gorunenler<QLabel>(p, "ogretmen_adi"))
+        if (l->text() == "BURAK ŞEN") serit = l;
+    ASSERT_TRUE(serit);
+    QLabel* hedef = gorunenler<QLabel>(p, "gozetmen_etiketi")[1];   // Salon-10, boş
+    const QPoint k = serit->mapToGlobal(serit->rect().center());
+    const QPoint h = hedef->mapToGlobal(hedef->rect().center());
+    p->on_drag_start(k, "UNASSIGNED", "BURAK ŞEN", "");
+    p->on_drag_motion(h);
+    ASSERT_TRUE(p->floating_widget);
+    EXPECT_EQ(p->floating_widget->pos(), h + QPoint(10, 10));
+    p->on_drag_release(h);
+    EXPECT_EQ(p->room_assignments["Salon-10"], "BURAK ŞEN");
+    EXPECT_FALSE(p->unassigned_teachers.contains("BURAK ŞEN"));
+    p->close();
+}
+
+TEST(GozetmenGuncelle, KaydedilemezsePencereAcikKalirHaritaGeriDoner) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    auto* p = duzenleyici_ac(*e);
+    ASSERT_TRUE(p);
+    const KayitJson once = *e->current_report_data;
+    p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+    p->birak("ROOM", "Salon-10");
+    {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {o.id1});
+    }
+    UyariYakalayici u;
+    QPointer<GozetmenGuncelleEkrani> pk(p);
+    p->kaydet();
+    bekle(10);
+    ASSERT_TRUE(pk);
+    EXPECT_TRUE(pk->isVisible());
+    ASSERT_EQ(u.sayi(), 1);
+    EXPECT_EQ(u.son().baslik, "Hata");
+    EXPECT_TRUE(u.son().mesaj.startsWith("Veriler güncellenirken hata oluştu:\n"));
+    EXPECT_EQ(u.son().sure, 5000);
+    EXPECT_EQ(*e->current_report_data, once);
+    pk->close();
+}
+
+TEST(GozetmenGuncelle, EkranKapandiktanSonraKaydetme) {
+    Ortam o;
+    QWidget ana;   // düzenleyicinin sahibi ana penceredir, ekran değil
+    auto e = ekran_kur(&ana);
+    kayit_goster(*e, o.id1, AD1);
+    auto* p = duzenleyici_ac(*e);
+    ASSERT_TRUE(p);
+    QPointer<GozetmenGuncelleEkrani> pk(p);
+    e.reset();   // kullanıcı başka ekrana geçti
+    ASSERT_TRUE(pk);
+    pk->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+    pk->birak("ROOM", "Salon-10");
+    pk->kaydet();
+    bekle(10);
+    EXPECT_EQ(json_oku(db_metni(o.id1))["Salon-10"]["_gozetmen"], "BURAK ŞEN");
+}
+
+// ---------------------------------------------------------------------------
+
+struct ArsivOrtami {
+    test::GeciciEv ev;
+    QWidget ekran;
+    QWidget sekme;
+    ArsivListesi liste{&ekran};
+    std::vector<QString> acilan;
+    ArsivOrtami() {
+        kayit_merkezi_yukle();
+        masaustu::acici_ayarla([this](const QString& a) {
+            acilan.push_back(a);
+            return true;
+        });
+    }
+    ~ArsivOrtami() { masaustu::acici_ayarla(nullptr); }
+    QStringList adlar() {
+        bekle();
+        QStringList s;
+        for (QLabel* l : gorunenler<QLabel>(&sekme, "dosya_adi")) s << l->text();
+        return s;
+    }
+};
+
+TEST(ArsivListesi, ListelemeSiraSimgeVeBosKlasor) {
+    ArsivOrtami o;
+    const QString genel = QString::fromStdString(ARSIV_GENEL());
+    fs::remove_all(ARSIV_KAGITLAR());
+    o.liste.klasor_icerigi_doldur(&o.sekme, QString::fromStdString(ARSIV_KAGITLAR()));
+    bekle();
+    EXPECT_TRUE(fs::is_directory(ARSIV_KAGITLAR()));   // eksik klasör kuruldu
+    auto bos = gorunenler<QLabel>(&o.sekme, "bos_metni");
+    ASSERT_EQ(bos.size(), 1u);
+    EXPECT_EQ(bos[0]->text(), "  " + QString::fromStdString(ARSIV_KAGITLAR()) + " klasörü şu an boş.");
+
+    for (const char* ad : {"a_plan.pdf", "c_liste.XLS", "b_not.txt"})
+        test::dosya_yaz(fs::path(ARSIV_GENEL()) / ad, "x");
+    fs::create_directories(fs::path(ARSIV_GENEL()) / "z_alt_klasor");
+    o.liste.klasor_icerigi_doldur(&o.sekme, genel);
+    EXPECT_EQ(o.adlar(), (QStringList{"  c_liste.XLS", "  b_not.txt", "  a_plan.pdf"}));
+    std::vector<int> glifler;
+    for (QLabel* l : gorunenler<QLabel>(&o.sekme, "dosya_simgesi")) glifler.push_back(l->property("glif").toInt());
+    EXPECT_EQ(glifler, (std::vector<int>{0xE710, 0xE7C3, 0xEA90}));
+}
+
+TEST(ArsivListesi, AcmaVeSilme) {
+    ArsivOrtami o;
+    const QString genel = QString::fromStdString(ARSIV_GENEL());
+    const fs::path a = fs::path(ARSIV_GENEL()) / "a.pdf";
+    const fs::path b = fs::path(ARSIV_GENEL()) / "b.pdf";
+    test::dosya_yaz(a, "x");
+    test::dosya_yaz(b, "x");
+    o.liste.klasor_icerigi_doldur(&o.sekme, genel);
+    ASSERT_EQ(o.adlar().size(), 2);
+
+    // Çift tıklama açıcıya dosyanın adresini verir.
+    QLabel* ad = gorunenler<QLabel>(&o.sekme, "dosya_adi")[1];
+    QTest::mouseDClick(ad, Qt::LeftButton);
+    ASSERT_EQ(o.acilan.size(), 1u);
+    EXPECT_EQ(o.acilan[0], QUrl::fromLocalFile(QString::fromStdString(a.string())).toString());
+
+    UyariYakalayici u;
+    // Dışarıdan silinmiş dosya açılamaz.
+    fs::remove(a);
+    o.liste.dosya_ac(QString::fromStdString(a.string()));
+    ASSERT_EQ(u.sayi(), 1);
+    EXPECT_EQ(u.son().baslik, "Hata");
+    EXPECT_TRUE(u.son().mesaj.startsWith("Dosya açılamadı:\n"));
+    EXPECT_EQ(u.son().sure, 3500);
+    EXPECT_EQ(o.acilan.size(), 1u);
+
+    // Hayır: dosya kalır. Evet: silinir, liste yenilenir.
+    MesajYakalayici m(false);
+    gorunenler<QPushButton>(&o.sekme, "dosya_sil")[0]->click();
+    EXPECT_EQ(m.son().baslik, "Onay");
+    EXPECT_EQ(m.son().mesaj, "'b.pdf' dosyasını kalıcı olarak silmek istediğinize emin misiniz?");
+    EXPECT_TRUE(fs::exists(b));
+    m.yanitla({true});
+    gorunenler<QPushButton>(&o.sekme, "dosya_sil")[0]->click();
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_EQ(u.son().baslik, "Başarılı");
+    EXPECT_EQ(u.son().mesaj, "Dosya başarıyla silindi.");
+    bekle();
+    EXPECT_EQ(gorunenler<QLabel>(&o.sekme, "bos_metni").size(), 1u);
+}
+
+TEST(ArsivListesi, ArsivDisindakiDosyaSilinmez) {
+    ArsivOrtami o;
+    const fs::path disari = fs::path(ANA_KLASOR()) / "onemli.txt";
+    test::dosya_yaz(disari, "x");
+    const fs::path alt = fs::path(ARSIV_GENEL()) / "alt" / "ic.pdf";
+    fs::create_directories(alt.parent_path());
+    test::dosya_yaz(alt, "x");
+    const fs::path bag = fs::path(ARSIV_GENEL()) / "bag.pdf";
+    fs::create_symlink(disari, bag);
+    MesajYakalayici m(true);
+    UyariYakalayici u;
+    for (const fs::path& y : {disari, fs::path(ARSIV_GENEL()) / ".." / "onemli.txt", alt, bag}) {
+        u.temizle();
+        o.liste.dosya_sil(QString::fromStdString(y.string()), &o.sekme, QString::fromStdString(ARSIV_GENEL()));
+        ASSERT_EQ(u.sayi(), 1) << y;
+        EXPECT_EQ(u.son().baslik, "Hata") << y;
+        EXPECT_TRUE(u.son().mesaj.startsWith("Dosya silinemedi:\n")) << y;
+    }
+    EXPECT_TRUE(fs::exists(disari));
+    EXPECT_TRUE(fs::exists(alt));
+    EXPECT_TRUE(fs::is_symlink(bag));
+}
+
+}  // namespace
