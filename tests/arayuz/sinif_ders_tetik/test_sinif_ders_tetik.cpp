@@ -86,7 +86,7 @@ struct SinifDersTetik : ::testing::Test {
     }
     static long long say(const std::string& tablo) {
         vt::Baglanti db;
-        return db.tek_deger("SELECT COUNT(*) FROM " + tablo)->tam();
+        return db.tek_deger("SELECT COUNT(*) FROM " + vt::tanimlayici(tablo))->tam();
     }
 
     // Kancayı çalıştırır ve sonuç kutusunu bekler. Kutu açıldığında ilerleme
