@@ -1,0 +1,157 @@
+// Birleşik belge: şablon sayfalarını, bellekteki çizelgeleri ve öğrenci
+// kâğıtlarını (ilk sayfanın üstüne basılmış bilgi kutularıyla) tek PDF'te
+// toplar. Sayfa birleştirme ve üst baskı qpdf ile yapılır.
+#include "servisler/kagit_matbaasi/ic.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <list>
+#include <stdexcept>
+
+namespace kagit {
+
+struct Birlestirici::Ic {
+    QPDF cikti;
+    // Kopyalanan sayfaların akışları yazılana dek kaynak dosyadan okunur; bu
+    // yüzden kaynaklar belge yazılana kadar yaşar (dosyalar aralarda kapalı).
+    std::list<std::shared_ptr<QPDF>> kaynaklar;
+    int sayfa = 0;
+};
+
+struct Birlestirici::Sablon {
+    std::string yol;
+    std::shared_ptr<QPDF> q;
+};
+
+namespace {
+
+std::shared_ptr<QPDF> dosya_oku(const std::string& yol) {
+    auto q = std::make_shared<QPDF>();
+    q->setSuppressWarnings(true);
+    q->processInputSource(std::make_shared<ClosedFileInputSource>(yol.c_str()));
+    QPDFPageDocumentHelper(*q).pushInheritedAttributesToPage();
+    return q;
+}
+
+std::shared_ptr<QPDF> bellek_oku(const QByteArray& pdf) {
+    auto q = std::make_shared<QPDF>();
+    q->setSuppressWarnings(true);
+    q->processMemoryFile("bellek", pdf.constData(), size_t(pdf.size()));
+    // Akış verisi kopyalanırken hemen alınır: bellekteki bayt dizisi yaşamak zorunda değil.
+    q->setImmediateCopyFrom(true);
+    QPDFPageDocumentHelper(*q).pushInheritedAttributesToPage();
+    return q;
+}
+
+void olcu(QPDFObjectHandle sayfa, double& g, double& h) {
+    const auto kutu = QPDFPageObjectHelper(sayfa).getMediaBox().getArrayAsRectangle();
+    g = kutu.urx - kutu.llx;
+    h = kutu.ury - kutu.lly;
+}
+
+}  // namespace
+
+Birlestirici::Birlestirici() : ic_(std::make_unique<Ic>()) { ic_->cikti.emptyPDF(); }
+Birlestirici::~Birlestirici() = default;
+
+int Birlestirici::sayfa_sayisi() const { return ic_->sayfa; }
+
+int Birlestirici::dosya_ekle(const std::string& yol, double& ilk_g, double& ilk_h) {
+    auto q = dosya_oku(yol);
+    const auto& sayfalar = q->getAllPages();
+    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + yol);
+    olcu(sayfalar.front(), ilk_g, ilk_h);
+    QPDFPageDocumentHelper hedef(ic_->cikti);
+    for (const auto& s : sayfalar) hedef.addPage(QPDFPageObjectHelper(s), false);
+    ic_->sayfa += int(sayfalar.size());
+    ic_->kaynaklar.push_back(q);
+    return int(sayfalar.size());
+}
+
+int Birlestirici::bellek_ekle(const QByteArray& pdf) {
+    auto q = bellek_oku(pdf);
+    const auto& sayfalar = q->getAllPages();
+    QPDFPageDocumentHelper hedef(ic_->cikti);
+    for (const auto& s : sayfalar) hedef.addPage(QPDFPageObjectHelper(s), false);
+    ic_->sayfa += int(sayfalar.size());
+    return int(sayfalar.size());
+}
+
+void Birlestirici::bos_sayfa(double g, double h) {
+    QPDF& c = ic_->cikti;
+    QPDFObjectHandle sayfa = QPDFObjectHandle::newDictionary();
+    sayfa.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    sayfa.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, g, h)));
+    sayfa.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+    sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(&c, ""));
+    QPDFPageDocumentHelper(c).addPage(QPDFPageObjectHelper(c.makeIndirectObject(sayfa)), false);
+    ++ic_->sayfa;
+}
+
+std::shared_ptr<Birlestirici::Sablon> Birlestirici::sablon_ac(const std::string& yol, double& g, double& h) {
+    // Her kâğıt şablonun yeni açılmış, değişmemiş bir kopyasından başlar.
+    auto q = dosya_oku(yol);
+    const auto& sayfalar = q->getAllPages();
+    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + yol);
+    olcu(sayfalar.front(), g, h);
+    auto s = std::make_shared<Sablon>();
+    s->yol = yol;
+    s->q = q;
+    return s;
+}
+
+int Birlestirici::kagit_ekle(const std::shared_ptr<Sablon>& sablon, const QByteArray* ust_baski) {
+    QPDF& c = ic_->cikti;
+    auto q = sablon->q;
+    const auto& sayfalar = q->getAllPages();
+    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + sablon->yol);
+    QPDFPageDocumentHelper hedef(c);
+    hedef.addPage(QPDFPageObjectHelper(sayfalar.front()), false);
+    ++ic_->sayfa;
+    if (ust_baski) {
+        QPDFObjectHandle sayfa = c.getAllPages().back();
+        QPDFPageObjectHelper yardimci(sayfa);
+        auto ust = bellek_oku(*ust_baski);
+        const auto& ust_sayfalar = ust->getAllPages();
+        if (ust_sayfalar.empty()) throw std::runtime_error("Üst baskı sayfası üretilemedi.");
+        QPDFObjectHandle form = c.copyForeignObject(QPDFPageObjectHelper(ust_sayfalar.front()).getFormXObjectForPage());
+
+        QPDFObjectHandle kaynaklar = yardimci.getAttribute("/Resources", true);
+        if (!kaynaklar.isDictionary()) {
+            kaynaklar = QPDFObjectHandle::newDictionary();
+            sayfa.replaceKey("/Resources", kaynaklar);
+        }
+        QPDFObjectHandle xobj = kaynaklar.getKey("/XObject");
+        if (!xobj.isDictionary()) {
+            xobj = QPDFObjectHandle::newDictionary();
+            kaynaklar.replaceKey("/XObject", xobj);
+        }
+        int ek = 0;
+        const std::string ad = kaynaklar.getUniqueResourceName("/FxTovalin", ek);
+        xobj.replaceKey(ad, form);
+        const auto kutu = yardimci.getMediaBox().getArrayAsRectangle();
+        const std::string yerlestir = yardimci.placeFormXObject(form, ad, kutu, true, true, true);
+        // Şablonun çizim durumu üst baskıya sızmasın.
+        sayfa.addPageContents(QPDFObjectHandle::newStream(&c, "q\n"), true);
+        sayfa.addPageContents(QPDFObjectHandle::newStream(&c, "\nQ\n" + yerlestir + "\n"), false);
+    }
+    for (std::size_t i = 1; i < sayfalar.size(); ++i) hedef.addPage(QPDFPageObjectHelper(sayfalar[i]), false);
+    ic_->sayfa += int(sayfalar.size()) - 1;
+    ic_->kaynaklar.push_back(q);
+    return int(sayfalar.size());
+}
+
+QByteArray Birlestirici::yaz() {
+    QPDFWriter w(ic_->cikti);
+    w.setOutputMemory();
+    w.write();
+    std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));
+}
+
+}  // namespace kagit

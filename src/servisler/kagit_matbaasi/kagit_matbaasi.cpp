@@ -1,0 +1,260 @@
+// Sınav kâğıdı işi: hazırlık, korumalı üretim, tek yazma ve geri çağrılar.
+#include "servisler/kagit_matbaasi/ic.h"
+
+#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cxxabi.h>
+#include <iostream>
+#include <map>
+#include <typeinfo>
+
+namespace kagit {
+
+int dosyayi_yokla(const std::string& yol);   // kurallar.cpp
+
+namespace {
+
+struct SablonKaydi {
+    std::string yol;
+    std::optional<SablonKutusu> ogr;
+    std::optional<SablonKutusu> sinav;
+};
+
+std::string tur_adi(const std::type_info& t) {
+    int durum = 0;
+    char* ad = abi::__cxa_demangle(t.name(), nullptr, nullptr, &durum);
+    std::string s = (durum == 0 && ad) ? ad : t.name();
+    std::free(ad);
+    return s;
+}
+
+std::string kritik_mesaj(const std::string& metin, const std::string& detay) {
+    return "PDF üretilirken kritik bir hata oluştu:\n" + metin + "\n\nTeknik Detay:\n" + detay;
+}
+
+// Yakalanan hatanın (metin, teknik detay) çifti.
+std::pair<std::string, std::string> hata_coz(std::exception_ptr h) {
+    try {
+        std::rethrow_exception(h);
+    } catch (const pdf::PdfYazmaHatasi& e) {
+        return {e.what(), tur_adi(typeid(e)) + ": " + e.what() + " (yol: " + e.yol() + ", sistem kodu " +
+                              std::to_string(e.sistem_kodu()) + ")"};
+    } catch (const vt::VeritabaniHatasi& e) {
+        return {e.what(), tur_adi(typeid(e)) + " (SQLite kodu " + std::to_string(e.kod()) + "): " + e.what()};
+    } catch (const std::exception& e) {
+        return {e.what(), tur_adi(typeid(e)) + ": " + e.what()};
+    } catch (...) {
+        return {"Bilinmeyen hata", "tanımsız bir istisna yakalandı"};
+    }
+}
+
+pdf::ParagrafStili kutu_stili(const char* ad, const std::string& font, pdf::Hizalama h) {
+    pdf::ParagrafStili s;
+    s.ad = ad;
+    s.font = font;
+    s.boyut = 9;
+    s.satir_araligi = 11;
+    s.hizalama = h;
+    return s;
+}
+
+struct KutuYeri {
+    double x, y, w, h;
+};
+KutuYeri yer_hesapla(const SablonKutusu& k, double pdf_w, double pdf_h) {
+    return {k.x0 * pdf_w, pdf_h - k.y1 * pdf_h, (k.x1 - k.x0) * pdf_w, (k.y1 - k.y0) * pdf_h};
+}
+
+}  // namespace
+
+void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& secili_dagitim_adi,
+                           const std::vector<std::string>& dersler_listesi, bool gozetmen_ekle_mi,
+                           const IlerlemeBildirimi& on_progress, const BasariBildirimi& on_success,
+                           const HataBildirimi& on_error) {
+    auto hata_bildir = [&](const std::string& mesaj) {
+        try {
+            if (on_error) on_error(mesaj);
+        } catch (const std::exception& e) {
+            std::cerr << "Hata bildirimi başarısız: " << e.what() << std::endl;
+        } catch (...) {
+            std::cerr << "Hata bildirimi başarısız." << std::endl;
+        }
+    };
+
+    // --- Hazırlık ---
+    std::string yol;
+    std::vector<std::string> hazir_dersler;
+    std::map<std::string, SablonKaydi> sablonlar;
+    std::string okul_muduru;
+    BaslikDegerleri baslik;
+    int toplam_ogrenci = 0;
+    try {
+        yol = kagit_dosya_yolu(secili_dagitim_adi);
+
+        // Dosya başka bir programda açık mı: ekleme kipinde aç, kapat.
+        if (const int hata = dosyayi_yokla(yol); hata != 0) {
+            if (hata == EACCES || hata == EPERM) {
+                hata_bildir(DOSYA_ACIK_MESAJI);
+                return;
+            }
+            throw std::runtime_error("Çıktı dosyası açılamadı: " + yol + " (" + std::strerror(hata) + ")");
+        }
+
+        {
+            vt::Baglanti db;
+            for (const std::string& ders : dersler_listesi) {
+                const auto satirlar = db.sorgula(
+                    "SELECT pdf_yolu, ogr_kutu, sinav_kutu FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ? AND ders_adi = ?",
+                    {secili_dagitim_adi, ders});
+                if (satirlar.empty()) continue;
+                const auto& s = satirlar.front();
+                const std::string pdf_yolu = s[0].bos_mu() ? "" : s[0].metin();
+                if (pdf_yolu.empty() || !QFileInfo(QString::fromStdString(pdf_yolu)).isFile()) continue;
+                SablonKaydi k;
+                k.yol = pdf_yolu;
+                k.ogr = kutu_oku(s[1].bos_mu() ? "" : s[1].metin());
+                k.sinav = kutu_oku(s[2].bos_mu() ? "" : s[2].metin());
+                hazir_dersler.push_back(ders);
+                sablonlar[ders] = std::move(k);
+            }
+            const auto mudur = db.sorgula("SELECT adi_soyadi FROM ogretmenler WHERE unvan = ?", {std::string("Okul Müdürü")});
+            okul_muduru = mudur.empty() ? std::string(32, '.') : (mudur.front()[0].bos_mu() ? "" : mudur.front()[0].metin());
+        }
+        baslik = baslik_degerlerini_hesapla(secili_dagitim_adi);
+
+        if (hazir_dersler.empty()) {
+            hata_bildir(SABLON_YOK_MESAJI);
+            return;
+        }
+
+        if (dagitim_verisi.is_object()) {
+            for (const auto& [salon, icerik] : dagitim_verisi.items()) {
+                if (salon.rfind('_', 0) == 0 || !icerik.is_object()) continue;
+                for (const auto& [kod, koltuk] : icerik.items())
+                    if (ogrenci_var_mi(koltuk)) ++toplam_ogrenci;
+            }
+        }
+    } catch (...) {
+        const auto [metin, detay] = hata_coz(std::current_exception());
+        hata_bildir(kritik_mesaj(metin, detay));
+        return;
+    }
+
+    // --- Korumalı üretim ---
+    try {
+        const PdfFontlari f = kagit_fontlari();
+        const auto style_ogr = kutu_stili("Ogr", f.font_name, pdf::Hizalama::SOL);
+        const auto style_sinav = kutu_stili("Snv", f.font_name, pdf::Hizalama::SAG);
+
+        Birlestirici belge;
+        int islenen_ogrenci = 0;
+
+        // Şablonların değişmemiş kopyaları.
+        for (const std::string& ders : hazir_dersler) {
+            double g = 0, h = 0;
+            if (belge.dosya_ekle(sablonlar.at(ders).yol, g, h) % 2 == 1) belge.bos_sayfa(g, h);
+        }
+
+        // Salonlar sınıf sırasıyla (eşitlikte kayıttaki sıra).
+        std::vector<std::string> salonlar;
+        if (dagitim_verisi.is_object())
+            for (const auto& [salon, _] : dagitim_verisi.items()) salonlar.push_back(salon);
+        std::stable_sort(salonlar.begin(), salonlar.end(),
+                         [](const std::string& a, const std::string& b) { return salon_sort_key(a) < salon_sort_key(b); });
+
+        for (const std::string& salon : salonlar) {
+            if (salon.rfind('_', 0) == 0) continue;
+            const KayitJson& icerik = dagitim_verisi.at(salon);
+            if (!icerik.is_object()) continue;
+
+            CizelgeGirdisi girdi;
+            girdi.salon = salon;
+            for (const auto& [kod, koltuk] : icerik.items())
+                if (ogrenci_var_mi(koltuk)) girdi.koltuklar.emplace_back(kod, &koltuk.at("ogr"));
+            if (girdi.koltuklar.empty()) continue;
+            std::stable_sort(girdi.koltuklar.begin(), girdi.koltuklar.end(),
+                             [](const auto& a, const auto& b) { return sira_sort(a.first) < sira_sort(b.first); });
+            girdi.gozetmen = GOREVLI_YOK;
+            if (auto it = icerik.find(GOZETMEN_ANAHTARI); it != icerik.end())
+                girdi.gozetmen = it->is_string() ? it->get<std::string>() : json_yaz(*it);
+            girdi.okul_muduru = okul_muduru;
+            girdi.baslik = baslik;
+
+            int cizelge_sayfasi = 0;
+            const QByteArray cizelge = yoklama_cizelgesi(girdi, f, cizelge_sayfasi);
+            if (belge.bellek_ekle(cizelge) % 2 == 1) belge.bos_sayfa(pdf::A4.genislik, pdf::A4.yukseklik);
+
+            // Öğrenci kâğıtları.
+            for (const auto& [kod, ogr] : girdi.koltuklar) {
+                const std::string ad = alan(*ogr, "ad");
+                const std::string anahtar = sinav_anahtari(alan(*ogr, "sinif"), alan(*ogr, "ders"));
+                ++islenen_ogrenci;
+                const double oran = double(islenen_ogrenci) / double(std::max(toplam_ogrenci, 1));
+                if (on_progress)
+                    on_progress("Salon: " + salon,
+                                "İşleniyor: " + ad + " (" + std::to_string(islenen_ogrenci) + "/" +
+                                    std::to_string(toplam_ogrenci) + ")",
+                                oran);
+                if (std::find(hazir_dersler.begin(), hazir_dersler.end(), anahtar) == hazir_dersler.end()) continue;
+
+                const SablonKaydi& sablon = sablonlar.at(anahtar);
+                double pdf_w = 0, pdf_h = 0;
+                auto acik = belge.sablon_ac(sablon.yol, pdf_w, pdf_h);
+
+                std::optional<QByteArray> ust_baski;
+                if (sablon.ogr || sablon.sinav) {
+                    pdf::Tuval tuval(pdf_w, pdf_h);
+                    if (sablon.ogr) {
+                        const KutuYeri y = yer_hesapla(*sablon.ogr, pdf_w, pdf_h);
+                        auto p = pdf::paragraf(ogrenci_kutusu_metni(ad, alan(*ogr, "sinif"), alan(*ogr, "no"), f), style_ogr);
+                        tuval.cerceve(y.x, y.y, y.w, y.h,
+                                      {pdf::sigdir(std::max(y.w - 4, 0.1), std::max(y.h - 4, 0.1), {p})}, 2);
+                    }
+                    if (sablon.sinav) {
+                        const KutuYeri y = yer_hesapla(*sablon.sinav, pdf_w, pdf_h);
+                        std::vector<std::vector<pdf::Hucre>> satirlar;
+                        double en_genis = 0;
+                        for (const std::string& satir : sinav_kutusu_satirlari(secili_dagitim_adi, salon, kod, gozetmen_ekle_mi,
+                                                                               girdi.gozetmen, f)) {
+                            auto p = pdf::paragraf(satir, style_sinav);
+                            en_genis = std::max(en_genis, p->dogal_genislik());
+                            satirlar.push_back({p});
+                        }
+                        auto tablo = pdf::tablo(std::move(satirlar), {en_genis + 0.01});
+                        tablo->komut(pdf::Komut::sol_dolgu({0, 0}, {-1, -1}, 0))
+                            .komut(pdf::Komut::sag_dolgu({0, 0}, {-1, -1}, 0))
+                            .komut(pdf::Komut::ust_dolgu({0, 0}, {-1, -1}, 0))
+                            .komut(pdf::Komut::alt_dolgu({0, 0}, {-1, -1}, 0))
+                            .hizala(pdf::Hizalama::SAG);
+                        auto blok = pdf::sigdir(std::max(y.w - 4, 0.1), std::max(y.h - 4, 0.1), {tablo}, pdf::Hizalama::SAG);
+                        blok->yatay_hiza = pdf::Hizalama::SAG;
+                        tuval.cerceve(y.x, y.y, y.w, y.h, {blok}, 2);
+                    }
+                    ust_baski = tuval.pdf();
+                }
+                if (belge.kagit_ekle(acik, ust_baski ? &*ust_baski : nullptr) % 2 == 1) belge.bos_sayfa(pdf_w, pdf_h);
+            }
+        }
+
+        // Tek yazma: geçici dosya + yeniden adlandırma; eski dosya ancak başarıyla değişir.
+        pdf::dosyaya_guvenle_yaz(yol, belge.yaz());
+
+        std::string dersler;
+        for (std::size_t i = 0; i < hazir_dersler.size(); ++i) dersler += (i ? ", " : "") + hazir_dersler[i];
+        const std::string mesaj = "'" + secili_dagitim_adi + "' oturumu için " + dersler +
+                                  " kağıtları başarıyla hazırlandı!\n\nDosya: " + yol;
+        if (on_success) on_success(mesaj, yol);
+    } catch (...) {
+        const auto [metin, detay] = hata_coz(std::current_exception());
+        hata_bildir(kritik_mesaj(metin, detay));
+    }
+}
+
+}  // namespace kagit

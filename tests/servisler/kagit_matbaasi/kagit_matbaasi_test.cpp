@@ -1,0 +1,375 @@
+// Sınav kâğıtları: küçük bir kayıttan ve üretilen soru PDF'lerinden birleşik
+// dosya; sayfa düzeni, kutu metinleri (pdftotext/pdfinfo/poppler), hata yolları
+// ve geri çağrı sırası.
+#include "servisler/kagit_matbaasi/kagit_matbaasi.h"
+
+#include "ortak/test_yardimci.h"
+#include "platform/pdf_duzen/pdf_inceleme.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cerrno>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace kagit;
+
+namespace {
+
+KayitJson ogr(const std::string& sinif, const std::string& no, const std::string& ad, const std::string& ders) {
+    return KayitJson{{"id", 1}, {"no", no}, {"ad", ad}, {"cinsiyet", "Kız"}, {"sinif", sinif}, {"ozel_durum", "Normal"}, {"ders", ders}};
+}
+KayitJson koltuk(int x, int y, KayitJson o = nullptr) { return KayitJson{{"x", x}, {"y", y}, {"ogr", std::move(o)}}; }
+
+// Olaylar: "P|ust|alt|oran", "S|mesaj|yol", "E|mesaj".
+struct Kayitci {
+    std::vector<std::string> olaylar;
+    std::vector<double> oranlar;
+    std::string son_hata, son_basari, yol;
+    bool basari_firlat = false;
+    IlerlemeBildirimi ilerleme() {
+        return [this](const std::string& u, const std::string& a, double o) {
+            olaylar.push_back("P|" + u + "|" + a);
+            oranlar.push_back(o);
+        };
+    }
+    BasariBildirimi basari() {
+        return [this](const std::string& m, const std::string& y) {
+            olaylar.push_back("S");
+            son_basari = m;
+            yol = y;
+            if (basari_firlat) throw std::runtime_error("görüntüleyici kapandı");
+        };
+    }
+    HataBildirimi hata() {
+        return [this](const std::string& m) {
+            olaylar.push_back("E");
+            son_hata = m;
+        };
+    }
+    int say(char c) const {
+        int n = 0;
+        for (const auto& o : olaylar) n += o[0] == c;
+        return n;
+    }
+};
+
+std::string pdfinfo_sayfa(const std::string& yol) {
+    const std::string s = inceleme::arac("pdfinfo", {QString::fromStdString(yol)});
+    const auto i = s.find("Pages:");
+    if (i == std::string::npos) return "";
+    std::stringstream ss(s.substr(i + 6));
+    std::string n;
+    ss >> n;
+    return n;
+}
+
+// Tek sayfa metni (1'den sayılır).
+std::string sayfa_metni(const std::string& yol, int sayfa) {
+    return inceleme::arac("pdftotext", {"-f", QString::number(sayfa), "-l", QString::number(sayfa), QString::fromStdString(yol), "-"});
+}
+
+QByteArray oku(const std::string& yol) {
+    QFile f(QString::fromStdString(yol));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class KagitMatbaasi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        veritabanini_hazirla();
+        ayar_kaydet("okul_adi", "Şişli Anadolu Lisesi");
+        ayar_kaydet("egitim_yili_yil", "2025-2026");
+    }
+    void TearDown() override { dosya_yoklayici_kur(nullptr); }
+
+    // `sayfa` sayfalık bir soru kâğıdı (A4, her sayfada "SORU n").
+    std::string soru_pdf(const std::string& ad, int sayfa) {
+        const std::string yol = (ev_.yol() / ad).string();
+        pdf::ParagrafStili s;
+        std::vector<pdf::AkisPtr> a;
+        for (int i = 1; i <= sayfa; ++i) {
+            if (i > 1) a.push_back(pdf::sayfa_sonu());
+            a.push_back(pdf::paragraf("SORU " + std::to_string(i), s));
+        }
+        pdf::Belge(yol).olustur(a);
+        return yol;
+    }
+    void sablon_ekle(const std::string& kayit, const std::string& ders, const std::string& yol,
+                     const std::string& ogr_kutu = R"({"x0": 0.05, "y0": 0.03, "x1": 0.45, "y1": 0.12})",
+                     const std::string& sinav_kutu = R"({"x0": 0.55, "y0": 0.03, "x1": 0.95, "y1": 0.12})") {
+        vt::Baglanti b;
+        b.calistir("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu) VALUES (?, ?, ?, ?, ?)",
+                   {kayit, ders, yol, ogr_kutu, sinav_kutu});
+    }
+    void calistir(const KayitJson& kayit, const std::string& ad, const std::vector<std::string>& dersler, bool gozetmen = true) {
+        sinav_kagitlarini_bas(kayit, ad, dersler, gozetmen, k_.ilerleme(), k_.basari(), k_.hata());
+    }
+
+    test::GeciciEv ev_;
+    Kayitci k_;
+};
+
+const std::string KAYIT = "12.01.2026 - 3. Ders";
+
+// İki salon (10-A kayıtta önce), bir boş salon, "_" ile başlayan bir üst anahtar.
+KayitJson ornek_kayit() {
+    KayitJson k = KayitJson::object();
+    k["10-A"] = {{"A1", koltuk(0, 1, ogr("10-A", "30", "Çağla Öztürk", "MATEMATİK"))},
+                 {"B1", koltuk(1, 1, ogr("10-A", "31", "Ilgın Işık", "FİZİK"))},
+                 {"_gozetmen", "AYŞE NUR KAYA"}};
+    k["_bilgi"] = {{"A1", koltuk(0, 1, ogr("9-A", "1", "Gizli", "MATEMATİK"))}};
+    k["Konferans"] = {{"A1", koltuk(0, 1)}, {"B1", koltuk(1, 1, KayitJson::object())}, {"_gozetmen", "Ali Veli"}};
+    k["9-A"] = {{"B1", koltuk(1, 1, ogr("9-A", "103", "Şule Ağca", "MATEMATİK"))},
+                {"A2", koltuk(0, 2, ogr("9-A", "102", "Ümit Güneş", "MATEMATİK"))},
+                {"A1", koltuk(0, 1, ogr("9-A", "101", "Derya Çınar", "MATEMATİK"))}};
+    return k;
+}
+
+}  // namespace
+
+TEST_F(KagitMatbaasi, BirlesikDosyaSayfaDuzeniKutuMetinleriVeGeriCagrilar) {
+    sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 1));
+    sablon_ekle(KAYIT, "10 MATEMATİK", soru_pdf("mat10.pdf", 1));
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK", "10 FİZİK", "10 MATEMATİK"});
+
+    const std::string yol = (fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_12_01_2026_3_Ders.pdf").string();
+    ASSERT_EQ(k_.son_hata, "");
+    EXPECT_EQ(k_.yol, yol);
+    EXPECT_EQ(k_.son_basari, "'" + KAYIT + "' oturumu için 9 MATEMATİK, 10 MATEMATİK kağıtları başarıyla hazırlandı!\n\nDosya: " + yol);
+
+    // İlerleme her dolu koltuk için (şablonsuz FİZİK dahil), sonra tek başarı.
+    const std::vector<std::string> beklenen{
+        "P|Salon: 9-A|İşleniyor: Derya Çınar (1/5)", "P|Salon: 9-A|İşleniyor: Ümit Güneş (2/5)",
+        "P|Salon: 9-A|İşleniyor: Şule Ağca (3/5)",   "P|Salon: 10-A|İşleniyor: Çağla Öztürk (4/5)",
+        "P|Salon: 10-A|İşleniyor: Ilgın Işık (5/5)", "S"};
+    EXPECT_EQ(k_.olaylar, beklenen);
+    ASSERT_EQ(k_.oranlar.size(), 5u);
+    EXPECT_DOUBLE_EQ(k_.oranlar.front(), 0.2);
+    EXPECT_DOUBLE_EQ(k_.oranlar.back(), 1.0);
+
+    // 2 şablon kopyası x 2 + (9-A: çizelge 2 + 3 kâğıt x 2) + (10-A: çizelge 2 + 1 kâğıt x 2) = 16.
+    EXPECT_EQ(pdfinfo_sayfa(yol), "16");
+    EXPECT_NE(sayfa_metni(yol, 1).find("SORU 1"), std::string::npos);
+    EXPECT_EQ(sayfa_metni(yol, 1).find("Sınıfı"), std::string::npos);   // kopya baskısız
+    EXPECT_EQ(sayfa_metni(yol, 2).find_first_not_of(" \n\f"), std::string::npos);   // boş dolgu sayfası
+
+    const std::string cizelge = sayfa_metni(yol, 5);
+    EXPECT_NE(cizelge.find("9-A Sınav Salonu Yoklama Çizelgesi"), std::string::npos);
+    EXPECT_NE(cizelge.find("ŞİŞLİ ANADOLU LİSESİ"), std::string::npos);
+    EXPECT_NE(cizelge.find("SINAV TARİHİ: 12.01.2026 Pazartesi"), std::string::npos);
+    EXPECT_NE(cizelge.find("SINAV SAATİ: 3. Ders"), std::string::npos);
+    EXPECT_NE(cizelge.find("BOŞ (Görevli Yok)"), std::string::npos);   // 9-A'nın gözetmeni yok
+    EXPECT_NE(cizelge.find("................................"), std::string::npos);   // müdür yok
+    EXPECT_LT(cizelge.find("Derya Çınar"), cizelge.find("Ümit Güneş"));   // A1, A2, B1
+    EXPECT_LT(cizelge.find("Ümit Güneş"), cizelge.find("Şule Ağca"));
+
+    // 9-A'nın ilk kâğıdı (A1) sayfa 7: öğrenci kutusu ve sınav kutusu; gözetmen satırı yok.
+    const std::string kagit = sayfa_metni(yol, 7);
+    EXPECT_NE(kagit.find("SORU 1"), std::string::npos);
+    EXPECT_NE(kagit.find("Derya Çınar"), std::string::npos);
+    EXPECT_NE(kagit.find("Sınıfı: 9-A"), std::string::npos);
+    EXPECT_NE(kagit.find("No: 101"), std::string::npos);
+    EXPECT_NE(kagit.find("S. Tarihi: 12.01.2026"), std::string::npos);
+    EXPECT_EQ(kagit.find("Pazartesi"), std::string::npos);
+    EXPECT_NE(kagit.find("S. Salonu: 9-A _ A1"), std::string::npos);
+    EXPECT_EQ(kagit.find("Göz."), std::string::npos);
+    EXPECT_EQ(sayfa_metni(yol, 8).find_first_not_of(" \n\f"), std::string::npos);
+
+    // 10-A: çizelge sayfa 13, Çağla'nın kâğıdı sayfa 15 (gözetmen kısaltmasıyla); FİZİK kâğıdı yok.
+    EXPECT_NE(sayfa_metni(yol, 13).find("10-A Sınav Salonu Yoklama Çizelgesi"), std::string::npos);
+    EXPECT_NE(sayfa_metni(yol, 13).find("Ilgın Işık"), std::string::npos);
+    const std::string kagit10 = sayfa_metni(yol, 15);
+    EXPECT_NE(kagit10.find("Çağla Öztürk"), std::string::npos);
+    EXPECT_NE(kagit10.find("S. Salonu: 10-A _ A1"), std::string::npos);
+    EXPECT_NE(kagit10.find("Göz. A. N. KAYA"), std::string::npos);
+    for (int sayfa = 1; sayfa <= 16; ++sayfa) EXPECT_EQ(sayfa_metni(yol, sayfa).find("Sınıfı: 10-A\nNo: 31"), std::string::npos);
+
+    // İnceleme için kopya (TOVALIN_TEST_CIKTI bir klasörse).
+    if (const char* c = std::getenv("TOVALIN_TEST_CIKTI")) fs::copy_file(yol, fs::path(c) / "kagitlar.pdf", fs::copy_options::overwrite_existing);
+
+    // Kutular kesirlerin gösterdiği yerde: öğrenci adı sol-üst kutuda, tarih sağ-üst kutuda.
+    inceleme::Pdf p(oku(yol));
+    ASSERT_EQ(p.sayfa_sayisi(), 16);
+    const QSizeF boy = p.boyut(6);
+    const QRectF ad = p.kutu(6, "Derya");
+    EXPECT_GE(ad.left(), 0.05 * boy.width());
+    EXPECT_LE(ad.right(), 0.45 * boy.width());
+    EXPECT_GE(ad.top(), 0.03 * boy.height());
+    EXPECT_LE(ad.bottom(), 0.12 * boy.height());
+    const QRectF tarih = p.kutu(6, "12.01.2026");
+    EXPECT_GE(tarih.left(), 0.55 * boy.width());
+    EXPECT_LE(tarih.right(), 0.95 * boy.width() + 0.5);
+}
+
+TEST_F(KagitMatbaasi, UcSayfalikSablonVeGozetmensizKutuVeTekKutuluSablon) {
+    // Şablon 3 sayfa: kopya 4 sayfa, çizelge 5. sayfada; kâğıt 4 sayfa (3 + boş).
+    sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 3), R"({"x0": 0.1, "y0": 0.1, "x1": 0.5, "y1": 0.2})", "");
+    KayitJson k = KayitJson::object();
+    k["9-A"] = {{"A1", koltuk(0, 1, ogr("9-A", "101", "Derya Çınar", "MATEMATİK"))}, {"_gozetmen", "AYŞE NUR KAYA"}};
+    calistir(k, KAYIT, {"9 MATEMATİK"}, false);
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    ASSERT_EQ(k_.son_hata, "");
+    EXPECT_EQ(pdfinfo_sayfa(yol), "10");   // 4 + 2 + 4
+    EXPECT_NE(sayfa_metni(yol, 3).find("SORU 3"), std::string::npos);
+    EXPECT_NE(sayfa_metni(yol, 5).find("Yoklama"), std::string::npos);
+    const std::string kagit = sayfa_metni(yol, 7);
+    EXPECT_NE(kagit.find("Derya Çınar"), std::string::npos);
+    EXPECT_EQ(kagit.find("S. Tarihi"), std::string::npos);   // sınav kutusu boş: yalnız öğrenci baskısı
+    EXPECT_NE(sayfa_metni(yol, 8).find("SORU 2"), std::string::npos);
+    EXPECT_EQ(sayfa_metni(yol, 8).find("Derya"), std::string::npos);
+}
+
+TEST_F(KagitMatbaasi, DosyaAdiTemizlemeKurali) {
+    const std::vector<std::pair<std::string, std::string>> tablo{
+        {"12.01.2025 - 3. Ders", "Sinav_Kagitlari_12_01_2025_3_Ders.pdf"},
+        {"05.06.2025 - Öğle Şubesi", "Sinav_Kagitlari_05_06_2025_le_ubesi.pdf"},
+        {"__a//b..\\c__", "Sinav_Kagitlari_a_b_c.pdf"},
+        {"../../etc/passwd", "Sinav_Kagitlari_etc_passwd.pdf"},
+        {"", "Sinav_Kagitlari_.pdf"},
+    };
+    for (const auto& [ad, dosya] : tablo) EXPECT_EQ(kagit_dosya_adi(ad), dosya) << ad;
+    EXPECT_EQ(fs::path(kagit_dosya_yolu("../../x")).parent_path(), fs::path(ARSIV_KAGITLAR()));
+}
+
+TEST_F(KagitMatbaasi, KullanilabilirSablonYoksaYalnizHataVeKagitYok) {
+    // Satırı olan ama dosyası silinmiş şablon hazır sayılmaz.
+    sablon_ekle(KAYIT, "9 MATEMATİK", (ev_.yol() / "silinmis.pdf").string());
+    sablon_ekle("Başka Kayıt", "10 MATEMATİK", soru_pdf("baska.pdf", 1));
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK", "10 MATEMATİK"});
+    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+    EXPECT_EQ(k_.son_hata, SABLON_YOK_MESAJI);
+    EXPECT_EQ(k_.son_hata, "Hiçbir ders için sınav kağıdı şablonu yüklenmemiş!\nLütfen en az bir dersin şablonunu ayarlayın.");
+    EXPECT_EQ(oku(kagit_dosya_yolu(KAYIT)).size(), 0);   // en çok yoklamanın boş dosyası
+}
+
+TEST_F(KagitMatbaasi, DosyaBaskaProgramdaAciksaHicbirSeyYazilmaz) {
+    sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 1));
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    std::vector<std::string> yoklanan;
+    dosya_yoklayici_kur([&](const std::string& y) {
+        yoklanan.push_back(y);
+        return EACCES;
+    });
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    EXPECT_EQ(yoklanan, std::vector<std::string>{yol});
+    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+    EXPECT_EQ(k_.son_hata,
+              "Lütfen arka planda açık olan PDF dosyasını kapatın!\n\nDosya başka bir programda açık olduğu için üzerine yazılamıyor.");
+    EXPECT_FALSE(fs::exists(yol));
+
+    // Önceki dosya varken de dokunulmaz.
+    test::dosya_yaz(yol, "ESKI");
+    k_ = {};
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    EXPECT_EQ(k_.son_hata, DOSYA_ACIK_MESAJI);
+    EXPECT_EQ(test::dosya_oku(yol), "ESKI");
+}
+
+TEST_F(KagitMatbaasi, KorumaliEvredeHataKritikMesajVeEskiDosyaKalir) {
+    // Okunamayan şablon: kopyalama sırasında düşer, eski dosya kalır, ilerleme yok.
+    const std::string bozuk = (ev_.yol() / "bozuk.pdf").string();
+    test::dosya_yaz(bozuk, "bu bir PDF degil");
+    sablon_ekle(KAYIT, "9 MATEMATİK", bozuk);
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    test::dosya_yaz(yol, "ESKI");
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+    EXPECT_EQ(k_.son_hata.rfind("PDF üretilirken kritik bir hata oluştu:\n", 0), 0u) << k_.son_hata;
+    EXPECT_NE(k_.son_hata.find("\n\nTeknik Detay:\n"), std::string::npos);
+    EXPECT_EQ(test::dosya_oku(yol), "ESKI");
+
+    // Bozuk kutu metni hazırlıkta: aynı kalıp, tek hata.
+    {
+        vt::Baglanti b;
+        b.calistir("UPDATE kisisel_sinav_sablonlari SET pdf_yolu = ?, ogr_kutu = ?", {soru_pdf("iyi.pdf", 1), "{bozuk"});
+    }
+    k_ = {};
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+    EXPECT_EQ(k_.son_hata.rfind("PDF üretilirken kritik bir hata oluştu:\n", 0), 0u);
+}
+
+TEST_F(KagitMatbaasi, BasariCagrisiFirlatirsaArdindanHataGelir) {
+    sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 1));
+    k_.basari_firlat = true;
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_GE(k_.olaylar.size(), 2u);
+    EXPECT_EQ(k_.olaylar[k_.olaylar.size() - 2], "S");
+    EXPECT_EQ(k_.olaylar.back(), "E");
+    EXPECT_NE(k_.son_hata.find("görüntüleyici kapandı"), std::string::npos);
+    EXPECT_EQ(k_.say('P'), 5);
+}
+
+TEST_F(KagitMatbaasi, DolukoltuksuzKayitYalnizSablonKopyalari) {
+    sablon_ekle("Ad Yok", "9 MATEMATİK", soru_pdf("mat9.pdf", 2));
+    KayitJson k = KayitJson::object();
+    k["9-A"] = {{"A1", koltuk(0, 1)}, {"_gozetmen", "X"}};
+    calistir(k, "Ad Yok", {"9 MATEMATİK"});
+    ASSERT_EQ(k_.olaylar, std::vector<std::string>{"S"});
+    EXPECT_EQ(pdfinfo_sayfa(k_.yol), "2");
+    EXPECT_EQ(fs::path(k_.yol).filename(), "Sinav_Kagitlari_Ad_Yok.pdf");
+}
+
+TEST(KagitKurallari, SiralarOlculerKisaltmalar) {
+    std::vector<std::string> salonlar{"10-A", "9-B", "9-A", "Konferans"};
+    std::stable_sort(salonlar.begin(), salonlar.end(), [](auto& a, auto& b) { return salon_sort_key(a) < salon_sort_key(b); });
+    EXPECT_EQ(salonlar, (std::vector<std::string>{"9-A", "9-B", "10-A", "Konferans"}));
+    std::vector<std::string> kodlar{"A2", "B1", "A10", "A1"};
+    std::stable_sort(kodlar.begin(), kodlar.end(), [](auto& a, auto& b) { return sira_sort(a) < sira_sort(b); });
+    EXPECT_EQ(kodlar, (std::vector<std::string>{"A1", "A2", "A10", "B1"}));
+
+    EXPECT_EQ(sinav_anahtari("10-B", "FİZİK"), "10 FİZİK");
+    EXPECT_EQ(sinav_anahtari("Hazırlık", "İNGİLİZCE"), "Hazırlık İNGİLİZCE");
+    EXPECT_EQ(seviye_sayisi("HZ-A"), 999);
+    EXPECT_EQ(seviye_sayisi(" 11 -B"), 11);
+
+    struct Satir {
+        int num_rows;
+        double fs_main, pad_main, fs_ozet, pad_ozet;
+        int sp_ara, sp_imza;
+    };
+    for (const Satir& s : std::vector<Satir>{{40, 7.5, 1.0, 8.0, 1.0, 4, 25},
+                                             {41, 7.35, 0.85, 7.85, 0.85, 3, 23},
+                                             {43, 7.05, 0.55, 7.55, 0.55, 1, 20},
+                                             {47, 6.45, 0.0, 6.95, 0.0, 1, 14},
+                                             {53, 5.55, 0.0, 6.05, 0.0, 1, 5},
+                                             {57, 5.0, 0.0, 5.5, 0.0, 1, 5}}) {
+        const KagitOlculeri o = kagit_olculeri(s.num_rows);
+        EXPECT_NEAR(o.fs_main, s.fs_main, 1e-9) << s.num_rows;
+        EXPECT_NEAR(o.pad_main, s.pad_main, 1e-9) << s.num_rows;
+        EXPECT_NEAR(o.fs_ozet, s.fs_ozet, 1e-9) << s.num_rows;
+        EXPECT_NEAR(o.pad_ozet, s.pad_ozet, 1e-9) << s.num_rows;
+        EXPECT_EQ(o.sp_ara, s.sp_ara) << s.num_rows;
+        EXPECT_EQ(o.sp_imza, s.sp_imza) << s.num_rows;
+    }
+
+    EXPECT_EQ(gozetmen_kisaltma("AYŞE NUR KAYA"), "A. N. KAYA");
+    EXPECT_EQ(gozetmen_kisaltma("  ayşe   nur kaya "), "A. N. KAYA");
+    EXPECT_EQ(gozetmen_kisaltma("ibrahim"), "IBRAHIM");   // olağan büyük harf: i -> I
+    EXPECT_FALSE(gozetmen_satiri_var_mi(true, GOREVLI_YOK));
+    EXPECT_FALSE(gozetmen_satiri_var_mi(true, ""));
+    EXPECT_FALSE(gozetmen_satiri_var_mi(false, "AYŞE NUR KAYA"));
+    EXPECT_TRUE(gozetmen_satiri_var_mi(true, std::string(51, '.')));
+
+    PdfFontlari f;
+    f.font_name = "ArimoTR";
+    f.tr_temizle = [](std::string_view s) { return std::string(s); };
+    EXPECT_EQ(sinav_kutusu_satirlari("05.06.2025", "Fen Lab", "C3", true, GOREVLI_YOK, f),
+              (std::vector<std::string>{"S.&nbsp;Tarihi:&nbsp;05.06.2025", "S.&nbsp;Salonu:&nbsp;Fen&nbsp;Lab&nbsp;_&nbsp;C3"}));
+    EXPECT_EQ(ogrenci_kutusu_metni("Ali & Veli", "9-A", "12", f), "Ali &amp; Veli<br/>Sınıfı: 9-A<br/>No: 12");
+
+    const auto kutu = kutu_oku(kutu_yaz({0.1, 0.25, 0.5, 0.75}));
+    ASSERT_TRUE(kutu);
+    EXPECT_DOUBLE_EQ(kutu->y0, 0.25);
+    EXPECT_EQ(kutu_yaz({0.1, 0.25, 0.5, 0.75}), R"({"x0": 0.1, "y0": 0.25, "x1": 0.5, "y1": 0.75})");
+    EXPECT_FALSE(kutu_oku(""));
+}
