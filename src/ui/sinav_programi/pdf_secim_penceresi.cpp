@@ -58,14 +58,33 @@ SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> sch
     v->setSpacing(8);
     auto metin_rengi = [](QWidget* w) {
         renkler::gorunum_degisince(w, [w] {
-            w->setStyleSheet(QStringLiteral("color:%1;background:transparent;border:none;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
+            w->setStyleSheet(QStringLiteral("QWidget{color:%1;background:transparent;border:none;}"
+                                            "QCheckBox::indicator{width:18px;height:18px;border:2px solid #1f538d;border-radius:4px;}"
+                                            "QCheckBox::indicator:checked{background:#1f538d;}")
+                                 .arg(renkler::ad(renkler::RENK_METIN_ANA)));
         });
     };
+    // Logo çerçevenin sol üstünde, içeriğin üstünde; yoksa sessizce atlanır.
+    QPixmap logo(kaynak_yolunu_bul(QStringLiteral("assets/tovalin_logo.png")));
+    if (!logo.isNull()) {
+        auto* l = new QLabel(main_frame);
+        l->setPixmap(logo.scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        l->setGeometry(12, 12, 30, 30);
+        l->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
+        l->raise();
+    }
+    auto* baslik_satiri = new QHBoxLayout;
+    auto* simge = new QLabel(main_frame);
+    kit::resmi_bagla(simge, ikon_uret(QString(QChar(0xEA90)), 18, 24, IkonRengi(renkler::RENK_METIN_ANA)));
+    simge->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
     auto* baslik = new QLabel(QStringLiteral(" PDF Hazırlama Seçenekleri"), main_frame);
     baslik->setFont(kit::yazi_tipi(20, true));
-    baslik->setAlignment(Qt::AlignCenter);
     metin_rengi(baslik);
-    v->addWidget(baslik);
+    baslik_satiri->addStretch(1);
+    baslik_satiri->addWidget(simge);
+    baslik_satiri->addWidget(baslik);
+    baslik_satiri->addStretch(1);
+    v->addLayout(baslik_satiri);
     auto* aciklama = new QLabel(QStringLiteral("Lütfen PDF'e dahil edilecek sınıf seviyelerini seçin. Sadece seçtiğiniz seviyeler "
                                                "dosyaya işlenecek ve sütun genişlikleri bu sayılara göre orantılı şekilde ayarlanacaktır."),
                                 main_frame);
@@ -73,19 +92,23 @@ SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> sch
     aciklama->setWordWrap(true);
     aciklama->setFixedWidth(250);
     aciklama->setAlignment(Qt::AlignCenter);
+    aciklama->setMinimumHeight(aciklama->heightForWidth(250));
     metin_rengi(aciklama);
     v->addWidget(aciklama, 0, Qt::AlignHCenter);
     auto* ust = new QHBoxLayout;
     auto* tumu = new QPushButton(QStringLiteral("Tümünü Seç"), main_frame);
-    tumu->setFixedSize(85, 26);
-    tumu->setStyleSheet(kit::buton_stili(QStringLiteral("#333"), QStringLiteral("#222"), QStringLiteral("white"), 6, 15, false));
+    tumu->setFixedHeight(26);
+    tumu->setStyleSheet(kit::buton_stili(QStringLiteral("#333"), QStringLiteral("#222"), QStringLiteral("white"), 6, 15, false) +
+                        QStringLiteral("QPushButton{padding:0px 6px;}"));
+    tumu->setMinimumWidth(std::max(85, tumu->sizeHint().width()));
     chk_renkli = new QCheckBox(QStringLiteral("Renkli"), main_frame);
     chk_renkli->setFont(kit::yazi_tipi(16, true));
     metin_rengi(chk_renkli);
     chk_renkli->setChecked(ayar_getir("pdf_renkli_cikti", "off") == "on");
     auto* temizle = new QPushButton(QStringLiteral("Temizle"), main_frame);
-    temizle->setFixedSize(75, 26);
     temizle->setStyleSheet(tumu->styleSheet());
+    temizle->setFixedHeight(26);
+    temizle->setMinimumWidth(std::max(75, temizle->sizeHint().width()));
     ust->addStretch(1);
     ust->addWidget(tumu);
     ust->addWidget(chk_renkli);

@@ -48,6 +48,10 @@ using renkler::ad;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+#define KUTU_STILI                                                                                        \
+    "QCheckBox::indicator{width:16px;height:16px;border:2px solid #1f538d;border-radius:3px;}"          \
+    "QCheckBox::indicator:checked{background:#1f538d;}"
+
 SinavProgramiEkrani::Planlayici& planlayici_kancasi() {
     static SinavProgramiEkrani::Planlayici k;
     return k;
@@ -96,8 +100,10 @@ QLabel* etiket(QWidget* ust, const QString& metin, int px, bool kalin) {
 QPushButton* buton(QWidget* ust, const QString& metin, const QString& dolgu, const QString& hover, int px, bool kalin,
                    int w, int h) {
     auto* b = new QPushButton(metin, ust);
-    b->setStyleSheet(kit::buton_stili(dolgu, hover, QStringLiteral("white"), 6, px, kalin));
-    if (w > 0) b->setFixedWidth(w);
+    b->setStyleSheet(kit::buton_stili(dolgu, hover, QStringLiteral("white"), 6, px, kalin) +
+                     QStringLiteral("QPushButton{padding:0px 6px;}"));
+    // Tk butonları yazıları sığmazsa genişler: genişlik bir alt sınırdır.
+    if (w > 0) b->setMinimumWidth(std::max(w, b->sizeHint().width()));
     if (h > 0) b->setFixedHeight(h);
     b->setCursor(Qt::PointingHandCursor);
     return b;
@@ -119,19 +125,16 @@ QStringList sayilar(int bas, int son, int hane) {
     return l;
 }
 
+// Seçeneklerde olmayan metin de gösterilir ("Kayıtlı Takvimler", "Yeni Saat",
+// bilinmeyen palet): seçim boşaltılır ve metin yer tutucu olarak görünür.
 void ayarla(QComboBox* cb, const QString& metin) {
-    // Seçeneklerde olmayan metin de gösterilir ("Yeni Saat", bilinmeyen palet).
     const int i = cb->findText(metin);
-    if (i >= 0) {
-        cb->setCurrentIndex(i);
-    } else {
-        cb->setEditable(true);
-        cb->setEditText(metin);
-        cb->lineEdit()->setReadOnly(true);
-    }
+    cb->setPlaceholderText(i >= 0 ? QString() : metin);
+    cb->setCurrentIndex(i);
 }
 
-QString menu_metni(QComboBox* cb) { return cb->currentText(); }
+// Menünün gösterdiği metin (yer tutucu dahil).
+QString menu_metni(QComboBox* cb) { return cb->currentIndex() < 0 ? cb->placeholderText() : cb->currentText(); }
 
 int saat_no(const std::string& saat) {
     if (saat.empty() || !std::isdigit(static_cast<unsigned char>(saat[0]))) return 99;
@@ -208,7 +211,7 @@ void SinavProgramiEkrani::build_ui() {
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(3);
         auto* l = etiket(w, yazi, 15, true);
-        l->setFixedWidth(50);
+        l->setMinimumWidth(50);
         h->addWidget(l);
         sol->addWidget(w);
         return h;
@@ -235,7 +238,7 @@ void SinavProgramiEkrani::build_ui() {
         h->addSpacing(15);
         chk_zorla = new QCheckBox(QStringLiteral("Zorla"), sol_panel);
         chk_zorla->setFont(kit::yazi_tipi(15, true));
-        chk_zorla->setStyleSheet(QStringLiteral("QCheckBox{color:#d48c00;} QCheckBox::indicator{width:16px;height:16px;}"));
+        chk_zorla->setStyleSheet(QStringLiteral("QCheckBox{color:#d48c00;}" KUTU_STILI));
         chk_zorla->setFixedWidth(70);
         h->addWidget(chk_zorla);
         h->addStretch(1);
@@ -365,8 +368,10 @@ void SinavProgramiEkrani::build_ui() {
     auto* hc = new QHBoxLayout(header_container);
     hc->setContentsMargins(15, 5, 15, 5);
     lbl_baslik = etiket(header_container, QStringLiteral("Ortak Sınav Uygulama Takvimi Önizlemesi"), 21, true);
-    hc->addWidget(lbl_baslik);
-    hc->addStretch(1);
+    // Dar pencerede başlık kısalır, butonlar değil.
+    lbl_baslik->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lbl_baslik->setMinimumWidth(80);
+    hc->addWidget(lbl_baslik, 1);
     fs_btn_frame = new QWidget(header_container);
     auto* fb = new QHBoxLayout(fs_btn_frame);
     fb->setContentsMargins(0, 0, 0, 0);
@@ -384,7 +389,6 @@ void SinavProgramiEkrani::build_ui() {
     ayarla(cb_palet, q(ayar_getir("takvim_renk_paleti", VARSAYILAN_PALET.toStdString())));
     connect(cb_palet, &QComboBox::textActivated, this, [this](const QString& s) {
         koru("palet", [&] {
-            if (cb_palet->isEditable()) cb_palet->setEditable(false);
             ayar_kaydet("takvim_renk_paleti", s.toStdString());
             hizli_boyut_guncelle(true);
         });
@@ -404,6 +408,7 @@ void SinavProgramiEkrani::build_ui() {
     fs_duzen_->setColumnStretch(0, 1);
     fs_duzen_->setColumnStretch(1, 1);
     fs_tools_container->hide();
+    fs_tools_container->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // Kayıt çubuğu
     load_frame = kart_cercevesi(sag_panel, "load_frame");
@@ -467,6 +472,7 @@ void SinavProgramiEkrani::build_ui() {
     // Izgara
     table_container = new QWidget(sag_panel);
     table_container->installEventFilter(this);
+    table_container->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     auto* tg = new QGridLayout(table_container);
     tg->setContentsMargins(15, 5, 15, 5);
     tg->setSpacing(0);
@@ -570,7 +576,8 @@ void SinavProgramiEkrani::verileri_yukle() {
             auto* cb = new QCheckBox(q(ad_), scroll_siniflar->widget());
             cb->setFont(kit::yazi_tipi(15));
             renkler::gorunum_degisince(cb, [cb] {
-                cb->setStyleSheet(QStringLiteral("QCheckBox{color:%1;background:transparent;} QCheckBox::indicator{width:16px;height:16px;}")
+                cb->setStyleSheet(QStringLiteral("QCheckBox{color:%1;background:transparent;}"
+                                      KUTU_STILI "")
                                       .arg(ad(renkler::RENK_METIN_ANA)));
             });
             siniflar_duzen_->addWidget(cb, static_cast<int>(i / 2), static_cast<int>(i % 2), Qt::AlignLeft);
@@ -832,7 +839,6 @@ void SinavProgramiEkrani::on_program_error(QWidget* progress_win, const QString&
 void SinavProgramiEkrani::kayitli_programlari_getir() {
     try {
         const auto adlar = CizelgeKayitlari::kayitli_program_adlarini_getir();
-        cb_load_program->setEditable(false);
         cb_load_program->clear();
         for (const auto& a : adlar) cb_load_program->addItem(q(a));
         ayarla(cb_load_program, KAYITLI_TAKVIMLER);
@@ -901,7 +907,7 @@ void SinavProgramiEkrani::kayitli_program_secildi(const QString& secim) {
 }
 
 void SinavProgramiEkrani::kayitli_program_sil() {
-    const QString ad_ = cb_load_program->currentText();
+    const QString ad_ = menu_metni(cb_load_program);
     if (ad_ == KAYITLI_TAKVIMLER || ad_.trimmed().isEmpty()) return;
     if (!evet_hayir_sor(QStringLiteral("Onay"), QStringLiteral("'%1' takvimini silmek istediğinize emin misiniz?").arg(ad_))) return;
     try {
@@ -1392,7 +1398,7 @@ void SinavProgramiEkrani::secili_satiri_guncelle() {
     if (idx < 0 || idx >= static_cast<int>(current_schedule.size())) return;
     const std::string yeni_tarih =
         (cb_edit_gun->currentText() + "." + cb_edit_ay->currentText() + "." + cb_edit_yil->currentText()).toStdString();
-    const std::string yeni_saat = cb_edit_saat->currentText().toStdString();
+    const std::string yeni_saat = menu_metni(cb_edit_saat).toStdString();
     if (q(yeni_saat) == YENI_SAAT) {
         goster_otomatik_kapanan_uyari(
             QStringLiteral("Saat Seçilmedi"),

@@ -119,7 +119,7 @@ void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
                  sonuk = renk(RENK_METIN_SONUK);
 
     // Seviye renkleri: her yeni seviye paletin sıradaki rengini alır.
-    const QStringList& palet = palet_renkleri(ui.cb_palet ? ui.cb_palet->currentText() : QString());
+    const QStringList& palet = palet_renkleri(ui.cb_palet ? ui.cb_palet->currentText() : QString());   // yer tutucu: bilinmeyen ad
     std::map<std::string, QColor> seviye_rengi;
     std::map<std::string, QColor> sinif_rengi;
     for (const auto& s : ui.tum_siniflar) {

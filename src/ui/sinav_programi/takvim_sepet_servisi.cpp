@@ -181,7 +181,8 @@ void TakvimSepetServisi::sepeti_ciz(SinavProgramiEkrani& ui) {
         });
         auto* sil = new QPushButton(QStringLiteral("Sil"), satir);
         sil->setFixedSize(30, 22);
-        sil->setStyleSheet(kit::buton_stili(QStringLiteral("#ae3a3a"), QStringLiteral("#8c2e2e"), QStringLiteral("white"), 4, 13, false));
+        sil->setStyleSheet(kit::buton_stili(QStringLiteral("#ae3a3a"), QStringLiteral("#8c2e2e"), QStringLiteral("white"), 4, 13, false) +
+                           QStringLiteral("QPushButton{padding:0px;}"));
         QObject::connect(sil, &QPushButton::clicked, &ui, [&ui, i] {
             try {
                 ui.sepetten_sil(i);
