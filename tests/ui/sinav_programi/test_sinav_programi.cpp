@@ -2,7 +2,9 @@
 // kaydetme ve yeniden yükleme, satır düzenleme ve geri alma, sürükle-bırak.
 #include "ui/sinav_programi/sinav_programi_ekrani.h"
 
+#include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
 #include "ortak/test_yardimci.h"
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
 #include "servisler/oturum_planlayici/oturum_planlayici.h"
@@ -18,6 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 
@@ -518,6 +522,57 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     EXPECT_EQ(mesajlar.son().baslik, "Seçim Yapılmadı");
     p.tumunu_sec();
     EXPECT_EQ(p.secilen_seviyeler(), (QStringList{"9", "10", "11", "12", "HZ"}));
+
+    // Takvim PDF'i yazılır ve açıcıya verilir; açıcının hatası kullanıcıya gider.
+    std::vector<std::string> acilan;
+    auto eski = pdf_acici_kur([&](const std::string& yol) { acilan.push_back(yol); });
+    mesajlar.temizle();
+    p.pdf_olustur();
+    EXPECT_EQ(mesajlar.sayi(), 0) << (mesajlar.sayi() ? mesajlar.son().mesaj.toStdString() : "");
+    ASSERT_EQ(acilan.size(), 1u);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(acilan[0])));
+    pdf_acici_kur([](const std::string&) { throw std::runtime_error("görüntüleyici yok"); });
+    p.pdf_olustur();
+    EXPECT_EQ(mesajlar.son().baslik, "Hata Oluştu");
+    EXPECT_EQ(mesajlar.son().mesaj, "PDF üretilirken hata oluştu:\ngörüntüleyici yok");
+    pdf_acici_kur(eski);
+}
+
+TEST(SinavProgramiEkrani, TamEkranVeYakinlastirma) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    QWidget gezinme;
+    int bosluk = 20;
+    EkranBaglami b;
+    b.sol_panel = &gezinme;
+    b.icerik_boslugu_ayarla = [&](int v) { bosluk = v; };
+    gezinme.show();
+    E e(nullptr, &b);
+    e.resize(1300, 800);
+    e.show();
+    e.current_schedule = ornek_takvim();
+    e.tabloyu_yenile();
+    e.toggle_fullscreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.is_fullscreen; }, 3000));
+    EXPECT_FALSE(gezinme.isVisible());
+    EXPECT_EQ(bosluk, 0);
+    EXPECT_EQ(e.lbl_edit_baslik->text(), "Sçl. Otrm. Dznl.:");
+    EXPECT_EQ(e.btn_tam_ekran->text(), "🗗 Daralt");
+    // 1.0'dan beş küçültme 0.40'ta durur; altıncısı bir şey yapmaz.
+    for (int i = 0; i < 6; ++i) e.zoom_out();
+    EXPECT_NEAR(e.zoom_factor, 0.40, 1e-9);
+    e.zoom_in();
+    EXPECT_NEAR(e.zoom_factor, 0.52, 1e-9);
+    QTest::qWait(300);
+    e.toggle_fullscreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.is_fullscreen; }, 3000));
+    QTest::qWait(300);
+    EXPECT_TRUE(gezinme.isVisible());
+    EXPECT_EQ(bosluk, 20);
+    EXPECT_EQ(e.zoom_factor, 1.0);
+    ASSERT_TRUE(e._last_dims);
+    EXPECT_EQ(e._last_dims->t, 120);
+    EXPECT_EQ(e._last_dims->c, 115);
 }
 
 }  // namespace
