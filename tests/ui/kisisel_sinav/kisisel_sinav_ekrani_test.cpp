@@ -1,0 +1,194 @@
+// Kişisel sınav kâğıdı ekranı: ders anahtarları, şablon kutularının
+// yerleştirilmesi ve kaydı, kâğıt işinin başlatılıp geri çağrılarla bitmesi.
+#include "ui/kisisel_sinav/kisisel_sinav_ekrani.h"
+
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/test_yardimci.h"
+#include "platform/masaustu/masaustu.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/yollar.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+KayitJson ogr(const std::string& sinif, const std::string& no, const std::string& ad, const std::string& ders) {
+    return KayitJson{{"id", 1}, {"no", no}, {"ad", ad}, {"cinsiyet", "Erkek"}, {"sinif", sinif}, {"ozel_durum", "Normal"}, {"ders", ders}};
+}
+KayitJson koltuk(int x, int y, KayitJson o = nullptr) { return KayitJson{{"x", x}, {"y", y}, {"ogr", std::move(o)}}; }
+
+const QString KAYIT = QStringLiteral("14.01.2026 - 3. Ders");
+
+class KisiselSinavEkraniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        veritabanini_hazirla();
+        KayitJson k = KayitJson::object();
+        k["11-B"] = {{"A1", koltuk(0, 1, ogr("11-B", "5", "Ali Kaya", "MATEMATİK"))},
+                     {"B1", koltuk(1, 1, ogr("12-A", "6", "Ece Su", "MATEMATİK"))},
+                     {"_gozetmen", "AYŞE NUR KAYA"}};
+        k["11-A"] = {{"A1", koltuk(0, 1, ogr("11-A", "7", "Can Er", "MATEMATİK"))}, {"B1", koltuk(1, 1)},
+                     {"C1", koltuk(2, 1, ogr("HZ-A", "8", "Deniz Ak", "İNGİLİZCE"))},
+                     {"D1", koltuk(3, 1, ogr("11-A", "9", "Efe Öz", "ÇAĞDAŞ TÜRK VE DÜNYA TARİHİ"))}};
+        vt::Baglanti b;
+        b.calistir("INSERT INTO gecmis_dagitimlar (kayit_adi, tarih, dagitim_verisi) VALUES (?, ?, ?)",
+                   {KAYIT.toStdString(), "x", json_yaz(k)});
+        b.calistir("INSERT INTO gecmis_dagitimlar (kayit_adi, tarih, dagitim_verisi) VALUES (?, ?, ?)", {"Eski", "x", "{}"});
+        soru_ = (ev_.yol() / "soru.pdf").string();
+        pdf::ParagrafStili s;
+        pdf::Belge(soru_).olustur({pdf::paragraf("SORU 1", s), pdf::sayfa_sonu(), pdf::paragraf("SORU 2", s)});
+        KisiselSinavEkrani::dosya_secici() = [this](QWidget*) { return QString::fromStdString(soru_); };
+        masaustu::acici_ayarla([this](const QString& y) {
+            acilan_ = y;
+            return true;
+        });
+    }
+    void TearDown() override { masaustu::acici_ayarla(nullptr); }
+
+    test::GeciciEv ev_;
+    std::string soru_;
+    QString acilan_;
+};
+
+}  // namespace
+
+TEST(KisiselSinavKurallari, DersAnahtarlariVeButonMetni) {
+    KayitJson k = KayitJson::object();
+    k["A"] = {{"A1", koltuk(0, 1, ogr("11-A", "1", "x", "FİZİK"))},
+              {"B1", koltuk(1, 1, ogr("11-B", "2", "y", "FİZİK"))},
+              {"C1", koltuk(2, 1, ogr("12-A", "3", "z", "FİZİK"))},
+              {"D1", koltuk(3, 1, ogr("9-A", "4", "t", "ÇOĞRAFYA"))},
+              {"E1", koltuk(4, 1, ogr("9-A", "5", "u", "BİYOLOJİ"))},
+              {"F1", koltuk(5, 1, ogr("Hazırlık", "6", "v", "ALMANCA"))}};
+    k["_x"] = {{"A1", koltuk(0, 1, ogr("1-A", "1", "gizli", "X"))}};
+    EXPECT_EQ(KisiselSinavEkrani::ders_anahtarlari(k),
+              (std::vector<std::string>{"9 BİYOLOJİ", "9 ÇOĞRAFYA", "11 FİZİK", "12 FİZİK", "Hazırlık ALMANCA"}));
+
+    bool kucuk = true;
+    EXPECT_EQ(KisiselSinavEkrani::ders_buton_metni("9 FİZİK", true, &kucuk), QStringLiteral("✓ 9 FİZİK"));
+    EXPECT_FALSE(kucuk);
+    EXPECT_EQ(KisiselSinavEkrani::ders_buton_metni("9 FİZİK", false), QStringLiteral("X 9 FİZİK\n(PDF Yok)"));
+    EXPECT_EQ(KisiselSinavEkrani::ders_buton_metni("11 ÇAĞDAŞ TÜRK VE DÜNYA TARİHİ", true, &kucuk),
+              QStringLiteral("✓ 11 ÇAĞDAŞ TÜRK\nVE DÜNYA TARİHİ"));
+    EXPECT_TRUE(kucuk);
+    const QString tek = QStringLiteral("BİRÇOKHARFLİUZUNTEKKELİMEDERSADI");
+    EXPECT_EQ(KisiselSinavEkrani::ders_buton_metni(tek, true, &kucuk), QStringLiteral("✓ ") + tek);
+    EXPECT_FALSE(kucuk);
+}
+
+TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
+    kit::test::MesajYakalayici mesajlar(true);
+    kit::test::UyariYakalayici uyarilar;
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    QCoreApplication::processEvents();
+
+    ASSERT_NE(ekran.dagitim_butonu(QStringLiteral("Eski")), nullptr);
+    for (auto* b : {ekran.yukle_butonu(), ekran.kaydet_butonu(), ekran.sil_butonu(), ekran.ogr_butonu(), ekran.sinav_butonu()})
+        EXPECT_FALSE(b->isEnabled());
+
+    ekran.dagitim_sec(KAYIT);
+    EXPECT_EQ(ekran.baslik_metni(), QStringLiteral("Lütfen Ders Seçin"));
+    EXPECT_EQ(ekran.dersler_listesi(),
+              (std::vector<std::string>{"11 ÇAĞDAŞ TÜRK VE DÜNYA TARİHİ", "11 MATEMATİK", "12 MATEMATİK", "HZ İNGİLİZCE"}));
+    ASSERT_NE(ekran.ders_butonu(QStringLiteral("11 MATEMATİK")), nullptr);
+    EXPECT_EQ(ekran.ders_butonu(QStringLiteral("11 MATEMATİK"))->text(), QStringLiteral("X 11 MATEMATİK\n(PDF Yok)"));
+
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    EXPECT_EQ(ekran.baslik_metni(), QStringLiteral("'11 MATEMATİK' Sınavı İçin"));
+    EXPECT_TRUE(ekran.yukle_butonu()->isEnabled());
+    EXPECT_FALSE(ekran.ogr_butonu()->isEnabled());
+    EXPECT_FALSE(ekran.kaydet_butonu()->isEnabled());
+
+    ekran.pdf_sec();
+    ASSERT_GT(ekran.ilk_sayfa_genisligi(), 0);
+    EXPECT_TRUE(ekran.ogr_butonu()->isEnabled());
+    EXPECT_TRUE(ekran.kaydet_butonu()->isEnabled());
+    const double W = ekran.ilk_sayfa_genisligi(), H = ekran.ilk_sayfa_yuksekligi();
+
+    // Kipsiz basış bir şey yapmaz; ilk sayfanın çok dışına basış kutuyu kenara sıkıştırır.
+    ekran.on_press({100, 100});
+    EXPECT_TRUE(ekran.kutu_yeri("ogr").isNull());
+    ekran.mod_sec("ogr");
+    ekran.on_press({W + 500, H + 900});   // ikinci sayfada, sağ dışta
+    ekran.on_release();
+    QRectF r = ekran.kutu_yeri("ogr");
+    EXPECT_NEAR(r.right(), 10 + W - 15, 1e-6);
+    EXPECT_NEAR(r.bottom(), 10 + H - 15, 1e-6);
+    ASSERT_TRUE(ekran.ogr_kutusu());
+    EXPECT_NEAR(ekran.ogr_kutusu()->x1, (r.right() - 10) / W, 1e-9);
+
+    // Sürükleme sol-üst kenarda 15 px içeride durur.
+    ekran.on_press(r.center());
+    ekran.on_drag({-400, -400});
+    ekran.on_release();
+    r = ekran.kutu_yeri("ogr");
+    EXPECT_NEAR(r.left(), 25, 1e-6);
+    EXPECT_NEAR(r.top(), 25, 1e-6);
+    EXPECT_NEAR(ekran.ogr_kutusu()->x0, 15.0 / W, 1e-9);
+
+    // Tek kutuyla kayıt: uyarı, satır yok.
+    ekran.sablon_kaydet();
+    ASSERT_GE(uyarilar.sayi(), 1);
+    EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Uyarı"));
+    {
+        vt::Baglanti b;
+        EXPECT_EQ(b.tek_deger("SELECT COUNT(*) FROM kisisel_sinav_sablonlari")->tam(), 0);
+    }
+
+    ekran.mod_sec("sinav");
+    ekran.on_press({W * 0.8, H * 0.1});
+    ekran.on_release();
+    ekran.sablon_kaydet();
+    EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Başarılı"));
+    {
+        vt::Baglanti b;
+        const auto s = b.sorgula("SELECT dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu FROM kisisel_sinav_sablonlari");
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(s[0][0].metin(), KAYIT.toStdString());
+        EXPECT_EQ(s[0][1].metin(), "11 MATEMATİK");
+        EXPECT_EQ(s[0][2].metin(), soru_);
+        const auto k = json_oku(s[0][3].metin());
+        EXPECT_EQ(k.begin().key(), "x0");
+        EXPECT_NEAR(k["x0"].get<double>(), 15.0 / W, 1e-9);
+    }
+    // Yeniden seçim: buton hazır, kutular kayıttan çizili, sil etkin.
+    EXPECT_EQ(ekran.ders_butonu(QStringLiteral("11 MATEMATİK"))->text(), QStringLiteral("✓ 11 MATEMATİK"));
+    EXPECT_FALSE(ekran.kutu_yeri("sinav").isNull());
+    EXPECT_TRUE(ekran.sil_butonu()->isEnabled());
+
+    // Kâğıt işi: eksik şablon sorusu (evet), sonra arka planda üretim ve başarı kutusu.
+    mesajlar.temizle();
+    ekran.pdf_birlestir_baslat_ui();
+    ASSERT_GE(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.kayitlar()[0].baslik, QStringLiteral("Eksik Şablon Uyarısı"));
+    EXPECT_TRUE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 12 MATEMATİK")));
+    EXPECT_FALSE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 11 MATEMATİK")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.son().baslik == QStringLiteral("Başarılı"); }, 30000));
+    const std::string yol = (fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_14_01_2026_3_Ders.pdf").string();
+    EXPECT_TRUE(mesajlar.son().mesaj.endsWith(QString::fromStdString("Dosya: " + yol)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !acilan_.isEmpty(); }, 5000));
+    EXPECT_EQ(QUrl(acilan_).toLocalFile().toStdString(), yol);
+    EXPECT_TRUE(fs::exists(yol));
+
+    // İkinci kez: dosya var sorusu; "Hayır" ile hiçbir şey başlamaz.
+    mesajlar.temizle();
+    mesajlar.yanitla({true, false});
+    ekran.pdf_birlestir_baslat_ui();
+    ASSERT_EQ(mesajlar.sayi(), 2);
+    EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("Dosya Zaten Mevcut"));
+    QTest::qWait(200);
+    EXPECT_EQ(mesajlar.sayi(), 2);
+}
