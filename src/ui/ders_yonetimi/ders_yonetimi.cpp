@@ -1,6 +1,7 @@
 #include "ui/ders_yonetimi/ders_yonetimi.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -109,29 +110,6 @@ QPushButton* dolgulu_buton(const QString& metin, const renkler::DurumRengi& r, i
     return b;
 }
 
-// Karşılama metni: sol üst köşesi alanın genişliğinin %8'inde, yüksekliğinin
-// %15'inde duran sola yaslı metin.
-class KarsilamaAlani : public QWidget {
-public:
-    KarsilamaAlani(const QString& metin, QWidget* ust) : QWidget(ust) {
-        etiket_ = new QLabel(metin, this);
-        etiket_->setFont(kit::yazi_tipi(14));
-        etiket_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        etiket_->setTextFormat(Qt::PlainText);
-        renk_izle(etiket_, renkler::RENK_METIN_SONUK);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* olay) override {
-        QWidget::resizeEvent(olay);
-        etiket_->adjustSize();
-        etiket_->move(static_cast<int>(width() * 0.08), static_cast<int>(height() * 0.15));
-    }
-
-private:
-    QLabel* etiket_;
-};
-
 QScrollArea* kaydirmali_liste(QWidget* ust, QVBoxLayout*& duzen) {
     auto* alan = new QScrollArea(ust);
     alan->setWidgetResizable(true);
@@ -231,21 +209,9 @@ void DersYonetimEkrani::arayuzu_kur() {
     ana->setSpacing(10);
 
     // ---- sol panel
-    sol_panel_ = new QFrame(this);
-    sol_panel_->setObjectName(QStringLiteral("solPanel"));
-    sol_panel_->setMinimumWidth(250);
-    sol_panel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    renkler::gorunum_degisince(sol_panel_, [p = sol_panel_] {
-        p->setStyleSheet(QStringLiteral("QFrame#solPanel { background:%1; border-radius:10px; }")
-                             .arg(renkler::ad(renkler::RENK_SOL_PANEL)));
-    });
-    auto* sol = new QVBoxLayout(sol_panel_);
-    sol->setContentsMargins(10, 12, 10, 10);
-    auto* sol_baslik = new QLabel(QStringLiteral("MÜFREDAT YÖNETİMİ"), sol_panel_);
-    sol_baslik->setFont(kit::yazi_tipi(14, true));
-    sol_baslik->setAlignment(Qt::AlignCenter);
-    renk_izle(sol_baslik, renkler::RENK_METIN_ANA);
-    sol->addWidget(sol_baslik);
+    const auto [sol_cerceve, sol] = kit::sol_panel_kur(this, 12);
+    sol_panel_ = sol_cerceve;
+    sol->addWidget(kit::panel_basligi(QStringLiteral("MÜFREDAT YÖNETİMİ"), sol_panel_));
     auto* sol_alan = kaydirmali_liste(sol_panel_, sol_liste_duzeni_);
     sol_liste_duzeni_->setSpacing(2);
     sol->addWidget(sol_alan, 1);
@@ -277,7 +243,7 @@ void DersYonetimEkrani::arayuzu_kur() {
     sag_panel_->setAttribute(Qt::WA_TranslucentBackground);
     sag_duzeni_ = new QVBoxLayout(sag_panel_);
     sag_duzeni_->setContentsMargins(10, 10, 10, 10);
-    karsilama_ = new KarsilamaAlani(karsilama_metni(), sag_panel_);
+    karsilama_ = new kit::KarsilamaAlani(karsilama_metni(), sag_panel_);
     sag_duzeni_->addWidget(karsilama_, 1);
     ana->addWidget(sag_panel_, 1);
 

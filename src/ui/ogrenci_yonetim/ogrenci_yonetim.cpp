@@ -1,6 +1,7 @@
 #include "ui/ogrenci_yonetim/ogrenci_yonetim.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -37,31 +38,6 @@ QString hata_metni(const std::exception& e) { return QString::fromUtf8(e.what())
 void konsola_yaz(const char* islem, const QString& hata) {
     std::cerr << "Öğrenci ekranı: " << islem << ": " << hata.toStdString() << std::endl;
 }
-
-// Karşılama metni: sol üst köşesi alanın genişliğinin %8'inde, yüksekliğinin
-// %15'inde duran sola yaslı metin.
-class KarsilamaAlani : public QWidget {
-public:
-    KarsilamaAlani(const QString& metin, QWidget* ust) : QWidget(ust) {
-        etiket_ = new QLabel(metin, this);
-        etiket_->setFont(kit::yazi_tipi(14));
-        etiket_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        etiket_->setTextFormat(Qt::PlainText);
-        renkler::gorunum_degisince(etiket_, [e = etiket_] {
-            e->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renkler::RENK_METIN_SONUK)));
-        });
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* olay) override {
-        QWidget::resizeEvent(olay);
-        etiket_->adjustSize();
-        etiket_->move(static_cast<int>(width() * 0.08), static_cast<int>(height() * 0.15));
-    }
-
-private:
-    QLabel* etiket_;
-};
 
 }  // namespace
 
@@ -131,23 +107,9 @@ void OgrenciYonetimEkrani::arayuzu_kur() {
     ana->setSpacing(10);
 
     // ---- sol panel: sınıflar
-    sol_panel_ = new QFrame(this);
-    sol_panel_->setObjectName(QStringLiteral("solPanel"));
-    sol_panel_->setMinimumWidth(250);
-    sol_panel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    renkler::gorunum_degisince(sol_panel_, [p = sol_panel_] {
-        p->setStyleSheet(QStringLiteral("QFrame#solPanel { background:%1; border-radius:10px; }")
-                             .arg(renkler::ad(renkler::RENK_SOL_PANEL)));
-    });
-    auto* sol = new QVBoxLayout(sol_panel_);
-    sol->setContentsMargins(10, 10, 10, 10);
-    auto* sol_baslik = new QLabel(QStringLiteral("SINIFLAR"), sol_panel_);
-    sol_baslik->setFont(kit::yazi_tipi(14, true));
-    sol_baslik->setAlignment(Qt::AlignCenter);
-    renkler::gorunum_degisince(sol_baslik, [l = sol_baslik] {
-        l->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
-    });
-    sol->addWidget(sol_baslik);
+    const auto [sol_cerceve, sol] = kit::sol_panel_kur(this);
+    sol_panel_ = sol_cerceve;
+    sol->addWidget(kit::panel_basligi(QStringLiteral("SINIFLAR"), sol_panel_));
     auto* sinif_alani = new QScrollArea(sol_panel_);
     sinif_alani->setWidgetResizable(true);
     sinif_alani->setFrameShape(QFrame::NoFrame);
@@ -203,7 +165,7 @@ void OgrenciYonetimEkrani::arayuzu_kur() {
     connect(ekle_butonu_, &QPushButton::clicked, this, [this] { ogrenci_ekle(); });
     connect(ad_girisi_, &QLineEdit::returnPressed, this, [this] { ogrenci_ekle(); });
 
-    karsilama_ = new KarsilamaAlani(karsilama_metni(), sag_panel_);
+    karsilama_ = new kit::KarsilamaAlani(karsilama_metni(), sag_panel_);
     sag->addWidget(karsilama_, 1);
 
     liste_alani_ = new QScrollArea(sag_panel_);

@@ -1,6 +1,7 @@
 #include "ui/ogretmen_yonetimi/ogretmen_yonetimi.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -63,27 +64,6 @@ protected:
         }
         QFrame::mousePressEvent(olay);
     }
-};
-
-class KarsilamaAlani : public QWidget {
-public:
-    KarsilamaAlani(const QString& metin, QWidget* ust) : QWidget(ust) {
-        etiket_ = new QLabel(metin, this);
-        etiket_->setFont(kit::yazi_tipi(14));
-        etiket_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        etiket_->setTextFormat(Qt::PlainText);
-        renk_izle(etiket_, renkler::RENK_METIN_SONUK);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* olay) override {
-        QWidget::resizeEvent(olay);
-        etiket_->adjustSize();
-        etiket_->move(static_cast<int>(width() * 0.08), static_cast<int>(height() * 0.15));
-    }
-
-private:
-    QLabel* etiket_;
 };
 
 // Kod noktası sırasıyla (Python'un metin karşılaştırması gibi) sınıf seçimi anahtarı.
@@ -172,16 +152,8 @@ void OgretmenYonetimEkrani::arayuzu_kur() {
     ana->setSpacing(10);
 
     // ---- sol panel
-    sol_panel_ = new QFrame(this);
-    sol_panel_->setObjectName(QStringLiteral("solPanel"));
-    sol_panel_->setMinimumWidth(250);
-    sol_panel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    renkler::gorunum_degisince(sol_panel_, [p = sol_panel_] {
-        p->setStyleSheet(QStringLiteral("QFrame#solPanel { background:%1; border-radius:10px; }")
-                             .arg(renkler::ad(renkler::RENK_SOL_PANEL)));
-    });
-    auto* sol = new QVBoxLayout(sol_panel_);
-    sol->setContentsMargins(10, 10, 10, 10);
+    const auto [sol_cerceve, sol] = kit::sol_panel_kur(this);
+    sol_panel_ = sol_cerceve;
 
     auto* giris_satiri = new QHBoxLayout;
     ad_girisi_ = new QLineEdit(sol_panel_);
@@ -198,11 +170,7 @@ void OgretmenYonetimEkrani::arayuzu_kur() {
     sol->addLayout(giris_satiri);
     connect(ekle_butonu_, &QPushButton::clicked, this, [this] { ogretmen_ekle(); });
 
-    auto* liste_basligi = new QLabel(QStringLiteral("ÖĞRETMEN LİSTESİ"), sol_panel_);
-    liste_basligi->setFont(kit::yazi_tipi(14, true));
-    liste_basligi->setAlignment(Qt::AlignCenter);
-    renk_izle(liste_basligi, renkler::RENK_METIN_ANA);
-    sol->addWidget(liste_basligi);
+    sol->addWidget(kit::panel_basligi(QStringLiteral("ÖĞRETMEN LİSTESİ"), sol_panel_));
 
     auto* alan = new QScrollArea(sol_panel_);
     alan->setWidgetResizable(true);
@@ -233,7 +201,7 @@ void OgretmenYonetimEkrani::arayuzu_kur() {
     sag->setContentsMargins(0, 0, 0, 0);
     sag->setSpacing(0);
 
-    karsilama_ = new KarsilamaAlani(karsilama_metni(), sag_panel);
+    karsilama_ = new kit::KarsilamaAlani(karsilama_metni(), sag_panel);
     sag->addWidget(karsilama_, 1);
 
     ust_satir_ = new QWidget(sag_panel);

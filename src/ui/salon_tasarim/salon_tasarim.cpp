@@ -1,6 +1,7 @@
 #include "ui/salon_tasarim/salon_tasarim.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -52,31 +53,6 @@ std::string durum_yap(bool sol, bool sag) {
     if (sag) return DURUM_SAG_TEKLI;
     return DURUM_BOS;
 }
-
-// Karşılama metni: sol üst köşesi alanın genişliğinin %8'inde, yüksekliğinin
-// %15'inde duran sola yaslı metin.
-class KarsilamaAlani : public QWidget {
-public:
-    KarsilamaAlani(const QString& metin, QWidget* ust) : QWidget(ust) {
-        etiket_ = new QLabel(metin, this);
-        etiket_->setFont(kit::yazi_tipi(14));
-        etiket_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        etiket_->setTextFormat(Qt::PlainText);
-        renkler::gorunum_degisince(etiket_, [e = etiket_] {
-            e->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renkler::RENK_METIN_SONUK)));
-        });
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* olay) override {
-        QWidget::resizeEvent(olay);
-        etiket_->adjustSize();
-        etiket_->move(static_cast<int>(width() * 0.08), static_cast<int>(height() * 0.15));
-    }
-
-private:
-    QLabel* etiket_;
-};
 
 }  // namespace
 
@@ -196,16 +172,8 @@ void SalonTasarimEkrani::arayuzu_kur() {
     ana->setSpacing(10);
 
     // ---- sol panel
-    sol_panel_ = new QFrame(this);
-    sol_panel_->setObjectName(QStringLiteral("solPanel"));
-    sol_panel_->setMinimumWidth(250);
-    sol_panel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    renkler::gorunum_degisince(sol_panel_, [p = sol_panel_] {
-        p->setStyleSheet(QStringLiteral("QFrame#solPanel { background:%1; border-radius:10px; }")
-                             .arg(renkler::ad(renkler::RENK_SOL_PANEL)));
-    });
-    auto* sol = new QVBoxLayout(sol_panel_);
-    sol->setContentsMargins(10, 10, 10, 10);
+    const auto [sol_cerceve, sol] = kit::sol_panel_kur(this);
+    sol_panel_ = sol_cerceve;
     sol->setSpacing(8);
 
     auto* giris_satiri = new QHBoxLayout;
@@ -232,13 +200,7 @@ void SalonTasarimEkrani::arayuzu_kur() {
     sol->addWidget(sablon_butonu_);
     connect(sablon_butonu_, &QPushButton::clicked, this, [this] { bos_sablonlari_yazdir(); });
 
-    auto* liste_basligi = new QLabel(QStringLiteral("SINAV SALONLARI"), sol_panel_);
-    liste_basligi->setFont(kit::yazi_tipi(14, true));
-    liste_basligi->setAlignment(Qt::AlignCenter);
-    renkler::gorunum_degisince(liste_basligi, [l = liste_basligi] {
-        l->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
-    });
-    sol->addWidget(liste_basligi);
+    sol->addWidget(kit::panel_basligi(QStringLiteral("SINAV SALONLARI"), sol_panel_));
 
     auto* liste_alani = new QScrollArea(sol_panel_);
     liste_alani->setWidgetResizable(true);
@@ -290,7 +252,7 @@ void SalonTasarimEkrani::arayuzu_kur() {
     izgara_->setVerticalSpacing(8);
     sag->addWidget(izgara_alani_, 0, Qt::AlignHCenter);
 
-    karsilama_ = new KarsilamaAlani(karsilama_metni(), sag_panel_);
+    karsilama_ = new kit::KarsilamaAlani(karsilama_metni(), sag_panel_);
     sag->addWidget(karsilama_, 1);
 
     buton_satiri_ = new QWidget(sag_panel_);

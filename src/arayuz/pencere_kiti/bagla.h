@@ -1,0 +1,53 @@
+// Görünüm modunu izleyen küçük yardımcılar: bir widget'ın zemini ya da yazı
+// rengi bir renk çiftine bağlanır ve açık/koyu geçişinde kendiliğinden yeniden
+// boyanır. Ana veri ekranlarının ortak sol paneli ve karşılama alanı da buradadır.
+#pragma once
+
+#include "ui/renkler/renkler.h"
+
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+
+namespace kit {
+
+// `w`nin zeminini `cift`e bağlar:
+//   "#<ad> { background-color: <renk>; border-radius: <kose>px; <ek> }"
+// Adı boşsa widget'a kendine özgü bir ad verilir; stil sayfası yalnız ona
+// uyar, çocuklarına geçmez.
+void arka_plan_bagla(QWidget* w, const renkler::RenkCifti& cift, int kose = 0, const QString& ek = {});
+
+// `w`nin yazı rengini `cift`e bağlar: "color: <renk>;" ve saydam_zemin
+// doğruysa ardından "background: transparent;".
+void yazi_rengi_bagla(QWidget* w, const renkler::RenkCifti& cift, bool saydam_zemin = false);
+
+// Ana veri ekranlarının sol paneli: "solPanel" adlı, en az 250 px genişliğinde,
+// yatayda sabit, 10 px kavisli, RENK_SOL_PANEL zeminli çerçeve ve içindeki
+// dikey düzen (kenar boşlukları 10, üstte `ust_bosluk`).
+struct SolPanel {
+    QFrame* cerceve;
+    QVBoxLayout* duzen;
+};
+SolPanel sol_panel_kur(QWidget* ust, int ust_bosluk = 10);
+
+// Sol panel başlığı: 14 px kalın, ortalı, RENK_METIN_ANA renginde, saydam zeminli.
+QLabel* panel_basligi(const QString& metin, QWidget* ust);
+
+// Ekranın sağ tarafında, henüz seçim yapılmamışken duran karşılama metni: sol
+// üst köşesi alanın genişliğinin %8'inde, yüksekliğinin %15'inde duran, sola
+// yaslı, 14 px, RENK_METIN_SONUK renginde düz metin.
+class KarsilamaAlani : public QWidget {
+public:
+    KarsilamaAlani(const QString& metin, QWidget* ust);
+
+protected:
+    void resizeEvent(QResizeEvent* olay) override;
+
+private:
+    QLabel* etiket_;
+};
+
+}  // namespace kit
