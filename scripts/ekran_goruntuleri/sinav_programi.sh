@@ -24,7 +24,7 @@ for _ in $(seq 50); do
 done
 
 for mod in acik koyu; do
-  for sahne in sepet takvim duzenle tam_ekran pdf; do
+  for sahne in sepet takvim duzenle tam_ekran pdf donem; do
     rm -rf "$EV"/*
     HOME="$EV" DISPLAY="$EKRAN" QT_QPA_PLATFORM=xcb TOVALIN_KAYNAK_KOKU="$DERLEME" \
       "$VITRIN" "$mod" "$sahne" > "$CIKTI/${sahne}_${mod}.txt" 2>/dev/null &

@@ -378,8 +378,8 @@ void SinavProgramiEkrani::build_ui() {
     fb->setSpacing(4);
     btn_zoom_out = buton(fs_btn_frame, QStringLiteral("➖"), QStringLiteral("#5a5a5a"), QStringLiteral("#444444"), 19, true, 30, 26);
     btn_zoom_in = buton(fs_btn_frame, QStringLiteral("➕"), QStringLiteral("#5a5a5a"), QStringLiteral("#444444"), 19, true, 30, 26);
-    btn_zoom_in->setToolTip(QStringLiteral("Büyüt"));
-    btn_zoom_out->setToolTip(QStringLiteral("Küçült"));
+    _create_tooltip(btn_zoom_in, QStringLiteral("Büyüt"));
+    _create_tooltip(btn_zoom_out, QStringLiteral("Küçült"));
     btn_zoom_in->hide();
     btn_zoom_out->hide();
     connect(btn_zoom_in, &QPushButton::clicked, this, [this] { koru("zoom_in", [&] { zoom_in(); }); });
@@ -650,7 +650,11 @@ void SinavProgramiEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, c
     kit::otomatik_uyari_goster(this, kit::uyari_varyantlari::SINAV_PROGRAMI, baslik, mesaj, sure);
 }
 
-void SinavProgramiEkrani::_create_tooltip(QWidget* widget, const QString& text) { widget->setToolTip(text); }
+void SinavProgramiEkrani::_create_tooltip(QWidget* widget, const QString& text) {
+    // Gösterim eventFilter'da: girişte açılır, çıkışta yok edilir.
+    widget->setProperty("takvim_ipucu", text);
+    widget->installEventFilter(this);
+}
 
 void SinavProgramiEkrani::pdf_hazirla() {
     if (current_schedule.empty()) {
@@ -1283,6 +1287,23 @@ void SinavProgramiEkrani::on_left_canvas_motion(const QPoint& yerel, const QPoin
 
 bool SinavProgramiEkrani::eventFilter(QObject* nesne, QEvent* olay) {
     try {
+        if ((olay->type() == QEvent::Enter || olay->type() == QEvent::Leave) && nesne->property("takvim_ipucu").isValid()) {
+            if (tooltip_) delete tooltip_.data();
+            auto* w = static_cast<QWidget*>(nesne);
+            if (olay->type() == QEvent::Enter) {
+                auto* l = new QLabel(nesne->property("takvim_ipucu").toString(), nullptr,
+                                     Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+                l->setAttribute(Qt::WA_DeleteOnClose);
+                l->setFont(kit::yazi_tipi(13));
+                l->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border:1px solid %2;padding:2px 4px;}")
+                                     .arg(ad(renkler::RENK_KART), ad(renkler::RENK_METIN_ANA)));
+                l->adjustSize();
+                l->move(w->mapToGlobal(QPoint(15, -28)));
+                l->show();
+                tooltip_ = l;
+            }
+            return false;
+        }
         if (nesne == cb_ders && olay->type() == QEvent::Wheel) {
             auto* we = static_cast<QWheelEvent*>(olay);
             if (!cb_ders->isEnabled() || cb_ders->count() <= 1) return true;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -135,6 +136,40 @@ int main(int argc, char** argv) {
     };
     bildirimleri_kapat();
     if (sahne == QStringLiteral("sepet")) return app.exec();
+    if (sahne == QStringLiteral("donem")) {
+        // Uzun bir dönem: 40 sınıf x 80 oturum, hücre başına bir ya da iki ders.
+        ekran->tum_siniflar.clear();
+        for (int sev : {9, 10, 11, 12})
+            for (const char* sb : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
+                ekran->tum_siniflar.push_back(std::to_string(sev) + "-" + sb);
+        const char* adlar[] = {"MATEMATİK", "FİZİK", "TÜRK DİLİ VE EDEBİYATI", "TARİH", "İNGİLİZCE"};
+        for (int g = 0; g < 80; ++g) {
+            TakvimOturumu o{QDate(2026, 1, 5).addDays(g / 2).toString(QStringLiteral("dd.MM.yyyy")).toStdString(), "",
+                            g % 2 ? "6. Ders" : "2. Ders", {}};
+            o.gun = SinavProgramiEkrani::_cached_gun_bul(o.tarih);
+            for (size_t i = 0; i < ekran->tum_siniflar.size(); i += 2) {
+                SinavGrubu gr;
+                gr.siniflar = {ekran->tum_siniflar[i], ekran->tum_siniflar[i + 1]};
+                gr.ders = DersKaydi{1, adlar[(i + g) % 5], 2, 1};
+                o.events.push_back(gr);
+                if ((i + g) % 7 == 0) {
+                    gr.ders.ad = adlar[(i + g + 1) % 5];
+                    gr.siniflar.pop_back();
+                    o.events.push_back(gr);
+                }
+            }
+            ekran->current_schedule.push_back(std::move(o));
+        }
+        QElapsedTimer t;
+        t.start();
+        ekran->tabloyu_yenile();
+        std::printf("tam yenileme (%zu oturum x %zu sinif) %lld ms\n", ekran->current_schedule.size(),
+                    ekran->tum_siniflar.size(), static_cast<long long>(t.elapsed()));
+        t.restart();
+        for (int i = 0; i < 10; ++i) ekran->hizli_boyut_guncelle(true);
+        std::printf("10 yeniden cizim %lld ms\n", static_cast<long long>(t.elapsed()));
+        return app.exec();
+    }
 
     ekran->cb_gun->setCurrentText(QStringLiteral("12"));
     ekran->cb_ay->setCurrentText(QStringLiteral("01"));
