@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -234,8 +236,8 @@ void RaporEkrani::arayuzu_kur() {
     lbl_gecmis->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(metin));
     btn_tumunu_sil = new QPushButton(QStringLiteral("Tümünü Sil"), sol);
     btn_tumunu_sil->setFixedSize(60, 26);
-    btn_tumunu_sil->setFont(kit::yazi_tipi(10, true));
-    btn_tumunu_sil->setStyleSheet(kit::buton_stili(KIRMIZI, KIRMIZI_HOVER));
+    btn_tumunu_sil->setFont(kit::yazi_tipi(9, true));
+    btn_tumunu_sil->setStyleSheet(kit::buton_stili(KIRMIZI, KIRMIZI_HOVER) + QStringLiteral("QPushButton { padding: 0px; }"));
     btn_tumunu_sil->setCursor(Qt::PointingHandCursor);
     connect(btn_tumunu_sil, &QPushButton::clicked, this, [this] { gecmis_tumunu_sil(); });
     ust_satir->addWidget(lbl_gecmis);
@@ -256,7 +258,9 @@ void RaporEkrani::arayuzu_kur() {
     lbl_baslik = new QLabel(BASLIK_BOS, sag);
     lbl_baslik->setFont(kit::yazi_tipi(15, true));
     lbl_baslik->setStyleSheet(QStringLiteral("color: %1;").arg(metin));
-    btn_pdf_plan = new QPushButton(QStringLiteral("PDF (Sınav Yeri Çizelgesi & S. Salonu Oturma Planı)"), sag);
+    // Uzun başlık butonları pencereden dışarı itmesin.
+    lbl_baslik->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    btn_pdf_plan = new QPushButton(QStringLiteral("PDF (Sınav Yeri Çizelgesi && S. Salonu Oturma Planı)"), sag);
     btn_pdf_yoklama = new QPushButton(QStringLiteral("PDF (S. Salonu Yoklama Çizelgesi)"), sag);
     for (QPushButton* b : {btn_pdf_plan, btn_pdf_yoklama}) {
         b->setFont(kit::yazi_tipi(12, true));
@@ -265,8 +269,7 @@ void RaporEkrani::arayuzu_kur() {
     }
     connect(btn_pdf_plan, &QPushButton::clicked, this, [this] { pdf_plan_liste_hazirla(); });
     connect(btn_pdf_yoklama, &QPushButton::clicked, this, [this] { pdf_yoklama_hazirla(); });
-    ust_bar->addWidget(lbl_baslik);
-    ust_bar->addStretch(1);
+    ust_bar->addWidget(lbl_baslik, 1);
     ust_bar->addWidget(btn_pdf_plan);
     ust_bar->addWidget(btn_pdf_yoklama);
     sag_d->addLayout(ust_bar);
@@ -303,6 +306,20 @@ void RaporEkrani::arayuzu_kur() {
 }
 
 // ---------------------------------------------------------------- saf kurallar
+
+QString RaporEkrani::gorunen_metin(const QString& metin) {
+    // Köşeli ayraçları (U+3010, U+3011) çizebilen bir yazı tipi yoksa (Linux'ta
+    // Windows'un Doğu Asya yazı tipleri bulunmaz) ekranda yakın ayraçlar gösterilir.
+    static const bool ayrac_var = [] {
+        for (const QString& aile : QFontDatabase::families())
+            if (QRawFont::fromFont(QFont(aile)).supportsCharacter(QChar(0x3010))) return true;
+        return false;
+    }();
+    if (ayrac_var) return metin;
+    QString m = metin;
+    m.replace(QChar(0x3010), QChar(0x27E6)).replace(QChar(0x3011), QChar(0x27E7));
+    return m;
+}
 
 QString RaporEkrani::koltuk_metni(const QString& kod, const KayitJson& ogr) {
     const QString ust = QStringLiteral("【 ") + kod + QStringLiteral(" 】");
@@ -651,7 +668,7 @@ void RaporEkrani::salon_karti_ciz(const std::string& salon_adi, const KayitJson&
             auto* hd = new QVBoxLayout(hucre);
             hd->setContentsMargins(2, 2, 2, 2);
             const KayitJson ogr = koltuk_dolu_mu(*it) ? it->at("ogr") : KayitJson();
-            auto* etiket = new QLabel(koltuk_metni(kod, ogr));
+            auto* etiket = new QLabel(gorunen_metin(koltuk_metni(kod, ogr)));
             etiket->setObjectName(QStringLiteral("koltuk_etiketi"));
             etiket->setFont(kit::yazi_tipi(9));
             etiket->setAlignment(Qt::AlignCenter);
@@ -883,7 +900,7 @@ void RaporEkrani::_hucre_gorsel_guncelle(const QString& salon, const QString& ko
     const bool dolu = ogr.is_object();
     hucre_boya(fi->second, li->second, dolu);
     hucre_suruklenebilir(fi->second, li->second, false);
-    li->second->setText(koltuk_metni(kod, ogr));
+    li->second->setText(gorunen_metin(koltuk_metni(kod, ogr)));
     if (dolu) hucre_suruklenebilir(fi->second, li->second, true);
 }
 
@@ -942,7 +959,7 @@ void RaporEkrani::yuzen_kart_ac(QPoint global) {
                             .arg(acik ? QStringLiteral("#3b82f6") : QStringLiteral("#2d3a4f")));
     auto* d = new QVBoxLayout(kart);
     d->setContentsMargins(2, 2, 2, 2);
-    auto* l = new QLabel(koltuk_metni(drag_data->sira, drag_data->ogr), kart);
+    auto* l = new QLabel(gorunen_metin(koltuk_metni(drag_data->sira, drag_data->ogr)), kart);
     l->setFont(kit::yazi_tipi(9));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));

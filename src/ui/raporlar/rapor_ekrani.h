@@ -72,6 +72,8 @@ public:
     // ---- saf kurallar
     // Koltuk kartı metni (dört satır); `ogr` null ise boş koltuk.
     static QString koltuk_metni(const QString& kod, const KayitJson& ogr);
+    // Ekranda gösterilen biçimi: ayraçları çizecek yazı tipi yoksa benzerleri.
+    static QString gorunen_metin(const QString& metin);
     // Salon gösterilir mi: harita, şablon salon değil, en az bir dolu koltuk.
     static bool salon_gosterilir_mi(const std::string& ad, const KayitJson& salon);
     static int oturan_sayisi(const KayitJson& salon);

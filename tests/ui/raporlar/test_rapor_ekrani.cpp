@@ -242,7 +242,7 @@ TEST(RaporEkrani, ListeEnYeniKaydiGosterirPlanlarVeListeler) {
     EXPECT_TRUE(e->seat_frames.count(K("9-A", "A2")));
     EXPECT_FALSE(e->seat_frames.count(K("9-A", "C2")));
     EXPECT_EQ(e->seat_frames[K("9-A", "B1")]->size(), QSize(145, 85));
-    EXPECT_EQ(e->seat_labels[K("9-A", "A2")]->text(), QStringLiteral("【 A2 】\n\n[ BOŞ ]\n"));
+    EXPECT_EQ(e->seat_labels[K("9-A", "A2")]->text(), RaporEkrani::gorunen_metin(QStringLiteral("【 A2 】\n\n[ BOŞ ]\n")));
     EXPECT_TRUE(e->seat_frames[K("9-A", "A1")]->property("suruklenebilir").toBool());
     EXPECT_FALSE(e->seat_frames[K("9-A", "A2")]->property("suruklenebilir").toBool());
 
@@ -367,7 +367,7 @@ TEST(RaporEkrani, KoltukTakasiKaydiBaytiBaytinaYazar) {
     EXPECT_EQ(python_yeniden_yaz(metin, o.ev.yol()), metin);
 
     // Hücreler yeniden çizildi; listeler yeni yerleri gösterir.
-    EXPECT_EQ(e->seat_labels[K("9-A", "A1")]->text(), QStringLiteral("【 A1 】\n\n[ BOŞ ]\n"));
+    EXPECT_EQ(e->seat_labels[K("9-A", "A1")]->text(), RaporEkrani::gorunen_metin(QStringLiteral("【 A1 】\n\n[ BOŞ ]\n")));
     EXPECT_FALSE(e->seat_frames[K("9-A", "A1")]->property("suruklenebilir").toBool());
     EXPECT_TRUE(e->seat_frames[K("9-A", "A2")]->property("suruklenebilir").toBool());
     EXPECT_TRUE(e->seat_labels[K("Salon-10", "A1")]->text().contains("ÜMİT"));
