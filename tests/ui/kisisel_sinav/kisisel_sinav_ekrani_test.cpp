@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QProcess>
 #include <QTest>
 #include <QUrl>
 
@@ -168,6 +169,11 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     EXPECT_EQ(ekran.ders_butonu(QStringLiteral("11 MATEMATİK"))->text(), QStringLiteral("✓ 11 MATEMATİK"));
     EXPECT_FALSE(ekran.kutu_yeri("sinav").isNull());
     EXPECT_TRUE(ekran.sil_butonu()->isEnabled());
+    // Ekran görüntüsü (yalnız TOVALIN_EKRAN_GORUNTUSU verilmişse; Xvfb altında).
+    if (const char* png = std::getenv("TOVALIN_EKRAN_GORUNTUSU")) {
+        QTest::qWait(300);
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QString::fromUtf8(png)});
+    }
 
     // Kâğıt işi: eksik şablon sorusu (evet), sonra arka planda üretim ve başarı kutusu.
     mesajlar.temizle();
