@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -417,6 +418,31 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     const KayitJson sonra = json_oku(db_metni(o.id1));
     EXPECT_TRUE(sonra["9-A"]["B1"]["ogr"].is_null());
     EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "3");
+    EXPECT_FALSE(e->drag_data);
+}
+
+// Fare olayları hücre etiketinin süzgecinden geçer (basılan widget olayları alır).
+TEST(RaporEkrani, FareOlaylariylaTakas) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    QLabel* kaynak = e->seat_labels[K("9-A", "C1")];
+    QLabel* hedef = e->seat_labels[K("9-A", "B2")];
+    const QPoint bas = kaynak->rect().center();
+    const QPoint son = kaynak->mapFromGlobal(hedef->mapToGlobal(hedef->rect().center()));
+    QTest::mousePress(kaynak, Qt::LeftButton, {}, bas);
+    ASSERT_TRUE(e->drag_data);
+    QMouseEvent hareket(QEvent::MouseMove, QPointF(son), QPointF(kaynak->mapToGlobal(son)), Qt::NoButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(kaynak, &hareket);
+    EXPECT_TRUE(e->floating_widget);
+    QTest::mouseRelease(kaynak, Qt::LeftButton, {}, son);
+    bekle(10);
+    const KayitJson sonra = json_oku(db_metni(o.id1));
+    EXPECT_EQ(sonra["9-A"]["B2"]["ogr"]["no"], "8");
+    EXPECT_EQ(sonra["9-A"]["C1"]["ogr"]["no"], "x1");
+    // Boş koltuk sürüklenmez.
+    QTest::mousePress(e->seat_labels[K("9-A", "A2")], Qt::LeftButton);
     EXPECT_FALSE(e->drag_data);
 }
 
