@@ -1,6 +1,7 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
 
 #include "arayuz/ana_pencere/surum.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -22,25 +23,10 @@
 
 namespace {
 
-// Bir widget'ın arka planını renk çiftine bağlar (görünüm değişince izler).
-void arka_plan(QWidget* w, const renkler::RenkCifti& cift, int kose = 0) {
-    if (w->objectName().isEmpty()) w->setObjectName(QStringLiteral("w%1").arg(reinterpret_cast<quintptr>(w)));
-    w->setAttribute(Qt::WA_StyledBackground, true);
-    renkler::gorunum_degisince(w, [w, cift, kose] {
-        w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: %3px; }")
-                             .arg(w->objectName(), renkler::ad(cift))
-                             .arg(kose));
-    });
-}
-
-void yazi_rengi(QLabel* l, const renkler::RenkCifti& cift) {
-    renkler::gorunum_degisince(l, [l, cift] { l->setStyleSheet(QStringLiteral("color: %1;").arg(renkler::ad(cift))); });
-}
-
 QFrame* ayirici(QWidget* ust) {
     auto* c = new QFrame(ust);
     c->setFixedHeight(2);
-    arka_plan(c, renkler::RENK_CIZGI);
+    kit::arka_plan_bagla(c, renkler::RENK_CIZGI);
     return c;
 }
 
@@ -82,7 +68,7 @@ TovalinArayuz::TovalinArayuz() {
     dis_duzen_ = new QHBoxLayout(this);
     dis_duzen_->setContentsMargins(0, 0, 0, 0);
     dis_duzen_->setSpacing(0);
-    arka_plan(this, renkler::RENK_ANA_ARKAPLAN);
+    kit::arka_plan_bagla(this, renkler::RENK_ANA_ARKAPLAN);
 
     gezinme_cubugunu_kur();
 
@@ -91,7 +77,7 @@ TovalinArayuz::TovalinArayuz() {
     icerik_kabi_duzeni_->setContentsMargins(20, 20, 20, 20);
     ana_icerik = new QFrame(icerik_kabi);
     ana_icerik->setObjectName(QStringLiteral("ana_icerik"));
-    arka_plan(ana_icerik, renkler::RENK_ANA_ARKAPLAN, 15);
+    kit::arka_plan_bagla(ana_icerik, renkler::RENK_ANA_ARKAPLAN, 15);
     icerik_duzeni_ = new QVBoxLayout(ana_icerik);
     icerik_duzeni_->setContentsMargins(0, 0, 0, 0);
     icerik_kabi_duzeni_->addWidget(ana_icerik);
@@ -146,7 +132,7 @@ void TovalinArayuz::gezinme_cubugunu_kur() {
     sol_panel = new QFrame(this);
     sol_panel->setObjectName(QStringLiteral("sol_panel"));
     sol_panel->setFixedWidth(240);
-    arka_plan(sol_panel, renkler::RENK_SOL_PANEL, 0);
+    kit::arka_plan_bagla(sol_panel, renkler::RENK_SOL_PANEL, 0);
     auto* d = new QVBoxLayout(sol_panel);
     d->setContentsMargins(0, 0, 0, 0);
     d->setSpacing(0);
@@ -175,7 +161,7 @@ void TovalinArayuz::gezinme_cubugunu_kur() {
     auto* baslik = new QLabel(QStringLiteral("ZELVO TOVALIN SİSTEMİ"), sol_panel);
     baslik->setFont(kit::yazi_tipi(14, true));
     baslik->setAlignment(Qt::AlignCenter);
-    yazi_rengi(baslik, renkler::RENK_METIN_ANA);
+    kit::yazi_rengi_bagla(baslik, renkler::RENK_METIN_ANA);
     kenarli(baslik, 0, 5);
 
     // 3. Ayırıcı.

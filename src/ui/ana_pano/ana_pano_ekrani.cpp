@@ -1,5 +1,6 @@
 #include "ui/ana_pano/ana_pano_ekrani.h"
 
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -60,10 +61,6 @@ namespace {
 
 constexpr const char* SECINIZ = "Seçiniz...";
 
-void renk_bagla(QLabel* l, const renkler::RenkCifti& c) {
-    renkler::gorunum_degisince(l, [l, c] { l->setStyleSheet(QStringLiteral("color: %1;").arg(renkler::ad(c))); });
-}
-
 QString sayi(int n) { return QString::number(n); }
 
 }  // namespace
@@ -82,7 +79,7 @@ AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(mas
         QStringLiteral("Sırasıyla aşağıdaki adımları takip ederek sınav dağıtımınızı sorunsuzca tamamlayabilirsiniz."),
         this);
     alt_baslik->setFont(kit::yazi_tipi(14));
-    renk_bagla(alt_baslik, renkler::RENK_METIN_SONUK);
+    kit::yazi_rengi_bagla(alt_baslik, renkler::RENK_METIN_SONUK);
     auto* bas_kutu = new QVBoxLayout();
     bas_kutu->setContentsMargins(20, 10, 20, 10);
     bas_kutu->addWidget(baslik);
@@ -94,7 +91,7 @@ AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(mas
         auto* l = new QLabel(metin, this);
         l->setFont(kit::yazi_tipi(14, true));
         l->setFixedWidth(genislik);
-        renk_bagla(l, renkler::RENK_METIN_ANA);
+        kit::yazi_rengi_bagla(l, renkler::RENK_METIN_ANA);
         return l;
     };
     auto girdi = [this](const QString& ipucu, const char* ayar) {
@@ -503,7 +500,7 @@ void AnaPanoEkrani::unvan_satirini_guncelle() {
         auto menu = [this](const QString& etiket_metni, const QString& unvan) {
             auto* l = new QLabel(etiket_metni, unvan_satiri);
             l->setFont(kit::yazi_tipi(12, true));
-            renk_bagla(l, renkler::RENK_METIN_ANA);
+            kit::yazi_rengi_bagla(l, renkler::RENK_METIN_ANA);
             auto* cb = new ana_pano::TekerlekliMenu(unvan_satiri);
             cb->setFixedSize(150, 28);
             cb->setFont(kit::yazi_tipi(12));

@@ -1,3 +1,4 @@
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
 #include "ui/bilgi_pencereleri/ortak.h"
@@ -34,7 +35,7 @@ CercevesizPencere cercevesiz_pencere_kur(QWidget* parent, const QString& baslik,
 }
 
 void yazi_rengi(QLabel* l, const renkler::RenkCifti& c) {
-    renkler::gorunum_degisince(l, [l, c] { l->setStyleSheet(QStringLiteral("color: %1;").arg(renkler::ad(c))); });
+    kit::yazi_rengi_bagla(l, c);
 }
 
 }  // namespace bilgi

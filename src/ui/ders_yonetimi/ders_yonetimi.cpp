@@ -64,14 +64,6 @@ void menuyu_geri_al(QComboBox* menu, const QString& metin) {
     menu->setCurrentText(metin);
 }
 
-QString renk_stili(const renkler::RenkCifti& c) {
-    return QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(c));
-}
-
-void renk_izle(QWidget* w, const renkler::RenkCifti& c) {
-    renkler::gorunum_degisince(w, [w, c] { w->setStyleSheet(renk_stili(c)); });
-}
-
 // Liste satırları kendi stil sayfalarını taşımaz: listenin içeriği tek bir
 // stil sayfasıyla (ad seçicileriyle) bütün satırları boyar. Yüzlerce
 // widget'ın her birine ayrı stil sayfası vermek görünümü yavaşlatır.
@@ -364,7 +356,7 @@ void DersYonetimEkrani::genel_ayarlari_goster() {
     d->setContentsMargins(0, 0, 0, 0);
     baslik_ = new QLabel(QStringLiteral("Sistemdeki Tüm Dersler ve Genel Ayarları"), gorunum_kabi_);
     baslik_->setFont(kit::yazi_tipi(16, true));
-    renk_izle(baslik_, renkler::RENK_METIN_ANA);
+    kit::yazi_rengi_bagla(baslik_, renkler::RENK_METIN_ANA, true);
     d->addWidget(baslik_);
 
     auto* ust = new QWidget(gorunum_kabi_);
@@ -779,7 +771,7 @@ void DersYonetimEkrani::sinif_mufredatini_goster(long long sinif_id, const QStri
     d->setContentsMargins(0, 0, 0, 0);
     baslik_ = new QLabel(sinif_adi + QStringLiteral(" Sınıfının Aldığı Dersler"), gorunum_kabi_);
     baslik_->setFont(kit::yazi_tipi(16, true));
-    renk_izle(baslik_, renkler::RENK_METIN_ANA);
+    kit::yazi_rengi_bagla(baslik_, renkler::RENK_METIN_ANA, true);
     d->addWidget(baslik_);
 
     auto* ust = new QWidget(gorunum_kabi_);

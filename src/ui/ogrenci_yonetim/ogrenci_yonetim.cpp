@@ -131,9 +131,7 @@ void OgrenciYonetimEkrani::arayuzu_kur() {
     sag->setContentsMargins(10, 10, 10, 10);
     baslik_ = new QLabel(QStringLiteral(" "), sag_panel_);
     baslik_->setFont(kit::yazi_tipi(18, true));
-    renkler::gorunum_degisince(baslik_, [l = baslik_] {
-        l->setStyleSheet(QStringLiteral("color:%1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
-    });
+    kit::yazi_rengi_bagla(baslik_, renkler::RENK_METIN_ANA);
     sag->addWidget(baslik_);
 
     ekleme_satiri_ = new QWidget(sag_panel_);

@@ -40,11 +40,6 @@ bool benzersizlik_hatasi(const vt::VeritabaniHatasi& e) {
     return e.kod() == SQLITE_CONSTRAINT_UNIQUE || e.kod() == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
-void renk_izle(QWidget* w, const renkler::RenkCifti& c) {
-    renkler::gorunum_degisince(w, [w, c] {
-        w->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(renkler::ad(c)));
-    });
-}
 
 const renkler::RenkCifti BASLIK_HUCRESI{"#E5E7EB", "#3A3A3A"};
 const renkler::RenkCifti DOLU_HUCRE{"#2A6F97", "#014F86"};
@@ -209,7 +204,7 @@ void OgretmenYonetimEkrani::arayuzu_kur() {
     u->setContentsMargins(20, 15, 20, 15);
     baslik_ = new QLabel(ust_satir_);
     baslik_->setFont(kit::yazi_tipi(15, true));
-    renk_izle(baslik_, renkler::RENK_METIN_ANA);
+    kit::yazi_rengi_bagla(baslik_, renkler::RENK_METIN_ANA, true);
     unvan_menusu_ = new QComboBox(ust_satir_);
     unvan_menusu_->setObjectName(QStringLiteral("unvanMenusu"));
     unvan_menusu_->addItems(unvanlar);
@@ -368,7 +363,7 @@ void OgretmenYonetimEkrani::ogretmen_listesini_doldur() {
         bos_liste_ = new QLabel(QStringLiteral("Henüz öğretmen\nyüklenmedi."), icerik);
         bos_liste_->setAlignment(Qt::AlignCenter);
         bos_liste_->setFont(kit::yazi_tipi(11, false, true));
-        renk_izle(bos_liste_, renkler::RENK_METIN_SONUK);
+        kit::yazi_rengi_bagla(bos_liste_, renkler::RENK_METIN_SONUK, true);
         liste_duzeni_->insertWidget(0, bos_liste_);
         return;
     }
@@ -506,7 +501,7 @@ void OgretmenYonetimEkrani::ders_duzenle_ac(const QString& gun, const QString& s
         auto* l = new QLabel(etiket, p);
         l->setAlignment(Qt::AlignCenter);
         l->setFont(kit::yazi_tipi(14, true));
-        renk_izle(l, renkler::RENK_METIN_ANA);
+        kit::yazi_rengi_bagla(l, renkler::RENK_METIN_ANA, true);
         d->addWidget(l);
         auto* kutu = new QComboBox(p);
         kutu->setEditable(true);

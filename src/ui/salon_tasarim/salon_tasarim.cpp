@@ -225,9 +225,7 @@ void SalonTasarimEkrani::arayuzu_kur() {
     baslik_ = new QLabel(QStringLiteral("Salon Yönetimi"), sag_panel_);
     baslik_->setFont(kit::yazi_tipi(18, true));
     baslik_->setAlignment(Qt::AlignCenter);
-    renkler::gorunum_degisince(baslik_, [l = baslik_] {
-        l->setStyleSheet(QStringLiteral("color:%1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
-    });
+    kit::yazi_rengi_bagla(baslik_, renkler::RENK_METIN_ANA);
     sag->addWidget(baslik_);
 
     kapasite_ = new QLabel(QString(), sag_panel_);

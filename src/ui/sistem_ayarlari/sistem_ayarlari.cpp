@@ -2,6 +2,7 @@
 
 #include "arayuz/ana_pencere/surum.h"
 #include "arayuz/ekran_kaydi/arka_plan.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -121,17 +122,6 @@ QString hover_of(const QString& dolgu) {
 
 QString glif(char16_t kod) { return QString(QChar(kod)); }
 
-// Bir widget'ın arka planını renk çiftine bağlar (görünüm değişince izler).
-void zemin(QWidget* w, const renkler::RenkCifti& cift, int kose) {
-    if (w->objectName().isEmpty()) w->setObjectName(QStringLiteral("z%1").arg(reinterpret_cast<quintptr>(w)));
-    w->setAttribute(Qt::WA_StyledBackground, true);
-    renkler::gorunum_degisince(w, [w, cift, kose] {
-        w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: %3px; }")
-                             .arg(w->objectName(), renkler::ad(cift))
-                             .arg(kose));
-    });
-}
-
 // Yazı rengi: ya bir renk çifti ya da sabit bir renk.
 struct Renk {
     const renkler::RenkCifti* cift = nullptr;
@@ -175,7 +165,7 @@ QWidget* baslik(QWidget* ust, char16_t kod, int font, int resim, const Renk& r, 
 QFrame* ayirici(QWidget* ust) {
     auto* c = new QFrame(ust);
     c->setFixedHeight(2);
-    zemin(c, renkler::RENK_CIZGI, 0);
+    kit::arka_plan_bagla(c, renkler::RENK_CIZGI, 0);
     return c;
 }
 
@@ -238,7 +228,7 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
     // ----------------------------------------------------------- sol panel
     auto* sol = new QFrame(icerik_frame);
     sol->setObjectName(QStringLiteral("sol_panel"));
-    zemin(sol, renkler::RENK_SOL_PANEL, 10);
+    kit::arka_plan_bagla(sol, renkler::RENK_SOL_PANEL, 10);
     auto* s = new QVBoxLayout(sol);
     s->setContentsMargins(0, 15, 0, 15);
     s->setSpacing(0);
@@ -355,7 +345,7 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
     {
         tema_secici = new QFrame(sol);
         tema_secici->setObjectName(QStringLiteral("tema_secici"));
-        zemin(tema_secici, renkler::RENK_IC_ZEMIN, 6);
+        kit::arka_plan_bagla(tema_secici, renkler::RENK_IC_ZEMIN, 6);
         auto* d = new QHBoxLayout(tema_secici);
         d->setContentsMargins(3, 3, 3, 3);
         d->setSpacing(3);
@@ -451,7 +441,7 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
     // ---------------------------------------------------------- sağ panel
     auto* sag = new QFrame(icerik_frame);
     sag->setObjectName(QStringLiteral("sag_panel"));
-    zemin(sag, renkler::RENK_SOL_PANEL, 10);
+    kit::arka_plan_bagla(sag, renkler::RENK_SOL_PANEL, 10);
     auto* r = new QVBoxLayout(sag);
     r->setContentsMargins(0, 15, 0, 15);
     r->setSpacing(0);
@@ -596,7 +586,7 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
     alan->setFrameShape(QFrame::NoFrame);
     auto* ic = new QWidget();
     ic->setObjectName(QStringLiteral("yedek_listesi_ic"));
-    zemin(ic, renkler::RENK_ANA_ARKAPLAN, 8);
+    kit::arka_plan_bagla(ic, renkler::RENK_ANA_ARKAPLAN, 8);
     alan->viewport()->setAutoFillBackground(false);
     alan->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     auto* liste = new QVBoxLayout(ic);
@@ -635,7 +625,7 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
     for (const QString& ad : adlar) {
         auto* satir = new QFrame(ic);
         satir->setObjectName(QStringLiteral("yedek_satiri"));
-        zemin(satir, renkler::RENK_KART, 8);
+        kit::arka_plan_bagla(satir, renkler::RENK_KART, 8);
         auto* d = new QHBoxLayout(satir);
         d->setContentsMargins(15, 10, 10, 10);
         d->setSpacing(0);
