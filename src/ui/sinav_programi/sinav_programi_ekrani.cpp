@@ -1036,7 +1036,11 @@ void SinavProgramiEkrani::dikey_kaydir(int birim) {
 
 void SinavProgramiEkrani::hizli_boyut_guncelle(bool force) {
     takvimi_ciz(*this, force);
-    // Kaydırma çubukları tuvalin bölgesini izler.
+    kaydirma_cubuklarini_guncelle();
+}
+
+void SinavProgramiEkrani::kaydirma_cubuklarini_guncelle() {
+    // Kaydırma çubukları tuvalin bölgesini ve görünen boyunu izler.
     const QSize b = main_canvas->bolge();
     v_scroll->setRange(0, std::max(0, b.height() - main_canvas->height()));
     v_scroll->setPageStep(std::max(1, main_canvas->height()));
@@ -1314,6 +1318,10 @@ bool SinavProgramiEkrani::eventFilter(QObject* nesne, QEvent* olay) {
             return true;
         }
         if (nesne == table_container && olay->type() == QEvent::Resize) {
+            QPointer<SinavProgramiEkrani> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self) self->kaydirma_cubuklarini_guncelle();
+            });
             on_container_configure();
             return false;
         }

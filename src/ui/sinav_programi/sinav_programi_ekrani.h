@@ -209,6 +209,7 @@ protected:
 private:
     QWidget* ana_pencere() const;
     void sag_duzeni_kur();
+    void kaydirma_cubuklarini_guncelle();
     void bekleme_penceresi_kapat();
 
     EkranBaglami* baglam_ = nullptr;

@@ -171,6 +171,11 @@ TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
     EXPECT_NE(saklanan.find("\"F\\u0130Z\\u0130K\""), std::string::npos);
     EXPECT_EQ(saklanan.rfind("[{\"siniflar\": [\"9-B\"], \"ders\": {\"id\": ", 0), 0u) << saklanan;
     EXPECT_EQ(sepet_json_oku(saklanan), e.sepet);
+    // Python'un json.dumps çıktısıyla aynı biçim (küçük harfli \u kaçışı, ", " ve ": ").
+    EXPECT_NE(saklanan.find("{\"siniflar\": [\"9-A\"], \"ders\": {\"id\": " + std::to_string(o.tde) +
+                            ", \"ad\": \"T\\u00dcRK D\\u0130L\\u0130 VE EDEB\\u0130YATI\", \"zorluk\": 2, \"ortak_sinav\": 1}}"),
+              std::string::npos)
+        << saklanan;
 
     // Yeni ekran sepeti ayardan aynen okur.
     {
