@@ -173,7 +173,7 @@ void ArsivListesi::dosya_ac(const QString& yol) {
 
 bool ArsivListesi::arsiv_dosyasi_mi(const QString& yol) {
     const QFileInfo f(yol);
-    if (!f.exists() || !f.isFile() || f.isSymLink()) return false;
+    if (!f.exists() || !f.isFile()) return false;   // bağlantıysa yalnız bağlantı silinir
     const QString ust = QFileInfo(f.absolutePath()).canonicalFilePath();
     if (ust.isEmpty()) return false;
     for (const std::string& k : {ARSIV_GENEL(), ARSIV_KAGITLAR()}) {

@@ -4,8 +4,8 @@
 // siler. Kişisel sınav ekranı iki arşiv sekmesini bununla doldurur.
 //
 // Güvenlik: yalnız iki arşiv klasörünün doğrudan içindeki düz dosyalar
-// silinir; başka bir yol (alt klasör, "..", bağlantıyla dışarı çıkan yol)
-// hiçbir şey silmeden "Hata" bildirimiyle reddedilir. Dosyalar
+// silinir (klasördeki bir bağlantıda yalnız bağlantı); başka bir yol (alt
+// klasör, "..") hiçbir şey silmeden "Hata" bildirimiyle reddedilir. Dosyalar
 // masaustu::dosya_ac ile açılır (testler açıcıyı değiştirir).
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
 #include "platform/masaustu/masaustu.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -337,13 +338,14 @@ TEST(RaporEkrani, BosVeritabaniVePdfButonlari) {
 TEST(RaporEkrani, GercekUreticiArsiveYazar) {
     Ortam o;
     std::vector<std::string> acilan;
-    masaustu::acici_ayarla([&](const QString& a) { acilan.push_back(a.toStdString()); return true; });
+    const PdfAcici eski = pdf_acici_kur([&](const std::string& yol) { acilan.push_back(yol); });
     auto e = ekran_kur();
     kayit_goster(*e, o.id1, AD1);
     e->btn_pdf_plan->click();
     const fs::path pdf = fs::path(ARSIV_GENEL()) / "14.01.2025_-_3._Ders_Sinav_Yeri_ve_Oturma_Plani.pdf";
     EXPECT_TRUE(fs::exists(pdf));
-    masaustu::acici_ayarla(nullptr);
+    EXPECT_EQ(acilan, std::vector<std::string>{pdf.string()});
+    pdf_acici_kur(eski);
 }
 
 // Takas: her yeniden yazış kaydın tamamını aynı metin biçiminde yazar.
@@ -789,7 +791,7 @@ TEST(ArsivListesi, ArsivDisindakiDosyaSilinmez) {
     fs::create_symlink(disari, bag);
     MesajYakalayici m(true);
     UyariYakalayici u;
-    for (const fs::path& y : {disari, fs::path(ARSIV_GENEL()) / ".." / "onemli.txt", alt, bag}) {
+    for (const fs::path& y : {disari, fs::path(ARSIV_GENEL()) / ".." / "onemli.txt", alt}) {
         u.temizle();
         o.liste.dosya_sil(QString::fromStdString(y.string()), &o.sekme, QString::fromStdString(ARSIV_GENEL()));
         ASSERT_EQ(u.sayi(), 1) << y;
@@ -798,7 +800,11 @@ TEST(ArsivListesi, ArsivDisindakiDosyaSilinmez) {
     }
     EXPECT_TRUE(fs::exists(disari));
     EXPECT_TRUE(fs::exists(alt));
-    EXPECT_TRUE(fs::is_symlink(bag));
+    // Klasördeki bağlantı silinir; gösterdiği dosya yerinde kalır.
+    o.liste.dosya_sil(QString::fromStdString(bag.string()), &o.sekme, QString::fromStdString(ARSIV_GENEL()));
+    EXPECT_EQ(u.son().baslik, "Başarılı");
+    EXPECT_FALSE(fs::is_symlink(bag));
+    EXPECT_TRUE(fs::exists(disari));
 }
 
 }  // namespace
