@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -506,6 +507,57 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     m.on_drag_release(bit + QPoint(3, 3));
     EXPECT_EQ(e.secili_satir_id, 2);
     EXPECT_FALSE(e.floating_widget);
+}
+
+// Tuvale gerçek fare olayları: bas, sürükle, bırak.
+void fare(QWidget* w, QEvent::Type tur, const QPoint& p, Qt::MouseButtons tuslar) {
+    QMouseEvent o(tur, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton, tuslar, Qt::NoModifier);
+    QApplication::sendEvent(w, &o);
+}
+
+TEST(SinavProgramiEkrani, TuvalOlaylariylaSurukleBirak) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    E e;
+    e.resize(1200, 800);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    auto t = ornek_takvim();
+    // "Yeni Saat" satırı kendi gününün numaralı saatlerinden sonra gelir.
+    t.insert(t.begin(), TakvimOturumu{"15.01.2024", "Pazartesi", "Yeni Saat", {}});
+    e.current_schedule = t;
+    e.tabloyu_yenile();
+    QApplication::processEvents();
+    ASSERT_EQ(e.current_schedule[2].saat, "Yeni Saat");
+    ASSERT_TRUE(e._last_dims);
+    const int c = e._last_dims->c, r = e._last_dims->r;
+    const auto once = e.current_schedule;
+    // 10-A sütunu (tum_siniflar'da 3. sıra) ilk satırda FİZİK taşır; boş "Yeni Saat" satırına sürüklenir.
+    const QPoint bas(3 * c + c / 2, r / 2), bit(3 * c + c / 2, 2 * r + r / 2);
+    fare(e.main_canvas, QEvent::MouseButtonPress, bas, Qt::LeftButton);
+    ASSERT_TRUE(e.drag_data);
+    EXPECT_EQ(e.drag_data->event.ders.ad, "FİZİK");
+    EXPECT_EQ(e.gecmis_adimlar.size(), 1u);
+    fare(e.main_canvas, QEvent::MouseMove, bit, Qt::LeftButton);
+    EXPECT_TRUE(e.floating_widget);
+    fare(e.main_canvas, QEvent::MouseButtonRelease, bit, Qt::NoButton);
+    EXPECT_FALSE(e.drag_data);
+    EXPECT_FALSE(e.floating_widget);
+    ASSERT_EQ(e.current_schedule[2].events.size(), 1u);
+    EXPECT_EQ(e.current_schedule[2].events[0].ders.ad, "FİZİK");
+    EXPECT_EQ(e.current_schedule[0].events.size(), 1u);
+    // Sürükleme öncesi kopya geri alınır.
+    e.geri_al();
+    EXPECT_EQ(e.current_schedule, once);
+
+    // Boş satırın silme işaretine basmak satırı siler; işaret kenarına basmak silmez.
+    fare(e.left_canvas, QEvent::MouseButtonPress, QPoint(5, 3 * r + 20), Qt::LeftButton);
+    fare(e.left_canvas, QEvent::MouseButtonRelease, QPoint(5, 3 * r + 20), Qt::NoButton);
+    EXPECT_EQ(e.current_schedule.size(), 4u);
+    EXPECT_EQ(e.secili_satir_id, 3);   // tıklama satırı seçer
+    fare(e.left_canvas, QEvent::MouseButtonPress, QPoint(20, 3 * r + 20), Qt::LeftButton);
+    EXPECT_EQ(e.current_schedule.size(), 3u);
+    EXPECT_EQ(e.current_schedule[2].saat, "Yeni Saat");
 }
 
 TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
