@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -558,6 +559,58 @@ TEST(SinavProgramiEkrani, TuvalOlaylariylaSurukleBirak) {
     fare(e.left_canvas, QEvent::MouseButtonPress, QPoint(20, 3 * r + 20), Qt::LeftButton);
     EXPECT_EQ(e.current_schedule.size(), 3u);
     EXPECT_EQ(e.current_schedule[2].saat, "Yeni Saat");
+}
+
+TEST(SinavProgramiEkrani, GirdilerVeUretimOnDenetimleri) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    E e;
+    e.show();
+    // Günde 1 sınav: ikinci saatler ve "Zorla" gizlenir, "Zorla" temizlenir; 2'ye dönüş saatleri sıfırlar.
+    e.chk_zorla->setChecked(true);
+    e.cb_saat1_1->setCurrentText("4. Ders");
+    e.sure_degisti("1 Sınav");
+    EXPECT_FALSE(e.chk_zorla->isChecked());
+    EXPECT_FALSE(e.cb_saat1_2->isVisible());
+    EXPECT_EQ(e.cb_saat1_1->currentText(), "2. Ders");
+    e.cb_saat2_2->setCurrentText("8. Ders");
+    e.sure_degisti("2 Sınav");
+    EXPECT_TRUE(e.cb_saat1_2->isVisible());
+    EXPECT_EQ(e.cb_saat2_2->currentText(), "7. Ders");
+    // Anahtarlar: her zaman tam biri açık.
+    e.sw_ortak_sinav->click();
+    EXPECT_TRUE(e.sw_ortak_sinav->isChecked());
+    EXPECT_FALSE(e.sw_bagimsiz_sinav->isChecked());
+    e.sw_ortak_sinav->click();
+    EXPECT_TRUE(e.sw_bagimsiz_sinav->isChecked());
+    // Ders menüsünde tekerlek uçlarda durur.
+    auto tekerlek = [&](int delta) {
+        QWheelEvent w(QPointF(5, 5), QPointF(e.cb_ders->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(e.cb_ders, &w);
+    };
+    e.cb_ders->setCurrentIndex(0);
+    tekerlek(120);
+    EXPECT_EQ(e.cb_ders->currentIndex(), 0);
+    for (int i = 0; i < 6; ++i) tekerlek(-120);
+    EXPECT_EQ(e.cb_ders->currentIndex(), e.cb_ders->count() - 1);
+
+    // Üretim ön denetimleri: okulun bütün öğrencileri (sepette olmayanlar da) koltuklardan fazla.
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id, ozel_durum) "
+                    "SELECT 'x1', 'EK', id, 'Normal' FROM siniflar WHERE sinif_adi = '12-A'");
+    }
+    e.sepet = {{{"9-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}}};
+    e.programi_olustur();
+    EXPECT_EQ(uyarilar.son().baslik, "Kapasite Yetersiz");
+    EXPECT_EQ(uyarilar.son().mesaj.left(48), "Kayıtlı öğrenci sayısı (61), toplam salon kapasi");
+    {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM salon_siralar");
+    }
+    e.programi_olustur();
+    EXPECT_EQ(uyarilar.son().mesaj, "Okul kapasitesi 0 görünüyor. Lütfen Salon Yönetimi'nden salonların oturma planlarını hazırlayın.");
 }
 
 TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
