@@ -708,7 +708,10 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
         auto on_success = [uygulama, pencere, ekran, sekme](const std::string& mesaj, const std::string& yol) {
             const QString m = QString::fromStdString(mesaj), y = QString::fromStdString(yol);
             kit::ui_da_calistir(uygulama, [pencere] {
-                if (pencere) pencere->deleteLater();
+                // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
+                if (!pencere) return;
+                pencere->hide();
+                pencere->deleteLater();
             });
             kit::ui_da_calistir(uygulama, [ekran, m] {
                 if (ekran) bilgi_goster(QStringLiteral("Başarılı"), m);
@@ -724,7 +727,10 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
         auto on_error = [uygulama, pencere, ekran](const std::string& mesaj) {
             const QString m = QString::fromStdString(mesaj);
             kit::ui_da_calistir(uygulama, [pencere] {
-                if (pencere) pencere->deleteLater();
+                // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
+                if (!pencere) return;
+                pencere->hide();
+                pencere->deleteLater();
             });
             kit::ui_da_calistir(uygulama, [ekran, m] {
                 if (ekran) hata_goster(QStringLiteral("Hata / Bilgi"), m);

@@ -2,6 +2,8 @@
 // yerleştirilmesi ve kaydı, kâğıt işinin başlatılıp geri çağrılarla bitmesi.
 #include "ui/kisisel_sinav/kisisel_sinav_ekrani.h"
 
+#include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
 #include "platform/masaustu/masaustu.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QProcess>
 #include <QTest>
@@ -177,6 +181,14 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
 
     // Kâğıt işi: eksik şablon sorusu (evet), sonra arka planda üretim ve başarı kutusu.
     mesajlar.temizle();
+    kit::test::IlerlemeYakalayici ilerlemeler;
+    int acik_ilerleme = -1;
+    mesajlar.gozlemci = [&](OzelMesajKutusu& k) {
+        if (!k.baslik_etiketi()->text().contains(QStringLiteral("Başarılı"))) return;
+        acik_ilerleme = 0;
+        for (const auto& p : ilerlemeler.pencereler())
+            if (p && p->isVisible()) ++acik_ilerleme;
+    };
     ekran.pdf_birlestir_baslat_ui();
     ASSERT_GE(mesajlar.sayi(), 1);
     EXPECT_EQ(mesajlar.kayitlar()[0].baslik, QStringLiteral("Eksik Şablon Uyarısı"));
@@ -188,6 +200,8 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !acilan_.isEmpty(); }, 5000));
     EXPECT_EQ(QUrl(acilan_).toLocalFile().toStdString(), yol);
     EXPECT_TRUE(fs::exists(yol));
+    EXPECT_EQ(acik_ilerleme, 0);   // başarı kutusu açılırken ilerleme penceresi kapanmış
+    ASSERT_EQ(ilerlemeler.sayi(), 1);
 
     // İkinci kez: dosya var sorusu; "Hayır" ile hiçbir şey başlamaz.
     mesajlar.temizle();
