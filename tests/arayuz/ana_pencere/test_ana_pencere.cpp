@@ -1,5 +1,6 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -16,10 +17,7 @@ int kurulum_sayaci = 0;
 struct AnaPencere : ::testing::Test {
     test::GeciciEv ev;
     void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
         for (const char* a : {"ana_pano", "ogrenci", "ders", "ogretmen", "salon", "ayarlar"}) {
             ekran_kaydet(a, [a](QWidget* master, EkranBaglami&) {
                 ++kurulum_sayaci;

@@ -5,6 +5,7 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "platform/masaustu/masaustu.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -40,10 +41,7 @@ struct GuncellemeBildirimi : ::testing::Test {
     std::unique_ptr<TovalinArayuz> p;
 
     void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
         gb::bayraklari_sifirla();
         gb::denetci_ayarla([this](const std::string& mevcut) {
             EXPECT_EQ(mevcut, "1.0.2.0");

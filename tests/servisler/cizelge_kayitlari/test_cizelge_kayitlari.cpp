@@ -1,4 +1,5 @@
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -40,10 +41,7 @@ const std::vector<Satir> ORNEK_SATIRLAR = {
 class CizelgeTesti : public ::testing::Test {
 protected:
     void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
     }
 
     long long sayi(const std::string& sql, const std::vector<vt::Deger>& d = {}) {

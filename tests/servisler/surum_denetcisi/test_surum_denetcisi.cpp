@@ -1,6 +1,7 @@
 #include "core/baslangic.h"
 #include "platform/masaustu/masaustu.h"
 #include "servisler/surum_denetcisi/surum_denetcisi.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
@@ -33,10 +34,7 @@ struct SurumDenetcisi : ::testing::Test {
         ASSERT_TRUE(sunucu().hazir()) << sunucu().hata();
         // Süreç çapındaki güven listesi yalnız test sertifikasıdır.
         ASSERT_TRUE(guven_listesi_uygula(sunucu().sertifika()));
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
         kurulum::yaz(kurulum::GUNCELLEME_API_ANAHTARI, API_ANAHTARI);
         kurulum::yaz(kurulum::MAGAZA_UYGULAMA_LINKI, MAGAZA);
         surum_denetcisi::zaman_asimi_ayarla(0);

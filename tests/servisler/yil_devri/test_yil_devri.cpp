@@ -2,6 +2,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "servisler/yil_devri/yil_devri.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -27,10 +28,7 @@ struct YilDevri : ::testing::Test {
     std::vector<int> bitis_kodlari;
 
     void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
         ekran = new QWidget(&ana);
         ana.resize(800, 600);
         ana.show();

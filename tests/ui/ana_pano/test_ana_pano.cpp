@@ -1,5 +1,6 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/ana_pano/ana_pano_ekrani.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -17,10 +18,7 @@ struct Pano : ::testing::Test {
     test::GeciciEv ev;
     QWidget kap;
     void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
     }
     void TearDown() override { ana_pano::saat_ayarla(nullptr); }
     void calistir(const std::string& sql, const std::vector<vt::Deger>& d = {}) {

@@ -1,4 +1,5 @@
 // Ders ve müfredat ekranı: ekranda görünen ve veritabanına yazılan.
+#include "hazir_veritabani.h"
 #include "ui/ders_yonetimi/ders_yonetimi.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
@@ -31,8 +32,7 @@ struct Ortam {
     long long fizik = 0, muzik = 0, mat = 0;
 
     Ortam() {
-        kayit_merkezi_yukle();
-        veritabanini_hazirla();
+        test::veritabani_kur();
         vt::Baglanti db;
         db.islem_baslat();
         auto ekle = [&](const char* sql, std::vector<vt::Deger> d) {

@@ -1,4 +1,5 @@
 // Öğrenci yönetimi ekranı: ekranda görünen ve veritabanına yazılan.
+#include "hazir_veritabani.h"
 #include "ui/ogrenci_yonetim/ogrenci_yonetim.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
@@ -27,8 +28,7 @@ struct Ortam {
     long long sinif_9a = 0, sinif_10b = 0, sinif_hza = 0, sinif_mezun = 0;
 
     Ortam() {
-        kayit_merkezi_yukle();
-        veritabanini_hazirla();
+        test::veritabani_kur();
         vt::Baglanti db;
         db.islem_baslat();
         auto sinif = [&](const char* ad) {

@@ -1,4 +1,5 @@
 // Öğretmen ekranı: liste, ders matrisi, sınıf seçimi, çakışma sorusu, unvanlar.
+#include "hazir_veritabani.h"
 #include "ui/ogretmen_yonetimi/ogretmen_yonetimi.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
@@ -29,8 +30,7 @@ struct Ortam {
     long long a = 0, b = 0, c = 0;
 
     explicit Ortam(bool ogretmenler = true) {
-        kayit_merkezi_yukle();
-        veritabanini_hazirla();
+        test::veritabani_kur();
         vt::Baglanti db;
         db.islem_baslat();
         for (const char* s : {"HZ-A", "10-A", "9-B", "KÜTÜPHANE", "11-A", "9-A"})

@@ -1,5 +1,6 @@
 // Salon tasarım ekranı: liste, koltuk tıklamaları, kapasite satırı, kaydetme,
 // salon ekleme/silme ve başarısız yazma.
+#include "hazir_veritabani.h"
 #include "ui/salon_tasarim/salon_tasarim.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
@@ -28,8 +29,7 @@ struct Ortam {
 
     explicit Ortam(std::vector<const char*> salonlar = {"SPOR SALONU", "10-A", "LAB", "9-B", "KÜTÜPHANE", "HZ-A",
                                                          "9-A", "Salon-10", "SALON 12", "SALON 1", "salon1"}) {
-        kayit_merkezi_yukle();
-        veritabanini_hazirla();  // şablon salon "Salon-1"
+        test::veritabani_kur();  // şablon salon "Salon-1"
         vt::Baglanti db;
         db.islem_baslat();
         for (const char* ad : salonlar) {

@@ -5,6 +5,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "core/baslangic.h"
 #include "platform/masaustu/masaustu.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/renkler/renkler.h"
 #include "ui/sistem_ayarlari/sistem_ayarlari.h"
@@ -42,10 +43,7 @@ struct SistemAyarlari : ::testing::Test {
     QWidget ust;
 
     void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
         sistem_ayarlari::saat_ayarla([] { return SIMDI; });
         sistem_ayarlari::denetci_ayarla([this](const std::string& mevcut) {
             EXPECT_EQ(mevcut, "1.0.2.0");

@@ -1,3 +1,4 @@
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -9,10 +10,7 @@ namespace {
 struct HazirVeritabani : ::testing::Test {
     test::GeciciEv ev;
     void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
+        test::veritabani_kur();
     }
 };
 }  // namespace
