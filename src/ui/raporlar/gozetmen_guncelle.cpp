@@ -350,6 +350,12 @@ void GozetmenGuncelleEkrani::birak(const QString& hedef_tur, const QString& hede
 void GozetmenGuncelleEkrani::kaydet() {
     // Kaydedilemezse geri koymak için salonların eski `_gozetmen` değerleri.
     std::vector<std::pair<std::string, std::optional<KayitJson>>> eskiler;
+    // Belgeler ekranı aynı kaydı bu arada yeniden okuduysa (ve üzerinde takas
+    // yaptıysa) gözetmenler onun güncel haritasına yazılır; eski kopya yazılıp
+    // takaslar kaybolmasın.
+    if (ust_ekran_ && ust_ekran_->current_report_data && ust_ekran_->secili_dagitim_id &&
+        *ust_ekran_->secili_dagitim_id == dagitim_id_)
+        rapor_verisi_ = ust_ekran_->current_report_data;
     try {
         if (!rapor_verisi_) throw std::runtime_error("Dağıtım kaydı yok.");
         KayitJson& kayit = *rapor_verisi_;

@@ -5,8 +5,10 @@
 // bütünüyle yeniden saklanır.
 //
 // Kayıt haritası belgeler ekranınınkiyle aynı nesnedir (paylaşılan gösterici);
-// belgeler ekranı bu arada kapanmış olsa da kayıt yazılabilir. Kaydetme
-// başarısız olursa haritadaki gözetmenler eski değerlerine döner.
+// belgeler ekranı bu arada kapanmış olsa da kayıt yazılabilir. Ekran aynı
+// kaydı bu arada yeniden okuduysa gözetmenler ekranın güncel haritasına
+// yazılır (aradaki takaslar korunur). Kaydetme başarısız olursa haritadaki
+// gözetmenler eski değerlerine döner.
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"

@@ -677,6 +677,25 @@ TEST(GozetmenGuncelle, KaydedilemezsePencereAcikKalirHaritaGeriDoner) {
     pk->close();
 }
 
+// Düzenleyici açıkken ekran aynı kaydı yeniden okuyup takas yaptıysa kaydetme takası silmez.
+TEST(GozetmenGuncelle, AcikkenYapilanTakasKorunur) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    auto* p = duzenleyici_ac(*e);
+    ASSERT_TRUE(p);
+    kayit_goster(*e, o.id1, AD1);   // yeni harita nesnesi
+    e->ogrenci_takas("9-A", "A1", "9-A", "A2");
+    p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+    p->birak("ROOM", "Salon-10");
+    p->kaydet();
+    bekle(10);
+    const KayitJson sonra = json_oku(db_metni(o.id1));
+    EXPECT_TRUE(sonra["9-A"]["A1"]["ogr"].is_null());
+    EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "12");
+    EXPECT_EQ(sonra["Salon-10"]["_gozetmen"], "BURAK ŞEN");
+}
+
 TEST(GozetmenGuncelle, EkranKapandiktanSonraKaydetme) {
     Ortam o;
     QWidget ana;   // düzenleyicinin sahibi ana penceredir, ekran değil
