@@ -212,3 +212,31 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     QTest::qWait(200);
     EXPECT_EQ(mesajlar.sayi(), 2);
 }
+
+TEST_F(KisiselSinavEkraniTest, SablonDosyasiSilinmisseHataKutusuVeSilinmisSablonOnizlenmez) {
+    {
+        vt::Baglanti b;
+        b.calistir("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu) VALUES (?, ?, ?, ?, ?)",
+                   {KAYIT.toStdString(), "11 MATEMATİK", (ev_.yol() / "yok.pdf").string(),
+                    kagit::kutu_yaz({0.1, 0.1, 0.4, 0.2}), kagit::kutu_yaz({0.6, 0.1, 0.9, 0.2})});
+    }
+    kit::test::MesajYakalayici mesajlar(true);
+    kit::test::IlerlemeYakalayici ilerlemeler;
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    ekran.dagitim_sec(KAYIT);
+    // Satırı olan ders hazır sayılır; dosyası olmadığından önizleme ve "Sil" yok.
+    EXPECT_EQ(ekran.ders_butonu(QStringLiteral("11 MATEMATİK"))->text(), QStringLiteral("✓ 11 MATEMATİK"));
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    EXPECT_EQ(ekran.ilk_sayfa_genisligi(), 0);
+    EXPECT_FALSE(ekran.sil_butonu()->isEnabled());
+
+    ekran.pdf_birlestir_baslat_ui();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.son().baslik == QStringLiteral("Hata / Bilgi"); }, 30000));
+    EXPECT_EQ(mesajlar.son().mesaj.toStdString(), kagit::SABLON_YOK_MESAJI);
+    EXPECT_FALSE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 11 MATEMATİK")));
+    QTest::qWait(50);
+    EXPECT_EQ(ilerlemeler.acik_sayi(), 0);
+    EXPECT_TRUE(acilan_.isEmpty());
+}
