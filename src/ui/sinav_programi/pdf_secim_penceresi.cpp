@@ -42,6 +42,9 @@ SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> sch
     setWindowTitle(QStringLiteral("Seçimli PDF Hazırla"));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Yalnız kavisli çerçeve görünür (Windows'taki saydam anahtar rengin karşılığı).
+    arka_plan_boyansin(false);
+    kavisli_kenar(10);
     seviye_listesi = seviye_listesi_kur(tum_siniflar);
 
     auto* dis = new QVBoxLayout(this);
