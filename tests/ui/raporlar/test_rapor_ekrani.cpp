@@ -270,6 +270,16 @@ TEST(RaporEkrani, ListeEnYeniKaydiGosterirPlanlarVeListeler) {
     for (QLabel* l : gorunenler<QLabel>(e.get(), "yoklama_ozeti")) ozet << l->text();
     EXPECT_EQ(yb, (QStringList{"Salon: 9-A | Gözetmen: AHMET KAYA", "Salon: Salon-10 | Gözetmen: BOŞ (Görevli Yok)"}));
     EXPECT_EQ(ozet, (QStringList{"• 9 MATEMATİK (3 adet)", "• 10 FİZİK (1 adet)", "• 10 FİZİK (1 adet)"}));
+
+    // Arka arkaya iki seçim: önceki kaydın bekleyen çizimleri düşer.
+    e->raporlari_goster(o.id1, AD1);
+    e->raporlari_goster(o.id2, AD2);
+    bekle(20);
+    auto son = gorunenler<QTableWidget>(e.get(), "sinif_tablosu");
+    ASSERT_EQ(son.size(), 1u);
+    EXPECT_EQ(son[0]->property("sinif").toString(), "11-A");
+    EXPECT_EQ(gorunenler<QTableWidget>(e.get(), "yoklama_tablosu").size(), 1u);
+    EXPECT_EQ(gorunenler<QLabel>(e.get(), "salon_basligi").size(), 1u);
 }
 
 TEST(RaporEkrani, IkiKezKodlanmisVeBozukKayit) {
