@@ -3,6 +3,8 @@
 // tohumlar; testler ve ölçümler tohum verir ya da çekilişleri tek tek yazar.
 #pragma once
 
+#include "modeller/rastgele.h"
+
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -19,7 +21,7 @@ public:
     virtual int aralik(int alt, int ust) = 0;
 };
 
-// xoshiro256** çekirdeği, splitmix64 ile tohumlanır. Sınırlı çekiliş reddetme
+// xoshiro256** çekirdeği (modeller/rastgele.h), splitmix64 ile tohumlanır. Sınırlı çekiliş reddetme
 // yöntemiyle yapılır: her değer tam olarak aynı olasılıkla gelir ve sonuç
 // standart kitaplığın dağılım gerçeklemesine bağlı değildir.
 class TohumluUretec final : public RastgeleUretec {
@@ -31,7 +33,7 @@ public:
     int aralik(int alt, int ust) override;
 
 private:
-    std::uint64_t s_[4];
+    rastgele::Xoshiro256 cekirdek_;
 };
 
 // Testler için: çekilişleri sırayla verilen listeden döndürür. Liste bitince

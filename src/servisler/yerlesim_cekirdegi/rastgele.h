@@ -5,6 +5,8 @@
 // bir tohum verir.
 #pragma once
 
+#include "modeller/rastgele.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,7 @@ public:
     virtual std::uint64_t sonraki() = 0;
 };
 
-// xoshiro256** üreteci; 64 bitlik tohum splitmix64 ile dört sözcüğe açılır.
+// xoshiro256** üreteci (modeller/rastgele.h); 64 bitlik tohum splitmix64 ile dört sözcüğe açılır.
 class TohumluRastgele final : public RastgeleKaynak {
 public:
     explicit TohumluRastgele(std::uint64_t tohum);
@@ -28,7 +30,7 @@ public:
     static std::unique_ptr<TohumluRastgele> cihazdan_tohumla();
 
 private:
-    std::uint64_t s_[4];
+    rastgele::Xoshiro256 cekirdek_;
 };
 
 // [0, n) aralığından eşit olasılıklı bir tam sayı (n > 0). Sapmasız çarpma

@@ -13,39 +13,12 @@
 // Rastgelelik
 // ---------------------------------------------------------------------------
 
-namespace {
+TohumluRastgele::TohumluRastgele(std::uint64_t tohum) : cekirdek_(tohum) {}
 
-std::uint64_t splitmix64(std::uint64_t& durum) {
-    std::uint64_t z = (durum += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
-inline std::uint64_t sola_dondur(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-}  // namespace
-
-TohumluRastgele::TohumluRastgele(std::uint64_t tohum) {
-    for (auto& s : s_) s = splitmix64(tohum);
-}
-
-std::uint64_t TohumluRastgele::sonraki() {
-    const std::uint64_t sonuc = sola_dondur(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = sola_dondur(s_[3], 45);
-    return sonuc;
-}
+std::uint64_t TohumluRastgele::sonraki() { return cekirdek_.sonraki(); }
 
 std::unique_ptr<TohumluRastgele> TohumluRastgele::cihazdan_tohumla() {
-    std::random_device cihaz;
-    const std::uint64_t tohum = (static_cast<std::uint64_t>(cihaz()) << 32) ^ cihaz();
-    return std::make_unique<TohumluRastgele>(tohum);
+    return std::make_unique<TohumluRastgele>(rastgele::Xoshiro256::cihaz_tohumu());
 }
 
 // ---------------------------------------------------------------------------
