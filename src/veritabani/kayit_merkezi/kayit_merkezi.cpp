@@ -97,14 +97,6 @@ const char* const SQL_GECMIS_DAGITIMLAR =
     "tarih TEXT, "
     "dagitim_verisi TEXT)";
 
-std::string ondalik_metni(double v) {
-    char tampon[64];
-    auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
-    std::string s(tampon, r.ptr);
-    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
-    return s;
-}
-
 }  // namespace
 
 void veritabanini_hazirla() {
@@ -164,7 +156,7 @@ void ayar_kaydet(const std::string& ayar_adi, const char* deger) { ayar_kaydet(a
 void ayar_kaydet(const std::string& ayar_adi, bool deger) { ayar_kaydet(ayar_adi, std::string(deger ? "True" : "False")); }
 void ayar_kaydet(const std::string& ayar_adi, long long deger) { ayar_kaydet(ayar_adi, std::to_string(deger)); }
 void ayar_kaydet(const std::string& ayar_adi, int deger) { ayar_kaydet(ayar_adi, std::to_string(deger)); }
-void ayar_kaydet(const std::string& ayar_adi, double deger) { ayar_kaydet(ayar_adi, ondalik_metni(deger)); }
+void ayar_kaydet(const std::string& ayar_adi, double deger) { ayar_kaydet(ayar_adi, vt::ondalik_metni(deger)); }
 
 std::vector<SalonListeKaydi> siniflari_getir() {
     vt::Baglanti db;

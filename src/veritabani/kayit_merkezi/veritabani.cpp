@@ -17,6 +17,8 @@ namespace {
     throw VeritabaniHatasi(mesaj, genis);
 }
 
+}  // namespace
+
 std::string ondalik_metni(double v) {
     char tampon[64];
     auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
@@ -24,8 +26,6 @@ std::string ondalik_metni(double v) {
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;
 }
-
-}  // namespace
 
 bool VeritabaniHatasi::mesgul_mu() const {
     return (kod_ & 0xff) == SQLITE_BUSY || (kod_ & 0xff) == SQLITE_LOCKED;

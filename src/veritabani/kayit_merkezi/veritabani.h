@@ -30,6 +30,10 @@ private:
     int kod_;
 };
 
+// Ondalık sayının metni: geri okununca aynı sayıyı veren en kısa onluk yazılış;
+// tam değerler ".0" ile biter ("3.0", "0.25", "1e+20").
+std::string ondalik_metni(double v);
+
 // Bir SQL değeri: NULL, tamsayı, ondalık ya da metin.
 class Deger {
 public:
