@@ -4,22 +4,28 @@
 #include "servisler/kagit_matbaasi/ic.h"
 
 #include <qpdf/Buffer.hh>
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QFile>
+#include <QString>
+
 #include <list>
+#include <map>
 #include <stdexcept>
 
 namespace kagit {
 
 struct Birlestirici::Ic {
     QPDF cikti;
-    // Kopyalanan sayfaların akışları yazılana dek kaynak dosyadan okunur; bu
-    // yüzden kaynaklar belge yazılana kadar yaşar (dosyalar aralarda kapalı).
+    // Kopyalanan sayfaların akışları yazılırken kaynaktan okunur; bu yüzden
+    // kaynaklar belge yazılana kadar yaşar. Şablon dosyası bir kez belleğe
+    // okunur; her kâğıt o değişmemiş baytlardan yeniden ayrıştırılır.
+    std::map<std::string, QByteArray> dosyalar;
     std::list<std::shared_ptr<QPDF>> kaynaklar;
+    std::shared_ptr<QPDF> dosya_oku(const std::string& yol);
     int sayfa = 0;
 };
 
@@ -29,14 +35,6 @@ struct Birlestirici::Sablon {
 };
 
 namespace {
-
-std::shared_ptr<QPDF> dosya_oku(const std::string& yol) {
-    auto q = std::make_shared<QPDF>();
-    q->setSuppressWarnings(true);
-    q->processInputSource(std::make_shared<ClosedFileInputSource>(yol.c_str()));
-    QPDFPageDocumentHelper(*q).pushInheritedAttributesToPage();
-    return q;
-}
 
 std::shared_ptr<QPDF> bellek_oku(const QByteArray& pdf) {
     auto q = std::make_shared<QPDF>();
@@ -56,13 +54,28 @@ void olcu(QPDFObjectHandle sayfa, double& g, double& h) {
 
 }  // namespace
 
+std::shared_ptr<QPDF> Birlestirici::Ic::dosya_oku(const std::string& yol) {
+    auto it = dosyalar.find(yol);
+    if (it == dosyalar.end()) {
+        QFile f(QString::fromStdString(yol));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("PDF dosyası okunamadı: " + yol + " (" + f.errorString().toStdString() + ")");
+        it = dosyalar.emplace(yol, f.readAll()).first;
+    }
+    auto q = std::make_shared<QPDF>();
+    q->setSuppressWarnings(true);
+    q->processMemoryFile(yol.c_str(), it->second.constData(), size_t(it->second.size()));
+    QPDFPageDocumentHelper(*q).pushInheritedAttributesToPage();
+    return q;
+}
+
 Birlestirici::Birlestirici() : ic_(std::make_unique<Ic>()) { ic_->cikti.emptyPDF(); }
 Birlestirici::~Birlestirici() = default;
 
 int Birlestirici::sayfa_sayisi() const { return ic_->sayfa; }
 
 int Birlestirici::dosya_ekle(const std::string& yol, double& ilk_g, double& ilk_h) {
-    auto q = dosya_oku(yol);
+    auto q = ic_->dosya_oku(yol);
     const auto& sayfalar = q->getAllPages();
     if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + yol);
     olcu(sayfalar.front(), ilk_g, ilk_h);
@@ -95,7 +108,7 @@ void Birlestirici::bos_sayfa(double g, double h) {
 
 std::shared_ptr<Birlestirici::Sablon> Birlestirici::sablon_ac(const std::string& yol, double& g, double& h) {
     // Her kâğıt şablonun yeni açılmış, değişmemiş bir kopyasından başlar.
-    auto q = dosya_oku(yol);
+    auto q = ic_->dosya_oku(yol);
     const auto& sayfalar = q->getAllPages();
     if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + yol);
     olcu(sayfalar.front(), g, h);
