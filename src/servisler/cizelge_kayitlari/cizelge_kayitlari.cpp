@@ -11,17 +11,6 @@
 
 namespace {
 
-const char* const SQL_DETAY_TABLOSU =
-    "CREATE TABLE IF NOT EXISTS sinav_programi_detay ("
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "program_id INTEGER, "
-    "tarih TEXT, "
-    "saat TEXT, "
-    "siniflar TEXT, "
-    "ders_adi TEXT, "
-    "zorluk INTEGER, "
-    "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
-
 constexpr const char* KATILMAYACAK = "Katılmayacak";
 
 std::optional<int> tam_ya_da_bos(const vt::Deger& d) {
@@ -68,7 +57,7 @@ void detaylari_sil(vt::Baglanti& db, long long program_id) {
 void CizelgeKayitlari::tablolari_guncelle() {
     try {
         vt::Baglanti db;
-        db.calistir(SQL_DETAY_TABLOSU);
+        db.calistir(SQL_SINAV_PROGRAMI_DETAY);
         db.dene("ALTER TABLE sinav_programi_detay ADD COLUMN siniflar TEXT");
     } catch (...) {
         // Açılışta veritabanı kurulumu aynı adımı zaten yapar; burada sessiz kalır.

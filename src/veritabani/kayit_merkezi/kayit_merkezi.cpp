@@ -72,16 +72,6 @@ const char* const SQL_SINAV_PROGRAMLARI =
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "program_adi TEXT UNIQUE NOT NULL, "
     "olusturma_tarihi TEXT)";
-const char* const SQL_SINAV_PROGRAMI_DETAY =
-    "CREATE TABLE IF NOT EXISTS sinav_programi_detay ("
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "program_id INTEGER, "
-    "tarih TEXT, "
-    "saat TEXT, "
-    "siniflar TEXT, "
-    "ders_adi TEXT, "
-    "zorluk INTEGER, "
-    "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
 const char* const SQL_KISISEL_SABLONLAR =
     "CREATE TABLE IF NOT EXISTS kisisel_sinav_sablonlari ("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -98,6 +88,17 @@ const char* const SQL_GECMIS_DAGITIMLAR =
     "dagitim_verisi TEXT)";
 
 }  // namespace
+
+const char* const SQL_SINAV_PROGRAMI_DETAY =
+    "CREATE TABLE IF NOT EXISTS sinav_programi_detay ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "program_id INTEGER, "
+    "tarih TEXT, "
+    "saat TEXT, "
+    "siniflar TEXT, "
+    "ders_adi TEXT, "
+    "zorluk INTEGER, "
+    "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
 
 void veritabanini_hazirla() {
     vt::Baglanti db;

@@ -16,6 +16,10 @@
 // Hata olursa vt::VeritabaniHatasi fırlatır.
 void veritabanini_hazirla();
 
+// `sinav_programi_detay` tablosunun kurulum cümlesi (CREATE TABLE IF NOT EXISTS);
+// takvim kayıtları tabloyu kendi başına açarken de bunu kullanır.
+extern const char* const SQL_SINAV_PROGRAMI_DETAY;
+
 // Ayarlar (`dagitim_ayarlari`). Değer her zaman metin olarak saklanır.
 std::string ayar_getir(const std::string& ayar_adi, const std::string& varsayilan = "");
 void ayar_kaydet(const std::string& ayar_adi, const std::string& deger);
