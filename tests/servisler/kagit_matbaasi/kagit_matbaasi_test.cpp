@@ -319,6 +319,36 @@ TEST_F(KagitMatbaasi, DolukoltuksuzKayitYalnizSablonKopyalari) {
     EXPECT_EQ(fs::path(k_.yol).filename(), "Sinav_Kagitlari_Ad_Yok.pdf");
 }
 
+TEST_F(KagitMatbaasi, AyracsizKayitAdiDigerSeviyeVeAdKisaltmasi) {
+    const std::string ad = "05.06.2025";
+    sablon_ekle(ad, "HZ MATEMATİK", soru_pdf("hz.pdf", 2));
+    KayitJson k = KayitJson::object();
+    k["Kütüphane"] = {{"A1", koltuk(0, 1, ogr("HZ-A", "1", "ABCDEFGHIJKLMNOPQRSTUVWXY", "MATEMATİK"))},
+                      {"A2", koltuk(0, 2, ogr("9-A", "2", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "FİZİK"))}};
+    calistir(k, ad, {"HZ MATEMATİK", "9 FİZİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    EXPECT_EQ(k_.say('P'), 2);
+    const std::string yol = kagit_dosya_yolu(ad);
+    EXPECT_EQ(pdfinfo_sayfa(yol), "6");   // kopya 2 + çizelge 2 + HZ kâğıdı 2 (FİZİK şablonsuz)
+    const std::string cizelge = sayfa_metni(yol, 3);
+    EXPECT_NE(cizelge.find("SINAV TARİHİ: 05.06.2025 Perşembe"), std::string::npos);
+    EXPECT_NE(cizelge.find("SINAV SAATİ:"), std::string::npos);
+    EXPECT_NE(cizelge.find("ABCDEFGHIJKLMNOPQRSTUVWXY"), std::string::npos);
+    EXPECT_NE(cizelge.find("ABCDEFGHIJKLMNOPQRSTUVW.."), std::string::npos);
+    EXPECT_EQ(cizelge.find("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+    // Özet: numaralı seviye önce, HZ "Diğer" olarak sonra.
+    inceleme::Pdf p(oku(yol));
+    double fizik_y = -1, diger_y = -1;
+    for (const auto& k : p.kutular(2)) {
+        if (k.metin == "FİZİK") fizik_y = std::max(fizik_y, k.yer.top());   // en alttaki: özet satırı
+        if (k.metin == "Diğer") diger_y = k.yer.top();
+    }
+    ASSERT_GT(diger_y, 0);
+    EXPECT_LT(fizik_y, diger_y);
+    EXPECT_NE(sayfa_metni(yol, 5).find("S. Tarihi: 05.06.2025"), std::string::npos);
+    EXPECT_NE(sayfa_metni(yol, 5).find("S. Salonu: Kütüphane _ A1"), std::string::npos);
+}
+
 TEST(KagitKurallari, SiralarOlculerKisaltmalar) {
     std::vector<std::string> salonlar{"10-A", "9-B", "9-A", "Konferans"};
     std::stable_sort(salonlar.begin(), salonlar.end(), [](auto& a, auto& b) { return salon_sort_key(a) < salon_sort_key(b); });
