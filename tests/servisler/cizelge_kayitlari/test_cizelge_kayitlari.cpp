@@ -38,15 +38,12 @@ const std::vector<Satir> ORNEK_SATIRLAR = {
     {"13.01.2026", "3. Ders", "HZ-A", "Yabancı Dil", 1},
 };
 
+using test::sayi;
+
 class CizelgeTesti : public ::testing::Test {
 protected:
     void SetUp() override {
         test::veritabani_kur();
-    }
-
-    long long sayi(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
-        vt::Baglanti db;
-        return db.tek_deger(sql, d)->tam();
     }
 
     test::GeciciEv ev;

@@ -54,10 +54,7 @@ struct Ortam {
     }
 };
 
-long long sayi(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
-    vt::Baglanti db;
-    return db.tek_deger(sql, d)->tam();
-}
+using test::sayi;
 
 void calistir(const std::string& sql) {
     vt::Baglanti db;

@@ -59,16 +59,8 @@ struct Ortam {
     }
 };
 
-long long sayi(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
-    vt::Baglanti db;
-    return db.tek_deger(sql, d)->tam();
-}
-
-std::string metin(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
-    vt::Baglanti db;
-    auto v = db.tek_deger(sql, d);
-    return v ? v->metin() : std::string("<yok>");
-}
+using test::metin;
+using test::sayi;
 
 QPushButton* sinif_butonu(OgrenciYonetimEkrani& e, const QString& ad) {
     for (QPushButton* b : e.sinif_butonlari())

@@ -57,16 +57,8 @@ struct Ortam {
     }
 };
 
-long long sayi(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
-    vt::Baglanti db;
-    return db.tek_deger(sql, d)->tam();
-}
-
-std::string metin(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
-    vt::Baglanti db;
-    auto v = db.tek_deger(sql, d);
-    return v ? v->metin() : std::string("<yok>");
-}
+using test::metin;
+using test::sayi;
 
 void calistir(const std::string& sql) {
     vt::Baglanti db;

@@ -49,10 +49,7 @@ struct Ortam {
     }
 };
 
-long long sayi(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
-    vt::Baglanti db;
-    return db.tek_deger(sql, d)->tam();
-}
+using test::sayi;
 
 QPushButton* salon_butonu(SalonTasarimEkrani& e, const QString& ad) {
     for (const auto& b : e.salon_butonlari())
