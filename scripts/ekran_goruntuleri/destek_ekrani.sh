@@ -14,26 +14,18 @@ VITRIN="$DERLEME/destek_vitrini"
 [ -x "$VITRIN" ] || { echo "bulunamadi: $VITRIN" >&2; exit 1; }
 mkdir -p "$CIKTI"
 
-Xvfb "$EKRAN" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
 EV=""
-trap 'kill "$XVFB" 2>/dev/null || true; [ -n "$EV" ] && rm -rf "$EV"' EXIT
-for _ in $(seq 50); do
-  DISPLAY="$EKRAN" xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
+temizle() { if [ -n "$EV" ]; then rm -rf "$EV"; fi; }
+
+source "$(dirname "$0")/ortak.sh"
+xvfb_baslat
 
 for mod in acik koyu; do
   for durum in ekran ekran_bos bildirim bildirim_zorunlu yeni_donem; do
     # Her görüntü kendi geçici ev klasöründe: gerçek veriye dokunulmaz.
     [ -n "$EV" ] && rm -rf "$EV"
     EV="$(mktemp -d)"
-    HOME="$EV" DISPLAY="$EKRAN" QT_QPA_PLATFORM=xcb TOVALIN_KAYNAK_KOKU="$DERLEME" "$VITRIN" "$mod" "$durum" >/dev/null 2>&1 &
-    pid=$!
-    sleep 2.5
-    DISPLAY="$EKRAN" import -window root "$CIKTI/${durum}_${mod}.png"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    HOME="$EV" TOVALIN_KAYNAK_KOKU="$DERLEME" goruntu_al 2.5 "$CIKTI/${durum}_${mod}.png" /dev/null "$VITRIN" "$mod" "$durum"
   done
 done
 echo "ekran goruntuleri: $CIKTI"

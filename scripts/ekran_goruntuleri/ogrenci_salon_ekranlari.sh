@@ -17,23 +17,15 @@ mkdir -p "$CIKTI"
 
 # Örnek veritabanı geçici bir ev klasöründe kurulur; gerçek veriye dokunulmaz.
 EV="$(mktemp -d)"
-Xvfb "$EKRAN" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-trap 'kill "$XVFB" 2>/dev/null || true; rm -rf "$EV"' EXIT
-for _ in $(seq 50); do
-  DISPLAY="$EKRAN" xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
+temizle() { rm -rf "$EV"; }
+
+source "$(dirname "$0")/ortak.sh"
+xvfb_baslat
 
 DURUMLAR=(ogrenci_bos ogrenci_sinif ogrenci_uyari salon_bos salon_secili salon_sinif salon_resimsiz)
 for mod in acik koyu; do
   for durum in "${DURUMLAR[@]}"; do
-    HOME="$EV" DISPLAY="$EKRAN" QT_QPA_PLATFORM=xcb TOVALIN_KAYNAK_KOKU="$DERLEME" "$VITRIN" "$mod" "$durum" >/dev/null 2>&1 &
-    pid=$!
-    sleep 2
-    DISPLAY="$EKRAN" import -window root "$CIKTI/${durum}_${mod}.png"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    HOME="$EV" TOVALIN_KAYNAK_KOKU="$DERLEME" goruntu_al 2 "$CIKTI/${durum}_${mod}.png" /dev/null "$VITRIN" "$mod" "$durum"
   done
 done
 echo "ekran goruntuleri: $CIKTI"

@@ -7,12 +7,11 @@ DERLEME="${1:-$KOK/build}"
 CIKTI="${2:-$KOK/ekran_goruntuleri/pano}"
 EKRAN="${3:-:58}"
 mkdir -p "$CIKTI"
-Xvfb "$EKRAN" -screen 0 1400x950x24 >/dev/null 2>&1 &
-XP=$!
-trap 'kill $XP 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY="$EKRAN"
 EV="$(mktemp -d)"
+temizle() { rm -rf "$EV"; }
+source "$(dirname "$0")/ortak.sh"
+xvfb_baslat 1400x950x24
+export DISPLAY="$EKRAN"
 export HOME="$EV"
 # Örnek veri: sınıflar, öğrenciler, öğretmenler, iki hazır salon.
 "$DERLEME/pano_vitrini" koyu pano >/dev/null 2>&1 & P=$!; sleep 2; kill $P || true; wait $P 2>/dev/null || true
@@ -41,13 +40,7 @@ db.commit()
 PY
 for tema in acik koyu; do
   for ne in pano gizlilik iletisim lisans; do
-    "$DERLEME/pano_vitrini" "$tema" "$ne" >/dev/null 2>&1 &
-    P=$!
-    sleep 2.5
-    import -window root "$CIKTI/${ne}_${tema}.png"
-    kill $P 2>/dev/null || true
-    wait $P 2>/dev/null || true
+    goruntu_al 2.5 "$CIKTI/${ne}_${tema}.png" /dev/null "$DERLEME/pano_vitrini" "$tema" "$ne"
   done
 done
-rm -rf "$EV"
 echo "Ekran görüntüleri: $CIKTI"
