@@ -16,6 +16,9 @@ function(tovalin_kutuphane AD)
   if(K_LIBS)
     target_link_libraries(${AD} PUBLIC ${K_LIBS})
   endif()
+  # Her kitaplık kendi işlevlerini kendi içinde çağırır: başka bir
+  # kitaplıktaki aynı adlı (ör. aynı şablon örneği) işlev araya giremez.
+  target_link_options(${AD} PRIVATE -Wl,-Bsymbolic-functions)
   set_target_properties(${AD} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 endfunction()

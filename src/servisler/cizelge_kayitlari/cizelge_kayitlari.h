@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+// Satır kayıtları kendi ad alanındadır: başka modüllerdeki aynı adlı
+// kayıtlarla paylaşılan kitaplıklar arasında karışmasınlar.
+namespace cizelge_satirlari {
+
 // `dersler` satırı. Zorluk boş olabilir (çağıran boş zorluğu 2 okur).
 struct DersSatiri {
     long long id = 0;
@@ -50,6 +54,13 @@ struct ProgramDetaySatiri {
 
     bool operator==(const ProgramDetaySatiri&) const = default;
 };
+
+}  // namespace cizelge_satirlari
+
+using cizelge_satirlari::DersSatiri;
+using cizelge_satirlari::SinifSatiri;
+using cizelge_satirlari::ProgramDetaySatiri;
+
 
 // (toplam_kapasite, sınıf adı -> sınava giren öğrenci sayısı)
 using KapasiteVeMevcutlar = std::pair<int, std::map<std::string, int>>;

@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+// Satır kayıtları kendi ad alanındadır: başka modüllerdeki aynı adlı
+// kayıtlarla paylaşılan kitaplıklar arasında karışmasınlar.
+namespace yerlesim_satirlari {
+
 // sinav_programlari satırı.
 struct ProgramSatiri {
     long long id = 0;
@@ -83,6 +87,19 @@ struct DagitimGirdileri {
     std::vector<OgrenciSatiri> ham_ogrenciler;   // bütün sınıfların öğrencileri
     std::vector<SalonKaydi> salonlar;            // seçilen ve bulunan salonlar, seçim sırasında
 };
+
+}  // namespace yerlesim_satirlari
+
+using yerlesim_satirlari::ProgramSatiri;
+using yerlesim_satirlari::OturumSatiri;
+using yerlesim_satirlari::OturumKalemi;
+using yerlesim_satirlari::SinifSatiri;
+using yerlesim_satirlari::SalonSatiri;
+using yerlesim_satirlari::DersSatiri;
+using yerlesim_satirlari::ArayuzTemelVerileri;
+using yerlesim_satirlari::OgrenciSatiri;
+using yerlesim_satirlari::DagitimGirdileri;
+
 
 class YerlesimKayitlari {
 public:
