@@ -1,6 +1,7 @@
 // kagit_matbaasi iç parçaları: yoklama çizelgesi ve qpdf birleştiricisi.
 #pragma once
 
+#include "servisler/belge_basimevi/uretici_ortak.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include <QByteArray>
@@ -11,12 +12,10 @@
 
 namespace kagit {
 
-// Dolu koltuk: değer bir nesne ve `ogr` var, boş değil.
-bool ogrenci_var_mi(const KayitJson& koltuk);
-// Öğrenci kaydının alanı metin olarak (metin değilse JSON yazılışı, yoksa "").
-std::string alan(const KayitJson& ogr, const char* anahtar);
-// UTF-8 metni `sinir` karakterden uzunsa ilk `kalan` karakteri + "..".
-std::string kisalt(const std::string& s, std::size_t sinir, std::size_t kalan);
+// Kayıt okuma ve kısaltma: belge üreticileriyle aynı kurallar.
+using uretici::alan;
+using uretici::kisalt;
+using uretici::ogrenci_var_mi;
 
 struct CizelgeGirdisi {
     std::string salon;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
 
 #include <functional>
@@ -79,16 +80,9 @@ std::pair<std::string, long long> sira_sort(const std::string& kod);
 // Seviye sayısı: sınıf adının ilk "-" öncesi, boşluksuz, yalnız rakamsa sayı, değilse 999.
 long long seviye_sayisi(const std::string& sinif);
 
-// Yoklama çizelgesinin küçültmesi.
-struct KagitOlculeri {
-    double fs_main = 7.5;
-    double pad_main = 1.0;
-    double fs_ozet = 8.0;
-    double pad_ozet = 1.0;
-    int sp_ara = 4;
-    int sp_imza = 25;
-};
-KagitOlculeri kagit_olculeri(int num_rows);
+// Yoklama çizelgesinin küçültmesi: belge üreticilerindeki çizelgeyle aynı.
+using KagitOlculeri = YoklamaOlculeri;
+inline KagitOlculeri kagit_olculeri(int num_rows) { return yoklama_olculeri(num_rows); }
 
 // Gözetmen adının kısaltması: "AYŞE NUR KAYA" -> "A. N. KAYA"; tek kelime büyük harfle.
 std::string gozetmen_kisaltma(const std::string& gozetmen_isim);

@@ -137,19 +137,6 @@ long long seviye_sayisi(const std::string& sinif) {
     return yalniz_rakam(s) ? std::stoll(s) : 999;
 }
 
-KagitOlculeri kagit_olculeri(int num_rows) {
-    KagitOlculeri o;
-    if (num_rows <= 40) return o;
-    const int diff = num_rows - 40;
-    o.fs_main = std::max(7.5 - 0.15 * diff, 5.0);
-    o.pad_main = std::max(1.0 - 0.15 * diff, 0.0);
-    o.fs_ozet = std::max(8.0 - 0.15 * diff, 5.5);
-    o.pad_ozet = std::max(1.0 - 0.15 * diff, 0.0);
-    o.sp_ara = std::max(4 - diff, 1);
-    o.sp_imza = std::max(int(std::floor(25 - 1.5 * diff)), 5);
-    return o;
-}
-
 std::string gozetmen_kisaltma(const std::string& gozetmen_isim) {
     const QStringList parcalar = QString::fromStdString(gozetmen_isim).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (parcalar.size() >= 2) {
@@ -219,44 +206,6 @@ PdfFontlari kagit_fontlari(const FontOrtami& ortam) {
     f.font_bold = font_bold;
     f.tr_temizle = [font_name](std::string_view metin) { return ::tr_temizle(metin, font_name); };
     return f;
-}
-
-// --- kayıt okuma yardımcıları ---
-
-bool ogrenci_var_mi(const KayitJson& koltuk) {
-    if (!koltuk.is_object()) return false;
-    const auto it = koltuk.find("ogr");
-    if (it == koltuk.end()) return false;
-    const KayitJson& o = *it;
-    if (o.is_null()) return false;
-    if (o.is_string()) return !o.get_ref<const std::string&>().empty();
-    if (o.is_object() || o.is_array()) return !o.empty();
-    if (o.is_boolean()) return o.get<bool>();
-    if (o.is_number()) return o.get<double>() != 0;
-    return true;
-}
-
-std::string alan(const KayitJson& ogr, const char* anahtar) {
-    if (!ogr.is_object()) return "";
-    const auto it = ogr.find(anahtar);
-    if (it == ogr.end() || it->is_null()) return "";
-    if (it->is_string()) return it->get<std::string>();
-    return json_yaz(*it);
-}
-
-std::string kisalt(const std::string& s, std::size_t sinir, std::size_t kalan) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    if (n <= sinir) return s;
-    std::size_t i = 0, say = 0;
-    while (i < s.size()) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (say == kalan) break;
-            ++say;
-        }
-        ++i;
-    }
-    return s.substr(0, i) + "..";
 }
 
 }  // namespace kagit
