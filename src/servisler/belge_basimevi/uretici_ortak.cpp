@@ -73,12 +73,13 @@ std::pair<std::string, long long> koltuk_anahtari(const std::string& kod) {
     return {bas, sayi};
 }
 
-pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h) {
+pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h, double aralik) {
     pdf::ParagrafStili s;
     s.ad = ad;
     s.font = font;
     s.boyut = boyut;
     s.hizalama = h;
+    s.satir_araligi = aralik;
     return s;
 }
 

@@ -37,7 +37,8 @@ pdf::AkisPtr tarih_satiri(const std::string& sol, const std::string& sag, const 
 // Müdür imzası metni: ad varsa ad + kalın unvan, yoksa yalnız kalın unvan.
 std::string mudur_metni(const PdfFontlari& f);
 
-pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h);
+// `aralik` satır aralığı (0: boyutun 1,2 katı).
+pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h, double aralik = 0);
 
 // Dosya başka programda açık (yazma izni reddedildi) bildirimi, 6000 ms.
 void dosya_acik_bildirimi(const std::string& dosya_adi);

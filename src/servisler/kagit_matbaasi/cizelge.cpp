@@ -11,17 +11,8 @@ namespace kagit {
 namespace {
 
 using pdf::Komut;
+using uretici::stil;
 const QColor SIYAH(0, 0, 0);
-
-pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h, double aralik = 0) {
-    pdf::ParagrafStili s;
-    s.ad = ad;
-    s.font = font;
-    s.boyut = boyut;
-    s.hizalama = h;
-    s.satir_araligi = aralik;
-    return s;
-}
 
 pdf::AkisPtr sayi_kutusu(const std::string& etiket, const KagitOlculeri& o, const PdfFontlari& f) {
     auto t = pdf::tablo({{etiket}, {""}}, {120}, {15, 17});
