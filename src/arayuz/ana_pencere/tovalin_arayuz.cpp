@@ -4,6 +4,7 @@
 #include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "platform/masaustu/masaustu.h"
 #include "ui/renkler/renkler.h"
@@ -185,7 +186,10 @@ void TovalinArayuz::gezinme_cubugunu_kur() {
         nav_butonlar["ana_pano"] = tanim;
         connect(tanim, &QPushButton::clicked, this, [this] { show_ana_pano(); });
         connect(btn_rehber, &QPushButton::clicked, this, [] {
-            masaustu::adres_ac(QString::fromStdString(kurulum::oku(kurulum::REHBER_ADRESI)));
+            const QString adres = QString::fromStdString(kurulum::oku(kurulum::REHBER_ADRESI));
+            if (adres.isEmpty() || !masaustu::adres_ac(adres))
+                hata_goster(QStringLiteral("Hata"),
+                            QStringLiteral("Kullanım rehberi tarayıcıda açılamadı.\nAdres: ") + adres);
         });
     }
 

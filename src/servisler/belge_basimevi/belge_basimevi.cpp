@@ -258,15 +258,19 @@ void varsayilan_pdf_acici(const std::string& dosya_yolu) {
     p.waitForFinished(-1);
 }
 
-void ac_pdf_dosyasi(const std::string& dosya_yolu) {
+void pdf_dosyasini_ac(const std::string& dosya_yolu) {
     PdfAcici a;
     {
         std::lock_guard<std::mutex> k(acici_kilidi());
         a = acici();
     }
+    if (a) a(dosya_yolu);
+    else varsayilan_pdf_acici(dosya_yolu);
+}
+
+void ac_pdf_dosyasi(const std::string& dosya_yolu) {
     try {
-        if (a) a(dosya_yolu);
-        else varsayilan_pdf_acici(dosya_yolu);
+        pdf_dosyasini_ac(dosya_yolu);
     } catch (const std::exception& e) {
         std::cout << "PDF otomatik olarak açılamadı: " << e.what() << std::endl;
     } catch (...) {

@@ -135,6 +135,9 @@ PdfAcici pdf_acici_kur(PdfAcici acici);
 // Varsayılan açıcı: Windows'ta explorer (beklemez), macOS'ta open, diğerlerinde
 // xdg-open (biterken beklenir); program argüman listesiyle başlatılır.
 void varsayilan_pdf_acici(const std::string& dosya_yolu);
+// Kurulu açıcıyı (yoksa varsayılanı) çağırır; başaramazsa fırlatır. Hatayı
+// kullanıcıya kendisi göstermek isteyen çağıranlar içindir.
+void pdf_dosyasini_ac(const std::string& dosya_yolu);
 // Açıcıyı çağırır; hata olursa konsola "PDF otomatik olarak açılamadı: "
 // ve hata metnini yazar, normal döner.
 void ac_pdf_dosyasi(const std::string& dosya_yolu);

@@ -234,16 +234,5 @@ void pdf_plan_liste_hazirla(const KayitJson& current_report_data, const std::str
         if (auto it = salon_map.find(ad); it != salon_map.end()) salon_plani(elements, ad, *it->second, b, f, st, is_first_page);
     }
 
-    try {
-        doc.olustur(elements);
-    } catch (const pdf::PdfYazmaHatasi& h) {
-        if (!h.erisim_reddedildi()) throw;
-        dosya_acik_bildirimi(dosya_adi);
-        return;
-    }
-    akilli_bildirim(QStringLiteral("Başarılı"),
-                    QStringLiteral("Sınıf Listeleri ve Salon Planları PDF olarak Arşiv klasörüne kaydedildi.\n\nDosya: ") +
-                        QString::fromStdString(dosya_adi),
-                    5000);
-    ac_pdf_dosyasi(dosya_adi);
+    yaz_bildir_ac(doc, elements, dosya_adi, QStringLiteral("Sınıf Listeleri ve Salon Planları PDF olarak Arşiv klasörüne kaydedildi."));
 }

@@ -112,6 +112,21 @@ void dosya_acik_bildirimi(const std::string& dosya_adi) {
                     6000);
 }
 
+bool yaz_bildir_ac(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, const std::string& dosya_adi,
+                   const QString& ilk_satir) {
+    try {
+        doc.olustur(elements);
+    } catch (const pdf::PdfYazmaHatasi& h) {
+        if (!h.erisim_reddedildi()) throw;
+        dosya_acik_bildirimi(dosya_adi);
+        return false;
+    }
+    akilli_bildirim(QStringLiteral("Başarılı"),
+                    ilk_satir + QStringLiteral("\n\nDosya: ") + QString::fromStdString(dosya_adi), 5000);
+    ac_pdf_dosyasi(dosya_adi);
+    return true;
+}
+
 }  // namespace uretici
 
 std::string belge_dosya_adi(const std::string& kayit_adi, const std::string& ek) {

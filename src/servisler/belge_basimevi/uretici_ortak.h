@@ -1,6 +1,7 @@
 // İki belge üreticisinin küçük ortak parçaları (modül içi).
 #pragma once
 
+#include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
 
@@ -42,5 +43,11 @@ pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, p
 
 // Dosya başka programda açık (yazma izni reddedildi) bildirimi, 6000 ms.
 void dosya_acik_bildirimi(const std::string& dosya_adi);
+
+// Belgeyi yazar; dosya başka bir programda açıksa bildirimini gösterip false
+// döner (başka yazma hataları fırlar). Yazıldıysa "Başarılı" bildirimini
+// (`ilk_satir`, boş satır, "Dosya: " ve yol) gösterir ve dosyayı açar.
+bool yaz_bildir_ac(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, const std::string& dosya_adi,
+                   const QString& ilk_satir);
 
 }  // namespace uretici

@@ -174,16 +174,5 @@ void pdf_yoklama_hazirla(const KayitJson& current_report_data, const std::string
         akilli_bildirim(QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak veri bulunamadı."));
         return;
     }
-    try {
-        doc.olustur(elements);
-    } catch (const pdf::PdfYazmaHatasi& h) {
-        if (!h.erisim_reddedildi()) throw;
-        dosya_acik_bildirimi(dosya_adi);
-        return;
-    }
-    akilli_bildirim(QStringLiteral("Başarılı"),
-                    QStringLiteral("Sınav Salonu Yoklama Listeleri PDF olarak Arşiv klasörüne kaydedildi.\n\nDosya: ") +
-                        QString::fromStdString(dosya_adi),
-                    5000);
-    ac_pdf_dosyasi(dosya_adi);
+    yaz_bildir_ac(doc, elements, dosya_adi, QStringLiteral("Sınav Salonu Yoklama Listeleri PDF olarak Arşiv klasörüne kaydedildi."));
 }

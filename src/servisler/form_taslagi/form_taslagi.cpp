@@ -68,10 +68,7 @@ std::vector<pdf::AkisPtr> salon_formu(const std::string& ad, const std::string& 
 // Görüntüleyici: belge temelinin değiştirilebilir açıcısı; hata sessizce yutulur.
 void sessizce_ac(const std::string& yol) {
     try {
-        PdfAcici a = pdf_acici_kur({});   // kurulu açıcıyı okuyup geri koy
-        pdf_acici_kur(a);
-        if (a) a(yol);
-        else varsayilan_pdf_acici(yol);
+        pdf_dosyasini_ac(yol);
     } catch (...) {
     }
 }

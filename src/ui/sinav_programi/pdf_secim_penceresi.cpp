@@ -195,9 +195,7 @@ void SecimliPdfPopup::pdf_olustur() {
         const std::string yol =
             cizelge_cikti_uretici(current_schedule, tum_siniflar, program_adi, seviyeler, chk_renkli->isChecked());
         // Görüntüleyici başlatılamazsa kullanıcı bunu da görsün: açıcı doğrudan çağrılır.
-        PdfAcici acici = pdf_acici_kur({});
-        pdf_acici_kur(acici);
-        (acici ? acici : PdfAcici(varsayilan_pdf_acici))(yol);
+        pdf_dosyasini_ac(yol);
     } catch (const std::exception& e) {
         hata_goster(QStringLiteral("Hata Oluştu"), QStringLiteral("PDF üretilirken hata oluştu:\n") + QString::fromStdString(e.what()));
     }

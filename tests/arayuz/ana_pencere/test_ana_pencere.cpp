@@ -1,5 +1,7 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
+#include "platform/masaustu/masaustu.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/renkler/renkler.h"
@@ -132,4 +134,22 @@ TEST_F(AnaPencere, SablonSalonunKayitliSiralariYuklenir) {
     p->show_salon_tasarim();
     ASSERT_TRUE(p->mevcut_salon.has_value());
     EXPECT_EQ(p->mevcut_salon->toplam_kapasite(), 33);
+}
+
+TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
+    auto p = pencere();
+    kit::test::MesajYakalayici kutular;
+    QStringList acilan;
+    masaustu::acici_ayarla([&](const QString& a) {
+        acilan << a;
+        return true;
+    });
+    p->btn_rehber->click();
+    EXPECT_EQ(acilan.size(), 1);
+    EXPECT_EQ(kutular.sayi(), 0);
+    masaustu::acici_ayarla([](const QString&) { return false; });
+    p->btn_rehber->click();
+    ASSERT_EQ(kutular.sayi(), 1);
+    EXPECT_EQ(kutular.son().baslik, "Hata");
+    masaustu::acici_ayarla(nullptr);
 }
