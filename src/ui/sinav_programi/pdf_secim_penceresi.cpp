@@ -191,14 +191,16 @@ void SecimliPdfPopup::pdf_olustur() {
     }
     std::vector<std::string> seviyeler;
     for (const QString& s : secilen_seviyeler()) seviyeler.push_back(s.toStdString());
+    std::string yol;
     try {
-        const std::string yol =
-            cizelge_cikti_uretici(current_schedule, tum_siniflar, program_adi, seviyeler, chk_renkli->isChecked());
-        // Görüntüleyici başlatılamazsa kullanıcı bunu da görsün: açıcı doğrudan çağrılır.
-        pdf_dosyasini_ac(yol);
+        yol = cizelge_cikti_uretici(current_schedule, tum_siniflar, program_adi, seviyeler, chk_renkli->isChecked());
     } catch (const std::exception& e) {
         hata_goster(QStringLiteral("Hata Oluştu"), QStringLiteral("PDF üretilirken hata oluştu:\n") + QString::fromStdString(e.what()));
+        return;
     }
+    // Dosya yazıldı: görüntüleyici başlatılamazsa bütün üreticilerin ortak
+    // iletisi (dosya kaydedildi, yeri, otomatik açılamadı); hata kutusu değil.
+    ac_pdf_dosyasi(yol);
 }
 
 bool SecimliPdfPopup::eventFilter(QObject* nesne, QEvent* olay) {

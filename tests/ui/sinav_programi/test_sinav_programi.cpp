@@ -633,7 +633,8 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     p.tumunu_sec();
     EXPECT_EQ(p.secilen_seviyeler(), (QStringList{"9", "10", "11", "12", "HZ"}));
 
-    // Takvim PDF'i yazılır ve açıcıya verilir; açıcının hatası kullanıcıya gider.
+    // Takvim PDF'i yazılır ve açıcıya verilir; görüntüleyici başlatılamazsa hata
+    // kutusu değil, bütün üreticilerin ortak iletisi (dosya kaydedildi, yeri).
     std::vector<std::string> acilan;
     auto eski = pdf_acici_kur([&](const std::string& yol) { acilan.push_back(yol); });
     mesajlar.temizle();
@@ -642,9 +643,11 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     ASSERT_EQ(acilan.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(acilan[0])));
     pdf_acici_kur([](const std::string&) { throw std::runtime_error("görüntüleyici yok"); });
+    mesajlar.temizle();
     p.pdf_olustur();
-    EXPECT_EQ(mesajlar.son().baslik, "Hata Oluştu");
-    EXPECT_EQ(mesajlar.son().mesaj, "PDF üretilirken hata oluştu:\ngörüntüleyici yok");
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, pdf_acilamadi_basligi());
+    EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(acilan[0]));
     pdf_acici_kur(eski);
 }
 
