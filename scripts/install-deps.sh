@@ -11,6 +11,7 @@ PAKETLER=(
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   fonts-croscore fonts-dejavu-core fonts-symbola fonts-material-design-icons-iconfont
   xvfb x11-utils xdotool imagemagick poppler-utils
+  xdg-utils
   python3 python3-cryptography python3-xlwt
   openssl ca-certificates
 )

@@ -15,6 +15,7 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 #include "ui/sinav_programi/takvim_sepet_servisi.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
+#include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>
@@ -633,7 +634,8 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     p.tumunu_sec();
     EXPECT_EQ(p.secilen_seviyeler(), (QStringList{"9", "10", "11", "12", "HZ"}));
 
-    // Takvim PDF'i yazılır ve açıcıya verilir; açıcının hatası kullanıcıya gider.
+    // Takvim PDF'i yazılır ve açıcıya verilir; görüntüleyici başlatılamazsa hata
+    // kutusu değil, bütün üreticilerin ortak iletisi (dosya kaydedildi, yeri).
     std::vector<std::string> acilan;
     auto eski = pdf_acici_kur([&](const std::string& yol) { acilan.push_back(yol); });
     mesajlar.temizle();
@@ -642,10 +644,38 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     ASSERT_EQ(acilan.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(acilan[0])));
     pdf_acici_kur([](const std::string&) { throw std::runtime_error("görüntüleyici yok"); });
+    mesajlar.temizle();
     p.pdf_olustur();
-    EXPECT_EQ(mesajlar.son().baslik, "Hata Oluştu");
-    EXPECT_EQ(mesajlar.son().mesaj, "PDF üretilirken hata oluştu:\ngörüntüleyici yok");
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, pdf_acilamadi_basligi());
+    EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(acilan[0]));
     pdf_acici_kur(eski);
+}
+
+// PDF seçenekleri penceresi: sol üstteki logo başlığın simgesinin ya da
+// yazısının üstüne binmez (iki temada; logo kaynak klasöründen gelir).
+TEST(SinavProgramiEkrani, PdfPenceresindeLogoBaslikSimgesineBinmez) {
+    Ortam o;
+    const renkler::Gorunum onceki = renkler::gorunum();
+    for (const bool koyu : {false, true}) {
+        renkler::gorunum_ayarla(koyu ? renkler::Gorunum::Koyu : renkler::Gorunum::Acik);
+        E e;
+        SecimliPdfPopup p(&e, {}, {"9-A", "10-A", "11-A", "HZ-A"}, "X");
+        p.show();
+        QApplication::processEvents();
+        auto* logo = p.main_frame->findChild<QLabel*>("logo");
+        auto* simge = p.main_frame->findChild<QLabel*>("baslik_simgesi");
+        ASSERT_NE(logo, nullptr) << "assets/tovalin_logo.png bulunamadı";
+        ASSERT_NE(simge, nullptr);
+        const QRect logo_yeri = logo->geometry();
+        const QRect simge_yeri(simge->mapTo(p.main_frame, QPoint(0, 0)), simge->size());
+        EXPECT_FALSE(logo_yeri.intersects(simge_yeri)) << koyu;
+        for (auto* l : p.main_frame->findChildren<QLabel*>()) {
+            if (l == logo || !l->isVisible() || l->text().isEmpty()) continue;
+            EXPECT_FALSE(logo_yeri.intersects(QRect(l->mapTo(p.main_frame, QPoint(0, 0)), l->size()))) << l->text().toStdString();
+        }
+    }
+    renkler::gorunum_ayarla(onceki);
 }
 
 TEST(SinavProgramiEkrani, TamEkranVeYakinlastirma) {
