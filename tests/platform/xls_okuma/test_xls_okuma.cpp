@@ -62,7 +62,7 @@ TEST(XlsOkuma, XlsOlmayanDosyaHicbirSeyOkumadanReddedilir) {
         }
     }
     EXPECT_THROW(xls_okuma::ilk_sayfayi_oku((k / "yok.xls").string()), XlsOkumaHatasi);
-    // Başı OLE2 imzası, gerisi çöp: FreeXL açamaz.
+    // Başı OLE2 imzası, gerisi çöp.
     test::dosya_yaz(k / "bozuk.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x'));
     EXPECT_THROW(xls_okuma::ilk_sayfayi_oku((k / "bozuk.xls").string()), XlsOkumaHatasi);
 }
