@@ -50,3 +50,79 @@ wb.dates_1904 = True
 ws = wb.add_sheet("Tarih")
 ws.write(0, 0, datetime.date(2009, 3, 4), tarih)
 wb.save(os.path.join(klasor, "tarih_1904.xls"))
+
+# Okuyucunun bağımsız okuyucuyla (xlrd) karşılaştırıldığı karışık kitap: formül,
+# mantıksal, zengin metin, bir kaydı aşan uzun metin, çok sayıda metin (paylaşılan
+# metin tablosu CONTINUE kayıtlarına bölünür), BMP dışı karakter, birleştirilmiş
+# hücre, sonda biçimli boş satırlar, ikinci sayfa.
+kalin = xlwt.easyxf("font: bold on")
+renkli = xlwt.easyxf("pattern: pattern solid, fore_colour yellow; borders: left thin, right thin")
+wb = xlwt.Workbook(encoding="utf-8")
+ws = wb.add_sheet("Karma")
+ws.write_merge(0, 0, 0, 7, "10. SINIF / B ŞUBESİ SINIF LİSTESİ", kalin)
+ws.write(1, 0, 1)
+ws.write(1, 1, 2)
+ws.write(1, 2, xlwt.Formula("A2+B2*100"))
+ws.write(1, 3, True)
+ws.write(1, 4, False)
+ws.write(1, 5, datetime.datetime(2010, 1, 1, 10, 15), tarih)   # tarih biçiminde tarih-saat
+ws.write(1, 6, -123.456)
+ws.write(2, 0, "")                                               # xlwt boş metni boş hücre yazar
+ws.write_rich_text(2, 1, [("Kalın", xlwt.Font()), " ve düz ğüşiöç"])
+ws.write(2, 2, "😀 gülen yüz")
+ws.write(2, 3, "Çok uzun açıklama " * 600)
+ws.write(2, 4, 1e300)
+ws.write(2, 5, 2 ** 31)
+ws.write(2, 6, -(2 ** 29))
+for i in range(600):
+    ws.write(3 + i, 0, i + 1)
+    ws.write(3 + i, 1, f"Öğrenci {i} Şükrü Çağlayan İğdır")
+    ws.write(3 + i, 2, 0.1 * i)
+for r in range(603, 608):
+    for c in range(10):
+        ws.write(r, c, None, renkli)
+ikinci = wb.add_sheet("İkinci")
+for r in range(30):
+    for c in range(12):
+        ikinci.write(r, c, r * c)
+wb.save(os.path.join(klasor, "xlwt_karma.xls"))
+
+# Kurcalanmış dosyalar (ogrenci_listesi.xls'in baytları değiştirilerek):
+#   buyuk_boyut.xls  ilk sayfanın boyut kaydı (DIMENSIONS) 131.098 satır x 20 sütun bildirir;
+#   tasan_metin.xls  paylaşılan metin tablosunun ilk metni kaydının sonundan taşan uzunluk bildirir;
+#   tasan_ad.xls     bileşik dosyada "Workbook" girdisinin adı 64 baytlık alanından taşan uzunluk bildirir.
+import struct
+
+temel = bytearray(open(os.path.join(klasor, "ogrenci_listesi.xls"), "rb").read())
+
+
+def kayitlar(veri, bas):
+    # xlwt akışı bitişik yazar: "Workbook" akışı 512. bayttan başlar.
+    p = bas
+    while p + 4 <= len(veri):
+        tur, uzunluk = struct.unpack_from("<HH", veri, p)
+        if tur == 0 and uzunluk == 0:
+            return
+        yield tur, p
+        p += 4 + uzunluk
+
+
+def kaydet(ad, veri):
+    with open(os.path.join(klasor, ad), "wb") as f:
+        f.write(veri)
+
+
+d = bytearray(temel)
+boyut = next(p for t, p in kayitlar(d, 512) if t == 0x0200)
+struct.pack_into("<IIHHH", d, boyut + 4, 0, 131098, 0, 20, 0)
+kaydet("buyuk_boyut.xls", d)
+
+d = bytearray(temel)
+sst = next(p for t, p in kayitlar(d, 512) if t == 0x00FC)
+struct.pack_into("<H", d, sst + 4 + 8, 0x7FFF)
+kaydet("tasan_metin.xls", d)
+
+d = bytearray(temel)
+girdi = d.find("Workbook".encode("utf-16-le"))
+struct.pack_into("<H", d, girdi + 64, 0x1516)
+kaydet("tasan_ad.xls", d)
