@@ -4,7 +4,7 @@
 # PDF'e) çevrilir; hepsi depoda tutulur. LibreOffice kurulum betiğinde yoktur,
 # yalnız bu dosyaları yeniden üretmek için gerekir:
 #   apt-get install libreoffice-calc-nogui
-#   /usr/bin/python3 tests/platform/xls_okuma/libreoffice/uret.py
+#   /usr/bin/python3 tests/platform/xls_okuma/libreoffice/uret.py [kitap adı ...]
 import os
 import shutil
 import subprocess
@@ -42,6 +42,7 @@ BAS = """<?xml version="1.0" encoding="UTF-8"?>
   <style:style style:name="co1" style:family="table-column"><style:table-column-properties style:column-width="3cm"/></style:style>
   <style:style style:name="ta1" style:family="table" style:master-page-name="Sade"><style:table-properties table:display="true"/></style:style>
   <style:style style:name="ce1" style:family="table-cell">
+   <style:paragraph-properties fo:text-align="start"/>
    <style:text-properties style:font-name="Arimo" fo:font-size="10pt"/>
   </style:style>
   <style:style style:name="ce_tarih" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N_tarih"/>
@@ -212,6 +213,9 @@ def cevir(ad, hedef):
         shutil.rmtree(profil, ignore_errors=True)
 
 
-for ad in ["karma_tablo", "uzun_liste", "sinif_listesi"]:
-    cevir(ad, 'xls:MS Excel 97')
-cevir("sinif_listesi", "pdf")
+# Argümanla yalnız adı verilen kitaplar yeniden çevrilir (kaynakların hepsi yazılır).
+import sys
+for ad in sys.argv[1:] or ["karma_tablo", "uzun_liste", "sinif_listesi"]:
+    cevir(ad, "xls:MS Excel 97")
+    if ad == "sinif_listesi":   # PDF ikizi: sayılar sola yaslı, sütunlar arası geniş
+        cevir(ad, "pdf")
