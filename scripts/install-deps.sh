@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PAKETLER=(
-  g++ cmake make pkgconf git
+  g++ cmake make pkgconf git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libpoppler-qt6-dev libqpdf-dev

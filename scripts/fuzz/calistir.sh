@@ -22,13 +22,14 @@ cmake -S "$KOK" -B "$BUILD" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang+
 
 # hedef -> tohum dosyaları (depodaki test dosyaları)
 declare -A TOHUMLAR=(
-  [xls_okuma_fuzz]="tests/platform/xls_okuma tests/servisler/liste_tablo_okuyucu tests/arayuz/eokul_tetik"
+  [xls_okuma_fuzz]="tests/platform/xls_okuma tests/servisler/liste_tablo_okuyucu"
 )
 declare -A UZANTI=([xls_okuma_fuzz]="xls")
 
 cmake --build "$BUILD" -j "$(nproc)" --target "${!TOHUMLAR[@]}"
 
 bulgu=0
+gecen=0
 for hedef in "${!TOHUMLAR[@]}"; do
   korpus="$BUILD/fuzz/korpus/$hedef"     # çalışmalar arasında büyüyen küme
   tohum="$BUILD/fuzz/tohum/$hedef"
@@ -46,6 +47,8 @@ for hedef in "${!TOHUMLAR[@]}"; do
     bulgu=1
   else
     grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD/fuzz/$hedef.log" || true
+    gecen=$((gecen + 1))
   fi
 done
+echo "fuzz: $gecen passed, $((${#TOHUMLAR[@]} - gecen)) failed"
 exit "$bulgu"
