@@ -126,3 +126,43 @@ d = bytearray(temel)
 girdi = d.find("Workbook".encode("utf-16-le"))
 struct.pack_into("<H", d, girdi + 64, 0x1516)
 kaydet("tasan_ad.xls", d)
+
+# Küçük akış: "Workbook" akışı 4096 bayttan kısa olunca bileşik dosyanın küçük
+# akış kabına (64 baytlık küçük sektörler, küçük FAT) yazılır. xlwt akışı hep
+# 4096 bayta tamamlar; burada ogrenci_listesi.xls'in akışı dolgusuz alınıp
+# elle kurulan bir bileşik dosyaya (3. sürüm, 512 baytlık sektörler) konur.
+def akis_sonu(veri, bas):
+    son = bas
+    for tur, p in kayitlar(veri, bas):
+        son = p + 4 + struct.unpack_from("<H", veri, p + 2)[0]
+    return son
+
+
+akis = bytes(temel[512:akis_sonu(temel, 512)])
+assert len(akis) < 4096
+BOS, SON, FATS = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
+mini = akis + b"\0" * (-len(akis) % 64)
+mini_sektor = len(mini) // 64
+kap = mini + b"\0" * (-len(mini) % 512)
+kap_sektor = len(kap) // 512
+# Sektörler: 0 FAT, 1 dizin, 2 küçük FAT, 3.. küçük akış kabı.
+fat = [FATS, SON, SON] + [4 + i for i in range(kap_sektor - 1)] + [SON]
+fat += [BOS] * (128 - len(fat))
+mfat = [i + 1 for i in range(mini_sektor - 1)] + [SON]
+mfat += [BOS] * (128 - len(mfat))
+
+
+def girdi(ad, tur, cocuk, bas, boyut):
+    a = ad.encode("utf-16-le") + b"\0\0"
+    return (a + b"\0" * (64 - len(a)) + struct.pack("<HBBIII", len(a), tur, 1, BOS, BOS, cocuk) + b"\0" * 36
+            + struct.pack("<IQ", bas, boyut))
+
+
+bos_girdi = b"\0" * 64 + struct.pack("<HBBIII", 0, 0, 0, BOS, BOS, BOS) + b"\0" * 36 + struct.pack("<IQ", 0, 0)
+dizin = girdi("Root Entry", 5, 1, 3, len(mini)) + girdi("Workbook", 2, BOS, 0, len(akis)) + bos_girdi * 2
+baslik = (bytes([0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1]) + b"\0" * 16
+          + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) + b"\0" * 6
+          + struct.pack("<IIIIIIIII", 0, 1, 1, 0, 4096, 2, 1, SON, 0)
+          + struct.pack("<I", 0) + struct.pack("<I", BOS) * 108)
+assert len(baslik) == 512
+kaydet("kucuk_akis.xls", baslik + struct.pack("<128I", *fat) + dizin + struct.pack("<128I", *mfat) + kap)

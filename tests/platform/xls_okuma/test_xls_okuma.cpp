@@ -161,6 +161,7 @@ TEST(XlsOkuma, BagimsizOkuyucuIleHucreHucreAyni) {
     const std::vector<fs::path> kitaplar = {
         // python3-xlwt
         fikstur("ogrenci_listesi.xls"), fikstur("tarih_1904.xls"), fikstur("xlwt_karma.xls"),
+        fikstur("kucuk_akis.xls"),   // aynı kayıtlar, bileşik dosyanın küçük akış kabında
         liste / "tam_liste.xls", liste / "guncel_liste.xls",
         // LibreOffice Calc ("MS Excel 97")
         fikstur("libreoffice/karma_tablo.xls"), fikstur("libreoffice/uzun_liste.xls"),
