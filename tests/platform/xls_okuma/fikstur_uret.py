@@ -139,30 +139,64 @@ def akis_sonu(veri, bas):
 
 
 akis = bytes(temel[512:akis_sonu(temel, 512)])
-assert len(akis) < 4096
-BOS, SON, FATS = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
-mini = akis + b"\0" * (-len(akis) % 64)
-mini_sektor = len(mini) // 64
-kap = mini + b"\0" * (-len(mini) % 512)
-kap_sektor = len(kap) // 512
-# Sektörler: 0 FAT, 1 dizin, 2 küçük FAT, 3.. küçük akış kabı.
-fat = [FATS, SON, SON] + [4 + i for i in range(kap_sektor - 1)] + [SON]
-fat += [BOS] * (128 - len(fat))
-mfat = [i + 1 for i in range(mini_sektor - 1)] + [SON]
-mfat += [BOS] * (128 - len(mfat))
 
 
-def girdi(ad, tur, cocuk, bas, boyut):
-    a = ad.encode("utf-16-le") + b"\0\0"
-    return (a + b"\0" * (64 - len(a)) + struct.pack("<HBBIII", len(a), tur, 1, BOS, BOS, cocuk) + b"\0" * 36
-            + struct.pack("<IQ", bas, boyut))
+def bilesik_dosya(akis):
+    BOS, SON, FATS = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
+    assert len(akis) < 4096
+    mini = akis + b"\0" * (-len(akis) % 64)
+    mini_sektor = len(mini) // 64
+    kap = mini + b"\0" * (-len(mini) % 512)
+    kap_sektor = len(kap) // 512
+    # Sektörler: 0 FAT, 1 dizin, 2 küçük FAT, 3.. küçük akış kabı.
+    fat = [FATS, SON, SON] + [4 + i for i in range(kap_sektor - 1)] + [SON]
+    fat += [BOS] * (128 - len(fat))
+    mfat = [i + 1 for i in range(mini_sektor - 1)] + [SON]
+    mfat += [BOS] * (128 - len(mfat))
+
+    def girdi(ad, tur, cocuk, bas, boyut):
+        a = ad.encode("utf-16-le") + b"\0\0"
+        return (a + b"\0" * (64 - len(a)) + struct.pack("<HBBIII", len(a), tur, 1, BOS, BOS, cocuk) + b"\0" * 36
+                + struct.pack("<IQ", bas, boyut))
+
+    bos_girdi = b"\0" * 64 + struct.pack("<HBBIII", 0, 0, 0, BOS, BOS, BOS) + b"\0" * 36 + struct.pack("<IQ", 0, 0)
+    dizin = girdi("Root Entry", 5, 1, 3, len(mini)) + girdi("Workbook", 2, BOS, 0, len(akis)) + bos_girdi * 2
+    baslik = (bytes([0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1]) + b"\0" * 16
+              + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) + b"\0" * 6
+              + struct.pack("<IIIIIIIII", 0, 1, 1, 0, 4096, 2, 1, SON, 0)
+              + struct.pack("<I", 0) + struct.pack("<I", BOS) * 108)
+    assert len(baslik) == 512
+    return baslik + struct.pack("<128I", *fat) + dizin + struct.pack("<128I", *mfat) + kap
 
 
-bos_girdi = b"\0" * 64 + struct.pack("<HBBIII", 0, 0, 0, BOS, BOS, BOS) + b"\0" * 36 + struct.pack("<IQ", 0, 0)
-dizin = girdi("Root Entry", 5, 1, 3, len(mini)) + girdi("Workbook", 2, BOS, 0, len(akis)) + bos_girdi * 2
-baslik = (bytes([0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1]) + b"\0" * 16
-          + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) + b"\0" * 6
-          + struct.pack("<IIIIIIIII", 0, 1, 1, 0, 4096, 2, 1, SON, 0)
-          + struct.pack("<I", 0) + struct.pack("<I", BOS) * 108)
-assert len(baslik) == 512
-kaydet("kucuk_akis.xls", baslik + struct.pack("<128I", *fat) + dizin + struct.pack("<128I", *mfat) + kap)
+kaydet("kucuk_akis.xls", bilesik_dosya(akis))
+
+# Formül sonuçları ve LABEL kaydı (xlwt bunları yazmaz): ilk sayfanın EOF'undan
+# önce elle kayıtlar eklenir, ikinci sayfanın konumu kaydırılır.
+def kayit(tur, veri):
+    return struct.pack("<HH", tur, len(veri)) + veri
+
+
+def formul(satir, sutun, sonuc):
+    return kayit(0x0006, struct.pack("<HHH", satir, sutun, 15) + sonuc + struct.pack("<HI", 0, 0)
+                 + struct.pack("<H", 3) + bytes([0x1E, 0x01, 0x00]))   # =1 (ptgInt), sonuç önbellekten
+
+
+def ozel(tur, bayt=0):
+    return bytes([tur, 0, bayt, 0, 0, 0, 0xFF, 0xFF])
+
+
+ek = (formul(6, 0, ozel(0)) + kayit(0x0207, struct.pack("<HB", 7, 1) + "Sonuç ş".encode("utf-16-le"))
+      # metin CONTINUE ile sürer; yeni parça kendi seçenek baytıyla (sıkıştırılmış -> geniş)
+      + formul(6, 1, ozel(0)) + kayit(0x0207, struct.pack("<HB", 10, 0) + b"Uzun ")
+      + kayit(0x003C, b"\x01" + "metin".encode("utf-16-le"))
+      + formul(6, 2, ozel(1, 1)) + formul(6, 3, ozel(2, 0x07)) + formul(6, 4, ozel(3))
+      + formul(6, 5, struct.pack("<d", 40179.5))
+      + kayit(0x0204, struct.pack("<HHHHB", 7, 0, 15, 8, 1) + "Etiket ı".encode("utf-16-le"))
+      + kayit(0x0204, struct.pack("<HHHHB", 7, 2, 15, 4, 0) + "Ödev".encode("latin-1")))   # sıkıştırılmış (Latin-1)
+veri = bytearray(akis)
+sayfalar = [p for t, p in kayitlar(veri, 0) if t == 0x0085]
+ilk_sayfa, ikinci_sayfa = (struct.unpack_from("<I", veri, p + 4)[0] for p in sayfalar)
+sayfa_sonu = next(p for t, p in kayitlar(veri, ilk_sayfa) if t == 0x000A)
+struct.pack_into("<I", veri, sayfalar[1] + 4, ikinci_sayfa + len(ek))
+kaydet("formul_sonuclari.xls", bilesik_dosya(bytes(veri[:sayfa_sonu]) + ek + bytes(veri[sayfa_sonu:])))

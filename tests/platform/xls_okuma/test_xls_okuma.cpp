@@ -162,6 +162,9 @@ TEST(XlsOkuma, BagimsizOkuyucuIleHucreHucreAyni) {
         // python3-xlwt
         fikstur("ogrenci_listesi.xls"), fikstur("tarih_1904.xls"), fikstur("xlwt_karma.xls"),
         fikstur("kucuk_akis.xls"),   // aynı kayıtlar, bileşik dosyanın küçük akış kabında
+        // elle eklenmiş formül sonuçları (STRING ve CONTINUE kayıtlı metin, mantıksal,
+        // hata, boş metin, sayı) ve LABEL kayıtları
+        fikstur("formul_sonuclari.xls"),
         liste / "tam_liste.xls", liste / "guncel_liste.xls",
         // LibreOffice Calc ("MS Excel 97")
         fikstur("libreoffice/karma_tablo.xls"), fikstur("libreoffice/uzun_liste.xls"),
