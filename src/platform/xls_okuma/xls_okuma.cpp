@@ -237,8 +237,8 @@ private:
         }
     }
 
-    // Bir zincirin sektörleri; döngü, sınır dışı numara ya da sınır_sayisi'ndan
-    // uzun zincir bozukluktur.
+    // Bir zincirin sektörleri ('gereken' kadarı). Döngü ya da tablonun veya
+    // ust_sinir'in dışındaki numara bozukluktur.
     std::vector<uint32_t> zincir(uint32_t bas, const std::vector<uint32_t>& tablo, size_t ust_sinir,
                                  size_t gereken = SIZE_MAX) const {
         std::vector<uint32_t> z;
