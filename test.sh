@@ -9,3 +9,6 @@ cmake --build "$BUILD_DIR" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)"
+# Dışarıdan gelen dosyaları okuyan kodun kısa bulanık testi (clang; ASan + UBSan).
+cd - >/dev/null
+scripts/fuzz/calistir.sh 45

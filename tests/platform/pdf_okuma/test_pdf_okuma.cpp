@@ -63,6 +63,12 @@ TEST(SatirKurali, KelimeVeSatirSinirlari) {
         {"3 pt'den uzak yeni satir", {kr("B", 0, 3.01), kr("A", 0, 0)}, "A\nB"},
         {"satirlar yukaridan asagi", {kr("Z", 0, 40), kr("Y", 0, 20), kr("X", 50, 0)}, "X\nY\nZ"},
         {"satir basindaki bosluk", {kr(" ", 0, 0, 3), kr("A", 3, 0)}, "A"},
+        // Bağlı harf glifleri (U+FB00-U+FB06) harflerine açılır.
+        {"bagli harfler",
+         {kr("C", 0, 0), kr("o", 5, 0), kr("ğ", 10, 0), kr("r", 15, 0), kr("a", 20, 0), kr("ﬁ", 25, 0),
+          kr("ﬀ", 40, 0), kr("ﬂ", 55, 0), kr("ﬃ", 70, 0), kr("ﬄ", 85, 0), kr("ﬅ", 100, 0), kr("ﬆ", 115, 0),
+          kr("﬇", 130, 0)},
+         "Coğrafi ff fl ffi ffl st st ﬇"},
     };
     for (const Durum& d : durumlar) EXPECT_EQ(pdf_okuma::satirlara_diz(d.karakterler), d.beklenen) << d.ad;
 }
@@ -363,6 +369,19 @@ TEST(IkinciUretici, LibreOfficeTablosu) {
                                               {"2", "ÖĞLE ARASI", YOK, "DİN KÜLTÜRÜ VE\nAHLAK BİLGİSİ"},
                                               {"3", "TÜRK DİLİ VE EDEBİYATI", "İNGİLİZCE", "ışık IŞIK İşık"},
                                               {"4", YOK, "", "GÖRSEL SANATLAR"}}))
+        << tablo_yazisi(tablolar[0].satirlar);
+}
+
+// LibreOffice'in yazdığı PDF: metin U+FB00-U+FB06 bağlı harflerini taşır
+// (pdftotext onları olduğu gibi verir); akan metinde de tablo hücresinde de
+// harflerine açılır, bir ders ya da öğrenci adı veritabanına "Coğraﬁ" diye girmez.
+TEST(IkinciUretici, BagliHarflerHarflerineAcilir) {
+    PdfBelgesi pdf((test::kaynak_agaci() / "tests/platform/pdf_okuma/ikinci_uretici/bagli_harfler.pdf").string());
+    EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"),
+              "Coğrafi ve Fefleks Affiş Offline ff st st\nDers Öğretmen\nCoğrafi Ayşe Aflak");
+    const auto tablolar = pdf.sayfa_tablolari(0);
+    ASSERT_EQ(tablolar.size(), 1u);
+    EXPECT_EQ(tablolar[0].satirlar, (Satirlar{{"Ders", "Öğretmen"}, {"Coğrafi", "Ayşe Aflak"}}))
         << tablo_yazisi(tablolar[0].satirlar);
 }
 
