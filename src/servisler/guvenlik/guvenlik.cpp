@@ -218,8 +218,6 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu, vt::KilitliDosy
             }
             sifreleyici.bitir();
             gecici.tamamla();
-            // Eski dosyayı açık tutan bağlantılar artık yazamaz (hata alır).
-            if (kilit) kilit->eski_dosyayi_gecersiz_kil();
             Sonuc s;
             s.degisti = true;
             return s;

@@ -71,9 +71,9 @@ void yazma_kancasi_ayarla(YazmaKancasi kanca);
 // kalır. Hiç fırlatmaz.
 //
 // `kilit` verilirse (veritabanı üzerinde tutulan özel SQLite kilidi) düz
-// içerik o kilidin tanıtıcısından okunur ve yeni dosya yerine taşındıktan
-// sonra eski dosya geçersiz kılınır: eski dosyayı açık tutan başka bir
-// bağlantının sonradan yazdığı hiçbir şey sessizce kaybolmaz, hata alır.
+// içerik o kilidin tanıtıcısından okunur; okuma ile yeni dosyanın yerine
+// taşınması arasında kimse yazamaz. Eski dosyayı açık tutan bir bağlantı
+// sonradan yazmaya kalkarsa SQLite dosyanın taşındığını görüp reddeder.
 guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt::KilitliDosya* kilit = nullptr);
 
 // Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.

@@ -375,7 +375,6 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     } catch (const std::exception& e) {
         return {false, hata_basi + e.what() + degismedi};
     }
-    if (kilit) kilit->eski_dosyayi_gecersiz_kil();
     return {true, "Veritabanı yedeği başarıyla yüklendi."};
 }
 

@@ -1,5 +1,6 @@
 #include "veritabani/kayit_merkezi/program_kilidi.h"
 
+#include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
 #include <cerrno>
@@ -35,9 +36,10 @@ std::unique_ptr<ProgramKilidi> ProgramKilidi::al(std::chrono::milliseconds kapan
                                                  const std::function<void()>& bekleniyor) {
     const std::string yol = kilit_dosyasi();
     int fd = ::open(yol.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int ilk_hata = errno;
     // Yazılamayan (ama var olan) bir kilit dosyası da kilitlenebilir.
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "Kilit dosyası açılamadı");
+    if (fd < 0 && (ilk_hata == EACCES || ilk_hata == EROFS)) fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ariza::DosyaHatasi("Kilit dosyası açılamadı (" + yol + ")", ilk_hata);
 
     const auto son = std::chrono::steady_clock::now() + kapanis_beklemesi;
     bool bekledi = false;
@@ -51,7 +53,7 @@ std::unique_ptr<ProgramKilidi> ProgramKilidi::al(std::chrono::milliseconds kapan
         if (hata == EINTR) continue;
         if (hata != EWOULDBLOCK) {
             ::close(fd);
-            throw std::system_error(hata, std::generic_category(), "Kilit dosyası kilitlenemedi");
+            throw ariza::DosyaHatasi("Kilit dosyası kilitlenemedi (" + yol + ")", hata);
         }
         // Tutan kopya çalışıyorsa hemen vazgeç; kapanıyorsa bırakmasını bekle.
         if (!icerik(fd).starts_with(KAPANIYOR) || std::chrono::steady_clock::now() >= son) {

@@ -22,7 +22,7 @@ public:
     // kapanıyorsa, kilidi bırakmasını en çok `kapanis_beklemesi` kadar
     // bekler (beklemeye başlarken `bekleniyor` bir kez çağrılır). Kilit
     // başka bir kopyada kalırsa nullptr döner. Kilit dosyası açılamazsa
-    // std::system_error fırlatır.
+    // ariza::DosyaHatasi (bir std::system_error) fırlatır.
     static std::unique_ptr<ProgramKilidi> al(std::chrono::milliseconds kapanis_beklemesi,
                                              const std::function<void()>& bekleniyor = {});
     ~ProgramKilidi();   // kilidi bırakır

@@ -2,9 +2,7 @@
 
 #include "veritabani/kayit_merkezi/yollar.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -207,13 +205,7 @@ std::int64_t Baglanti::son_eklenen_id() const { return sqlite3_last_insert_rowid
 
 int Baglanti::degisen_satir_sayisi() const { return sqlite3_changes(db_); }
 
-KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol), kip_(kip) {
-    struct stat st {};
-    if (::lstat(yol.c_str(), &st) == 0) {
-        tek_bagli_duz_dosya_ = S_ISREG(st.st_mode) && st.st_nlink == 1;
-        aygit_ = st.st_dev;
-        dugum_ = st.st_ino;
-    }
+KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol) {
     int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string mesaj = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -266,17 +258,6 @@ void KilitliDosya::oku(std::int64_t konum, char* tampon, std::size_t n) const {
     const int rc = dosya_->pMethods->xRead(dosya_, tampon, static_cast<int>(n), konum);
     if (rc != SQLITE_OK)
         throw VeritabaniHatasi("Veritabanı dosyası okunamadı.", rc, sqlite3_system_errno(db_));
-}
-
-bool KilitliDosya::eski_dosyayi_gecersiz_kil() {
-    if (kip_ != Kip::Ozel || !tek_bagli_duz_dosya_) return false;
-    struct stat st {};
-    if (::lstat(yol_.c_str(), &st) == 0 && st.st_dev == aygit_ && st.st_ino == dugum_) return false;
-    char sifir[100];
-    std::memset(sifir, 0, sizeof sifir);
-    if (dosya_->pMethods->xWrite(dosya_, sifir, sizeof sifir, 0) != SQLITE_OK) return false;
-    dosya_->pMethods->xSync(dosya_, SQLITE_SYNC_NORMAL);
-    return true;
 }
 
 std::string tanimlayici(std::string_view ad) {

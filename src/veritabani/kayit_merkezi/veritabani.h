@@ -143,6 +143,12 @@ private:
 // başka bir tanıtıcısını kapatmak sürecin bütün POSIX kilitlerini bırakırdı.
 // Açarken sıcak bir günlük (yarıda kalmış işlem) varsa SQLite onu önce geri
 // alır. Kilit yıkıcıda bırakılır.
+//
+// Özel kilit tutulurken dosyanın yerine yeni bir dosya taşınabilir (kapanışta
+// şifreleme, geri yükleme): eski dosyayı açık tutan bağlantılar kilit
+// bırakılınca yazmaya kalkarsa SQLite dosyanın taşındığını görür ve yazmayı
+// SQLITE_READONLY_DBMOVED hatasıyla reddeder; yazılan hiçbir şey görünmeyen
+// bir dosyaya sessizce gitmez.
 class KilitliDosya {
 public:
     enum class Kip { Okuma, Ozel };
@@ -159,23 +165,10 @@ public:
     // `konum`dan başlayarak tam `n` bayt okur; kısa okuma da hatadır.
     void oku(std::int64_t konum, char* tampon, std::size_t n) const;
 
-    // Yalnız Özel kipte ve dosyanın adı başka bir dosyaya geçtikten
-    // (yeni dosya eskisinin yerine taşındıktan) sonra: eski dosyanın başlığını
-    // siler. Eski dosyayı hâlâ açık tutan bağlantılar kilidi aldıklarında
-    // "veritabanı değil" hatası alır; yazdıkları, kimsenin göremeyeceği bir
-    // dosyaya sessizce gitmez. Ad hâlâ aynı dosyayı gösteriyorsa, dosya
-    // başka bir adla da bağlıysa ya da ad sembolik bağsa hiçbir şey yapmaz.
-    // Yaptıysa true.
-    bool eski_dosyayi_gecersiz_kil();
-
 private:
     std::string yol_;
-    Kip kip_;
     sqlite3* db_ = nullptr;
     sqlite3_file* dosya_ = nullptr;
-    bool tek_bagli_duz_dosya_ = false;
-    unsigned long long aygit_ = 0;
-    unsigned long long dugum_ = 0;
 };
 
 // SQL tanımlayıcısını çift tırnakla güvenle yazar ("ad" -> "\"ad\"").

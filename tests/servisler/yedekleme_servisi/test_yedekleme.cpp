@@ -429,7 +429,7 @@ TEST_F(Yedekleme, GeriYuklemedenOnceAcikKalanBaglantininYazmasiKaybolmazHataAlir
         eski.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('kayıp')");
         FAIL() << "eski dosyaya yazma sessizce başarılı oldu";
     } catch (const vt::VeritabaniHatasi& e) {
-        EXPECT_NE(std::string(e.what()).find("veritabanı değil"), std::string::npos) << e.what();
+        EXPECT_EQ(e.kod() & 0xff, 8) << e.what();   // SQLITE_READONLY: dosya taşındı
     }
     EXPECT_EQ(sinif_sayisi(), 0);
 }
