@@ -128,8 +128,9 @@ void program_kilidini_al() {
 // bütünlük denetimi). Bu denetim dosyaya yazmaz.
 void veritabanini_denetle() {
     for (const std::string& yol : {ANA_KLASOR(), DB_NAME()}) {
-        if (yol == DB_NAME() && !veritabani_var()) continue;
-        if (::access(yol.c_str(), R_OK | W_OK) != 0) {
+        const bool klasor = yol == ANA_KLASOR();
+        if (!klasor && !veritabani_var()) continue;
+        if (::access(yol.c_str(), R_OK | W_OK | (klasor ? X_OK : 0)) != 0) {
             const int hata = errno;
             if (ariza::errno_turu(hata) == ariza::Tur::IzinYok)
                 throw acilis_hatasi(ariza::Tur::IzinYok, yol + ": " + ariza::errno_metni(hata));
@@ -388,6 +389,10 @@ int acilisi_ve_dongusu(QApplication& uygulama) {
         if (pencere->ana_pano_ekrani)
             QMetaObject::invokeMethod(pencere->ana_pano_ekrani, "verileri_yenile", Qt::DirectConnection);
         pencere->deiconify();
+        // Pencere kapanır kapanmaz yeni açılış reddedilmez, kapanışın bitmesini bekler.
+        QObject::connect(&uygulama, &QGuiApplication::lastWindowClosed, [] {
+            if (program_kilidi) program_kilidi->kapaniyor();
+        });
         // 8. Olay döngüsü.
         kod = uygulama.exec();
     }

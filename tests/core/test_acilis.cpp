@@ -107,6 +107,7 @@ struct AcilisDurumu {
     long dosya_boyu_siniri = 0;                    // > 0: alt süreçte RLIMIT_FSIZE
     bool baskasi_kilitli_tutar = false;            // test süreci özel SQLite kilidi tutar
     bool ikinci_kopya = false;                     // test süreci tek kopya kilidini tutar
+    bool bayat_silinir = true;                     // çökmüş bir çalışmanın geçici dosyası silinir
 };
 
 }  // namespace
@@ -159,11 +160,14 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
         {"gövdesi bozuk", bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
         {"başka program kilitli tutuyor", duz, "Program Başlatılamadı", "başka bir program tarafından kullanıldığı", false,
          0, true},
-        {"ikinci kopya", sifreli, "Program Zaten Açık", "zaten açık", false, 0, false, true},
+        // Kilidi tutan öteki kopya o dosyayı yazıyor olabilir: dokunulmaz.
+        {"ikinci kopya", sifreli, "Program Zaten Açık", "zaten açık", false, 0, false, true, false},
+        // Yazılamayan klasörden de silinemez.
         {"yazılamayan klasör (çözme)", yazilamayan_klasor(true), "Program Başlatılamadı",
-         "Veritabanının kilidi açılamadı: veri klasörüne ya da dosyaya erişim (yazma) izni yok", true},
+         "Veritabanının kilidi açılamadı: veri klasörüne ya da dosyaya erişim (yazma) izni yok", true, 0, false, false,
+         false},
         {"yazılamayan klasör (ilk açılış)", yazilamayan_klasor(false), "Program Başlatılamadı",
-         "erişim (yazma) izni olmadığı için program başlatılamadı", true},
+         "erişim (yazma) izni olmadığı için program başlatılamadı", true, 0, false, false, false},
         {"dolu disk (çözme)", buyuk_sifreli, "Program Başlatılamadı",
          "Veritabanının kilidi açılamadı: diskte yeterli boş yer yok", false, 1 << 20},
         {"başka anahtarla şifrelenmiş", [] {
@@ -178,6 +182,14 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
         d.hazirla();
         if (::testing::Test::HasFatalFailure()) return;
         const std::string once = test::dosya_oku(DB_NAME());
+        // Çökmüş bir çalışmanın yarım kalmış şifreleme kopyası.
+        const fs::path bayat = fs::path(ANA_KLASOR()) / ".tovalin_veritabani.sqlite3.gecici.Xy12Zq";
+        {
+            const auto izin = fs::status(ANA_KLASOR()).permissions();
+            fs::permissions(ANA_KLASOR(), fs::perms::owner_all, fs::perm_options::add);
+            test::dosya_yaz(bayat, once.substr(0, once.size() / 2));
+            fs::permissions(ANA_KLASOR(), izin);
+        }
 
         std::unique_ptr<vt::Baglanti> baskasi;
         if (d.baskasi_kilitli_tutar) {
@@ -223,8 +235,7 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
         EXPECT_FALSE(yedek_var()) << "açılamayan programın yedeği alınmaz";
         for (auto& g : fs::directory_iterator(ev.yol() / "tmp"))
             EXPECT_EQ(g.path().filename().string().find("tovalin_guven_"), std::string::npos) << "güven listesi kaldı";
-        for (auto& g : fs::directory_iterator(ANA_KLASOR()))
-            EXPECT_EQ(g.path().filename().string().find(".gecici."), std::string::npos) << g.path();
+        EXPECT_EQ(fs::exists(bayat), !d.bayat_silinir);
         EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
     }
 }

@@ -414,6 +414,17 @@ TEST_F(Yedekleme, GeriYuklemeDoluDiskteDurur) {
     EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once);
     EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
     EXPECT_TRUE(ana_klasor_gecicileri().empty());
+
+    // Veritabanını başka bir program kilitli tutuyorsa da durur.
+    vt::Baglanti baskasi(DB_NAME());
+    baskasi.calistir("BEGIN EXCLUSIVE");
+    auto [k_tamam, k_mesaj] = yedekten_geri_yukle(aday.string());
+    EXPECT_FALSE(k_tamam);
+    EXPECT_NE(k_mesaj.find("başka bir program tarafından kullanılıyor"), std::string::npos) << k_mesaj;
+    baskasi.geri_al();
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once);
+    EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
+    EXPECT_TRUE(ana_klasor_gecicileri().empty());
 }
 
 TEST_F(Yedekleme, GeriYuklemedenOnceAcikKalanBaglantininYazmasiKaybolmazHataAlir) {
