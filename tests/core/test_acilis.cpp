@@ -108,6 +108,7 @@ struct AcilisDurumu {
     bool baskasi_kilitli_tutar = false;            // test süreci özel SQLite kilidi tutar
     bool ikinci_kopya = false;                     // test süreci tek kopya kilidini tutar
     bool bayat_silinir = true;                     // çökmüş bir çalışmanın geçici dosyası silinir
+    bool yeniden_sifrelenir = false;               // açılışta çözülen dosya yeniden şifrelenir (aynı içerik)
 };
 
 }  // namespace
@@ -129,6 +130,10 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
         for (size_t s : {n / 2, n - 1})
             for (size_t i = 0; i < sayfa; ++i) b[s * sayfa + i] = static_cast<char>((i * 37) & 0xff);
         test::dosya_yaz(DB_NAME(), b);
+    };
+    auto sifreli_bozuk_govde = [bozuk_govde] {
+        bozuk_govde();
+        sifrele(kurulum::veritabani_anahtari());
     };
     auto duz = [] {
         test::veritabani_kur();
@@ -158,6 +163,8 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
     const AcilisDurumu durumlar[] = {
         {"başlığı bozuk", bozuk_baslik, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
         {"gövdesi bozuk", bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
+        {"şifreli, içi bozuk", sifreli_bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı", false, 0,
+         false, false, true, true},
         {"başka program kilitli tutuyor", duz, "Program Başlatılamadı", "başka bir program tarafından kullanıldığı", false,
          0, true},
         // Kilidi tutan öteki kopya o dosyayı yazıyor olabilir: dokunulmaz.
@@ -231,7 +238,15 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
             EXPECT_EQ(metin.find("Yetkisiz"), std::string::npos) << metin;
         }
 
-        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı dosyası değişti";
+        if (d.yeniden_sifrelenir) {
+            const std::string sonra = test::dosya_oku(DB_NAME());
+            EXPECT_TRUE(sonra.starts_with("gAAAAA"));
+            EXPECT_TRUE(fernet::coz(kurulum::veritabani_anahtari(), sonra) ==
+                        fernet::coz(kurulum::veritabani_anahtari(), once))
+                << "yeniden şifrelenen içerik aynı olmalı";
+        } else {
+            EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı dosyası değişti";
+        }
         EXPECT_FALSE(yedek_var()) << "açılamayan programın yedeği alınmaz";
         for (auto& g : fs::directory_iterator(ev.yol() / "tmp"))
             EXPECT_EQ(g.path().filename().string().find("tovalin_guven_"), std::string::npos) << "güven listesi kaldı";
