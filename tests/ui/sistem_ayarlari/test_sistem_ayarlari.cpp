@@ -1,4 +1,5 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
+#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -62,9 +63,10 @@ struct SistemAyarlari : ::testing::Test {
         sistem_ayarlari::dosya_secici_ayarla({});
         sistem_ayarlari::baglanti_testi_ayarla(0, 0);
         masaustu::acici_ayarla({});
-        // Arka plan işleri bitsin (sonraki teste taşmasın).
-        QTest::qWait(50);
-        QApplication::sendPostedEvents();
+        // Arka plan işleri ve ana iş parçacığına bıraktıkları dönüşler bitsin
+        // (sonraki teste taşmasın).
+        EXPECT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+        EXPECT_TRUE(test::zamanlayicilar_calissin(0));
     }
 
     SistemAyarlariEkrani* kur() {
@@ -126,11 +128,10 @@ TEST_F(SistemAyarlari, OtomatikDenetimYalnizSonDenetimOnSaattenEskiyse) {
         denetim_sayisi = 0;
         auto* e = kur();
         EXPECT_EQ(e->otomatik_denetim_basladi(), baslar) << son;
-        if (baslar) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return ayar_getir("son_guncelleme_kontrolu") != son; }, 5000)) << son;
-            EXPECT_EQ(ayar_getir("son_guncelleme_kontrolu"), "1800000000.5");
-        }
-        QTest::qWait(30);
+        // Denetim başladıysa iş sayacındadır; bitmesi beklenir.
+        EXPECT_EQ(arka_plan::calisan_is_sayisi() > 0 || denetim_sayisi.load() > 0, baslar) << son;
+        ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS)) << son;
+        if (baslar) EXPECT_EQ(ayar_getir("son_guncelleme_kontrolu"), "1800000000.5");
         EXPECT_EQ(denetim_sayisi.load(), baslar ? 1 : 0) << son;
         delete e;
     }
@@ -140,7 +141,7 @@ TEST_F(SistemAyarlari, OtomatikDenetimYalnizSonDenetimOnSaattenEskiyse) {
     denetim_sayisi = 0;
     auto* e = kur();
     EXPECT_FALSE(e->otomatik_denetim_basladi());
-    QTest::qWait(30);
+    EXPECT_EQ(arka_plan::calisan_is_sayisi(), 0);
     EXPECT_EQ(denetim_sayisi.load(), 0);
     delete e;
 }
@@ -150,7 +151,7 @@ TEST_F(SistemAyarlari, OtomatikDenetimYeniSurumuKaydederButonuAmberYapar) {
     cevap = {true, "2.0", true, "ms-windows-store://pdp/?ProductId=9NTEST", "Yeni sınav türleri"};
     kit::test::MesajYakalayici kutular;
     auto* e = kur();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->guncelleme_durumu() == "bekleyen"; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return e->guncelleme_durumu() == "bekleyen"; }));
     EXPECT_TRUE(amber_mi(e));
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"2.0", "ms-windows-store://pdp/?ProductId=9NTEST",
                                                     "Yeni sınav türleri", "True"}));
@@ -171,7 +172,7 @@ TEST_F(SistemAyarlari, EkrandanAyrilinincaDaCevapKaydedilir) {
     EXPECT_TRUE(e->otomatik_denetim_basladi());
     delete e;
     m.unlock();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ayar_getir("bekleyen_guncelleme_surum") == "3.1"; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return ayar_getir("bekleyen_guncelleme_surum") == "3.1"; }));
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"3.1", "L", "N", "False"}));
 }
 
@@ -192,7 +193,7 @@ TEST_F(SistemAyarlari, BaglantiTestiYerelDinleyiciyleGecerKapaliPortaHataVerir) 
     EXPECT_EQ(e->btn_guncelleme->property("glif").toInt(), 0xE895);
     EXPECT_FALSE(e->btn_guncelleme->isEnabled());
     EXPECT_EQ(e->guncelleme_durumu(), "test");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uyarilar.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return uyarilar.sayi() > 0; }));
     EXPECT_EQ(uyarilar.son().baslik, "Sistem Güncel");
     EXPECT_EQ(uyarilar.son().mesaj, "Yeni güncelleme bilgisi alınmadı. Sisteminiz en güncel sürümde çalışmaktadır.");
     EXPECT_EQ(uyarilar.son().sure, 3500);
@@ -208,7 +209,7 @@ TEST_F(SistemAyarlari, BaglantiTestiYerelDinleyiciyleGecerKapaliPortaHataVerir) 
     sistem_ayarlari::baglanti_testi_ayarla(port, 3000);
     uyarilar.temizle();
     e->btn_guncelleme->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uyarilar.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return uyarilar.sayi() > 0; }));
     EXPECT_EQ(uyarilar.son().baslik, "Bağlantı Hatası");
     EXPECT_EQ(uyarilar.son().mesaj,
               "İşleme devam edebilmek için internet bağlantısına ihtiyacınız var. Lütfen ağınızı kontrol edip tekrar "
@@ -237,7 +238,7 @@ TEST_F(SistemAyarlari, ElIleDenetimYeniSurumuSorarMagazaAcilincaBekleyenTemizlen
     kutular.yanitla({false});   // ilk soruya "Hayır"
     auto* e = kur();
     e->btn_guncelleme->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_EQ(kutular.son().baslik, "Yeni Güncelleme Mevcut");
     EXPECT_EQ(kutular.son().cozulen_tip, "askyesno");
     EXPECT_EQ(kutular.son().mesaj,
@@ -253,7 +254,7 @@ TEST_F(SistemAyarlari, ElIleDenetimYeniSurumuSorarMagazaAcilincaBekleyenTemizlen
     kutular.temizle();
     e->btn_guncelleme->click();
     EXPECT_EQ(e->btn_guncelleme->text(), " Bağlantı Kontrol Ediliyor...");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_EQ(kutular.son().baslik, "Yeni Güncelleme Mevcut");
     EXPECT_EQ(acilan, std::vector<QString>{"ms-windows-store://pdp/?ProductId=9NTEST"});
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"", "", "", ""}));
@@ -278,7 +279,7 @@ TEST_F(SistemAyarlari, ElIleDenetimYerelHttpsUcNoktasiyla) {
     kit::test::MesajYakalayici kutular(false);
     auto* e = kur();
     e->btn_guncelleme->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 15000));
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_EQ(kutular.son().baslik, "Yeni Güncelleme Mevcut");
     EXPECT_TRUE(amber_mi(e));
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"1.1", "ms-windows-store://pdp/?ProductId=9NTEST", "Notlar", "True"}));
