@@ -67,6 +67,7 @@ TEST(BaslikCubugu, RenklerVeOznitelikSirasi) {
     EXPECT_EQ(acik[2].oznitelik, 34);
     EXPECT_EQ(acik[2].deger, 0xCCCCCCu);
     const auto koyu = kit::baslik_cubugu_oznitelikleri(Gorunum::Koyu);
+    ASSERT_EQ(koyu.size(), 3u);
     EXPECT_EQ(koyu[0].deger, 0x2B2B2Bu);
     EXPECT_EQ(koyu[1].deger, 0xFFFFFFu);
     EXPECT_EQ(koyu[2].deger, 0xCCCCCCu);

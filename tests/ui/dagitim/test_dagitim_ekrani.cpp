@@ -340,6 +340,7 @@ TEST_F(DagitimEkraniTest, SepeteEklemeKurallari) {
     EXPECT_EQ(kutu_adlari(e.salon_kutulari(), true), (QStringList{"9-A", "9-B", "10-A"}));
 
     // Kullanıcı salonu değiştirebilir; sepet değişince işaretler yeniden kurulur.
+    ASSERT_EQ(e.salon_kutulari().size(), 4u);
     e.salon_kutulari()[3]->setChecked(true);
     e.sepetten_sil(7);   // geçersiz sıra: bir şey olmaz
     EXPECT_EQ(e.sepet().size(), 3u);
@@ -403,6 +404,7 @@ TEST_F(DagitimEkraniTest, KayitliTakvimOturumuSepeteYuklenir) {
     EXPECT_EQ(kutu_adlari(e.salon_kutulari(), true), (QStringList{"9-A", "9-B", "10-A"}));
 
     // Kilitli sepet: sınıflar, ders menüsü ve ekleme kapalı; "Sil" kilidi açmaz.
+    ASSERT_FALSE(e.sinif_kutulari().empty());
     for (QWidget* w : std::vector<QWidget*>{e.sinif_kutulari()[0], e.tum_siniflar_kutusu(), e.ders_menusu(),
                                             e.sepete_ekle_butonu()})
         EXPECT_FALSE(w->isEnabled());
@@ -445,6 +447,7 @@ TEST_F(DagitimEkraniTest, BaslatmaDenetimleriVeKapasite) {
 
     // Sepet sınıfının aktif öğrencisi yok.
     calistir("UPDATE ogrenciler SET ozel_durum = 'Katılmayacak' WHERE okul_no = '401'");
+    ASSERT_EQ(e.salon_kutulari().size(), 4u);
     e.salon_kutulari()[3]->setChecked(true);
     e.baslat_butonu()->click();
     EXPECT_EQ(uyari.son().mesaj, "Seçilen sınıflara ait aktif öğrenci bulunamadı!");
@@ -494,6 +497,7 @@ TEST_F(DagitimEkraniTest, TamDagitimKaydedilirVeGeriOkunur) {
     E e;
     sepete(e, {"9-A", "9-B"}, "MATEMATİK");
     sepete(e, {"10-A"}, "FİZİK");
+    ASSERT_EQ(e.salon_kutulari().size(), 4u);
     e.salon_kutulari()[3]->setChecked(true);   // KÜTÜPHANE da
     tarih_sec(e, "14", "01", "2025", "3. Ders");
     e.ayri_anahtari()->click();
@@ -582,6 +586,7 @@ TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) 
     EXPECT_TRUE(eski_duruyor());
 
     // "Evet", sonra kapasite yetersiz: eski kayıt silinmemiştir.
+    ASSERT_GE(e.salon_kutulari().size(), 2u);
     e.salon_kutulari()[1]->setChecked(false);   // yalnız 9-A: 3 koltuk, 6 öğrenci
     mesaj.yanitla({true});
     e.baslat_butonu()->click();

@@ -304,7 +304,9 @@ TEST(RaporEkrani, ListeEnYeniKaydiGosterirPlanlarVeListeler) {
     auto yoklama = gorunenler<QTableWidget>(e.get(), "yoklama_tablosu");
     ASSERT_EQ(yoklama.size(), 2u);
     EXPECT_EQ(sutun(yoklama[0], 1), (QStringList{"A1", "B1", "B2", "C1"}));
-    EXPECT_EQ(sutun(yoklama[0], 4)[3], QStringLiteral("ÜMİT \"Kartal\""));
+    const QStringList adlar = sutun(yoklama[0], 4);
+    ASSERT_EQ(adlar.size(), 4);
+    EXPECT_EQ(adlar[3], QStringLiteral("ÜMİT \"Kartal\""));
     QStringList yb, ozet;
     for (QLabel* l : gorunenler<QLabel>(e.get(), "yoklama_basligi")) yb << l->text();
     for (QLabel* l : gorunenler<QLabel>(e.get(), "yoklama_ozeti")) ozet << l->text();
@@ -653,6 +655,7 @@ TEST(GozetmenGuncelle, YuklemeTasimaVeKaydetme) {
     // Ekran kaydı yeniden gösterdi.
     QStringList basliklar;
     for (QLabel* l : gorunenler<QLabel>(e.get(), "salon_basligi")) basliklar << l->text();
+    ASSERT_FALSE(basliklar.isEmpty());
     EXPECT_EQ(basliklar.front(), "SALON: 9-A | KAPASİTE: 4 | GÖZETMEN: ÇAĞLAR EREN");
 }
 
@@ -840,7 +843,9 @@ TEST(ArsivListesi, AcmaVeSilme) {
     ASSERT_EQ(o.adlar().size(), 2);
 
     // Çift tıklama açıcıya dosyanın adresini verir.
-    QLabel* ad = gorunenler<QLabel>(&o.sekme, "dosya_adi")[1];
+    const auto ad_etiketleri = gorunenler<QLabel>(&o.sekme, "dosya_adi");
+    ASSERT_EQ(ad_etiketleri.size(), 2u);
+    QLabel* ad = ad_etiketleri[1];
     QTest::mouseDClick(ad, Qt::LeftButton);
     ASSERT_EQ(o.acilan.size(), 1u);
     EXPECT_EQ(o.acilan[0], QUrl::fromLocalFile(QString::fromStdString(a.string())).toString());
@@ -857,11 +862,13 @@ TEST(ArsivListesi, AcmaVeSilme) {
 
     // Hayır: dosya kalır. Evet: silinir, liste yenilenir.
     MesajYakalayici m(false);
+    ASSERT_EQ(gorunenler<QPushButton>(&o.sekme, "dosya_sil").size(), 2u);
     gorunenler<QPushButton>(&o.sekme, "dosya_sil")[0]->click();
     EXPECT_EQ(m.son().baslik, "Onay");
     EXPECT_EQ(m.son().mesaj, "'b.pdf' dosyasını kalıcı olarak silmek istediğinize emin misiniz?");
     EXPECT_TRUE(fs::exists(b));
     m.yanitla({true});
+    ASSERT_EQ(gorunenler<QPushButton>(&o.sekme, "dosya_sil").size(), 2u);
     gorunenler<QPushButton>(&o.sekme, "dosya_sil")[0]->click();
     EXPECT_FALSE(fs::exists(b));
     EXPECT_EQ(u.son().baslik, "Başarılı");

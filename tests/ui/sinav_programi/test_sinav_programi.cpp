@@ -364,6 +364,7 @@ TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
     E z;
     z.kayitli_program_secildi("II. Dönem 4. Yazılı Sınav Takvimi");
     ASSERT_FALSE(z.current_schedule.empty());
+    ASSERT_GE(z.current_schedule[0].events.size(), 2u);
     const auto& fizik = z.current_schedule[0].events[1].ders;
     EXPECT_EQ(fizik.ad, "FİZİK");
     EXPECT_EQ(fizik.id, 9999);
@@ -537,6 +538,8 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     e.tabloyu_yenile();
     // Yenilemenin gecikmeli yeniden çizimleri bitsin.
     ASSERT_TRUE(test::zamanlayicilar_calissin(100));
+    ASSERT_EQ(e.current_schedule.size(), 3u);
+    ASSERT_EQ(e.current_schedule[0].events.size(), 2u);
     SurukleBirakMotoru& m = *e.surukle_motoru;
 
     // 10-A FİZİK boş satıra taşınır; kaynak kendi diğer grubunu tutar.
@@ -547,6 +550,7 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     EXPECT_EQ(e.current_schedule[2].events[0], fizik);
 
     // 9-A TDE, 9-A/9-B MATEMATİK satırına: MATEMATİK geri takas edilir.
+    ASSERT_EQ(e.current_schedule[1].events.size(), 1u);
     const SinavGrubu tde = e.current_schedule[1].events[0];
     EXPECT_TRUE(m.islem_tasi_veya_degistir(1, 0, tde));
     EXPECT_EQ(e.current_schedule[0].events, std::vector<SinavGrubu>{tde});
@@ -581,6 +585,9 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     EXPECT_TRUE(e.floating_widget);
     m.on_slot_drag_release(bit);
     EXPECT_FALSE(e.slot_drag_data);
+    ASSERT_EQ(e.current_schedule.size(), 3u);
+    ASSERT_EQ(once.size(), 3u);
+    ASSERT_FALSE(once[0].events.empty());
     EXPECT_EQ(e.current_schedule[0].tarih, once[0].tarih);
     EXPECT_EQ(e.current_schedule[0].events, once[2].events);
     EXPECT_EQ(e.current_schedule[2].events, once[0].events);
@@ -640,7 +647,7 @@ TEST(SinavProgramiEkrani, TuvalOlaylariylaSurukleBirak) {
     EXPECT_EQ(e.current_schedule.size(), 4u);
     EXPECT_EQ(e.secili_satir_id, 3);   // tıklama satırı seçer
     fare(e.left_canvas, QEvent::MouseButtonPress, QPoint(20, 3 * r + 20), Qt::LeftButton);
-    EXPECT_EQ(e.current_schedule.size(), 3u);
+    ASSERT_EQ(e.current_schedule.size(), 3u);
     EXPECT_EQ(e.current_schedule[2].saat, "Yeni Saat");
 }
 
