@@ -6,6 +6,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "core/baslangic.h"
 #include "platform/masaustu/masaustu.h"
+#include "servisler/surum_denetcisi/surum_denetcisi.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/renkler/renkler.h"
@@ -62,6 +63,7 @@ struct SistemAyarlari : ::testing::Test {
         sistem_ayarlari::denetci_ayarla({});
         sistem_ayarlari::dosya_secici_ayarla({});
         sistem_ayarlari::baglanti_testi_ayarla(0, 0);
+        surum_denetcisi::zaman_asimi_ayarla(0);
         masaustu::acici_ayarla({});
         // Arka plan işleri ve ana iş parçacığına bıraktıkları dönüşler bitsin
         // (sonraki teste taşmasın).
@@ -180,7 +182,7 @@ TEST_F(SistemAyarlari, BaglantiTestiYerelDinleyiciyleGecerKapaliPortaHataVerir) 
     QTcpServer dinleyici;
     ASSERT_TRUE(dinleyici.listen(QHostAddress::LocalHost, 0));
     kurulum::yaz(kurulum::BAGLANTI_TEST_SUNUCUSU, "127.0.0.1");
-    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), test::BEKLEME_SINIRI_MS);
     bekleyen_yaz("1.9");   // el ile denetim bunu temizlemeli
     ayar_kaydet("bekleyen_guncelleme_surum", std::string(""));
     kit::test::UyariYakalayici uyarilar;
@@ -206,7 +208,7 @@ TEST_F(SistemAyarlari, BaglantiTestiYerelDinleyiciyleGecerKapaliPortaHataVerir) 
     // Kapalı port: buton eski haline döner, "Bağlantı Hatası" 4000 ms, denetim yok.
     const quint16 port = dinleyici.serverPort();
     dinleyici.close();
-    sistem_ayarlari::baglanti_testi_ayarla(port, 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(port, test::BEKLEME_SINIRI_MS);
     uyarilar.temizle();
     e->btn_guncelleme->click();
     ASSERT_TRUE(test::bekle_ki([&] { return uyarilar.sayi() > 0; }));
@@ -226,7 +228,7 @@ TEST_F(SistemAyarlari, ElIleDenetimYeniSurumuSorarMagazaAcilincaBekleyenTemizlen
     QTcpServer dinleyici;
     ASSERT_TRUE(dinleyici.listen(QHostAddress::LocalHost, 0));
     kurulum::yaz(kurulum::BAGLANTI_TEST_SUNUCUSU, "127.0.0.1");
-    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), test::BEKLEME_SINIRI_MS);
     kurulum::yaz(kurulum::MAGAZA_UYGULAMA_LINKI, "ms-windows-store://pdp/?ProductId=9NTEST");
     std::vector<QString> acilan;
     masaustu::acici_ayarla([&](const QString& a) {
@@ -272,10 +274,11 @@ TEST_F(SistemAyarlari, ElIleDenetimYerelHttpsUcNoktasiyla) {
     kurulum::yaz(kurulum::GUNCELLEME_API_ANAHTARI, "anahtar-ÇĞ");
     kurulum::yaz(kurulum::MAGAZA_UYGULAMA_LINKI, "ms-windows-store://pdp/?ProductId=9NTEST");
     sistem_ayarlari::denetci_ayarla({});   // gerçek denetçi
+    surum_denetcisi::zaman_asimi_ayarla(test::BEKLEME_SINIRI_MS);   // yüklü makinede de yetişsin
     QTcpServer dinleyici;
     ASSERT_TRUE(dinleyici.listen(QHostAddress::LocalHost, 0));
     kurulum::yaz(kurulum::BAGLANTI_TEST_SUNUCUSU, "127.0.0.1");
-    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), test::BEKLEME_SINIRI_MS);
     kit::test::MesajYakalayici kutular(false);
     auto* e = kur();
     e->btn_guncelleme->click();
