@@ -238,11 +238,23 @@ GuncellemeSonucu guncelleme_var_mi(const std::string& mevcut_surum) {
 }
 
 void microsoft_store_ac() {
+    // Bağlantılar kurulum ayarlarındadır; okunamayan bağlantı yok sayılır.
+    auto oku = [](const char* anahtar) {
+        try {
+            return QString::fromStdString(kurulum::oku(anahtar));
+        } catch (...) {
+            return QString();
+        }
+    };
+    const QString web_link = oku(kurulum::MAGAZA_WEB_LINKI);
+    const QString store_link = oku(kurulum::MAGAZA_UYGULAMA_LINKI);
+    // Mağaza uygulaması: her türlü başarısızlıkta web sayfasına geçilir.
     try {
-        const QString web_link = QString::fromStdString(kurulum::oku(kurulum::MAGAZA_WEB_LINKI));
-        const QString store_link = QString::fromStdString(kurulum::oku(kurulum::MAGAZA_UYGULAMA_LINKI));
         if (!store_link.isEmpty() && masaustu::adres_ac(store_link)) return;
-        if (!web_link.isEmpty()) masaustu::adres_ac(web_link);
     } catch (...) {
     }
+    // Tarayıcı da açamazsa bu, çağırana bildirilir (tarayıcı çağrısının kendi
+    // hatası olduğu gibi geçer).
+    if (web_link.isEmpty() || !masaustu::adres_ac(web_link))
+        throw std::runtime_error("Mağaza sayfası tarayıcıda açılamadı: " + web_link.toStdString());
 }

@@ -253,6 +253,29 @@ TEST_F(SurumDenetcisi, MagazaAciciUygulamaOlmazsaWebSayfasi) {
     uygulama_acilir = false;
     microsoft_store_ac();
     EXPECT_EQ(acilan, (std::vector<QString>{QString::fromStdString(MAGAZA), "https://apps.example/detail/9NTEST"}));
+
+    // Tarayıcı da açamazsa hata çağırana gider; konsola bir şey yazılmaz.
+    const std::vector<QString> ikisi{QString::fromStdString(MAGAZA), "https://apps.example/detail/9NTEST"};
+    masaustu::acici_ayarla([&](const QString& a) {
+        acilan.push_back(a);
+        return false;
+    });
+    acilan.clear();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+        microsoft_store_ac();
+        ADD_FAILURE() << "hata bildirilmedi";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Mağaza sayfası tarayıcıda açılamadı: https://apps.example/detail/9NTEST");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(acilan, ikisi);
+
+    // Web sayfası tanımlı değilse de açılamadığı bildirilir.
+    kurulum::yaz(kurulum::MAGAZA_WEB_LINKI, "");
+    masaustu::acici_ayarla([](const QString&) { return false; });
+    EXPECT_THROW(microsoft_store_ac(), std::runtime_error);
     masaustu::acici_ayarla({});
 }
 
