@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
         "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 10 10]>>endobj\n"
         "trailer<</Root 1 0 R>>\n%%EOF\n";
+    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());   // okuyucu da susturur
     static std::unique_ptr<Poppler::Document> acik = Poppler::Document::loadFromData(QByteArray(BOS_PDF));
     if (!acik) __builtin_trap();
     return 0;

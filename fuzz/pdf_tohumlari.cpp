@@ -118,6 +118,19 @@ void elle_kurulanlar(const fs::path& klasor) {
               "q 10 10 200 200 re W n 20 20 100 50 re f 20 70 m 120 70 l 120 120 l b* "
               "BI /W 2 /H 2 /BPC 8 /CS /G ID \x01\x02\x03\x04 EI Q 0 0 m 50 0 l << /Sozluk [1 2] >> 3 4 l S\n"},
              "/Rotate 90 /CropBox [20 20 500 800]");
+    // Uç değerler: dev /FirstChar, /Rotate, CID ve /Differences kodları, dev ve
+    // minik sayılar (PDF sayılarında üs yazımı yoktur).
+    const std::string dev = "1" + std::string(38, '0') + ".0", minik = "0." + std::string(37, '0') + "1";
+    elle_yaz(klasor / "elle_uc_degerler.pdf",
+             "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+             "/FirstChar 9223372036854775807 /Widths [667 (x) 667 722] "
+             "/Encoding << /Differences [4294967295 /space 9223372036854775807 /nbspace -5 /space] >> >> "
+             "/F2 << /Type /Font /Subtype /Type0 /Encoding /Identity-H /DescendantFonts [ << /DW -" + dev +
+                 " /W [4294967295 [1 2] 9223372036854775807 0 5 -9223372036854775808 [3]] >> ] >> >> >>",
+             {"BT /F1 " + dev + " Tf " + dev + " Tz " + dev + " Tc (AB CD) Tj /F2 -" + dev + " Tf [(\\000 ) -" + dev +
+                  " (\\377\\377)] TJ ET\n" + dev + " 0 0 " + dev + " " + dev + " -" + dev +
+                  " cm 0 0 m 1 0 l 1 1 l 0 1 l h S -" + minik + " 0 0 0 0 0 cm 0 0 1 1 re f\n"},
+             "/Rotate 9999999990 /CropBox [" + dev + " -" + dev + " -" + dev + " " + dev + "]");
     {   // İç içe formlar (biri /Matrix'li, biri kaynaksız) ve Rotate -270
         QPDF q;
         q.emptyPDF();

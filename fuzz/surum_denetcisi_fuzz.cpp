@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication uygulama(*argc, *argv);
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    surum_denetcisi::zaman_asimi_ayarla(3000);
+    surum_denetcisi::zaman_asimi_ayarla(8000);   // yavaş makinede de cevap yetişir
     std::cout.rdbuf(nullptr);   // denetimin tanı satırları susturulur
     sunucu();
     return 0;

@@ -72,7 +72,11 @@ cmake --build "$BUILD" -j "$JOBS" --target "${derlenecek[@]}"
 tohum_uret() {
   case "$1" in
     pdf_okuma_fuzz)
-      QT_QPA_PLATFORM=offscreen TOVALIN_KAYNAK_KOKU="$BUILD" "$BUILD/fuzz/pdf_tohumlari" "$2" ;;
+      local calisma
+      calisma="$(mktemp -d)"
+      QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$calisma" TOVALIN_KAYNAK_KOKU="$BUILD" \
+        "$BUILD/fuzz/pdf_tohumlari" "$2"
+      rm -rf "$calisma" ;;
     fernet_fuzz)
       /usr/bin/python3 "$KOK/fuzz/fernet_tohumlari.py" "$2" ;;
   esac
