@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,11 +28,8 @@ namespace {
 constexpr int EN_COK_SAYFA = 8;   // bir girdide okunan sayfa sayısı
 
 const std::string& gecici_yol() {
-    static const std::string yol = [] {
-        std::atexit([] { std::remove(gecici_yol().c_str()); });
-        return (std::filesystem::temp_directory_path() / ("tovalin_pdf_fuzz_" + std::to_string(getpid()) + ".pdf"))
-            .string();
-    }();
+    static const std::string yol =
+        (std::filesystem::temp_directory_path() / ("tovalin_pdf_fuzz_" + std::to_string(getpid()) + ".pdf")).string();
     return yol;
 }
 
@@ -86,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boyut) {
         }
     } catch (const pdf_okuma::PdfOkumaHatasi&) {
     }
+    std::remove(gecici_yol().c_str());   // belge kapandı; geride dosya kalmaz
     return 0;
 }
