@@ -58,7 +58,7 @@ void CizelgeKayitlari::tablolari_guncelle() {
     try {
         vt::Baglanti db;
         db.calistir(SQL_SINAV_PROGRAMI_DETAY);
-        db.dene("ALTER TABLE sinav_programi_detay ADD COLUMN siniflar TEXT");
+        sutun_eklemelerini_uygula({SutunEklemesi::ProgramDetaySiniflari});
     } catch (...) {
         // Açılışta veritabanı kurulumu aynı adımı zaten yapar; burada sessiz kalır.
     }
