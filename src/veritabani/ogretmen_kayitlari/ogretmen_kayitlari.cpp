@@ -48,7 +48,7 @@ std::vector<ProgramDersi> ogretmenin_dersleri(long long ogretmen_id) {
                                     "WHERE ogretmen_id = ? ORDER BY id",
                                     {ogretmen_id})) {
         std::optional<long long> saat;
-        if (!s[3].bos_mu()) saat = s[3].tam();
+        if (s[3].tam_mi()) saat = s[3].tam();
         dersler.push_back({s[0].tam(), s[1].tam(), s[2].metin(), saat, s[4].metin()});
     }
     return dersler;

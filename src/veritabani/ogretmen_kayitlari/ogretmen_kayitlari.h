@@ -43,7 +43,7 @@ struct ProgramDersi {
     long long id = 0;
     long long ogretmen_id = 0;
     std::string gun;                        // "PAZARTESİ" ... "CUMA"
-    std::optional<long long> ders_saati;    // 1'den başlar; boş sütun boş değer
+    std::optional<long long> ders_saati;    // 1'den başlar; tam sayı olmayan değer (boş dahil) boş
     std::string sinif_adi;
     bool operator==(const ProgramDersi&) const = default;
 };
