@@ -387,7 +387,8 @@ void SalonTasarimEkrani::salon_sec(long long salon_id, const QString& salon_adi,
                 }
             }
         } catch (const std::exception& e) {
-            // Sınıfın kendi dersliği mi bilinemedi: silme butonu yanlış görünebilir.
+            // Sınıfın kendi dersliği mi bilinemedi: silme önerilmez.
+            sinif_salonu = true;
             okuma_hatasi("sınıf aranamadı", QStringLiteral("Salonun sınıfı okunamadı"), e);
             hata_gosterildi = true;
         }

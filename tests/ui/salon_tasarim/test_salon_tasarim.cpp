@@ -495,10 +495,12 @@ TEST(SalonTasarimEkrani, OkunamayanTablodaHataBildirimi) {
         if (d.salon_secilir) {
             ASSERT_EQ(uyarilar.sayi(), 0);
             boz();
-            salon_tikla(e, "9-A");
+            salon_tikla(e, "LAB");   // sınıfı olmayan salon
         } else if (std::string(d.tablo) == "salonlar") {
             EXPECT_TRUE(e.salon_butonlari().empty());
         }
+        if (std::string(d.tablo) == "siniflar")
+            EXPECT_FALSE(e.sil_butonu()->isVisible()) << "sınıfın dersliği olabilecek salon silinmeye önerilmez";
         ASSERT_EQ(uyarilar.sayi(), 1) << "bir işlemde tek bildirim";
         EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
         EXPECT_TRUE(uyarilar.son().mesaj.startsWith(QString::fromUtf8(d.baslik))) << uyarilar.son().mesaj.toStdString();
