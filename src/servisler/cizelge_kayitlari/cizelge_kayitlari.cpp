@@ -119,25 +119,29 @@ std::pair<std::vector<DersSatiri>, std::vector<SinifSatiri>> CizelgeKayitlari::t
     return {std::move(dersler), std::move(siniflar)};
 }
 
+KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku() {
+    vt::Baglanti db;
+    int toplam_kapasite = 0;
+    for (const auto& s : db.sorgula("SELECT s.salon_adi, ss.durum FROM salon_siralar ss "
+                                    "JOIN salonlar s ON s.id = ss.salon_id")) {
+        if (sablon_salon_mu(s[0].metin())) continue;
+        const std::string durum = s[1].metin();
+        if (durum == DURUM_CIFTLI) toplam_kapasite += 2;
+        else if (durum == DURUM_TEKLI || durum == DURUM_SAG_TEKLI) toplam_kapasite += 1;
+    }
+    std::map<std::string, int> sinif_mevcutlari;
+    for (const auto& s : db.sorgula("SELECT c.sinif_adi, COUNT(o.id) FROM ogrenciler o "
+                                    "JOIN siniflar c ON c.id = o.sinif_id "
+                                    "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum <> ? "
+                                    "GROUP BY c.id",
+                                    {KATILMAYACAK}))
+        sinif_mevcutlari[s[0].metin()] = static_cast<int>(s[1].tam());
+    return {toplam_kapasite, std::move(sinif_mevcutlari)};
+}
+
 KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir() {
     try {
-        vt::Baglanti db;
-        int toplam_kapasite = 0;
-        for (const auto& s : db.sorgula("SELECT s.salon_adi, ss.durum FROM salon_siralar ss "
-                                        "JOIN salonlar s ON s.id = ss.salon_id")) {
-            if (sablon_salon_mu(s[0].metin())) continue;
-            const std::string durum = s[1].metin();
-            if (durum == DURUM_CIFTLI) toplam_kapasite += 2;
-            else if (durum == DURUM_TEKLI || durum == DURUM_SAG_TEKLI) toplam_kapasite += 1;
-        }
-        std::map<std::string, int> sinif_mevcutlari;
-        for (const auto& s : db.sorgula("SELECT c.sinif_adi, COUNT(o.id) FROM ogrenciler o "
-                                        "JOIN siniflar c ON c.id = o.sinif_id "
-                                        "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum <> ? "
-                                        "GROUP BY c.id",
-                                        {KATILMAYACAK}))
-            sinif_mevcutlari[s[0].metin()] = static_cast<int>(s[1].tam());
-        return {toplam_kapasite, std::move(sinif_mevcutlari)};
+        return okul_kapasite_ve_mevcutlarini_oku();
     } catch (const std::exception& e) {
         std::cout << "Okul kapasitesi ve sınıf mevcutları okunamadı: " << e.what() << std::endl;
     } catch (...) {

@@ -92,7 +92,9 @@ public:
 
     // Şablon salon dışındaki salonların koltukları (CIFTLI 2, TEKLI ve
     // SAG_TEKLI 1) ve sınıf başına "Katılmayacak" olmayan öğrenci sayısı.
-    // Hata olursa satırı konsola yazar ve (0, boş) döner.
+    // Veritabanı hatası çağırana geçer: okunamayan kapasite 0 sanılmasın.
+    static KapasiteVeMevcutlar okul_kapasite_ve_mevcutlarini_oku();
+    // Aynısı; hata olursa satırı konsola yazar ve (0, boş) döner.
     static KapasiteVeMevcutlar okul_kapasite_ve_mevcutlari_getir();
 
     static MufredatDurumlari dersin_mufredat_durumlarini_getir(const std::vector<std::string>& secili_siniflar,
