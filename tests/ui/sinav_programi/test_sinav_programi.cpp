@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QPushButton>
@@ -602,6 +603,115 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     m.on_drag_release(bit + QPoint(3, 3));
     EXPECT_EQ(e.takvim().secili_satir(), 2);
     EXPECT_FALSE(e.surukle_motoru->floating_widget);
+}
+
+// Okunamayan veri boş liste gibi görünmez: sınıf ve ders listesi, kayıtlı
+// takvimler, sepet ve okulun kapasitesi okunamazsa nedeniyle "Hata" gösterilir.
+TEST(SinavProgramiEkrani, OkunamayanVeriHataOlarakGosterilir) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::IlerlemeYakalayici ilerleme;
+    auto hata_iletileri = [&] {
+        std::vector<std::string> l;
+        for (const auto& k : uyarilar.kayitlar())
+            if (k.baslik == "Hata") l.push_back(k.mesaj.toStdString());
+        return l;
+    };
+    auto calistir = [](const char* sql) {
+        vt::Baglanti db;
+        db.calistir(sql);
+    };
+    // Sınıf tablosu ve saklı takvim başlıkları okunamıyor.
+    calistir("ALTER TABLE siniflar RENAME TO siniflar_yedek");
+    calistir("ALTER TABLE sinav_programlari RENAME TO programlar_yedek");
+    {
+        E e;
+        EXPECT_EQ(hata_iletileri(), (std::vector<std::string>{
+                                        "Sınıf ve ders listesi okunamadı:\nno such table: siniflar",
+                                        "Kayıtlı takvimler listelenemedi:\nno such table: sinav_programlari"}));
+        EXPECT_TRUE(e.takvim().siniflar().empty());
+        EXPECT_TRUE(e.sinif_cbs.empty());
+        EXPECT_NE(e.cb_ders->currentText(), E::ONCE_DERS_EKLE);   // "ders yok" denmez
+    }
+    calistir("ALTER TABLE siniflar_yedek RENAME TO siniflar");
+    calistir("ALTER TABLE programlar_yedek RENAME TO sinav_programlari");
+
+    // Sepet ayarı okunamıyor (öteki ayarlar okunuyor): boş sepet "sepet boş" sanılmaz.
+    ayar_kaydet("sinav_sepeti", std::string("[]"));
+    calistir("ALTER TABLE dagitim_ayarlari RENAME TO ayarlar_yedek");
+    calistir("CREATE VIEW dagitim_ayarlari AS SELECT ayar_adi, CASE WHEN ayar_adi = 'sinav_sepeti' "
+             "THEN abs(-9223372036854775807 - 1) ELSE deger END AS deger FROM ayarlar_yedek");
+    uyarilar.temizle();
+    {
+        E e;
+        EXPECT_EQ(hata_iletileri(), std::vector<std::string>{"Sınav sepeti okunamadı:\ninteger overflow"});
+        EXPECT_TRUE(e.takvim().sepet().empty());
+    }
+    calistir("DROP VIEW dagitim_ayarlari");
+    calistir("ALTER TABLE ayarlar_yedek RENAME TO dagitim_ayarlari");
+
+    // Okunamayan kapasite 0 sayılmaz: üretim, satır taşıma ve kayıt durur, neden gösterilir.
+    uyarilar.temizle();
+    E e;
+    ASSERT_TRUE(hata_iletileri().empty());
+    e.takvim().sepeti_ayarla({{{"9-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}}});
+    e.takvim().oturumlari_ayarla(ornek_takvim());
+    e.tabloyu_yenile();
+    calistir("ALTER TABLE salon_siralar RENAME TO siralar_yedek");
+    const std::string neden = "Okul kapasitesi ve sınıf mevcutları okunamadı:\nno such table: salon_siralar";
+    e.btn_olustur->click();
+    EXPECT_EQ(hata_iletileri(), std::vector<std::string>{neden});
+    EXPECT_EQ(ilerleme.sayi(), 0);
+    e.satir_duzenle(1);
+    e.cb_edit_gun->setCurrentText("17");
+    e.btn_guncelle->click();
+    EXPECT_EQ(hata_iletileri().size(), 2u);
+    EXPECT_EQ(e.takvim().oturumlar(), ornek_takvim());
+    EXPECT_EQ(e.takvim().secili_satir(), 1);
+    e.btn_kaydet_ust->click();
+    EXPECT_EQ(hata_iletileri(), (std::vector<std::string>{neden, neden, neden}));
+    EXPECT_TRUE(CizelgeKayitlari::kayitli_program_adlarini_getir().empty());
+    // Başka bildirim yok ("Okul kapasitesi 0 görünüyor", "Kapasite Aşımı" gibi).
+    EXPECT_EQ(uyarilar.sayi(), 3);
+}
+
+// Saklanamayan sepet değişikliği geri alınır: ekrandaki sepet saklı olandır.
+TEST(SinavProgramiEkrani, SaklanamayanSepetDegismez) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar(true);
+    E e;
+    isaretle(e, {"9-B"});
+    e.cb_ders->setCurrentText("FİZİK (Z2)");
+    e.sepete_ekle();
+    ASSERT_EQ(e.takvim().sepet().size(), 1u);
+    const auto once = e.takvim().sepet();
+    const std::string saklanan = ayar_getir("sinav_sepeti", "");
+    auto satir_sayisi = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // silinen satırlar gitsin
+        return e.sepet_scroll->widget()->findChildren<QFrame*>("sepet_satiri").size();
+    };
+    ASSERT_EQ(satir_sayisi(), 1);
+    uyarilar.temizle();
+    {
+        vt::Baglanti db;
+        db.calistir("CREATE TRIGGER yazma_yok BEFORE INSERT ON dagitim_ayarlari BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
+    }
+    isaretle(e, {"9-A", "10-A"});
+    e.cb_ders->setCurrentIndex(0);
+    e.sepete_ekle();
+    EXPECT_EQ(uyarilar.son().baslik, "Hata");
+    EXPECT_EQ(uyarilar.son().mesaj, "Sepet kaydedilemedi:\ndisk dolu");
+    EXPECT_EQ(e.takvim().sepet(), once);
+    EXPECT_EQ(satir_sayisi(), 1);
+    EXPECT_TRUE(e.sinif_cbs[1]->isChecked());   // kutular işaretli kalır
+    e.sepetten_sil(0);
+    e.sepeti_temizle();
+    EXPECT_EQ(e.takvim().sepet(), once);
+    EXPECT_EQ(satir_sayisi(), 1);
+    EXPECT_EQ(ayar_getir("sinav_sepeti", ""), saklanan);
+    ASSERT_EQ(uyarilar.sayi(), 3);
+    for (const auto& k : uyarilar.kayitlar()) EXPECT_EQ(k.baslik, "Hata") << k.mesaj.toStdString();
 }
 
 // Tuvale gerçek fare olayları: bas, sürükle, bırak.
