@@ -96,6 +96,7 @@ void CizelgeKayitlari::kayitli_program_sil(const std::string& program_adi) {
 }
 
 std::pair<std::vector<DersSatiri>, std::vector<SinifSatiri>> CizelgeKayitlari::temel_verileri_getir() {
+    // TODO(sahip): ders_kayitlari ve ogrenci_kayitlari'nin okuma işlevleri.
     vt::Baglanti db;
     std::vector<vt::Satir> ders_satirlari;
     try {
@@ -120,6 +121,7 @@ std::pair<std::vector<DersSatiri>, std::vector<SinifSatiri>> CizelgeKayitlari::t
 }
 
 KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku() {
+    // TODO(sahip): salonlar kayit_merkezi'nin, öğrenciler ogrenci_kayitlari'nin okuma işlevleriyle.
     vt::Baglanti db;
     int toplam_kapasite = 0;
     for (const auto& s : db.sorgula("SELECT s.salon_adi, ss.durum FROM salon_siralar ss "
@@ -152,6 +154,7 @@ KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir() {
 
 MufredatDurumlari CizelgeKayitlari::dersin_mufredat_durumlarini_getir(const std::vector<std::string>& secili_siniflar,
                                                                       long long ders_id) {
+    // TODO(sahip): sinif_dersleri ders_kayitlari'nin, siniflar ogrenci_kayitlari'nin okuma işlevleriyle.
     vt::Baglanti db;
     MufredatDurumlari durumlar;
     for (const auto& ad : secili_siniflar) {

@@ -27,6 +27,7 @@
 namespace cizelge_satirlari {
 
 // `dersler` satırı. Zorluk boş olabilir (çağıran boş zorluğu 2 okur).
+// TODO(sahip): ders_kayitlari::Ders (derslerin sahibi) gelince o kullanılır.
 struct DersSatiri {
     long long id = 0;
     std::string ders_adi;
@@ -37,6 +38,7 @@ struct DersSatiri {
 };
 
 // `siniflar` satırı.
+// TODO(sahip): ogrenci_kayitlari::Sinif (sınıfların sahibi) gelince o kullanılır.
 struct SinifSatiri {
     long long id = 0;
     std::string sinif_adi;

@@ -1,10 +1,10 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 
+#include "servisler/cizelge_cikti/paletler.h"
 #include "ui/renkler/renkler.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -12,17 +12,16 @@
 #include <map>
 #include <set>
 
-const std::vector<std::pair<QString, QStringList>> PALETLER = {
-    {QStringLiteral("🎨 Klasik Pastel"),
-     {"#b4c9dd", "#f2dec9", "#e7f1dc", "#c8d2c5", "#e8dff5", "#ffc8bd", "#fbe4d8", "#d4e2d4", "#dfd3c3", "#fcf4d9",
-      "#e1cce2", "#d8e2dc"}},
-    {QStringLiteral("🌸 Bahar Esintisi"),
-     {"#ffadad", "#ffd6a5", "#fdffb6", "#caffbf", "#9bf6ff", "#a0c4ff", "#bdb2ff", "#ffc6ff", "#fffffc"}},
-    {QStringLiteral("🏢 Soft Kurumsal"),
-     {"#e3f2fd", "#f3e5f5", "#e8eaf6", "#e0f2f1", "#fbe9e7", "#eceff1", "#f9fbe7", "#fff3e0", "#e0f7fa"}},
-    {QStringLiteral("🌇 Gün Batımı"),
-     {"#ffdac1", "#ff9aa2", "#e2f0cb", "#b5ead7", "#c7ceea", "#ffb7b2", "#e0bbe4", "#f4b6c2", "#ffc8a2"}},
-};
+// Takvim PDF'iyle aynı paletler (servisler/cizelge_cikti/paletler.h), aynı sırayla.
+const std::vector<std::pair<QString, QStringList>> PALETLER = [] {
+    std::vector<std::pair<QString, QStringList>> l;
+    for (const auto& [ad, renkler_] : paletler::PALETLER) {
+        QStringList r;
+        for (const auto& renk : renkler_) r << QString::fromStdString(renk);
+        l.emplace_back(QString::fromStdString(ad), r);
+    }
+    return l;
+}();
 
 const QStringList& palet_renkleri(const QString& ad) {
     for (const auto& [isim, renkler_] : PALETLER)
