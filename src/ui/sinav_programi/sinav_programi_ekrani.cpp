@@ -9,7 +9,6 @@
 #include "ui/sinav_programi/takvim_tuvali.h"
 #include "ui/sinav_programi/pdf_secim_penceresi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
-#include "veritabani/kayit_merkezi/turkce_metin.h"
 
 #include <QApplication>
 #include <QCheckBox>
