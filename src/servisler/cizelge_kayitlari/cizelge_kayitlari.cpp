@@ -96,6 +96,7 @@ void CizelgeKayitlari::kayitli_program_sil(const std::string& program_adi) {
 }
 
 std::pair<std::vector<DersSatiri>, std::vector<SinifSatiri>> CizelgeKayitlari::temel_verileri_getir() {
+    // TODO(sahip): ders_kayitlari ve ogrenci_kayitlari'nin okuma işlevleri.
     vt::Baglanti db;
     std::vector<vt::Satir> ders_satirlari;
     try {
@@ -119,25 +120,30 @@ std::pair<std::vector<DersSatiri>, std::vector<SinifSatiri>> CizelgeKayitlari::t
     return {std::move(dersler), std::move(siniflar)};
 }
 
+KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku() {
+    // TODO(sahip): salonlar kayit_merkezi'nin, öğrenciler ogrenci_kayitlari'nin okuma işlevleriyle.
+    vt::Baglanti db;
+    int toplam_kapasite = 0;
+    for (const auto& s : db.sorgula("SELECT s.salon_adi, ss.durum FROM salon_siralar ss "
+                                    "JOIN salonlar s ON s.id = ss.salon_id")) {
+        if (sablon_salon_mu(s[0].metin())) continue;
+        const std::string durum = s[1].metin();
+        if (durum == DURUM_CIFTLI) toplam_kapasite += 2;
+        else if (durum == DURUM_TEKLI || durum == DURUM_SAG_TEKLI) toplam_kapasite += 1;
+    }
+    std::map<std::string, int> sinif_mevcutlari;
+    for (const auto& s : db.sorgula("SELECT c.sinif_adi, COUNT(o.id) FROM ogrenciler o "
+                                    "JOIN siniflar c ON c.id = o.sinif_id "
+                                    "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum <> ? "
+                                    "GROUP BY c.id",
+                                    {KATILMAYACAK}))
+        sinif_mevcutlari[s[0].metin()] = static_cast<int>(s[1].tam());
+    return {toplam_kapasite, std::move(sinif_mevcutlari)};
+}
+
 KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir() {
     try {
-        vt::Baglanti db;
-        int toplam_kapasite = 0;
-        for (const auto& s : db.sorgula("SELECT s.salon_adi, ss.durum FROM salon_siralar ss "
-                                        "JOIN salonlar s ON s.id = ss.salon_id")) {
-            if (sablon_salon_mu(s[0].metin())) continue;
-            const std::string durum = s[1].metin();
-            if (durum == DURUM_CIFTLI) toplam_kapasite += 2;
-            else if (durum == DURUM_TEKLI || durum == DURUM_SAG_TEKLI) toplam_kapasite += 1;
-        }
-        std::map<std::string, int> sinif_mevcutlari;
-        for (const auto& s : db.sorgula("SELECT c.sinif_adi, COUNT(o.id) FROM ogrenciler o "
-                                        "JOIN siniflar c ON c.id = o.sinif_id "
-                                        "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum <> ? "
-                                        "GROUP BY c.id",
-                                        {KATILMAYACAK}))
-            sinif_mevcutlari[s[0].metin()] = static_cast<int>(s[1].tam());
-        return {toplam_kapasite, std::move(sinif_mevcutlari)};
+        return okul_kapasite_ve_mevcutlarini_oku();
     } catch (const std::exception& e) {
         std::cout << "Okul kapasitesi ve sınıf mevcutları okunamadı: " << e.what() << std::endl;
     } catch (...) {
@@ -148,6 +154,7 @@ KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir() {
 
 MufredatDurumlari CizelgeKayitlari::dersin_mufredat_durumlarini_getir(const std::vector<std::string>& secili_siniflar,
                                                                       long long ders_id) {
+    // TODO(sahip): sinif_dersleri ders_kayitlari'nin, siniflar ogrenci_kayitlari'nin okuma işlevleriyle.
     vt::Baglanti db;
     MufredatDurumlari durumlar;
     for (const auto& ad : secili_siniflar) {

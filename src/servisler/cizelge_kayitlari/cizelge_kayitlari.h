@@ -27,6 +27,7 @@
 namespace cizelge_satirlari {
 
 // `dersler` satırı. Zorluk boş olabilir (çağıran boş zorluğu 2 okur).
+// TODO(sahip): ders_kayitlari::Ders (derslerin sahibi) gelince o kullanılır.
 struct DersSatiri {
     long long id = 0;
     std::string ders_adi;
@@ -37,6 +38,7 @@ struct DersSatiri {
 };
 
 // `siniflar` satırı.
+// TODO(sahip): ogrenci_kayitlari::Sinif (sınıfların sahibi) gelince o kullanılır.
 struct SinifSatiri {
     long long id = 0;
     std::string sinif_adi;
@@ -92,7 +94,9 @@ public:
 
     // Şablon salon dışındaki salonların koltukları (CIFTLI 2, TEKLI ve
     // SAG_TEKLI 1) ve sınıf başına "Katılmayacak" olmayan öğrenci sayısı.
-    // Hata olursa satırı konsola yazar ve (0, boş) döner.
+    // Veritabanı hatası çağırana geçer: okunamayan kapasite 0 sanılmasın.
+    static KapasiteVeMevcutlar okul_kapasite_ve_mevcutlarini_oku();
+    // Aynısı; hata olursa satırı konsola yazar ve (0, boş) döner.
     static KapasiteVeMevcutlar okul_kapasite_ve_mevcutlari_getir();
 
     static MufredatDurumlari dersin_mufredat_durumlarini_getir(const std::vector<std::string>& secili_siniflar,

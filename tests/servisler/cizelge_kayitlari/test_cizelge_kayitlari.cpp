@@ -182,6 +182,7 @@ TEST_F(CizelgeTesti, KapasiteVeSinifMevcutlari) {
     const auto [kapasite, mevcutlar] = CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir();
     EXPECT_EQ(kapasite, 38);
     EXPECT_EQ(mevcutlar, (std::map<std::string, int>{{"9-A", 28}, {"10-D", 1}}));
+    EXPECT_EQ(CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku(), KapasiteVeMevcutlar(kapasite, mevcutlar));
 }
 
 TEST_F(CizelgeTesti, KapasiteOkunamazsaSatirYazarSifirDoner) {
@@ -191,6 +192,8 @@ TEST_F(CizelgeTesti, KapasiteOkunamazsaSatirYazarSifirDoner) {
     const std::string cikti = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sonuc, KapasiteVeMevcutlar(0, {}));
     EXPECT_TRUE(cikti.starts_with("Okul kapasitesi ve sınıf mevcutları okunamadı: ")) << cikti;
+    // Okuyan sürüm hatayı çağırana geçirir: okunamayan kapasite 0 sanılmaz.
+    EXPECT_THROW(CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku(), vt::VeritabaniHatasi);
 
     std::filesystem::remove_all(ANA_KLASOR());            // dosya açılamıyor
     testing::internal::CaptureStdout();
