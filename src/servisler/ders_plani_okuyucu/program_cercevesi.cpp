@@ -3,6 +3,7 @@
 #include "veritabani/ders_katalogu/ders_katalogu.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 #include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
 #include <QRegularExpression>
@@ -94,21 +95,14 @@ namespace {
 namespace dk = ders_kayitlari;
 namespace ok = ogretmen_kayitlari;
 
-long long id_oku(vt::Baglanti& db, const std::string& sql, const std::string& ad, const char* ne) {
-    auto id = db.tek_deger(sql, {ad});
-    if (!id || id->bos_mu()) throw std::runtime_error(std::string(ne) + " kaydı okunamadı: " + ad);
-    return id->tam();
-}
-
 class Kosu : public DersYazici {
 public:
     Kosu(vt::Baglanti& db, bool lejant_kipi) : db_(db), lejant_(lejant_kipi) {}
 
     void sinif_ayarla(const std::string& sinif_adi) {
-        // TODO(sahip): ogrenci_kayitlari — "sınıf yoksa ekle ve kimliğini oku"
-        // `siniflar` tablosunun sahibine taşınır.
-        db_.calistir("INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)", {sinif_adi});
-        sinif_id_ = id_oku(db_, "SELECT id FROM siniflar WHERE sinif_adi = ?", sinif_adi, "Sınıf");
+        const auto id = ogrenci_kayitlari::sinif_yoksa_ekle(db_, sinif_adi);
+        if (!id) throw std::runtime_error("Sınıf kaydı okunamadı: " + sinif_adi);
+        sinif_id_ = *id;
         sinif_adi_ = sinif_adi;
         islenen_siniflar.insert(sinif_adi);
     }
@@ -180,12 +174,8 @@ std::string uyusmazlik_metni(const std::string& program_turu, const std::set<std
 std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kurallar, const CerceveAyarlari& ayarlar) {
     vt::Baglanti db(DB_NAME());
 
-    // TODO(sahip): ogrenci_kayitlari — "öğrencisi olan sınıfların adları"
-    // `siniflar` ve `ogrenciler` tablolarının sahibinden okunur.
     std::set<std::string> db_siniflar;
-    for (const auto& s : db.sorgula("SELECT DISTINCT s.sinif_adi FROM ogrenciler o "
-                                    "JOIN siniflar s ON o.sinif_id = s.id"))
-        if (!s.empty() && !s[0].bos_mu()) db_siniflar.insert(s[0].metin());
+    for (auto& ad : ogrenci_kayitlari::ogrencili_sinif_adlari(db)) db_siniflar.insert(std::move(ad));
 
     kurallar.basla();
     Kosu kosu(db, ayarlar.lejant_kipi);

@@ -1,5 +1,6 @@
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/salon_kayitlari.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
@@ -26,13 +27,6 @@ std::optional<long long> tam_ya_da_bos(const vt::Deger& d) {
 std::optional<std::string> metin_ya_da_bos(const vt::Deger& d) {
     if (d.bos_mu()) return std::nullopt;
     return d.metin();
-}
-
-// Bir bayrak yalnızca 1 sayısına eşitse açıktır.
-bool bir_mi(const vt::Deger& d) {
-    if (d.tam_mi()) return d.tam() == 1;
-    if (d.ondalik_mi()) return d.ondalik() == 1.0;
-    return false;
 }
 
 // Boşlukları kırpılmış tam sayı; isteğe bağlı işaret, ardından yalnız rakamlar.
@@ -97,23 +91,8 @@ ArayuzTemelVerileri YerlesimKayitlari::get_arayuz_temel_verileri() {
     v.siniflar = ogrenci_kayitlari::siniflar(db);
     v.salonlar = salon_kayitlari::salonlar_id_sirasiyla(db);
 
-    // TODO(sahip): ders_kayitlari — ders ve müfredat okumaları R1'in sahibine geçer.
-    try {
-        for (const auto& s : db.sorgula("SELECT id, ders_adi, zorluk, ortak_sinav FROM dersler ORDER BY id"))
-            v.dersler.push_back({s[0].tam(), s[1].metin(), tam_ya_da_bos(s[2]), tam_ya_da_bos(s[3])});
-    } catch (const vt::VeritabaniHatasi&) {
-        // Eski şema: ders tablosunda ortak_sinav yok, her ders sınava dahil.
-        v.dersler.clear();
-        for (const auto& s : db.sorgula("SELECT id, ders_adi, zorluk FROM dersler ORDER BY id"))
-            v.dersler.push_back({s[0].tam(), s[1].metin(), tam_ya_da_bos(s[2]), 1});
-    }
-
-    try {
-        for (const auto& s : db.sorgula("SELECT DISTINCT ders_id FROM sinif_dersleri WHERE ortak_sinav = ?", {1}))
-            if (!s[0].bos_mu()) v.yerel_dahil_dersler.push_back(s[0].tam());
-    } catch (const vt::VeritabaniHatasi&) {
-        v.yerel_dahil_dersler.clear();   // eski şema: müfredatta bayrak yok
-    }
+    v.dersler = ders_kayitlari::dersleri_getir(db, ders_kayitlari::Sira::Kimlik);
+    v.yerel_dahil_dersler = ders_kayitlari::sinava_dahil_yerel_dersler(db);
     return v;
 }
 
@@ -121,16 +100,7 @@ bool YerlesimKayitlari::check_sinif_mufredati(const std::string& sinif_adi, long
     vt::Baglanti db;
     const auto sinif_id = ogrenci_kayitlari::sinif_id_bul(db, sinif_adi);
     if (!sinif_id) return false;
-    // TODO(sahip): ders_kayitlari — müfredat bayrağı okuması.
-    try {
-        const auto bayrak = db.tek_deger("SELECT ortak_sinav FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?",
-                                         {*sinif_id, ders_id});
-        return bayrak && bir_mi(*bayrak);
-    } catch (const vt::VeritabaniHatasi&) {
-        // Eski şema: müfredat satırının varlığı yeter.
-        return db.tek_deger("SELECT 1 FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?", {*sinif_id, ders_id})
-            .has_value();
-    }
+    return ders_kayitlari::mufredat_durumu(db, *sinif_id, ders_id) == ders_kayitlari::MufredatDurumu::Ortak;
 }
 
 DagitimGirdileri YerlesimKayitlari::dagitim_icin_verileri_getir(const std::string& kayit_adi,
@@ -152,6 +122,12 @@ DagitimGirdileri YerlesimKayitlari::dagitim_icin_verileri_getir(const std::strin
         g.salonlar.push_back(std::move(salon));
     }
     return g;
+}
+
+long long YerlesimKayitlari::kayit_sayisi() {
+    vt::Baglanti db;
+    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM gecmis_dagitimlar");
+    return sayi ? sayi->tam() : 0;
 }
 
 std::vector<KayitBasligi> YerlesimKayitlari::kayit_listesi() {

@@ -11,6 +11,7 @@
 #include "modeller/takvim_kayitlari.h"
 #include "servisler/yerlesim_cekirdegi/yerlesim_modelleri.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
@@ -52,19 +53,10 @@ struct OturumKalemi {
     bool operator==(const OturumKalemi&) const = default;
 };
 
-// TODO(sahip): ders_kayitlari — `dersler` satırı ders_kayitlari::Ders olunca o kullanılır.
-struct DersSatiri {
-    long long id = 0;
-    std::string ders_adi;
-    std::optional<long long> zorluk;        // boş sütun: değer yok
-    std::optional<long long> ortak_sinav;   // boş sütun: değer yok
-    bool operator==(const DersSatiri&) const = default;
-};
-
 struct ArayuzTemelVerileri {
     std::vector<ogrenci_kayitlari::Sinif> siniflar;   // seviye sırasında
     std::vector<SalonListeKaydi> salonlar;             // id sırasıyla, süzülmeden, şablon salon dahil
-    std::vector<DersSatiri> dersler;
+    std::vector<ders_kayitlari::Ders> dersler;   // id sırasıyla
     std::vector<long long> yerel_dahil_dersler;   // bir sınıfın sınava dahil ettiği ders id'leri
 };
 
@@ -80,7 +72,6 @@ using yerlesim_satirlari::ProgramSatiri;
 using yerlesim_satirlari::OturumSatiri;
 using yerlesim_satirlari::KayitBasligi;
 using yerlesim_satirlari::OturumKalemi;
-using yerlesim_satirlari::DersSatiri;
 using yerlesim_satirlari::ArayuzTemelVerileri;
 using yerlesim_satirlari::DagitimGirdileri;
 
@@ -105,6 +96,8 @@ public:
     static DagitimGirdileri dagitim_icin_verileri_getir(const std::string& kayit_adi,
                                                         const std::vector<std::string>& secili_salon_adlari);
 
+    // Kayıtlı dağıtım sayısı.
+    static long long kayit_sayisi();
     // Kayıtlı dağıtımlar (gecmis_dagitimlar), en yenisi önce.
     static std::vector<KayitBasligi> kayit_listesi();
     // Kaydın saklanan JSON metni; kayıt yoksa boş, sütun boşsa (NULL) "".

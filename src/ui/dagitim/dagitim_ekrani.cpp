@@ -387,7 +387,7 @@ void DagitimEkrani::verileri_yukle() {
             girdiler << d + QStringLiteral(" (Z2)");
         }
         auto dersler = v.dersler;
-        std::stable_sort(dersler.begin(), dersler.end(), [](const DersSatiri& a, const DersSatiri& b) {
+        std::stable_sort(dersler.begin(), dersler.end(), [](const ders_kayitlari::Ders& a, const ders_kayitlari::Ders& b) {
             return turkce_siralama(a.ders_adi) < turkce_siralama(b.ders_adi);
         });
         const std::set<long long> yerel(v.yerel_dahil_dersler.begin(), v.yerel_dahil_dersler.end());

@@ -7,6 +7,7 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 #include "veritabani/ders_katalogu/ders_katalogu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
@@ -286,7 +287,7 @@ void DersYonetimEkrani::butonu_vurgula(QPushButton* b) {
 void DersYonetimEkrani::sinif_listesini_doldur() {
     siniflar_.clear();
     try {
-        for (const auto& [id, ad] : dk::sinif_listesi_getir()) siniflar_.push_back({id, q(ad)});
+        for (const auto& sinif : ogrenci_kayitlari::siniflar()) siniflar_.push_back({sinif.id, q(sinif.sinif_adi)});
     } catch (const std::exception& e) {
         okuma_hatasi("sınıf listesi okunamadı", QStringLiteral("Sınıf listesi okunamadı"), e);
     }

@@ -7,7 +7,7 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"   // TODO(sahip): ders_kayitlari (ders listesi okuması)
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <QComboBox>
@@ -96,10 +96,8 @@ void OgrenciYonetimEkrani::okuma_hatasi(const char* islem, const QString& baslik
 void OgrenciYonetimEkrani::ders_listesini_oku() {
     ders_listesi_ = {SINIF_SINAVI};
     try {
-        // TODO(sahip): ders_kayitlari — ders adları, ada göre (ders_kayitlari'nın okuması gelince).
-        vt::Baglanti db;
-        for (const auto& satir : db.sorgula("SELECT ders_adi FROM dersler ORDER BY ders_adi ASC"))
-            ders_listesi_.append(q(satir[0].metin()));
+        for (const auto& ders : ders_kayitlari::dersleri_getir(ders_kayitlari::Sira::Ad))
+            ders_listesi_.append(q(ders.ders_adi));
     } catch (const std::exception& e) {
         ders_listesi_ = {SINIF_SINAVI};
         okuma_hatasi("ders listesi okunamadı", QStringLiteral("Ders listesi okunamadı"), e);

@@ -7,7 +7,7 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
-#include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
@@ -443,7 +443,7 @@ QStringList OgretmenYonetimEkrani::sinif_secimi_oku() {
     QStringList secim{SIL_SECENEGI};
     try {
         QStringList adlar;
-        for (const std::string& ad : ders_kayitlari::sinif_adlari_getir()) adlar << q(ad);
+        for (const std::string& ad : ogrenci_kayitlari::sinif_adlari_kimlik_sirasiyla()) adlar << q(ad);
         secim << sinif_secimi_sirala(adlar);
     } catch (const std::exception& e) {
         // Seçimde yalnız silme kalır; sınıf yokmuş gibi görünmesin.

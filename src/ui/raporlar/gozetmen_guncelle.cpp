@@ -7,7 +7,7 @@
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"   // TODO(sahip): ogretmen_kayitlari (öğretmen adları)
+#include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -91,9 +91,7 @@ void GozetmenGuncelleEkrani::load_data() {
     all_teachers.clear();
     unassigned_teachers.clear();
     try {
-        // TODO(sahip): ogretmen_kayitlari — öğretmen adları, kayıt sırasıyla (ogretmen_kayitlari'nın okuması gelince).
-        vt::Baglanti db;
-        for (const auto& s : db.sorgula("SELECT adi_soyadi FROM ogretmenler ORDER BY id")) all_teachers << q(s[0].metin());
+        for (const std::string& ad : ogretmen_kayitlari::ogretmen_adlari()) all_teachers << q(ad);
     } catch (const std::exception& e) {
         std::cout << "Öğretmenler yüklenemedi: " << e.what() << std::endl;
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),

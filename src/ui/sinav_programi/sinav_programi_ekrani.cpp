@@ -569,12 +569,13 @@ void SinavProgramiEkrani::verileri_yukle() {
     model_.ana_verileri_ayarla({}, {});
     try {
         auto [dersler, siniflar] = CizelgeKayitlari::temel_verileri_getir();
-        std::vector<DersKaydi> ders_kayitlari;
+        std::vector<DersKaydi> ders_listesi;
         for (const auto& d : dersler)
-            ders_kayitlari.push_back(DersKaydi{d.id, d.ders_adi, d.zorluk.value_or(2), d.ortak_sinav.value_or(1)});
+            ders_listesi.push_back(DersKaydi{d.id, d.ders_adi, static_cast<int>(d.zorluk_ya_da_varsayilan()),
+                                               static_cast<int>(d.bayrak_ya_da_varsayilan())});
         std::vector<std::string> sinif_adlari;
         for (const auto& sinif : siniflar) sinif_adlari.push_back(sinif.sinif_adi);
-        model_.ana_verileri_ayarla(std::move(ders_kayitlari), std::move(sinif_adlari));
+        model_.ana_verileri_ayarla(std::move(ders_listesi), std::move(sinif_adlari));
         for (size_t i = 0; i < model_.siniflar().size(); ++i) {
             const auto& ad_ = model_.siniflar()[i];
             auto* cb = new QCheckBox(q(ad_), scroll_siniflar->widget());

@@ -21,6 +21,13 @@ bool tekillik_hatasi_mi(const vt::VeritabaniHatasi& e) {
     return e.kod() == SQLITE_CONSTRAINT_UNIQUE || e.kod() == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+// Bayrak "1'e eşit" mi: tam sayı 1 ya da ondalık 1.0; metin ve boş değil.
+bool bire_esit(const vt::Deger& d) {
+    if (d.tam_mi()) return d.tam() == 1;
+    if (d.ondalik_mi()) return d.ondalik() == 1.0;
+    return false;
+}
+
 Ders ders_satiri(const vt::Satir& s) { return {s[0].tam(), s[1].metin(), tam_ya_da_bos(s[2]), tam_ya_da_bos(s[3])}; }
 
 std::optional<Ders> ders_oku(vt::Baglanti& db, long long ders_id) {
@@ -56,9 +63,40 @@ bool zorluk_gecerli_mi(long long zorluk) { return zorluk >= EN_KOLAY && zorluk <
 
 // ---------------------------------------------------------------- okumalar
 
+MufredatDurumu mufredat_durumu(vt::Baglanti& db, long long sinif_id, long long ders_id) {
+    try {
+        const auto satirlar = db.sorgula("SELECT ortak_sinav FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?",
+                                         {sinif_id, ders_id});
+        if (satirlar.empty()) return MufredatDurumu::Yok;
+        return bire_esit(satirlar[0][0]) ? MufredatDurumu::Ortak : MufredatDurumu::OrtakDegil;
+    } catch (const vt::VeritabaniHatasi& e) {
+        if (!genel_hata_mi(e)) throw;
+        // `ortak_sinav` sütunu olmayan eski dosya: ders alınıyorsa ortaktır.
+        const auto var =
+            db.tek_deger("SELECT 1 FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?", {sinif_id, ders_id});
+        return var ? MufredatDurumu::Ortak : MufredatDurumu::Yok;
+    }
+}
+
+std::vector<long long> sinava_dahil_yerel_dersler(vt::Baglanti& db) {
+    std::vector<long long> dersler;
+    try {
+        for (const auto& s : db.sorgula("SELECT DISTINCT ders_id FROM sinif_dersleri WHERE ortak_sinav = ?", {1}))
+            if (!s[0].bos_mu()) dersler.push_back(s[0].tam());
+    } catch (const vt::VeritabaniHatasi& e) {
+        if (!genel_hata_mi(e)) throw;
+        dersler.clear();   // eski dosya: müfredatta bayrak yok
+    }
+    return dersler;
+}
+
 std::vector<Ders> dersleri_getir(Sira sira) {
-    const std::string duzen = sira == Sira::Ad ? " ORDER BY ders_adi" : " ORDER BY id";
     vt::Baglanti db;
+    return dersleri_getir(db, sira);
+}
+
+std::vector<Ders> dersleri_getir(vt::Baglanti& db, Sira sira) {
+    const std::string duzen = sira == Sira::Ad ? " ORDER BY ders_adi" : " ORDER BY id";
     std::vector<vt::Satir> satirlar;
     try {
         satirlar = db.sorgula("SELECT id, ders_adi, zorluk, ortak_sinav FROM dersler" + duzen);
@@ -71,6 +109,18 @@ std::vector<Ders> dersleri_getir(Sira sira) {
     dersler.reserve(satirlar.size());
     for (const auto& s : satirlar) dersler.push_back(ders_satiri(s));
     return dersler;
+}
+
+long long ders_sayisi() {
+    vt::Baglanti db;
+    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM dersler");
+    return sayi ? sayi->tam() : 0;
+}
+
+long long mufredatli_sinif_sayisi() {
+    vt::Baglanti db;
+    const auto sayi = db.tek_deger("SELECT COUNT(DISTINCT sinif_id) FROM sinif_dersleri");
+    return sayi ? sayi->tam() : 0;
 }
 
 std::optional<Ders> ders_getir(long long ders_id) {
@@ -230,26 +280,6 @@ void sinifa_bagla(vt::Baglanti& db, long long sinif_id, long long ders_id, std::
         }
     }
     db.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)", {sinif_id, ders_id});
-}
-
-// ------------------------------------------------------------ sınıf okumaları
-
-std::vector<std::pair<long long, std::string>> sinif_listesi_getir() {
-    vt::Baglanti db;
-    std::vector<std::pair<long long, std::string>> siniflar;
-    for (const auto& s : db.sorgula("SELECT id, sinif_adi FROM siniflar ORDER BY "
-                                    "CASE WHEN instr(sinif_adi, '-') > 0 "
-                                    "THEN CAST(substr(sinif_adi, 1, instr(sinif_adi, '-') - 1) AS INTEGER) ELSE 0 END, "
-                                    "sinif_adi"))
-        siniflar.emplace_back(s[0].tam(), s[1].metin());
-    return siniflar;
-}
-
-std::vector<std::string> sinif_adlari_getir() {
-    vt::Baglanti db;
-    std::vector<std::string> adlar;
-    for (const auto& s : db.sorgula("SELECT sinif_adi FROM siniflar ORDER BY id")) adlar.push_back(s[0].metin());
-    return adlar;
 }
 
 }  // namespace ders_kayitlari

@@ -73,6 +73,11 @@ enum class Sira {
 // Bütün dersler. `ortak_sinav` sütunu eklenmemiş eski dosyada her ders
 // sınava dahil (1) okunur.
 std::vector<Ders> dersleri_getir(Sira sira = Sira::Kimlik);
+std::vector<Ders> dersleri_getir(vt::Baglanti& db, Sira sira = Sira::Kimlik);
+// Kayıtlı ders sayısı.
+long long ders_sayisi();
+// Müfredatında en az bir satır olan farklı sınıf sayısı.
+long long mufredatli_sinif_sayisi();
 // Kimliği verilen ders; yoksa boş.
 std::optional<Ders> ders_getir(long long ders_id);
 // Sınıfın müfredatı; silinmiş derslerin satırları görünmez. Sıra belirsizdir
@@ -80,6 +85,17 @@ std::optional<Ders> ders_getir(long long ders_id);
 std::vector<MufredatKaydi> sinif_mufredati_getir(long long sinif_id);
 // Sınıfın o derse ait satırı; yoksa boş.
 std::optional<SinifDersi> sinif_dersi_getir(long long sinif_id, long long ders_id);
+
+// Bir sınıfın o dersi sınava nasıl aldığı: satırı yoksa `Yok`; satırın
+// bayrağı 1'e (tam sayı 1 ya da ondalık 1.0) eşitse `Ortak`, değilse (boş ve
+// metin dahil) `OrtakDegil`. Müfredatında bayrak sütunu olmayan eski dosyada
+// satırı olan her ders `Ortak` sayılır.
+enum class MufredatDurumu { Yok, Ortak, OrtakDegil };
+MufredatDurumu mufredat_durumu(vt::Baglanti& db, long long sinif_id, long long ders_id);
+
+// Bir sınıfın sınava dahil ettiği (bayrağı 1) derslerin kimlikleri, her biri
+// bir kez. Müfredatında bayrak sütunu olmayan eski dosyada boş.
+std::vector<long long> sinava_dahil_yerel_dersler(vt::Baglanti& db);
 
 // ---- Ders ekranının işlemleri (kendi bağlantısı, tek işlem, bir onay)
 
@@ -136,15 +152,5 @@ DersKimligi ders_bul_ya_da_ekle(vt::Baglanti& db, const std::string& ders_adi, l
 // Dersi sınıfa bağlar; bağ zaten varsa dokunmaz. Bayrak boşsa ya da
 // `sinif_dersleri` tablosunda `ortak_sinav` sütunu yoksa sütunun varsayılanı geçer.
 void sinifa_bagla(vt::Baglanti& db, long long sinif_id, long long ders_id, std::optional<long long> ortak_sinav);
-
-// ---- Sınıf okumaları
-// TODO(sahip): ogrenci_kayitlari — `siniflar` tablosunun sahibi birleşince
-// bu iki okuma onun işlevlerine taşınır.
-
-// (kimlik, ad) çiftleri: ilk "-" işaretinden önceki kısmın tam sayı değeri
-// (yoksa 0), sonra adın düz metin sırası.
-std::vector<std::pair<long long, std::string>> sinif_listesi_getir();
-// Sınıf adları, kimlik sırasıyla.
-std::vector<std::string> sinif_adlari_getir();
 
 }  // namespace ders_kayitlari

@@ -121,6 +121,16 @@ const char* const SQL_SINAV_PROGRAMI_DETAY =
     "zorluk INTEGER, "
     "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
 
+void takvim_detay_tablosunu_hazirla() noexcept {
+    try {
+        vt::Baglanti db;
+        db.calistir(SQL_SINAV_PROGRAMI_DETAY);
+    } catch (...) {
+        // Açılışta kurulum aynı adımı zaten yapar; burada sessiz kalınır.
+    }
+    sutun_eklemelerini_uygula({SutunEklemesi::ProgramDetaySiniflari});
+}
+
 void veritabanini_hazirla() {
     vt::Baglanti db;
     db.calistir(SQL_SINIFLAR);

@@ -33,9 +33,10 @@ enum class SutunEklemesi {
 // eklenen sütunun varsayılanını okur.
 void sutun_eklemelerini_uygula(std::initializer_list<SutunEklemesi> eklemeler) noexcept;
 
-// `sinav_programi_detay` tablosunun kurulum cümlesi (CREATE TABLE IF NOT EXISTS);
-// takvim kayıtları tabloyu kendi başına açarken de bunu kullanır.
-extern const char* const SQL_SINAV_PROGRAMI_DETAY;
+// Takvim kayıtları kendi başına açılırken: `sinav_programi_detay` tablosunu
+// (yoksa) kurar, eski tabloya `siniflar` sütununu ekler. Hiçbir hatayı
+// bildirmez (açılışta kurulum aynı adımları zaten yapar).
+void takvim_detay_tablosunu_hazirla() noexcept;
 
 // Ayarlar (`dagitim_ayarlari`). Değer her zaman metin olarak saklanır.
 std::string ayar_getir(const std::string& ayar_adi, const std::string& varsayilan = "");

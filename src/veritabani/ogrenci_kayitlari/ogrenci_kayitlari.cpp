@@ -58,6 +58,15 @@ std::vector<Sinif> siniflar() {
     return siniflar(db);
 }
 
+std::vector<std::string> sinif_adlari_kimlik_sirasiyla() {
+    vt::Baglanti db;
+    std::vector<std::string> adlar;
+    for (const auto& s : db.sorgula("SELECT sinif_adi FROM siniflar ORDER BY id")) adlar.push_back(s[0].metin());
+    return adlar;
+}
+
+long long sinif_sayisi() { return sayim("SELECT COUNT(*) FROM siniflar"); }
+
 std::optional<long long> sinif_id_bul(vt::Baglanti& db, const std::string& sinif_adi) {
     const auto id = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {sinif_adi});
     if (!id || id->bos_mu()) return std::nullopt;
@@ -116,6 +125,17 @@ std::vector<SinifliOgrenci> sinava_girecek_ogrenciler(vt::Baglanti& db) {
         liste.push_back({s[0].tam(), s[1].metin(), s[2].metin(), metin_ya_da_bos(s[3]), s[4].metin(), s[5].metin(),
                          metin_ya_da_bos(s[6])});
     return liste;
+}
+
+std::map<std::string, int> sinava_girecek_mevcutlar(vt::Baglanti& db) {
+    std::map<std::string, int> mevcutlar;
+    for (const auto& s : db.sorgula("SELECT c.sinif_adi, COUNT(o.id) FROM ogrenciler o "
+                                    "JOIN siniflar c ON c.id = o.sinif_id "
+                                    "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum <> ? "
+                                    "GROUP BY c.id",
+                                    {KATILMAYACAK}))
+        mevcutlar[s[0].metin()] = static_cast<int>(s[1].tam());
+    return mevcutlar;
 }
 
 // ---------------------------------------------------------------- ekranın yazmaları

@@ -11,6 +11,7 @@
 
 #include "veritabani/kayit_merkezi/veritabani.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ struct SinifliOgrenci {
 std::vector<Sinif> siniflar();
 std::vector<Sinif> siniflar(vt::Baglanti& db);
 
+// Sınıf adları, kimlik (eklenme) sırasıyla.
+std::vector<std::string> sinif_adlari_kimlik_sirasiyla();
+// Kayıtlı sınıf sayısı.
+long long sinif_sayisi();
+
 // Adı birebir eşleşen sınıfın id'si; yoksa boş.
 std::optional<long long> sinif_id_bul(const std::string& sinif_adi);
 std::optional<long long> sinif_id_bul(vt::Baglanti& db, const std::string& sinif_adi);
@@ -76,6 +82,9 @@ std::vector<std::string> ogrencili_sinif_adlari(vt::Baglanti& db);
 // Sınava girecek öğrenciler: sınıfı olan, özel durumu yazılmış ve
 // "Katılmayacak" olmayanlar, kayıt sırasıyla.
 std::vector<SinifliOgrenci> sinava_girecek_ogrenciler(vt::Baglanti& db);
+// Sınıf adı -> o sınıfın sınava girecek öğrenci sayısı (yukarıdaki süzgeçle);
+// sınava girecek öğrencisi olmayan sınıf yer almaz.
+std::map<std::string, int> sinava_girecek_mevcutlar(vt::Baglanti& db);
 
 // ---- Ekranın yazmaları (her biri kendi bağlantısı, tek onay)
 

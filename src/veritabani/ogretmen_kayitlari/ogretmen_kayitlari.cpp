@@ -34,6 +34,27 @@ std::vector<Ogretmen> ogretmenleri_getir() {
     return liste;
 }
 
+std::vector<Ogretmen> ogretmenler_ada_gore() {
+    vt::Baglanti db;
+    std::vector<Ogretmen> liste;
+    for (const auto& s : db.sorgula("SELECT id, adi_soyadi, unvan FROM ogretmenler ORDER BY adi_soyadi"))
+        liste.push_back(ogretmen_satiri(s));
+    return liste;
+}
+
+std::vector<std::string> ogretmen_adlari() {
+    vt::Baglanti db;
+    std::vector<std::string> adlar;
+    for (const auto& s : db.sorgula("SELECT adi_soyadi FROM ogretmenler ORDER BY id")) adlar.push_back(s[0].metin());
+    return adlar;
+}
+
+long long ogretmen_sayisi() {
+    vt::Baglanti db;
+    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM ogretmenler");
+    return sayi ? sayi->tam() : 0;
+}
+
 std::optional<Ogretmen> ogretmen_getir(long long ogretmen_id) {
     vt::Baglanti db;
     const auto satirlar = db.sorgula("SELECT id, adi_soyadi, unvan FROM ogretmenler WHERE id = ?", {ogretmen_id});

@@ -52,6 +52,13 @@ struct ProgramDersi {
 
 // Bütün öğretmenler, kimlik sırasıyla. `ogretmenler` tablosu hiç yoksa boş liste.
 std::vector<Ogretmen> ogretmenleri_getir();
+// Bütün öğretmenler, adın düz metin (kod noktası) sırasıyla. Tablo yoksa
+// hata fırlatır (listesi dolu olması gereken ekranlar için).
+std::vector<Ogretmen> ogretmenler_ada_gore();
+// Öğretmen adları, kimlik sırasıyla. Tablo yoksa hata fırlatır.
+std::vector<std::string> ogretmen_adlari();
+// Kayıtlı öğretmen sayısı. Tablo yoksa hata fırlatır.
+long long ogretmen_sayisi();
 // Kimliği verilen öğretmen; yoksa boş.
 std::optional<Ogretmen> ogretmen_getir(long long ogretmen_id);
 // Öğretmenin dersleri, kimlik (yazılış) sırasıyla.

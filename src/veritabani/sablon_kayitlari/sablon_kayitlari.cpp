@@ -6,6 +6,12 @@ namespace {
 std::string metin(const vt::Deger& d) { return d.bos_mu() ? std::string() : d.metin(); }
 }  // namespace
 
+long long sablon_sayisi() {
+    vt::Baglanti db;
+    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM kisisel_sinav_sablonlari");
+    return sayi ? sayi->tam() : 0;
+}
+
 bool sablon_var_mi(const std::string& dagitim_adi, const std::string& ders_adi) {
     vt::Baglanti db;
     return db.tek_deger("SELECT id FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ? AND ders_adi = ?",

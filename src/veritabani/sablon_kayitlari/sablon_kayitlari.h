@@ -26,6 +26,8 @@ struct Sablon {
     bool operator==(const Sablon&) const = default;
 };
 
+// Kayıtlı şablon sayısı.
+long long sablon_sayisi();
 // Dağıtımın bu dersi için kayıtlı şablon var mı?
 bool sablon_var_mi(const std::string& dagitim_adi, const std::string& ders_adi);
 // Dağıtımın bu dersinin şablonu (birden çoksa ilk saklanan); yoksa boş.

@@ -211,7 +211,7 @@ TEST_F(CizelgeTesti, TemelVerilerDersSirasiVeSinifSirasi) {
         db.calistir("INSERT INTO dersler (ders_adi) VALUES ('Tarih')");
     }
     const auto [dersler, siniflar] = CizelgeKayitlari::temel_verileri_getir();
-    EXPECT_EQ(dersler, (std::vector<DersSatiri>{{1, "Matematik", 3, 1}, {2, "Müzik", std::nullopt, 0}, {3, "Tarih", 2, 1}}));
+    EXPECT_EQ(dersler, (std::vector<ders_kayitlari::Ders>{{1, "Matematik", 3, 1}, {2, "Müzik", std::nullopt, 0}, {3, "Tarih", 2, 1}}));
     std::vector<std::string> adlar;
     for (const auto& s : siniflar) adlar.push_back(s.sinif_adi);
     // "-" içermeyen ve rakamla başlamayan seviyeler 0: HZ-A, Kütüphane ve 12 başa, ada göre.
@@ -259,7 +259,7 @@ protected:
 
 TEST_F(EskiVeritabaniTesti, OrtakSinavSutunuYoksaHerSeyOrtak) {
     const auto [dersler, siniflar] = CizelgeKayitlari::temel_verileri_getir();
-    EXPECT_EQ(dersler, (std::vector<DersSatiri>{{1, "Fizik", 3, 1}, {2, "Resim", 1, 1}}));
+    EXPECT_EQ(dersler, (std::vector<ders_kayitlari::Ders>{{1, "Fizik", 3, 1}, {2, "Resim", 1, 1}}));
     EXPECT_EQ(siniflar.size(), 2u);
     EXPECT_EQ(CizelgeKayitlari::dersin_mufredat_durumlarini_getir({"9-B", "9-A", "9-X"}, 1),
               (MufredatDurumlari{{"9-B", "YOK"}, {"9-A", "ORTAK"}, {"9-X", "YOK"}}));

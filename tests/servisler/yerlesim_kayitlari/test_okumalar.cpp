@@ -78,7 +78,7 @@ TEST_F(Okumalar, SiniflarSalonlarVeDersler) {
     EXPECT_EQ(adlar(v.salonlar, [](const SalonListeKaydi& s) { return s.ad; }),
               (std::vector<std::string>{"Salon-1", "9-A", "Kütüphane"}))
         << "şablon salon da gelir";
-    EXPECT_EQ(v.dersler, (std::vector<DersSatiri>{{mat, "Matematik", 3, 1},
+    EXPECT_EQ(v.dersler, (std::vector<ders_kayitlari::Ders>{{mat, "Matematik", 3, 1},
                                                   {beden, "Beden Eğitimi", std::nullopt, 0},
                                                   {rehber, "Rehberlik", 2, 0}}));
     auto yerel = v.yerel_dahil_dersler;
@@ -112,7 +112,7 @@ TEST_F(Okumalar, BayraksizEskiSemadaGeriDonusler) {
     ekle("INSERT INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)", {s, mat});
 
     const auto v = YerlesimKayitlari::get_arayuz_temel_verileri();
-    EXPECT_EQ(v.dersler, (std::vector<DersSatiri>{{mat, "Matematik", 1, 1}, {fiz, "Fizik", 2, 1}}));
+    EXPECT_EQ(v.dersler, (std::vector<ders_kayitlari::Ders>{{mat, "Matematik", 1, 1}, {fiz, "Fizik", 2, 1}}));
     EXPECT_TRUE(v.yerel_dahil_dersler.empty());
     EXPECT_TRUE(YerlesimKayitlari::check_sinif_mufredati("9-A", mat));
     EXPECT_FALSE(YerlesimKayitlari::check_sinif_mufredati("9-A", fiz));

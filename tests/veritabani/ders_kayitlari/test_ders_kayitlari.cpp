@@ -3,9 +3,11 @@
 #include "hazir_veritabani.h"
 #include "ortak/test_yardimci.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,39 @@ std::vector<std::string> adlar(const std::vector<dk::Ders>& l) {
     return r;
 }
 
+// Müfredat bayrağı yalnız 1 (ya da 1.0) ise ortak; eski dosyada satırı olan her ders ortak.
+TEST_F(DersKayitlari, MufredatDurumuVeSinavaDahilYerelDersler) {
+    using D = dk::MufredatDurumu;
+    calistir("UPDATE sinif_dersleri SET ortak_sinav = 1.0 WHERE ders_id = " + std::to_string(muzik));
+    {
+        vt::Baglanti db;
+        EXPECT_EQ(dk::mufredat_durumu(db, s10b, fizik), D::Ortak);
+        EXPECT_EQ(dk::mufredat_durumu(db, s9a, fizik), D::OrtakDegil);
+        EXPECT_EQ(dk::mufredat_durumu(db, s9a, muzik), D::Ortak);
+        EXPECT_EQ(dk::mufredat_durumu(db, s10b, muzik), D::Yok);
+        auto dahil = dk::sinava_dahil_yerel_dersler(db);
+        std::sort(dahil.begin(), dahil.end());
+        EXPECT_EQ(dahil, (std::vector<long long>{fizik, muzik}));
+    }
+    calistir("UPDATE sinif_dersleri SET ortak_sinav = '1'");   // metin bayrak açık değildir
+    calistir("UPDATE sinif_dersleri SET ortak_sinav = NULL WHERE ders_id = " + std::to_string(muzik));
+    {
+        vt::Baglanti db;
+        EXPECT_EQ(dk::mufredat_durumu(db, s10b, fizik), D::OrtakDegil);
+        EXPECT_EQ(dk::mufredat_durumu(db, s9a, muzik), D::OrtakDegil);
+    }
+
+    calistir("DROP TABLE sinif_dersleri");
+    calistir("CREATE TABLE sinif_dersleri (sinif_id INTEGER, ders_id INTEGER, PRIMARY KEY (sinif_id, ders_id))");
+    calistir("INSERT INTO sinif_dersleri VALUES (" + std::to_string(s9a) + ", " + std::to_string(fizik) + ")");
+    vt::Baglanti db;
+    EXPECT_EQ(dk::mufredat_durumu(db, s9a, fizik), D::Ortak);
+    EXPECT_EQ(dk::mufredat_durumu(db, s10b, fizik), D::Yok);
+    EXPECT_TRUE(dk::sinava_dahil_yerel_dersler(db).empty());
+    calistir("DROP TABLE sinif_dersleri");
+    EXPECT_THROW(dk::mufredat_durumu(db, s9a, fizik), vt::VeritabaniHatasi);   // tablo yok: boş sanılmaz
+}
+
 TEST_F(DersKayitlari, OkumalarSiraBosDegerVeEskiSema) {
     const auto dersler = dk::dersleri_getir();
     EXPECT_EQ(adlar(dersler), (std::vector<std::string>{"FİZİK", "MÜZİK", "ARAŞTIRMA"}));
@@ -81,9 +116,9 @@ TEST_F(DersKayitlari, OkumalarSiraBosDegerVeEskiSema) {
 
     // Sınıf okumaları: seviye sırası (HZ önde) ve kimlik sırası.
     std::vector<std::string> siniflar;
-    for (const auto& [id, ad] : dk::sinif_listesi_getir()) siniflar.push_back(ad);
+    for (const auto& sinif : ogrenci_kayitlari::siniflar()) siniflar.push_back(sinif.sinif_adi);
     EXPECT_EQ(siniflar, (std::vector<std::string>{"HZ-A", "9-A", "10-B"}));
-    EXPECT_EQ(dk::sinif_adlari_getir(), (std::vector<std::string>{"10-B", "9-A", "HZ-A"}));
+    EXPECT_EQ(ogrenci_kayitlari::sinif_adlari_kimlik_sirasiyla(), (std::vector<std::string>{"10-B", "9-A", "HZ-A"}));
 
     // `ortak_sinav` sütunu olmayan eski dosya: her ders sınava dahil okunur.
     calistir("DROP TABLE dersler");
