@@ -74,7 +74,7 @@ TEST_F(DersKayitlari, MufredatDurumuVeSinavaDahilYerelDersler) {
         std::sort(dahil.begin(), dahil.end());
         EXPECT_EQ(dahil, (std::vector<long long>{fizik, muzik}));
     }
-    calistir("UPDATE sinif_dersleri SET ortak_sinav = '1'");   // metin bayrak açık değildir
+    calistir("UPDATE sinif_dersleri SET ortak_sinav = 'evet'");   // metin bayrak açık değildir
     calistir("UPDATE sinif_dersleri SET ortak_sinav = NULL WHERE ders_id = " + std::to_string(muzik));
     {
         vt::Baglanti db;
