@@ -210,11 +210,11 @@ void RaporEkrani::arayuzu_kur() {
     setStyleSheet(QStringLiteral(
                       "QTableView { background-color: %1; alternate-background-color: %1; color: %2; border: none;"
                       " selection-background-color: #1f538d; selection-color: white; }"
-                      "QHeaderView::section { background-color: %3; color: %2; font-family: Arial; font-weight: bold;"
+                      "QHeaderView::section { background-color: %3; color: %2; font-family: %6; font-weight: bold;"
                       " border: 1px solid %4; padding: 2px; }"
                       "QHeaderView::section:hover { background-color: %5; }")
                       .arg(kart, metin, acik ? QStringLiteral("#E5E7EB") : QStringLiteral("#333333"), cizgi,
-                           acik ? QStringLiteral("#D1D5DB") : QStringLiteral("#444444")));
+                           acik ? QStringLiteral("#D1D5DB") : QStringLiteral("#444444"), kit::yazi_ailesi_css()));
 
     auto* ana = new QHBoxLayout(this);
     ana->setContentsMargins(0, 0, 0, 0);

@@ -84,11 +84,12 @@ QComboBox* menu(QWidget* ust, const QStringList& degerler, int genislik, int yuk
 
 QString menu_stili(const QString& bg, const QString& ok, int px) {
     return QStringLiteral("QComboBox{background:%1;color:white;border:none;border-radius:6px;padding-left:8px;"
-                          "font-family:Arial;font-size:%3px;font-weight:bold;}"
+                          "font-family:%4;font-size:%3px;font-weight:bold;}"
                           "QComboBox::drop-down{background:%2;width:22px;border-top-right-radius:6px;"
                           "border-bottom-right-radius:6px;}")
         .arg(bg, ok)
-        .arg(px);
+        .arg(px)
+        .arg(kit::yazi_ailesi_css());
 }
 
 QLabel* etiket(QWidget* ust, const QString& metin, int px, bool kalin) {
