@@ -3,6 +3,7 @@
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/baslik_cubugu.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"

@@ -338,6 +338,7 @@ void AnaPanoEkrani::kart_ayarla(const QString& key, bool is_ok, const QString& d
     }
     k.renk = renk;
     kit::sembollu_metin_ayarla(k.lbl_baslik, sembol + QLatin1Char(' ') + k.baslik_metni);
+    k.lbl_baslik->setMinimumHeight(k.lbl_baslik->sizeHint().height());  // renkli sembolün satırı kesilmez
     k.lbl_baslik->setStyleSheet(QStringLiteral("color: %1;").arg(renk));
     k.lbl_durum->setText(durum_metni);
     k.frame->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }")
@@ -496,8 +497,9 @@ void AnaPanoEkrani::unvan_satirini_guncelle() {
             l->setFont(kit::yazi_tipi(12, true));
             kit::yazi_rengi_bagla(l, renkler::RENK_METIN_ANA);
             auto* cb = new ana_pano::TekerlekliMenu(unvan_satiri);
-            cb->setFixedSize(150, 28);
+            cb->setFixedHeight(28);
             cb->setFont(kit::yazi_tipi(12));
+            kit::menu_metnine_gore_genislik(cb, 150);  // uzun ad soyad kesilmez
             connect(cb, &QComboBox::textActivated, this, [this, unvan](const QString& s) { unvan_ata(s, unvan); });
             connect(cb, &ana_pano::TekerlekliMenu::tekerlekle_secildi, this,
                     [this, unvan](const QString& s) { unvan_ata(s, unvan); });
