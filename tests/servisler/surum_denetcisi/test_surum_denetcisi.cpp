@@ -195,6 +195,20 @@ TEST_F(SurumDenetcisi, DurumKoduVeBozukCevapYeniSurumDegildir) {
     }
 }
 
+// Çok derin iç içe değerli bir cevap (bozuk ya da kötü niyetli bir sunucudan)
+// bozuk cevap sayılır: okunsaydı notlar metne çevrilirken yığın taşardı.
+TEST_F(SurumDenetcisi, CokDerinCevapBozukSayilir) {
+    auto ic_ice = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+    std::string konsol;
+    yok_sonucu(sor("/derin", 200, R"({"surum": "9.9", "notlar": )" + ic_ice(1'000'000) + "}", &konsol));
+    EXPECT_EQ(konsol.rfind("Güncelleme sunucusuna bağlanılamadı: ", 0), 0u) << konsol.substr(0, 200);
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+
+    const auto s = sor("/ic_ice", 200, R"({"surum": "9.9", "notlar": )" + ic_ice(100) + "}");
+    EXPECT_TRUE(s.var_mi);
+    EXPECT_EQ(s.notlar, ic_ice(100));
+}
+
 TEST_F(SurumDenetcisi, ZamanAsimiVeKapaliPortAnahtariYazdirmaz) {
     surum_denetcisi::zaman_asimi_ayarla(1500);
     std::string konsol;
