@@ -386,6 +386,10 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
             auto ana = std::make_unique<TovalinArayuz>();
             kit::temayi_uygula(g);
             ana->setGeometry(0, 0, c.genislik, c.yukseklik);
+            // Başlık olduğu gibi: uygulamanın görünen adı ayarlanmadığından
+            // pencere sistemi sonuna bir şey eklemez.
+            EXPECT_EQ(ana->windowTitle(), QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi v1.0.2.0"));
+            EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
             ana->show();
             QApplication::processEvents();
             auto sahne = [&](const QString& s) {
