@@ -1,5 +1,6 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 
+#include "arayuz/pencere_kiti/tema.h"
 #include "servisler/cizelge_cikti/paletler.h"
 #include "ui/renkler/renkler.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
@@ -95,8 +96,9 @@ QWidget* satir_ekle_cercevesi_kur(TakvimTuvali* left_canvas, std::function<void(
     auto* b = new QPushButton(QStringLiteral("+ Yeni Satır"), cerceve);
     b->setObjectName(QStringLiteral("btn_yeni_satir"));
     b->setStyleSheet(QStringLiteral("QPushButton{background:#2b9348;color:white;border:none;border-radius:0px;"
-                                    "font-family:Arial;font-size:15px;font-weight:bold;}"
-                                    "QPushButton:hover{background:#217a3a;}"));
+                                    "font-family:%1;font-size:15px;font-weight:bold;}"
+                                    "QPushButton:hover{background:#217a3a;}")
+                         .arg(kit::yazi_ailesi_css()));
     b->setCursor(Qt::PointingHandCursor);
     QObject::connect(b, &QPushButton::clicked, cerceve, std::move(tiklaninca));
     return cerceve;
