@@ -28,6 +28,9 @@ cmake --build "$BUILD_DIR" -j "$IS"
 export QT_QPA_PLATFORM=offscreen
 adim "testler"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$IS")
+# Dışarıdan gelen dosyaları okuyan kodun kısa bulanık testi (clang; ASan + UBSan).
+adim "bulanık test"
+scripts/fuzz/calistir.sh 80
 
 adim "sanitizer derlemesi (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Release \

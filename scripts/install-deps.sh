@@ -4,14 +4,15 @@
 set -euo pipefail
 
 PAKETLER=(
-  g++ cmake make pkgconf git
+  g++ cmake make pkgconf git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6
-  libpoppler-qt6-dev libqpdf-dev libfreexl-dev
+  libpoppler-qt6-dev libqpdf-dev
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   fonts-croscore fonts-dejavu-core fonts-symbola fonts-material-design-icons-iconfont
   xvfb x11-utils xdotool imagemagick poppler-utils
-  python3 python3-cryptography python3-xlwt
+  xdg-utils
+  python3 python3-cryptography python3-xlwt python3-xlrd
   openssl ca-certificates
 )
 

@@ -99,13 +99,11 @@ void sifrele(benchmark::State& state) {
 void coz(benchmark::State& state) {
     const Ornek& o = ornek(static_cast<size_t>(state.range(0)));
     std::streambuf* eski = std::cout.rdbuf(nullptr);
-    guvenlik::hata_kutusu_ayarla([](const std::string&, const std::string&) {});
-    guvenlik::surec_bitirici_ayarla([](int) {});
     for (auto _ : state) {
         state.PauseTiming();
         yaz(o.yol, o.sifreli);
         state.ResumeTiming();
-        veritabanini_coz(o.yol.string());
+        if (!veritabanini_coz(o.yol.string()).basarili()) state.SkipWithError("çözülemedi");
     }
     std::cout.rdbuf(eski);
     if (oku(o.yol) != o.duz) state.SkipWithError("dosya çözülmedi");

@@ -3,18 +3,24 @@
 # ekran görüntüsünü alır, "Programı Kapat" ile kapatır ve dosyaları denetler:
 # bir düz yedek, Fernet belirteci olan veritabanı (Python'un cryptography
 # kitaplığı kurulum anahtarıyla çözer, 13 tablo), ikinci açılışta aynı veri;
-# sonra bozuk bir veritabanıyla "Güvenlik İhlali" kutusu ve çıkış kodu 1.
+# sonra arızalar: bozuk belirteçle "Güvenlik İhlali", başlığı bozuk ve başka
+# bir programın kilitli tuttuğu veritabanıyla "Program Başlatılamadı",
+# ikinci kopyayla "Program Zaten Açık" (her biri kutu, çıkış kodu 1, dosya
+# aynı, yedek yok, güven listesi silinmiş); kapatılıp hemen yeniden açılan
+# program kapanışı bekleyip açılır; kapanışta şifrelenemeyen (dosya boyu
+# sınırı) veritabanı "Veritabanı Kilitlenemedi" kutusuyla düz ve sağlam kalır.
 #
-# Kullanım: scripts/uctan_uca/baslat_kapat.sh [derleme_klasoru] [cikti_klasoru]
+# Kullanım: scripts/uctan_uca/baslat_kapat.sh [derleme_klasoru] [cikti_klasoru] [ekran_no]
 set -euo pipefail
 KOK="$(cd "$(dirname "$0")/../.." && pwd)"
 DERLEME="${1:-$KOK/build-release}"
 CIKTI="${2:-$KOK/ekran_goruntuleri/uctan_uca}"
 PROGRAM="$DERLEME/sinav_masasi"
+PY=/usr/bin/python3
 mkdir -p "$CIKTI"
 [ -x "$PROGRAM" ] || { echo "Program yok: $PROGRAM (önce ./run.sh ya da cmake --build)"; exit 2; }
 
-EKRAN=":57"
+EKRAN="${3:-:57}"
 Xvfb "$EKRAN" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 XVFB_PID=$!
 trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
@@ -23,17 +29,43 @@ export DISPLAY="$EKRAN"
 
 EV="$(mktemp -d)"
 export HOME="$EV"
+export TMPDIR="$EV/tmp"
+mkdir -p "$TMPDIR"
 unset XDG_CONFIG_HOME
 ANA="$EV/Documents/Zelvo Tovalin Sistemi"
 DB="$ANA/tovalin_veritabani.sqlite3"
 INI="$EV/.config/ZelvoTovalin/kurulum.ini"
 
 pencereyi_bekle() {
-  for _ in $(seq 1 100); do
-    if xdotool search --name "$1" >/dev/null 2>&1; then sleep 1.5; return 0; fi
+  # $1 başlık, $2 en çok kaç onda bir saniye (varsayılan 100), $3 yalnız bu sürecin penceresi
+  local sure="${2:-100}" ara=(search --name "$1")
+  [ -n "${3:-}" ] && ara=(search --pid "$3" --name "$1")
+  for _ in $(seq 1 "$sure"); do
+    if xdotool "${ara[@]}" >/dev/null 2>&1; then sleep 1.5; return 0; fi
     sleep 0.1
   done
   echo "Pencere açılmadı: $1"; return 1
+}
+
+kutuyu_kapat() {
+  # $1 kutunun başlığı, $2 sürecin numarası
+  xdotool key Return || true
+  sleep 0.5
+  if kill -0 "$2" 2>/dev/null; then
+    local WIN
+    WIN=$(xdotool search --name "$1" | head -1 || true)
+    if [ -n "$WIN" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$WIN")"
+      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 45)) click 1
+    fi
+  fi
+}
+
+guven_listesi_kalmadi() {
+  # $1: açık kalan kopyaların listesi sayısı (varsayılan 0)
+  local n
+  n=$(ls "$TMPDIR" | grep -c '^tovalin_guven_' || true)
+  [ "$n" -eq "${1:-0}" ] || { echo "HATA: geçici güven listesi kaldı ($n)"; exit 1; }
 }
 
 kapat_tikla() {
@@ -59,7 +91,7 @@ echo "çıkış kodu: $KOD"
 YEDEKLER=("$ANA"/Yedekler/yedek_*.db)
 [ ${#YEDEKLER[@]} -eq 1 ] || { echo "HATA: bir yedek bekleniyordu: ${YEDEKLER[*]}"; exit 1; }
 head -c 15 "${YEDEKLER[0]}" | grep -q "SQLite format 3" || { echo "HATA: yedek düz SQLite değil"; exit 1; }
-python3 - "$DB" "$INI" <<'PY'
+$PY - "$DB" "$INI" <<'PY'
 import sys, sqlite3, tempfile, configparser
 from cryptography.fernet import Fernet
 db, ini = sys.argv[1], sys.argv[2]
@@ -79,7 +111,7 @@ PY
 echo "== 2. açılış (aynı veri, açık tema)"
 # Kapanışta şifrelenen dosyayı Python çözer, tema ayarını "Açık Tema" yapar ve
 # düz bırakır: program düz bir dosyayı olduğu gibi kullanır.
-python3 - "$DB" "$INI" <<'PY'
+$PY - "$DB" "$INI" <<'PY'
 import sys, sqlite3, configparser
 from cryptography.fernet import Fernet
 db, ini = sys.argv[1], sys.argv[2]
@@ -95,7 +127,7 @@ PID=$!
 pencereyi_bekle "Zelvo Tovalin"
 import -window root "$CIKTI/ana_pencere_acik.png"
 head -c 15 "$DB" | grep -q "SQLite format 3" || { echo "HATA: açılışta veritabanı çözülmedi"; exit 1; }
-python3 -c "
+$PY -c "
 import sqlite3,sys
 r = sqlite3.connect(sys.argv[1]).execute('select id, salon_adi from salonlar').fetchall()
 assert r == [(1, 'Salon-1')], r
@@ -105,6 +137,14 @@ set +e; wait $PID; KOD=$?; set -e
 [ "$KOD" -eq 0 ] || { echo "HATA: ikinci kapanış kodu $KOD"; exit 1; }
 
 echo "== 3. bozuk veritabanı"
+# Sonraki adımlar için sağlam, düz bir kopya.
+$PY - "$DB" "$INI" "$EV/saglam.sqlite3" <<'PY'
+import sys, configparser
+from cryptography.fernet import Fernet
+db, ini, hedef = sys.argv[1:4]
+c = configparser.ConfigParser(); c.read(ini)
+open(hedef, "wb").write(Fernet(c["guvenlik"]["veritabani_anahtari"].encode()).decrypt(open(db, "rb").read()))
+PY
 YEDEK_SAYISI=$(ls "$ANA"/Yedekler | wc -l)
 printf 'gAAAAAB-bozuk-bir-belirtec' > "$DB"
 ONCE=$(sha256sum "$DB")
@@ -112,22 +152,107 @@ ONCE=$(sha256sum "$DB")
 PID=$!
 pencereyi_bekle "Güvenlik İhlali" || pencereyi_bekle "Hata"
 import -window root "$CIKTI/guvenlik_ihlali.png"
-xdotool key Return || true
-sleep 0.5
-# Kutu klavyeyle kapanmadıysa "Tamam" düğmesine bas.
-if kill -0 $PID 2>/dev/null; then
-  WIN=$(xdotool search --name "Güvenlik İhlali" | head -1 || true)
-  if [ -n "$WIN" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$WIN")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 45)) click 1
-  fi
-fi
+kutuyu_kapat "Güvenlik İhlali" $PID
 set +e; wait $PID; KOD=$?; set -e
 echo "çıkış kodu: $KOD"
 [ "$KOD" -eq 1 ] || { echo "HATA: 1 bekleniyordu"; exit 1; }
 [ "$(sha256sum "$DB")" = "$ONCE" ] || { echo "HATA: dosya değişti"; exit 1; }
 [ "$(ls "$ANA"/Yedekler | wc -l)" -eq "$YEDEK_SAYISI" ] || { echo "HATA: yedek yazıldı"; exit 1; }
-ANAHTAR=$(python3 -c "import configparser,sys;c=configparser.ConfigParser();c.read(sys.argv[1]);print(c['guvenlik']['veritabani_anahtari'])" "$INI")
+guven_listesi_kalmadi
+
+# Açılış arızası: kutu, çıkış kodu 1, dosya aynı, yedek yok, güven listesi silinmiş.
+acilis_arizasi() {
+  # $1 ad, $2 kutunun başlığı, $3 ekran görüntüsü, $4 bekleme (onda bir saniye),
+  # $5 "dosyayi_denetleme": ilk kopya açık (veritabanına yazıyor olabilir, güven listesi onun)
+  local ONCE KOD
+  ONCE=$(sha256sum "$DB")
+  "$PROGRAM" > "$CIKTI/$1.log" 2>&1 &
+  local P=$!
+  pencereyi_bekle "$2" "$4" || { cat "$CIKTI/$1.log"; exit 1; }
+  import -window root "$CIKTI/$3"
+  kutuyu_kapat "$2" $P
+  set +e; wait $P; KOD=$?; set -e
+  echo "$1: çıkış kodu $KOD"
+  [ "$KOD" -eq 1 ] || { echo "HATA: 1 bekleniyordu"; cat "$CIKTI/$1.log"; exit 1; }
+  grep -q "terminate called" "$CIKTI/$1.log" && { echo "HATA: program düştü"; exit 1; }
+  local ACIK=0
+  if [ "${5:-}" != dosyayi_denetleme ]; then
+    [ "$(sha256sum "$DB")" = "$ONCE" ] || { echo "HATA: dosya değişti"; exit 1; }
+  else
+    ACIK=1
+  fi
+  [ "$(ls "$ANA"/Yedekler | wc -l)" -eq "$YEDEK_SAYISI" ] || { echo "HATA: yedek yazıldı"; exit 1; }
+  guven_listesi_kalmadi $ACIK
+}
+
+echo "== 4. başlığı bozuk veritabanı"
+cp "$EV/saglam.sqlite3" "$DB"
+printf '\377\377\377\377\377\377\377\377' | dd of="$DB" bs=1 seek=16 conv=notrunc 2>/dev/null
+acilis_arizasi bozuk_baslik "Program Başlatılamadı" bozuk_veritabani.png 100
+
+echo "== 5. başka bir programın kilitli tuttuğu veritabanı"
+cp "$EV/saglam.sqlite3" "$DB"
+BIRAK="$EV/kilidi_birak"
+$PY - "$DB" "$BIRAK" "$EV/kilit_tutuldu" <<'PY' &
+import sys, sqlite3, os, time
+db, birak, tutuldu = sys.argv[1:4]
+con = sqlite3.connect(db, isolation_level=None)
+con.execute("BEGIN EXCLUSIVE")
+open(tutuldu, "w").close()
+while not os.path.exists(birak):
+    time.sleep(0.05)
+con.execute("ROLLBACK")
+PY
+KILITCI=$!
+for _ in $(seq 1 100); do [ -e "$EV/kilit_tutuldu" ] && break; sleep 0.1; done
+acilis_arizasi kilitli "Program Başlatılamadı" kilitli_veritabani.png 300
+touch "$BIRAK"; wait $KILITCI
+
+echo "== 6. ikinci kopya; kapatılıp hemen yeniden açılan program"
+"$PROGRAM" > "$CIKTI/calisma6a.log" 2>&1 &
+PID_A=$!
+pencereyi_bekle "Zelvo Tovalin" 100 $PID_A
+acilis_arizasi ikinci_kopya "Program Zaten Açık" ikinci_kopya.png 100 dosyayi_denetleme
+kill -0 $PID_A || { echo "HATA: ilk kopya kapandı"; exit 1; }
+kapat_tikla
+for _ in $(seq 1 100); do xdotool search --pid $PID_A --name "Zelvo Tovalin" >/dev/null 2>&1 || break; sleep 0.05; done
+"$PROGRAM" > "$CIKTI/calisma6c.log" 2>&1 &
+PID_C=$!
+set +e; wait $PID_A; KOD=$?; set -e
+[ "$KOD" -eq 0 ] || { echo "HATA: ilk kopyanın kapanış kodu $KOD"; exit 1; }
+pencereyi_bekle "Zelvo Tovalin" 300 $PID_C || { cat "$CIKTI/calisma6c.log"; exit 1; }
+grep -q "Açılış hatası" "$CIKTI/calisma6c.log" && { echo "HATA: yeniden açılış reddedildi"; exit 1; }
+echo "yeniden açılış: $(grep -c 'kapanışın bitmesi bekleniyor' "$CIKTI/calisma6c.log" || true) kez bekledi"
+kapat_tikla
+set +e; wait $PID_C; KOD=$?; set -e
+[ "$KOD" -eq 0 ] || { echo "HATA: yeniden açılan kopyanın kapanış kodu $KOD"; exit 1; }
+
+echo "== 7. kapanışta şifrelenemeyen veritabanı (dosya boyu sınırı)"
+cp "$EV/saglam.sqlite3" "$DB"
+YEDEK_ONCE=$(ls "$ANA"/Yedekler | grep -c '^yedek_' || true)
+# Sınır düz dosyadan büyük, belirteçten küçük: yedek yazılır, şifreleme yazamaz.
+SINIR=$(( $(stat -c %s "$DB") * 7 / 6 / 1024 ))
+( trap '' XFSZ; ulimit -f "$SINIR"; exec "$PROGRAM" ) > "$CIKTI/calisma7.log" 2>&1 &
+PID=$!
+pencereyi_bekle "Zelvo Tovalin" 100 $PID
+kapat_tikla
+pencereyi_bekle "Veritabanı Kilitlenemedi" 300 || { cat "$CIKTI/calisma7.log"; exit 1; }
+import -window root "$CIKTI/kilitlenemedi.png"
+kutuyu_kapat "Veritabanı Kilitlenemedi" $PID
+set +e; wait $PID; KOD=$?; set -e
+echo "çıkış kodu: $KOD"
+[ "$KOD" -eq 0 ] || { echo "HATA: 0 bekleniyordu"; cat "$CIKTI/calisma7.log"; exit 1; }
+head -c 15 "$DB" | grep -q "SQLite format 3" || { echo "HATA: veritabanı düz kalmadı"; exit 1; }
+$PY -c "
+import sqlite3,sys
+c = sqlite3.connect(sys.argv[1])
+assert c.execute('pragma integrity_check').fetchone()[0] == 'ok'
+print('şifrelenemeyen veritabanı sağlam:', c.execute('select id, salon_adi from salonlar').fetchall())" "$DB"
+[ "$(ls "$ANA"/Yedekler | grep -c '^yedek_')" -gt "$YEDEK_ONCE" ] || { echo "HATA: çıkış yedeği yok"; exit 1; }
+ls -A "$ANA" | grep -q '\.gecici\.' && { echo "HATA: geçici dosya kaldı"; exit 1; }
+guven_listesi_kalmadi
+
+ANAHTAR=$($PY -c "import configparser,sys;c=configparser.ConfigParser();c.read(sys.argv[1]);print(c['guvenlik']['veritabani_anahtari'])" "$INI")
 if grep -qF "$ANAHTAR" "$CIKTI"/*.log; then echo "HATA: anahtar konsolda"; exit 1; fi
 rm -rf "$EV"
 echo "UÇTAN UCA: hepsi tamam. Ekran görüntüleri: $CIKTI"

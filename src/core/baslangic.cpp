@@ -6,28 +6,52 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "platform/windows_uyum/windows_uyum.h"
 #include "servisler/guvenlik/guvenlik.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/program_kilidi.h"
+#include "veritabani/kayit_merkezi/veri_klasoru.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryFile>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 std::atomic<bool> _kapanis_yapildi{false};
 std::mutex guven_kilidi;
 QString birlesik_yol;
+
+// Tek kopya kilidi: açılışta alınır, kapanış adımları bitince bırakılır.
+std::unique_ptr<tek_kopya::ProgramKilidi> program_kilidi;
+// Bu çalışmada açılışta şifreli dosya çözüldü mü (açılış yarıda kalırsa
+// dosya yeniden şifrelenir).
+bool bu_calismada_cozuldu = false;
+
+std::function<void()>& ara_kancasi_ref() {
+    static std::function<void()> k;
+    return k;
+}
 
 void guven_dosyasini_sil() {
     std::lock_guard<std::mutex> k(guven_kilidi);
@@ -35,6 +59,114 @@ void guven_dosyasini_sil() {
 }
 
 void cikista_kapanis() { guvenli_kapanis(); }
+
+// Hata kutusu: temalı mesaj kutusu; araç takımı yoksa (süreç sonundaki
+// çıkış işleyicisi) hata akışına yazılır.
+void kutu_goster(const guvenlik::KutuMetni& k) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        hata_goster(QString::fromStdString(k.baslik), QString::fromStdString(k.metin));
+    } else {
+        std::cerr << k.baslik << ": " << k.metin << std::endl;
+    }
+}
+
+// Uçtan uca ve alt süreç testleri için: TOVALIN_TEST_KUTU_KAYDI bir dosya
+// yolu ise her mesaj kutusu gösterildiğinde başlığı, metni ve türü o dosyaya
+// bir JSON satırı olarak eklenir ve kutu "Tamam" (sorularda "Evet") ile
+// kapatılır. Değişken yoksa hiçbir şey yapılmaz.
+void test_kutu_kaydini_kur() {
+    const char* yol = std::getenv("TOVALIN_TEST_KUTU_KAYDI");
+    if (!yol || !*yol) return;
+    const QString dosya = QString::fromLocal8Bit(yol);
+    kit::test::mesaj_kancasi_kur([dosya](OzelMesajKutusu& k) {
+        QJsonObject o;
+        o.insert(QStringLiteral("baslik"), k.windowTitle());
+        o.insert(QStringLiteral("mesaj"), k.property("ham_mesaj").toString());
+        o.insert(QStringLiteral("tip"), k.tip());
+        QFile f(dosya);
+        if (f.open(QIODevice::Append)) {
+            f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+            f.close();
+        }
+        QPushButton* b = k.buton(k.tip() == QStringLiteral("askyesno") ? QStringLiteral("Evet") : QStringLiteral("Tamam"));
+        if (b) b->click();
+    });
+}
+
+// Açılışı durduran arıza: kutusu ve konsol ayrıntısıyla.
+struct AcilisHatasi {
+    guvenlik::KutuMetni kutu;
+    std::string ayrinti;
+};
+
+AcilisHatasi acilis_hatasi(ariza::Tur tur, const std::string& ayrinti) {
+    return {acilis::hata_kutusu(tur, ayrinti), ayrinti};
+}
+
+AcilisHatasi acilis_hatasi(const std::exception& e) { return acilis_hatasi(ariza::hata_turu(e), e.what()); }
+
+bool veritabani_var() {
+    std::error_code ec;
+    return fs::exists(DB_NAME(), ec);
+}
+
+// Tek kopya kilidi. Başka bir kopya açıksa reddedilir; kapanıyorsa kilidi
+// bırakması beklenir.
+void program_kilidini_al() {
+    try {
+        program_kilidi = tek_kopya::ProgramKilidi::al(std::chrono::milliseconds(KAPANIS_BEKLEME_MS), [] {
+            std::cout << "Programın önceki kopyası kapanıyor; kapanışın bitmesi bekleniyor..." << std::endl;
+        });
+    } catch (const std::exception& e) {
+        throw acilis_hatasi(e);
+    }
+    if (!program_kilidi) throw AcilisHatasi{acilis::zaten_acik_kutusu(), "programın başka bir kopyası açık"};
+}
+
+// Veritabanı dosyası kullanılabilir mi: klasöre ve dosyaya yazılabiliyor,
+// başka bir program kilitli tutmuyor, dosya sağlam (SQLite'ın hızlı
+// bütünlük denetimi). Bu denetim dosyaya yazmaz.
+void veritabanini_denetle() {
+    for (const std::string& yol : {ANA_KLASOR(), DB_NAME()}) {
+        const bool klasor = yol == ANA_KLASOR();
+        if (!klasor && !veritabani_var()) continue;
+        if (::access(yol.c_str(), R_OK | W_OK | (klasor ? X_OK : 0)) != 0) {
+            const int hata = errno;
+            if (ariza::errno_turu(hata) == ariza::Tur::IzinYok)
+                throw acilis_hatasi(ariza::Tur::IzinYok, yol + ": " + ariza::errno_metni(hata));
+        }
+    }
+    if (!veritabani_var()) return;
+    try {
+        vt::Baglanti db(DB_NAME());
+        const auto satirlar = db.sorgula("PRAGMA quick_check");
+        if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok")
+            throw acilis_hatasi(ariza::Tur::Bozuk,
+                                "bütünlük denetimi: " + (satirlar.empty() ? std::string("sonuç yok") : satirlar[0].at(0).metin()));
+    } catch (const vt::VeritabaniHatasi& e) {
+        throw acilis_hatasi(e);
+    }
+}
+
+// Açılış yarıda kaldı: yedek alınmaz; bu çalışmada çözülen dosya yeniden
+// şifrelenir (başka bir program kullanmıyorsa); tek kopya kilidi ve geçici
+// güven listesi bırakılır. Çıkış işleyicisi artık hiçbir şey yapmaz.
+void acilis_yarida_kaldi() {
+    if (_kapanis_yapildi.exchange(true)) return;
+    if (bu_calismada_cozuldu && veritabani_var()) {
+        try {
+            vt::KilitliDosya kilit(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
+            (void)veritabanini_sifrele(DB_NAME(), &kilit);
+        } catch (const vt::VeritabaniHatasi& e) {
+            // Bozuk (veritabanı olarak açılamayan) dosyayı SQLite ile yazan
+            // olamaz; başka bir programın kullandığı dosyaya dokunulmaz.
+            if (ariza::vt_turu(e) == ariza::Tur::Bozuk) (void)veritabanini_sifrele(DB_NAME());
+            else std::cout << "Veritabanı yeniden kilitlenemedi: " << e.what() << std::endl;
+        }
+    }
+    program_kilidi.reset();
+    guven_dosyasini_sil();
+}
 
 // DER baytlarından PEM bloğu: 64 karakterlik satırlar, her satır "\n" ile biter.
 QString pem_blogu(const QByteArray& der) {
@@ -97,53 +229,198 @@ void fatih_sertifikasi_uygula() {
     }
 }
 
+namespace acilis {
+
+guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti) {
+    using ariza::Tur;
+    const std::string korundu =
+        veritabani_var() ? "\n\nVeritabanı dosyası olduğu gibi korundu; hiçbir kayıt silinmedi ya da değiştirilmedi."
+                         : std::string();
+    std::string metin;
+    switch (tur) {
+        case Tur::Bozuk:
+            metin = "Veritabanı dosyası bozuk olduğu için açılamadı." + korundu +
+                    "\n\nSon sağlam yedekleriniz şu klasördedir:\n" + YEDEK_KLASORU() + "\n\nAyrıntı: " + ayrinti;
+            break;
+        case Tur::Kullanimda:
+            metin = "Veritabanı dosyası başka bir program tarafından kullanıldığı (kilitli tutulduğu) için açılamadı."
+                    "\n\nVeritabanını açık tutan programı kapatıp programı yeniden başlatın." + korundu;
+            break;
+        case Tur::DiskDolu:
+            metin = "Diskte yeterli boş yer olmadığı için veritabanı açılamadı.\n\nDiskte yer açıp programı yeniden "
+                    "başlatın." + korundu;
+            break;
+        case Tur::IzinYok:
+            metin = "Veri klasörüne ya da veritabanı dosyasına erişim (yazma) izni olmadığı için program "
+                    "başlatılamadı.\n\nKlasör: " + ANA_KLASOR() + "\n\nİzinleri düzeltip programı yeniden başlatın." +
+                    korundu;
+            break;
+        default:
+            metin = "Veritabanı açılırken bir okuma/yazma hatası oluştu; program başlatılamadı." + korundu +
+                    "\n\nAyrıntı: " + ayrinti;
+            break;
+    }
+    return {"Program Başlatılamadı", metin};
+}
+
+guvenlik::KutuMetni zaten_acik_kutusu() {
+    return {"Program Zaten Açık",
+            "Zelvo Tovalin Sınav Dağıtım Sistemi zaten açık.\n\nAynı anda yalnızca bir pencere çalışabilir; açık olan "
+            "pencereyi kullanın. Programı az önce kapattıysanız kapanışın bitmesini bekleyip yeniden açın.\n\nHiçbir "
+            "dosyaya dokunulmadı."};
+}
+
+}  // namespace acilis
+
+namespace kapanis {
+
+void ara_kancasi_ayarla(std::function<void()> kanca) { ara_kancasi_ref() = std::move(kanca); }
+
+Sonuc adimlari_calistir() {
+    Sonuc s;
+    if (!veritabani_var()) return s;
+    std::unique_ptr<vt::KilitliDosya> kilit;
+    try {
+        kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
+    } catch (const vt::VeritabaniHatasi& e) {
+        if (ariza::vt_turu(e) == ariza::Tur::Bozuk) {
+            // Düz bir veritabanı değil (ör. zaten şifreli): SQLite ile yazan
+            // kimse olamaz. Yedek bunu reddeder; şifreleme yalnız düz dosyayı
+            // şifreler.
+            otomatik_yedek_al();
+            s.sifreleme = veritabanini_sifrele(DB_NAME());
+            s.yapildi = true;
+            return s;
+        }
+        s.kilit_arizasi = ariza::vt_turu(e);
+        s.kilit_ayrintisi = e.what();
+        std::cout << "Kapanışta veritabanı kilitlenemedi: " << e.what() << std::endl;
+        return s;
+    }
+    s.yapildi = true;
+    s.yedek = otomatik_yedek_al(*kilit);
+    if (auto& k = ara_kancasi_ref()) k();
+    s.sifreleme = veritabanini_sifrele(DB_NAME(), kilit.get());
+    return s;
+}
+
+std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
+    using ariza::Tur;
+    if (s.kilit_arizasi == Tur::Yok && s.sifreleme.basarili()) return std::nullopt;
+    const Tur tur = s.kilit_arizasi != Tur::Yok ? s.kilit_arizasi : s.sifreleme.tur;
+    std::string metin = "Veritabanı dosyası kapanışta kilitlenemedi (şifrelenemedi): " + ariza::neden(tur) + ".\n\n" +
+                        "Verileriniz kaybolmadı: dosya şifresiz olarak yerinde duruyor ve program bir sonraki açılışta "
+                        "onu olduğu gibi kullanır.";
+    if (s.kilit_arizasi != Tur::Yok) metin += " Bu kapanışta yedek de alınmadı.";
+    switch (tur) {
+        case Tur::DiskDolu: metin += "\n\nDiskte yer açtıktan sonra programı bir kez açıp kapatın; dosya yeniden kilitlenir."; break;
+        case Tur::IzinYok:
+            metin += "\n\nVeri klasörünün izinlerini düzelttikten sonra programı bir kez açıp kapatın; dosya yeniden "
+                     "kilitlenir.\nKlasör: " + ANA_KLASOR();
+            break;
+        case Tur::Kullanimda:
+            metin += "\n\nVeritabanını açık tutan programı kapattıktan sonra programı bir kez açıp kapatın; dosya "
+                     "yeniden kilitlenir.";
+            break;
+        default:
+            metin += "\n\nProgramı bir kez açıp kapattığınızda dosya yeniden kilitlenir.\nAyrıntı: " +
+                     (s.kilit_arizasi != Tur::Yok ? s.kilit_ayrintisi : s.sifreleme.ayrinti);
+            break;
+    }
+    if (s.kilit_arizasi == Tur::Yok && !s.yedek.first) metin += "\n\nÇıkış yedeği de alınamadı: " + s.yedek.second;
+    return guvenlik::KutuMetni{"Veritabanı Kilitlenemedi", metin};
+}
+
+}  // namespace kapanis
+
 bool kapanis_yapildi() { return _kapanis_yapildi.load(); }
 
 void guvenli_kapanis() {
     if (_kapanis_yapildi.exchange(true)) return;
+    // Bu sırada açılan yeni kopya reddedilmez, kilidin bırakılmasını bekler.
+    if (program_kilidi) program_kilidi->kapaniyor();
     // Hâlâ çalışan bir işçi veritabanına yazarken kopyalanmasın / şifrelenmesin.
     if (!arka_plan::isleri_bekle(30000))
         std::cout << "Uyarı: bazı arka plan işleri 30 saniyede bitmedi; kapanışa devam ediliyor." << std::endl;
-    otomatik_yedek_al();
-    veritabanini_sifrele(DB_NAME());
+    const kapanis::Sonuc sonuc = kapanis::adimlari_calistir();
+    program_kilidi.reset();
+    if (auto kutu = kapanis::kutu_metni(sonuc)) kutu_goster(*kutu);
 }
 
-int programi_calistir(int argc, char** argv) {
-    QApplication uygulama(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi"));
+namespace {
 
-    // 1. Sertifikalar.
-    fatih_sertifikasi_uygula();
-
-    // 2. Modüller: veri yöneticisi klasörleri kurar; kurulum ayarları hazırlanır;
-    //    bütün hata kutuları temalı mesaj kutusundan geçer.
-    kayit_merkezi_yukle();
-    kurulum::hazirla();
-    guvenlik::hata_kutusu_ayarla([](const std::string& baslik, const std::string& metin) {
-        hata_goster(QString::fromStdString(baslik), QString::fromStdString(metin));
-    });
+int acilisi_ve_dongusu(QApplication& uygulama) {
+    // 2. Modüller: veri yöneticisi klasörleri kurar; kurulum ayarları hazırlanır.
+    try {
+        kayit_merkezi_yukle();
+        kurulum::hazirla();
+    } catch (const std::exception& e) {
+        throw acilis_hatasi(e);
+    }
 
     // 3. Koyu görünüm.
     kit::temayi_uygula(kit::Gorunum::Koyu);
 
-    // 4. Veritabanının kilidini aç (başarısızsa kutu gösterilir, çıkış kodu 1).
-    veritabanini_coz(DB_NAME());
+    // Tek kopya; ancak kilidi tutan kopya klasörü düzenler: izinler daraltılır,
+    // çökmüş çalışmaların geçici dosyaları silinir.
+    program_kilidini_al();
+    veri_klasoru_izinlerini_daralt();
+    bayat_gecicileri_temizle();
+
+    // 4. Veritabanının kilidini aç.
+    const guvenlik::Sonuc cozme = veritabanini_coz(DB_NAME());
+    if (!cozme.basarili()) throw AcilisHatasi{guvenlik::cozme_hatasi_kutusu(cozme), cozme.ayrinti};
+    bu_calismada_cozuldu = cozme.degisti;
+    veritabanini_denetle();
 
     // 5. Kapanış adımı çıkışta da çalışsın.
     std::atexit(cikista_kapanis);
 
     int kod = 0;
     {
-        // 6. Ana pencere (gizli kurulur).
-        TovalinArayuz pencere;
+        // 6. Ana pencere (gizli kurulur); veritabanını hazırlar.
+        std::unique_ptr<TovalinArayuz> pencere;
+        try {
+            pencere = std::make_unique<TovalinArayuz>();
+        } catch (const std::exception& e) {
+            throw acilis_hatasi(e);
+        }
         // 7. Tanımlamalar ekranı alanlarını ayarlardan yeniler; pencere büyütülmüş açılır.
-        if (pencere.ana_pano_ekrani)
-            QMetaObject::invokeMethod(pencere.ana_pano_ekrani, "verileri_yenile", Qt::DirectConnection);
-        pencere.deiconify();
+        if (pencere->ana_pano_ekrani)
+            QMetaObject::invokeMethod(pencere->ana_pano_ekrani, "verileri_yenile", Qt::DirectConnection);
+        pencere->deiconify();
+        // Pencere kapanır kapanmaz yeni açılış reddedilmez, kapanışın bitmesini bekler.
+        QObject::connect(&uygulama, &QGuiApplication::lastWindowClosed, [] {
+            if (program_kilidi) program_kilidi->kapaniyor();
+        });
         // 8. Olay döngüsü.
         kod = uygulama.exec();
     }
     // 9. Kapanış.
     guvenli_kapanis();
     return kod;
+}
+
+}  // namespace
+
+int programi_calistir(int argc, char** argv) {
+    QApplication uygulama(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi"));
+    test_kutu_kaydini_kur();
+
+    // 1. Sertifikalar.
+    fatih_sertifikasi_uygula();
+
+    AcilisHatasi hata;
+    try {
+        return acilisi_ve_dongusu(uygulama);
+    } catch (const AcilisHatasi& h) {
+        hata = h;
+    } catch (const std::exception& e) {
+        hata = acilis_hatasi(e);
+    }
+    std::cout << "Açılış hatası: " << hata.ayrinti << std::endl;
+    acilis_yarida_kaldi();
+    kutu_goster(hata.kutu);
+    return 1;
 }

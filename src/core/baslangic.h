@@ -1,7 +1,19 @@
 // Programın açılış sırası ve bir kez çalışan kapanış adımı.
+//
+// Açılışın hiçbir arızası programı sessizce düşürmez: bozuk ya da başka bir
+// programın kilitlediği veritabanı, dolu disk, izin eksikliği ve ikinci bir
+// kopya temalı bir hata kutusunda gerçek nedeniyle söylenir; program sıfırdan
+// farklı bir kodla biter, veritabanı dosyası olduğu gibi kalır, geçici güven
+// listesi silinir, tek kopya kilidi bırakılır.
 #pragma once
 
+#include "servisler/guvenlik/guvenlik.h"
+#include "servisler/yedekleme_servisi/yedekleme_servisi.h"
+#include "veritabani/kayit_merkezi/ariza.h"
+
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
 
 // Windows sertifika depolarını HTTPS istemcisinin güven listesine katar,
@@ -15,10 +27,54 @@ bool guven_listesi_uygula(const QString& pem_yolu);
 // Birleşik güven listesinin geçici dosyası (yoksa boş).
 QString birlesik_guven_listesi_yolu();
 
-// İlk çağrıda: çalışan arka plan işlerini (en çok 30 s) bekler, otomatik
-// yedeği alır, veritabanını şifreler. Sonraki çağrılar hiçbir şey yapmaz.
+// İlk çağrıda: çalışan arka plan işlerini (en çok 30 s) bekler, sonra
+// veritabanı üzerinde özel bir SQLite kilidi tutarak otomatik yedeği alır ve
+// veritabanını şifreler; tek kopya kilidini bırakır. Veritabanı
+// kilitlenemediyse (şifrelenemediyse) nedenini bir hata kutusunda söyler.
+// Sonraki çağrılar hiçbir şey yapmaz.
 void guvenli_kapanis();
 bool kapanis_yapildi();
 
 // Açılış sırasını işletir, olay döngüsünü çalıştırır, çıkış kodunu döner.
+// Açılış arızasında kutuyu gösterir ve 1 döner.
 int programi_calistir(int argc, char** argv);
+
+// Tek kopya kilidinin dosyasını tutan kopya kapanıyorsa yeni açılışın
+// kilidin bırakılmasını bekleyeceği en uzun süre.
+inline constexpr int KAPANIS_BEKLEME_MS = 60000;
+
+namespace acilis {
+
+// Açılış arızasının kutusu: başlık "Program Başlatılamadı", metin türüne
+// göre gerçek neden (bozuk, başka program kullanıyor, disk dolu, izin yok).
+guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti);
+// İkinci kopyanın reddi: "Program Zaten Açık".
+guvenlik::KutuMetni zaten_acik_kutusu();
+
+}  // namespace acilis
+
+namespace kapanis {
+
+// Kapanış adımlarının sonucu.
+struct Sonuc {
+    bool yapildi = false;                     // veritabanı vardı ve kilitlendi
+    ariza::Tur kilit_arizasi = ariza::Tur::Yok;   // özel kilit alınamadıysa nedeni
+    std::string kilit_ayrintisi;
+    SonucCifti yedek{true, ""};
+    guvenlik::Sonuc sifreleme;
+};
+
+// guvenli_kapanis'in gövdesi (bir kez bayrağı ve tek kopya kilidi olmadan):
+// veritabanı üzerinde özel SQLite kilidi alınır ve yedekle şifreleme boyunca
+// tutulur; kimse kopya ile yeniden adlandırma arasına bir yazma sıkıştıramaz.
+// Eski dosyayı açık tutan bağlantılar kilidi sonradan alırsa yazmaları
+// hata verir, kaybolmaz. Testler doğrudan çağırır.
+Sonuc adimlari_calistir();
+
+// Kullanıcıya söylenecek kapanış sorunu (kilitlenemedi/şifrelenemedi); yoksa boş.
+std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& sonuc);
+
+// Testler için: yedekten sonra, şifrelemeden önce (kilit tutulurken) çağrılır.
+void ara_kancasi_ayarla(std::function<void()> kanca);
+
+}  // namespace kapanis

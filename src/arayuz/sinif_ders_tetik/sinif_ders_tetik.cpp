@@ -29,14 +29,6 @@ const char* const EKSIK_OGRENCI =
     "SİSTEMDE KAYITLI ÖĞRENCİ BULUNAMADI!\n\nDers programını (PDF) yüklemeden önce lütfen '1. ADIM' olan e-Okul "
     "Sınıf Listesi (Öğrenci) dosyasını sisteme yükleyiniz.";
 
-// İçe aktarma, veritabanında en az bir ders ve en az bir öğretmen bıraktıysa başarılıdır.
-bool ders_ve_ogretmen_var() {
-    vt::Baglanti db(DB_NAME());
-    const auto ders = db.tek_deger("SELECT COUNT(*) FROM dersler");
-    const auto ogretmen = db.tek_deger("SELECT COUNT(*) FROM ogretmenler");
-    return ders && ders->tam() > 0 && ogretmen && ogretmen->tam() > 0;
-}
-
 // Tanımlamalar ekranı hâlâ varsa durum kartlarını yeniler.
 void panoyu_yenile(QWidget* ana_pencere) {
     if (!ana_pencere) return;
@@ -49,26 +41,34 @@ void panoyu_yenile(QWidget* ana_pencere) {
 void dosya_secici_ayarla(DosyaSecici s) { secici() = std::move(s); }
 
 std::string programi_cozumle(const std::string& dosya_yolu) {
-    // 1. e-Okul okuyucusu: hatası gösterilmez, yalnız ikinci okuyucuya geçilir.
-    std::optional<std::string> rapor;
+    // Her okuyucu kendi sonucunu söyler: döndüyse onayladı; ProgramOkunamadi
+    // ise dosyayı kendi düzeninde bulamadı; DersProgramiHatasi ise tanıyıp
+    // reddetti. Onaylamayan okuyucu hiçbir şeyi değiştirmemiştir.
+
+    // 1. e-Okul okuyucusu.
     try {
-        rapor = eokul_ders_programi_cozumle(dosya_yolu);
+        std::string rapor = eokul_ders_programi_cozumle(dosya_yolu);
+        if (rapor.find("e-Okul") == std::string::npos) {
+            const std::string eski = "✅ İşlem Başarıyla Tamamlandı!";
+            for (size_t k = rapor.find(eski); k != std::string::npos; k = rapor.find(eski, k))
+                rapor.replace(k, eski.size(), "✅ e-Okul Ders Programı Başarıyla Çözümlendi!");
+        }
+        return rapor;
+    } catch (const ders_programi::ProgramOkunamadi&) {
+        // e-Okul düzeni değil: ikinci okuyucu denenir.
+    } catch (const ders_programi::DersProgramiHatasi&) {
+        // Dosyayı tanıdı ve reddetti (sınıf uyuşmazlığı): gerekçesi sonuçtur.
+        throw;
     } catch (const std::exception& e) {
         std::cout << "e-Okul ders programı okunamadı, diğer biçim deneniyor: " << e.what() << std::endl;
     }
-    if (rapor && ders_ve_ogretmen_var()) {
-        if (rapor->find("e-Okul") == std::string::npos) {
-            const std::string eski = "✅ İşlem Başarıyla Tamamlandı!";
-            for (size_t k = rapor->find(eski); k != std::string::npos; k = rapor->find(eski, k))
-                rapor->replace(k, eski.size(), "✅ e-Okul Ders Programı Başarıyla Çözümlendi!");
-        }
-        return *rapor;
+    // 2. Lejantlı okuyucu: reddi ve hatası olduğu gibi sonuçtur.
+    try {
+        return diger_ders_programi_cozumle(dosya_yolu);
+    } catch (const ders_programi::ProgramOkunamadi&) {
+        // 3.
+        throw std::runtime_error("PDF dosyası ne e-Okul formatıyla ne de Diğer Ders Programı formatıyla eşleşmedi.");
     }
-    // 2. Lejantlı okuyucu: hatası olduğu gibi sonuçtur.
-    std::string diger = diger_ders_programi_cozumle(dosya_yolu);
-    if (ders_ve_ogretmen_var()) return diger;
-    // 3.
-    throw std::runtime_error("PDF dosyası ne e-Okul formatıyla ne de Diğer Ders Programı formatıyla eşleşmedi.");
 }
 
 void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
@@ -122,12 +122,18 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
                 std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
             }
         },
-        [pencereyi_kapat](const std::string& hata) {
+        [pencereyi_kapat, ana_p](const std::string& hata) {
             try {
                 pencereyi_kapat();
                 hata_goster(QStringLiteral("Hata"), QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
             } catch (const std::exception& e) {
                 std::cout << "Ders programı hatası gösterilemedi: " << e.what() << std::endl;
+            }
+            // Kartlar veritabanının o anki hâlini göstersin (hatada da).
+            try {
+                panoyu_yenile(ana_p.data());
+            } catch (const std::exception& e) {
+                std::cout << "Tanımlamalar ekranı yenilenemedi: " << e.what() << std::endl;
             }
         });
 }

@@ -3,9 +3,11 @@
 // kancası olarak takılır.
 //
 // Akış: öğrenci yoksa uyarı; PDF seçimi; modal ilerleme penceresi; işçi
-// iş parçacığında önce e-Okul okuyucusu, dersler ve öğretmenler boş kaldıysa
-// lejantlı okuyucu; sonuç ana iş parçacığında bilgi ya da hata kutusuyla
-// gösterilir ve tanımlamalar ekranı yenilenir.
+// iş parçacığında önce e-Okul okuyucusu; o dosyayı kendi düzeninde bulamazsa
+// (ya da bir hatayla biterse) lejantlı okuyucu. e-Okul okuyucusu dosyayı
+// tanıyıp reddederse (sınıf uyuşmazlığı) onun gerekçesi gösterilir, ikinci
+// okuyucu çalışmaz. Sonuç ana iş parçacığında bilgi ya da hata kutusuyla
+// gösterilir; ardından tanımlamalar ekranı (hatada da) yenilenir.
 #pragma once
 
 #include <QString>

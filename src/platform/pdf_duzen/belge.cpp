@@ -13,6 +13,8 @@
 #include <deque>
 #include <filesystem>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,13 +196,94 @@ private:
     bool cerceve_bos_ = true;
 };
 
-bool erisim_hatasi(int e) { return e == EACCES || e == EPERM || e == EBUSY || e == ETXTBSY || e == EROFS; }
+std::mutex& kanca_kilidi() {
+    static std::mutex m;
+    return m;
+}
+YazmaKancasi& kanca() {
+    static YazmaKancasi k;
+    return k;
+}
+
+int kanca_sor(YazmaAdimi adim, const std::string& yol) {
+    YazmaKancasi k;
+    {
+        std::lock_guard<std::mutex> kl(kanca_kilidi());
+        k = kanca();
+    }
+    return k ? k(adim, yol) : 0;
+}
 
 [[noreturn]] void yazma_hatasi(const std::string& yol, int e) {
-    throw PdfYazmaHatasi("PDF dosyası yazılamadı: " + yol + " (" + std::strerror(e) + ")", yol, erisim_hatasi(e), e);
+    throw PdfYazmaHatasi(yol, yazma_hatasi_turu(e), e);
 }
 
 }  // namespace
+
+YazmaHatasiTuru yazma_hatasi_turu(int e) {
+    switch (e) {
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK: return YazmaHatasiTuru::DOSYA_KULLANIMDA;
+    case EACCES:
+    case EPERM:
+    case EROFS: return YazmaHatasiTuru::ERISIM_REDDI;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return YazmaHatasiTuru::DISK_DOLU;
+    default: return YazmaHatasiTuru::DIGER;
+    }
+}
+
+std::string yazma_hatasi_metni(YazmaHatasiTuru tur, const std::string& yol, int sistem_kodu) {
+    namespace fs = std::filesystem;
+    const fs::path p(yol);
+    const std::string ad = p.filename().string();
+    const std::string klasor = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
+    switch (tur) {
+    case YazmaHatasiTuru::DOSYA_KULLANIMDA:
+        return "'" + ad + "' isimli dosya şu anda başka bir programda açık olduğu için üzerine yazılamıyor.\n\n"
+               "Lütfen açık olan dosyayı kapatıp tekrar deneyin.";
+    case YazmaHatasiTuru::ERISIM_REDDI:
+        return "'" + ad + "' isimli dosya kaydedilemedi: '" + klasor +
+               "' klasörüne ya da dosyanın kendisine yazma izni yok.\n\n"
+               "Lütfen klasörün ve dosyanın yazma iznini denetleyip tekrar deneyin.";
+    case YazmaHatasiTuru::DISK_DOLU:
+        return "'" + ad + "' isimli dosya kaydedilemedi: diskte yeterli boş yer yok.\n\n"
+               "Lütfen diskte yer açıp tekrar deneyin.";
+    case YazmaHatasiTuru::DIGER: break;
+    }
+    std::string neden;
+    if (sistem_kodu == ENOENT || sistem_kodu == ENOTDIR) neden = "klasör bulunamadı";
+    else if (sistem_kodu == EIO) neden = "diske yazılırken bir giriş/çıkış hatası oluştu";
+    else neden = "sistem hatası " + std::to_string(sistem_kodu) + " (" + std::strerror(sistem_kodu) + ")";
+    return "'" + ad + "' isimli dosya kaydedilemedi: " + neden + ".\n\n" + "Lütfen '" + klasor +
+           "' klasörünün var olduğunu ve erişilebilir olduğunu denetleyip tekrar deneyin.";
+}
+
+bool baska_program_kilitlemis(int fd) {
+    // flock kilitleri açık dosya tanımına bağlıdır: başkasının (başka bir
+    // programın ya da aynı programda başka bir açılışın) kilidi varken
+    // bekletmesiz özel kilit alınamaz.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return true;
+    } else {
+        ::flock(fd, LOCK_UN);
+    }
+    // fcntl kayıt kilitleri (Wine, LibreOffice ...).
+    struct flock k {};
+    k.l_type = F_WRLCK;
+    k.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &k) == 0 && k.l_type != F_UNLCK) return true;
+    return false;
+}
+
+YazmaKancasi yazma_kancasi_kur(YazmaKancasi yeni) {
+    std::lock_guard<std::mutex> kl(kanca_kilidi());
+    YazmaKancasi eski = std::move(kanca());
+    kanca() = std::move(yeni);
+    return eski;
+}
 
 // --- Belge ---
 
@@ -264,6 +347,7 @@ void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
     gecici_ad += hedef.filename().string();
     gecici_ad += ".XXXXXX";
     std::string sablon = (klasor / gecici_ad).string();
+    if (const int e = kanca_sor(YazmaAdimi::GECICI_DOSYA, yol)) yazma_hatasi(yol, e);
     const int fd = ::mkstemp(sablon.data());
     if (fd < 0) yazma_hatasi(yol, errno);
     auto temizle = [&](int e) {
@@ -273,12 +357,14 @@ void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
     };
     const char* veri = baytlar.constData();
     qsizetype kalan = baytlar.size();
+    if (const int e = kanca_sor(YazmaAdimi::YAZMA, yol)) temizle(e);
     while (kalan > 0) {
         const ssize_t n = ::write(fd, veri, std::size_t(kalan));
         if (n < 0) {
             if (errno == EINTR) continue;
             temizle(errno);
         }
+        if (n == 0) temizle(EIO);
         veri += n;
         kalan -= n;
     }
@@ -289,22 +375,26 @@ void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
         ::unlink(sablon.c_str());
         yazma_hatasi(yol, e);
     }
-    // Var olan hedef yazmaya kapalıysa (kilitli / salt okunur) üstüne konmaz.
-    struct stat st {};
-    if (::stat(yol.c_str(), &st) == 0) {
-        const int h = ::open(yol.c_str(), O_WRONLY);
-        if (h < 0) {
-            const int e = errno;
-            ::unlink(sablon.c_str());
-            yazma_hatasi(yol, e);
-        }
-        ::close(h);
-    }
-    if (::rename(sablon.c_str(), yol.c_str()) != 0) {
-        const int e = errno;
+    auto birak = [&](int e) {
         ::unlink(sablon.c_str());
         yazma_hatasi(yol, e);
+    };
+    // Var olan hedef başka bir programın kilidi altındaysa ya da yazmaya
+    // kapalıysa (salt okunur, değişmez) üstüne konmaz.
+    struct stat st {};
+    if (::stat(yol.c_str(), &st) == 0) {
+        const int h = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+        if (h >= 0) {
+            const bool kilitli = baska_program_kilitlemis(h);
+            ::close(h);
+            if (kilitli) birak(EWOULDBLOCK);
+        }
+        const int w = ::open(yol.c_str(), O_WRONLY | O_CLOEXEC);
+        if (w < 0) birak(errno);
+        ::close(w);
     }
+    if (const int e = kanca_sor(YazmaAdimi::DEGISTIRME, yol)) birak(e);
+    if (::rename(sablon.c_str(), yol.c_str()) != 0) birak(errno);
 }
 
 // --- BirArada ---

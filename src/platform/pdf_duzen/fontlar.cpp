@@ -2,6 +2,7 @@
 #include "platform/pdf_duzen/ic.h"
 
 #include <QFile>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -23,9 +24,12 @@ struct Kayitlar {
     std::map<std::string, std::shared_ptr<const Yuz>> yuzler;
     std::map<std::string, std::array<std::string, 4>> aileler;     // ad -> normal, kalın, italik, kalın italik
     std::map<std::string, std::pair<std::string, int>> uyelik;     // yüz -> (aile, 0..3)
-    std::map<std::string, int> uygulama_fontlari;                  // dosya -> QFontDatabase kimliği
     // dosya -> (değişiklik zamanı ve boyu, tablolar)
     std::map<std::string, std::pair<std::pair<qint64, qint64>, std::shared_ptr<const Yuz::Tablolar>>> dosya_tablolari;
+    // içerik özeti -> tablolar: aynı baytlı iki dosya (assets'teki Arimo ile
+    // yerleşik Arimo) tek yüzdür ve PDF'e bir kez gömülür.
+    std::map<QByteArray, std::shared_ptr<const Yuz::Tablolar>> icerik_tablolari;
+    int sayac = 0;                                                 // özel aile adları için
 };
 
 Kayitlar& kayitlar() {
@@ -34,6 +38,121 @@ Kayitlar& kayitlar() {
 }
 
 constexpr int EM = 2048;   // ölçüm tabloları bu piksel boyutunda çıkarılır
+
+// Programla gelen yüzler (kitaplığın içinde): yerleşik "Helvetica" adları bunlarla çizilir.
+const std::map<std::string, QString>& yerlesik_adlar() {
+    static const std::map<std::string, QString> ADLAR = {
+        {"Helvetica", QStringLiteral(":/pdf_duzen/Arimo-Regular.ttf")},
+        {"Helvetica-Bold", QStringLiteral(":/pdf_duzen/Arimo-Bold.ttf")},
+        {"Helvetica-Oblique", QStringLiteral(":/pdf_duzen/Arimo-Italic.ttf")},
+        {"Helvetica-BoldOblique", QStringLiteral(":/pdf_duzen/Arimo-BoldItalic.ttf")},
+    };
+    return ADLAR;
+}
+
+// --- TrueType dosyasının ad tablosu ---
+//
+// Qt ham fontu bir QFont'tan kurar; QFont da yüzü aile adıyla seçer. Dosyanın
+// kendi aile adı ("Arimo", "Liberation Sans") sistemde kurulu başka bir
+// dosyayla aynı olabilir ve seçim o dosyaya gidebilir. Bu yüzden yüz,
+// belleğe alınırken ad tablosu yalnız bu kayda ait bir aile adıyla yeniden
+// yazılır: QFont başka hiçbir dosyayı seçemez. PostScript adı (PDF'teki yazı
+// yüzü adı) ve glif, ölçü tabloları değişmez.
+
+quint16 oku16(const QByteArray& v, qsizetype i) {
+    return quint16((quint8(v[i]) << 8) | quint8(v[i + 1]));
+}
+quint32 oku32(const QByteArray& v, qsizetype i) {
+    return (quint32(oku16(v, i)) << 16) | oku16(v, i + 2);
+}
+void yaz16(QByteArray& v, quint16 d) {
+    v.append(char(d >> 8));
+    v.append(char(d & 0xFF));
+}
+void yaz16(QByteArray& v, qsizetype i, quint16 d) {
+    v[i] = char(d >> 8);
+    v[i + 1] = char(d & 0xFF);
+}
+void yaz32(QByteArray& v, qsizetype i, quint32 d) {
+    yaz16(v, i, quint16(d >> 16));
+    yaz16(v, i + 2, quint16(d & 0xFFFF));
+}
+
+struct AdTablosu {
+    qsizetype kayit = -1;   // tablo dizinindeki girişin yeri
+    qsizetype yer = 0, boy = 0;
+};
+
+AdTablosu ad_tablosu_bul(const QByteArray& v, const std::string& ad) {
+    if (v.size() < 12) throw PdfDuzenHatasi("TrueType dosyası okunamadı: " + ad);
+    const quint32 surum = oku32(v, 0);
+    if (surum != 0x00010000 && surum != 0x74727565 /* 'true' */ && surum != 0x4F54544F /* 'OTTO' */)
+        throw PdfDuzenHatasi("TrueType dosyası okunamadı: " + ad);
+    const int tablo_sayisi = oku16(v, 4);
+    if (v.size() < 12 + 16 * qsizetype(tablo_sayisi)) throw PdfDuzenHatasi("TrueType dosyası okunamadı: " + ad);
+    for (int i = 0; i < tablo_sayisi; ++i) {
+        const qsizetype g = 12 + 16 * i;
+        if (v.mid(g, 4) != "name") continue;
+        AdTablosu t{g, qsizetype(oku32(v, g + 8)), qsizetype(oku32(v, g + 12))};
+        if (t.yer < 0 || t.boy < 6 || t.yer + t.boy > v.size()) break;
+        return t;
+    }
+    throw PdfDuzenHatasi("TrueType dosyasında ad tablosu yok: " + ad);
+}
+
+// Ad tablosundan bir Windows (Unicode) ya da Mac (Roman) kaydının metni.
+QString ad_kaydi(const QByteArray& v, const AdTablosu& t, int kimlik) {
+    const qsizetype n = oku16(v, t.yer + 2), metinler = t.yer + oku16(v, t.yer + 4);
+    QString mac;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype r = t.yer + 6 + 12 * i;
+        if (r + 12 > t.yer + t.boy) break;
+        const int platform = oku16(v, r), kod = oku16(v, r + 2), ad = oku16(v, r + 6);
+        const qsizetype boy = oku16(v, r + 8), yer = metinler + oku16(v, r + 10);
+        if (ad != kimlik || yer + boy > v.size()) continue;
+        if (platform == 3 && (kod == 1 || kod == 10)) {
+            QString s;
+            for (qsizetype j = 0; j + 1 < boy; j += 2) s.append(QChar(char16_t(oku16(v, yer + j))));
+            return s;
+        }
+        if (platform == 1 && kod == 0 && mac.isEmpty()) mac = QString::fromLatin1(v.constData() + yer, boy);
+    }
+    return mac;
+}
+
+// Ad tablosu yalnız dört kayıtla (aile, stil, tam ad, PostScript adı)
+// dosyanın sonuna yeniden yazılır; tablo dizini yeni yeri gösterir.
+QByteArray aile_adini_degistir(QByteArray v, const std::string& ad, const QString& aile, QString& stil) {
+    const AdTablosu t = ad_tablosu_bul(v, ad);
+    stil = ad_kaydi(v, t, 2);
+    if (stil.isEmpty()) stil = QStringLiteral("Regular");
+    const QString ps = ad_kaydi(v, t, 6);
+    if (ps.isEmpty()) throw PdfDuzenHatasi("TrueType dosyasının PostScript adı yok: " + ad);
+    const std::array<std::pair<int, QString>, 4> kayitlar{{{1, aile}, {2, stil}, {4, aile + QLatin1Char(' ') + stil}, {6, ps}}};
+    QByteArray metin, tablo;
+    yaz16(tablo, 0);
+    yaz16(tablo, quint16(kayitlar.size()));
+    yaz16(tablo, quint16(6 + 12 * kayitlar.size()));
+    for (const auto& [kimlik, deger] : kayitlar) {
+        QByteArray b;
+        for (QChar c : deger) yaz16(b, c.unicode());
+        yaz16(tablo, 3);
+        yaz16(tablo, 1);
+        yaz16(tablo, 0x409);
+        yaz16(tablo, quint16(kimlik));
+        yaz16(tablo, quint16(b.size()));
+        yaz16(tablo, quint16(metin.size()));
+        metin += b;
+    }
+    tablo += metin;
+    while (v.size() % 4) v.append('\0');
+    const qsizetype yeni_yer = v.size();
+    v += tablo;
+    while (v.size() % 4) v.append('\0');
+    yaz32(v, t.kayit + 8, quint32(yeni_yer));
+    yaz32(v, t.kayit + 12, quint32(tablo.size()));
+    return v;
+}
 
 QRawFont ham_olustur(const QFont& f, double boyut) {
     QRawFont r = QRawFont::fromFont(f);
@@ -48,15 +167,43 @@ QRawFont ham_font(const Yuz& yuz, double boyut) {
     auto it = onbellek.find(anahtar);
     if (it != onbellek.end()) return it->second;
     QRawFont r = ham_olustur(yuz.t->qfont, boyut);
+    // Seçilen yüz kaydın kendisi olmalı; değilse hiçbir şey çizilmez.
+    if (!r.isValid() || r.familyName() != yuz.t->qfont.family())
+        throw PdfDuzenHatasi("Yazı yüzü yüklenemedi: " + yuz.ad);
     onbellek.emplace(std::move(anahtar), r);
     return r;
 }
 
-std::shared_ptr<const Yuz::Tablolar> tablolari_kur(const std::string& ad, const QFont& f, const std::string& anahtar) {
-    if (!QGuiApplication::instance())
-        throw PdfDuzenHatasi("Yazı yüzü için QGuiApplication gerekli: " + ad);
+bool gorunmez(char32_t k) {
+    return k < 0x20 || (k >= 0x7F && k < 0xA0) || (k >= 0x200B && k <= 0x200F) || (k >= 0x2060 && k <= 0x2064) ||
+           k == 0xFEFF;
+}
+
+// Yazı yüzünü belleğe alır: kendine özgü aile adıyla uygulamaya kaydeder ve
+// BMP için glif / ilerleme tablolarını çıkarır.
+std::shared_ptr<const Yuz::Tablolar> tablolari_kur(const std::string& ad, const QByteArray& dosya_verisi,
+                                                  const std::string& anahtar) {
+    if (!QGuiApplication::instance()) throw PdfDuzenHatasi("Yazı yüzü için QGuiApplication gerekli: " + ad);
+    QString aile, stil;
+    {
+        auto& k = kayitlar();
+        std::unique_lock kl(k.kilit);
+        aile = QStringLiteral("Tovalin PDF %1").arg(++k.sayac);
+    }
+    const QByteArray veri = aile_adini_degistir(dosya_verisi, ad, aile, stil);
+    QRawFont bilgi(veri, 12.0);
+    if (!bilgi.isValid()) throw PdfDuzenHatasi("TrueType dosyası okunamadı: " + ad);
+    if (QFontDatabase::addApplicationFontFromData(veri) < 0) throw PdfDuzenHatasi("TrueType dosyası okunamadı: " + ad);
+    QFont f(aile);
+    f.setStyleName(stil);
+    f.setWeight(QFont::Weight(bilgi.weight()));
+    f.setItalic(bilgi.style() != QFont::StyleNormal);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::NoFontMerging);
+
     QRawFont r = ham_olustur(f, EM);
-    if (!r.isValid()) throw PdfDuzenHatasi("Yazı yüzü yüklenemedi: " + ad);
+    if (!r.isValid() || r.familyName() != aile) throw PdfDuzenHatasi("Yazı yüzü yüklenemedi: " + ad);
     auto y = std::make_shared<Yuz::Tablolar>();
     y->anahtar = anahtar;
     y->qfont = f;
@@ -75,6 +222,25 @@ std::shared_ptr<const Yuz::Tablolar> tablolari_kur(const std::string& ad, const 
     const QList<QPointF> ilerlemeler = r.advancesForGlyphIndexes(glifler, QRawFont::UseDesignMetrics);
     y->ilerleme.resize(0x10000);
     for (int i = 0; i < 0x10000; ++i) y->ilerleme[i] = float(ilerlemeler[i].x() / EM);
+    // Yüzde olmayan karakter: denetim karakterleri hiç çizilmez; ötekiler
+    // yüzün yerine koyma işaretiyle (U+FFFD) çizilir. Başka bir yazı yüzüne
+    // hiç gidilmez.
+    y->yerine_glif = y->glif[0xFFFD];
+    y->yerine_ilerleme = y->ilerleme[0xFFFD];
+    if (y->yerine_glif == 0) {
+        y->yerine_glif = y->glif['?'];
+        y->yerine_ilerleme = y->ilerleme['?'];
+    }
+    for (int i = 0; i < 0x10000; ++i) {
+        if (y->glif[i] != 0) continue;
+        if (gorunmez(char32_t(i))) {
+            y->glif[i] = Yuz::CIZILMEZ;
+            y->ilerleme[i] = 0;
+        } else {
+            y->glif[i] = y->yerine_glif;
+            y->ilerleme[i] = y->yerine_ilerleme;
+        }
+    }
     return y;
 }
 
@@ -85,23 +251,45 @@ std::shared_ptr<const Yuz> yuz_yap(const std::string& ad, std::shared_ptr<const 
     return y;
 }
 
-// Yerleşik "Helvetica" adları: sistemin Helvetica karşılığı.
+QByteArray dosya_oku(const QString& yol, const std::string& ad) {
+    QFile dosya(yol);
+    if (!dosya.open(QIODevice::ReadOnly)) throw PdfDuzenHatasi("Font dosyası okunamadı: " + ad);
+    return dosya.readAll();
+}
+
+// Dosyanın tabloları: aynı dosya (aynı değişiklik zamanı ve boy) ve aynı
+// içerik bir kez yüklenir.
+std::shared_ptr<const Yuz::Tablolar> dosya_tablolari(const std::string& ad, const QString& yol) {
+    auto& k = kayitlar();
+    const std::string dosya = yol.toStdString();
+    const QFileInfo bilgi(yol);
+    const std::pair<qint64, qint64> damga{bilgi.lastModified().toMSecsSinceEpoch(), bilgi.size()};
+    {
+        std::shared_lock kl(k.kilit);
+        auto it = k.dosya_tablolari.find(dosya);
+        if (it != k.dosya_tablolari.end() && it->second.first == damga) return it->second.second;
+    }
+    const QByteArray veri = dosya_oku(yol, ad);
+    const QByteArray ozet = QCryptographicHash::hash(veri, QCryptographicHash::Sha256);
+    std::shared_ptr<const Yuz::Tablolar> t;
+    {
+        std::shared_lock kl(k.kilit);
+        auto it = k.icerik_tablolari.find(ozet);
+        if (it != k.icerik_tablolari.end()) t = it->second;
+    }
+    if (!t) t = tablolari_kur(ad, veri, ozet.toHex().toStdString());
+    std::unique_lock kl(k.kilit);
+    auto [it, yeni] = k.icerik_tablolari.emplace(ozet, t);
+    k.dosya_tablolari[dosya] = {damga, it->second};
+    return it->second;
+}
+
+// Yerleşik "Helvetica" adları: programla gelen Arimo yüzleri (Helvetica ile
+// aynı ölçülü). Sistemin yazı yüzlerine hiç bakılmaz.
 std::shared_ptr<const Yuz> yerlesik(const std::string& ad) {
-    static const std::map<std::string, std::pair<bool, bool>> ADLAR = {
-        {"Helvetica", {false, false}},
-        {"Helvetica-Bold", {true, false}},
-        {"Helvetica-Oblique", {false, true}},
-        {"Helvetica-BoldOblique", {true, true}},
-    };
-    auto it = ADLAR.find(ad);
-    if (it == ADLAR.end()) return nullptr;
-    QFont f(QStringLiteral("Helvetica"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setBold(it->second.first);
-    f.setItalic(it->second.second);
-    f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return yuz_yap(ad, tablolari_kur(ad, f, "yerlesik:" + ad));
+    auto it = yerlesik_adlar().find(ad);
+    if (it == yerlesik_adlar().end()) return nullptr;
+    return yuz_yap(ad, dosya_tablolari(ad, it->second));
 }
 
 }  // namespace
@@ -114,9 +302,9 @@ std::pair<quint32, float> Yuz::karakter(char32_t k) const {
     QRawFont r = ham_font(*this, EM);
     const char32_t dizi[1] = {k};
     const QString s = QString::fromUcs4(dizi, 1);
-    std::pair<quint32, float> sonuc{0, 0.f};
+    std::pair<quint32, float> sonuc{t->yerine_glif, t->yerine_ilerleme};
     const QList<quint32> g = r.glyphIndexesForString(s);
-    if (!g.isEmpty()) {
+    if (!g.isEmpty() && g.first() != 0) {
         sonuc.first = g.first();
         sonuc.second = float(r.advancesForGlyphIndexes(QList<quint32>{g.first()}, QRawFont::UseDesignMetrics)
                                  .value(0)
@@ -138,48 +326,17 @@ void ttf_kaydet(const std::string& ad, const std::string& dosya_yolu) {
     const QString yol = QString::fromStdString(dosya_yolu);
     if (!QFileInfo(yol).isFile()) throw PdfDuzenHatasi("Font dosyası bulunamadı: " + dosya_yolu);
     if (!QGuiApplication::instance()) throw PdfDuzenHatasi("Yazı yüzü için QGuiApplication gerekli: " + ad);
-
+    auto yuz = yuz_yap(ad, dosya_tablolari(ad, yol));
     auto& k = kayitlar();
-    const QFileInfo bilgi(yol);
-    const std::pair<qint64, qint64> damga{bilgi.lastModified().toMSecsSinceEpoch(), bilgi.size()};
-    {
-        std::shared_lock kl(k.kilit);
-        auto it = k.dosya_tablolari.find(dosya_yolu);
-        if (it != k.dosya_tablolari.end() && it->second.first == damga) {
-            auto yuz = yuz_yap(ad, it->second.second);
-            kl.unlock();
-            std::unique_lock yk(k.kilit);
-            k.yuzler[ad] = std::move(yuz);
-            return;
-        }
-    }
-    int kimlik;
-    {
-        std::unique_lock kl(k.kilit);
-        auto it = k.uygulama_fontlari.find(dosya_yolu);
-        if (it != k.uygulama_fontlari.end()) {
-            kimlik = it->second;
-        } else {
-            kimlik = QFontDatabase::addApplicationFont(yol);
-            if (kimlik < 0) throw PdfDuzenHatasi("TrueType dosyası okunamadı: " + dosya_yolu);
-            k.uygulama_fontlari[dosya_yolu] = kimlik;
-        }
-    }
-    // Dosyanın kendi aile ve stil adı: QFont bunlarla tam bu yüzü seçer.
-    QRawFont dosyadan(yol, 12.0);
-    if (!dosyadan.isValid()) throw PdfDuzenHatasi("TrueType dosyası okunamadı: " + dosya_yolu);
-    QFont f(dosyadan.familyName());
-    f.setStyleName(dosyadan.styleName());
-    f.setWeight(QFont::Weight(dosyadan.weight()));
-    f.setItalic(dosyadan.style() != QFont::StyleNormal);
-    f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::NoFontMerging);
-    auto tablolar = tablolari_kur(ad, f, dosya_yolu);
-
     std::unique_lock kl(k.kilit);
-    k.dosya_tablolari[dosya_yolu] = {damga, tablolar};
-    k.yuzler[ad] = yuz_yap(ad, std::move(tablolar));
+    k.yuzler[ad] = std::move(yuz);
+}
+
+void takma_ad_kaydet(const std::string& ad, const std::string& yuz) {
+    auto y = yuz_yap(ad, yuz_bul(yuz)->t);
+    auto& k = kayitlar();
+    std::unique_lock kl(k.kilit);
+    k.yuzler[ad] = std::move(y);
 }
 
 void aile_kaydet(const std::string& ad, const std::string& normal, const std::string& kalin,
@@ -327,6 +484,7 @@ void Cizici::metin(double x, double baz, const std::u32string& s, const Yuz& yuz
         // Bölünmez boşluk düz boşluk glifiyle çizilir: metin çıkarıldığında
         // sıradan boşluk olarak okunur.
         const auto [g, ilerle] = yuz.karakter(k == 0xA0 ? U' ' : k);
+        if (g == Yuz::CIZILMEZ) continue;
         glifler.push_back(g);
         yerler.push_back(QPointF(cx, baz));
         cx += ilerle * boyut;

@@ -16,16 +16,21 @@
 namespace pdf {
 
 // Kayıtlı bir yazı yüzü. BMP karakterleri için glif numarası ve ilerleme
-// (boyut 1 için, tasarım ölçüsü) kayıt anında hesaplanır.
+// (boyut 1 için, tasarım ölçüsü) kayıt anında hesaplanır. Yüzde olmayan bir
+// karakter yüzün yerine koyma işaretiyle (U+FFFD) çizilir, denetim
+// karakterleri hiç çizilmez (CIZILMEZ, genişlik 0).
 struct Yuz {
+    static constexpr quint32 CIZILMEZ = 0xFFFFFFFFu;
     // Aynı dosyanın yeniden kaydı tabloları paylaşır.
     struct Tablolar {
-        std::string anahtar;           // ham font önbelleğinin anahtarı (dosya ya da yerleşik ad)
-        QFont qfont;                   // QRawFont::fromFont ile ham fonta çevrilir
+        std::string anahtar;           // ham font önbelleğinin anahtarı (içerik özeti)
+        QFont qfont;                   // kayda özgü aile adıyla; QRawFont::fromFont ile ham fonta çevrilir
         double yukari = 0.9;           // ascent / em
         double asagi = 0.2;            // descent / em (pozitif)
         std::vector<quint32> glif;     // 0x10000 eleman
         std::vector<float> ilerleme;   // 0x10000 eleman, em cinsinden
+        quint32 yerine_glif = 0;       // U+FFFD (yoksa "?") glifi
+        float yerine_ilerleme = 0;
     };
     std::string ad;
     std::shared_ptr<const Tablolar> t;

@@ -35,22 +35,34 @@
 //   durmaz.
 // * Belge önce tamamen bellekte düzenlenip çizilir, sonra aynı klasörde geçici
 //   bir dosyaya yazılıp hedefin üstüne taşınır (rename). Yazma başarısızsa eski
-//   dosya olduğu gibi kalır ve `PdfYazmaHatasi` fırlar; erişim reddi ("dosya
-//   başka programda açık / yazılamıyor") `erisim_reddedildi()` ile ayırt edilir.
+//   dosya olduğu gibi kalır ve `PdfYazmaHatasi` fırlar; nedeni `tur()` söyler:
+//   dosya başka bir programda açık (kilitli), yazma izni yok, diskte yer yok ya
+//   da başka bir sistem hatası. `what()` kullanıcıya gösterilecek Türkçe
+//   metindir (dosya yazılmadı, neden, ne yapılmalı).
 //   Düzen hataları (`PdfDuzenHatasi`: bilinmeyen font, bozuk tablo tanımı)
 //   dosyaya dokunmadan fırlar.
 //
 // ---------------------------------------------------------------------------
 // Fontlar ve ölçüm
 // ---------------------------------------------------------------------------
+// * PDF metni yalnız kayıtlı dosyalardan ve programla gelen yüzlerden
+//   çizilir; sistemin yazı yüzü veritabanına (fontconfig) hiç gidilmez ve
+//   eksik bir glif için başka bir yazı yüzüne düşülmez: yüzde olmayan bir
+//   karakter o yüzün yerine koyma işaretiyle (U+FFFD) çizilir, denetim
+//   karakterleri (U+0000..001F, U+007F..009F, görünmez biçim karakterleri)
+//   hiç çizilmez. Aynı veri her makinede aynı PDF'i verir.
 // * `ttf_kaydet(ad, dosya)` bir TrueType dosyasını `ad` ile kaydeder (aynı ad
-//   yeniden kaydedilirse yenisi geçerlidir). `aile_kaydet(ad, normal, kalin,
-//   italik, kalin_italik)` <b>/<i> işaretlerinin hangi yüze gideceğini söyler.
+//   yeniden kaydedilirse yenisi geçerlidir). Dosya belleğe kendine özgü bir
+//   aile adıyla alınır; sistemde aynı adlı bir yazı yüzü olsa da çizim bu
+//   dosyayla yapılır. `aile_kaydet(ad, normal, kalin, italik, kalin_italik)`
+//   <b>/<i> işaretlerinin hangi yüze gideceğini söyler. `takma_ad_kaydet(ad,
+//   yuz)` var olan bir yüzü başka bir adla da kullanılır kılar.
 //   Kayıtlar süreç boyunca yaşar, iş parçacıkları arasında güvenlidir.
 // * Yerleşik "Helvetica", "Helvetica-Bold", "Helvetica-Oblique",
-//   "Helvetica-BoldOblique" adları kayıt gerekmeden vardır: sistemin
-//   Helvetica yerine geçen yazı yüzüyle çizilir (Türkçe harf garantisi yoktur;
-//   üreticiler bu durumda metni harf çevirisinden geçirir).
+//   "Helvetica-BoldOblique" adları kayıt gerekmeden vardır: kitaplığa gömülü
+//   Arimo yüzleriyle (Regular, Bold, Italic, BoldItalic; Helvetica/Arial
+//   ölçülü) çizilir. Bu adları kullanan üreticiler Türkçe harfleri yine de
+//   harf çevirisinden geçirir.
 // * `metin_genisligi(metin, font, boyut)` metnin punto cinsinden genişliği:
 //   fontun kendi tasarım ölçülerinden (hmtx ilerlemeleri / unitsPerEm x boyut),
 //   ekran DPI'sından bağımsız; çizim de aynı ilerlemelerle yapılır, yani
@@ -122,6 +134,7 @@
 #include <QByteArray>
 #include <QColor>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -144,20 +157,40 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Yazma hatasının nedeni.
+enum class YazmaHatasiTuru {
+    DOSYA_KULLANIMDA,   // hedef dosya başka bir programda açık (kilitli / meşgul)
+    ERISIM_REDDI,       // klasöre ya da dosyaya yazma izni yok (salt okunur)
+    DISK_DOLU,          // diskte yer yok (ya da dosya boyu sınırı)
+    DIGER               // klasör yok, giriş/çıkış hatası ...
+};
+
+// Sistem hata kodunun (errno) türü.
+YazmaHatasiTuru yazma_hatasi_turu(int sistem_kodu);
+
+// Kullanıcıya gösterilecek metin: dosya kaydedilmedi, neden, ne yapılmalı.
+// `yol` dosyanın tam yolu; metin dosyanın adını (ve gerekirse klasörünü) söyler.
+std::string yazma_hatasi_metni(YazmaHatasiTuru tur, const std::string& yol, int sistem_kodu);
+
 // Dosya yazılamadı. Hedefte önceden bir dosya varsa olduğu gibi kalmıştır.
+// what(): yazma_hatasi_metni.
 class PdfYazmaHatasi : public std::runtime_error {
 public:
-    PdfYazmaHatasi(const std::string& mesaj, std::string yol, bool erisim_reddi, int sistem_kodu)
-        : std::runtime_error(mesaj), yol_(std::move(yol)), erisim_(erisim_reddi), kod_(sistem_kodu) {}
-    // Erişim reddedildi: dosya başka bir programda açık / kilitli ya da
-    // klasör yazmaya kapalı. Üreticiler bu durumda "dosya açık" iletisini verir.
-    bool erisim_reddedildi() const { return erisim_; }
+    PdfYazmaHatasi(std::string yol, YazmaHatasiTuru tur, int sistem_kodu)
+        : std::runtime_error(yazma_hatasi_metni(tur, yol, sistem_kodu)), yol_(std::move(yol)), tur_(tur), kod_(sistem_kodu) {}
+    YazmaHatasiTuru tur() const { return tur_; }
+    // Hedef dosya başka bir programda açık: üreticiler kendi "dosya açık"
+    // iletisini verir.
+    bool dosya_kullanimda() const { return tur_ == YazmaHatasiTuru::DOSYA_KULLANIMDA; }
+    // Yazma izni yok (klasör ya da dosya yazmaya kapalı).
+    bool erisim_reddedildi() const { return tur_ == YazmaHatasiTuru::ERISIM_REDDI; }
+    bool disk_dolu() const { return tur_ == YazmaHatasiTuru::DISK_DOLU; }
     const std::string& yol() const { return yol_; }
     int sistem_kodu() const { return kod_; }
 
 private:
     std::string yol_;
-    bool erisim_;
+    YazmaHatasiTuru tur_;
     int kod_;
 };
 
@@ -193,6 +226,9 @@ void ttf_kaydet(const std::string& ad, const std::string& dosya_yolu);
 // normal yüzün adıdır; üyelerden biri bilinmiyorsa PdfDuzenHatasi.
 void aile_kaydet(const std::string& ad, const std::string& normal, const std::string& kalin,
                  const std::string& italik, const std::string& kalin_italik);
+// `yuz` (kayıtlı ya da yerleşik) `ad` ile de kullanılır; yüz bilinmiyorsa
+// PdfDuzenHatasi.
+void takma_ad_kaydet(const std::string& ad, const std::string& yuz);
 // Kayıtlı ya da yerleşik mi.
 bool font_var_mi(const std::string& ad);
 // Metnin (UTF-8) `font` ile `boyut` puntoda genişliği, punto.
@@ -495,7 +531,20 @@ private:
 };
 
 // Baytları `yol`a geçici dosya + rename ile yazar (PdfYazmaHatasi fırlatır).
+// Var olan hedef başka bir programın kilidi altındaysa ya da yazmaya kapalıysa
+// üstüne konmaz.
 void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar);
+
+// Açık bir dosyanın üzerinde başka bir programın kilidi (flock ya da fcntl
+// kaydı) var mı. Yazıcı ve "dosya açık mı" yoklamaları bunu kullanır.
+bool baska_program_kilitlemis(int fd);
+
+// Testler için: dosyaya_guvenle_yaz her adımdan önce kancayı çağırır; kanca
+// sıfırdan farklı bir errno döndürürse o adım o hatayla başarısız sayılır.
+// Öncekini döndürür; boş işlev kancayı kaldırır.
+enum class YazmaAdimi { GECICI_DOSYA, YAZMA, DEGISTIRME };
+using YazmaKancasi = std::function<int(YazmaAdimi adim, const std::string& yol)>;
+YazmaKancasi yazma_kancasi_kur(YazmaKancasi kanca);
 
 // Tek sayfalık serbest tuval: verilen yerlere çerçeve koyup içini doldurur
 // (sınav kâğıdı üst baskısı gibi). Konumlar sol-alt köşeden.

@@ -35,6 +35,25 @@ bool bosluk_mu(const std::string& s) {
     return true;
 }
 
+// Bağlı harf glifleri (U+FB00-U+FB06: ﬀ ﬁ ﬂ ﬃ ﬄ ﬅ ﬆ) harflerine açılır:
+// "Coğraﬁ" -> "Coğrafi". UTF-8'de hepsi EF AC 80..86'dır.
+std::string bag_ac(const std::string& s) {
+    if (s.find('\xEF') == std::string::npos) return s;
+    static const char* const ACILIM[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    std::string r;
+    r.reserve(s.size() + 2);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i + 2 < s.size() && s[i] == '\xEF' && s[i + 1] == '\xAC' && static_cast<unsigned char>(s[i + 2]) >= 0x80 &&
+            static_cast<unsigned char>(s[i + 2]) <= 0x86) {
+            r += ACILIM[static_cast<unsigned char>(s[i + 2]) - 0x80];
+            i += 2;
+        } else {
+            r += s[i];
+        }
+    }
+    return r;
+}
+
 // Değerleri sıralayıp zincirleme kümeler: her değer bir öncekinden en çok
 // `tolerans` uzaktaysa aynı kümeye girer. Dönen: her girdi için küme numarası
 // (küme numaraları değer sırasıyla artar).
@@ -79,7 +98,7 @@ std::string satiri_diz(const std::vector<const Karakter*>& satir) {
                                          k->kelime >= 0 && onceki->kelime_sonu && k->kelime_basi;
             if (aralik || kaynakta_bosluk) kelimeyi_bitir();
         }
-        kelime += k->metin;
+        kelime += bag_ac(k->metin);
         onceki = k;
     }
     kelimeyi_bitir();

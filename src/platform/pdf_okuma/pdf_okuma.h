@@ -38,6 +38,8 @@
 //     eklenir. Bir yazı tipinin boşluğu çözülemezse (Type3, Identity dışı CID
 //     kodlaması, ToUnicode'suz CID yazı tipi, /Widths'siz basit yazı tipi) o
 //     sayfada poppler'in kelime sınırları da boşluk sayılır.
+//   * Bağlı harf glifleri (U+FB00-U+FB06: ﬀ ﬁ ﬂ ﬃ ﬄ ﬅ ﬆ) harflerine açılır
+//     ("Coğraﬁ" -> "Coğrafi"); tablo hücrelerinde de.
 //   * Kelimeler tek boşlukla, satırlar "\n" ile birleşir. Aynı taban
 //     çizgisindeki bir tablo satırının hücreleri böylece tek metin satırı olur.
 //

@@ -1,12 +1,15 @@
 #include "servisler/belge_basimevi/belge_basimevi.h"
 
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <array>
 #include <iostream>
@@ -76,24 +79,29 @@ FontOrtami FontOrtami::varsayilan() {
 
 PdfFontlari get_pdf_fonts() { return get_pdf_fonts(FontOrtami::varsayilan()); }
 
+void arial_yerine_kaydet(const std::pair<std::string, std::string>& sistem_dosyalari, bool aile) {
+    for (const std::string& d : {sistem_dosyalari.first, sistem_dosyalari.second})
+        if (!QFileInfo(QString::fromStdString(d)).isFile()) throw pdf::PdfDuzenHatasi("Font dosyası bulunamadı: " + d);
+    pdf::takma_ad_kaydet("ArialTR", "Helvetica");
+    pdf::takma_ad_kaydet("ArialTR-Bold", "Helvetica-Bold");
+    if (aile) pdf::aile_kaydet("ArialTR", "ArialTR", "ArialTR-Bold", "ArialTR", "ArialTR-Bold");
+}
+
 PdfFontlari get_pdf_fonts(const FontOrtami& ortam) {
     std::string font_name = "Helvetica", font_bold = "Helvetica-Bold";
-    auto kaydet = [](const std::string& ad, const std::string& normal, const std::string& kalin) {
-        pdf::ttf_kaydet(ad, normal);
-        pdf::ttf_kaydet(ad + "-Bold", kalin);
-        pdf::aile_kaydet(ad, ad, ad + "-Bold", ad, ad + "-Bold");
-    };
     try {
         const std::string normal = ortam.kaynak_yol((QDir("assets").filePath("Arimo-Regular.ttf")).toStdString());
         const std::string kalin = ortam.kaynak_yol((QDir("assets").filePath("Arimo-Bold.ttf")).toStdString());
         if (QFileInfo(QString::fromStdString(normal)).exists() && QFileInfo(QString::fromStdString(kalin)).exists()) {
-            kaydet("ArimoTR", normal, kalin);
+            pdf::ttf_kaydet("ArimoTR", normal);
+            pdf::ttf_kaydet("ArimoTR-Bold", kalin);
+            pdf::aile_kaydet("ArimoTR", "ArimoTR", "ArimoTR-Bold", "ArimoTR", "ArimoTR-Bold");
             font_name = "ArimoTR";
             font_bold = "ArimoTR-Bold";
         } else {
             auto it = ortam.sistem_fontlari.find(ortam.sistem_adi);
             if (it != ortam.sistem_fontlari.end()) {
-                kaydet("ArialTR", it->second.first, it->second.second);
+                arial_yerine_kaydet(it->second, true);
                 font_name = "ArialTR";
                 font_bold = "ArialTR-Bold";
             }
@@ -256,6 +264,11 @@ void varsayilan_pdf_acici(const std::string& dosya_yolu) {
     p.start(program, {yol});
     if (!p.waitForStarted()) throw std::runtime_error(program.toStdString() + " başlatılamadı: " + p.errorString().toStdString());
     p.waitForFinished(-1);
+    // xdg-open dosyayı açacak bir program bulamazsa sıfırdan farklı kodla biter.
+    if (p.exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error(program.toStdString() + " beklenmedik biçimde sonlandı");
+    if (p.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " dosyayı açamadı (çıkış kodu " + std::to_string(p.exitCode()) + ")");
 }
 
 void pdf_dosyasini_ac(const std::string& dosya_yolu) {
@@ -268,12 +281,32 @@ void pdf_dosyasini_ac(const std::string& dosya_yolu) {
     else varsayilan_pdf_acici(dosya_yolu);
 }
 
-void ac_pdf_dosyasi(const std::string& dosya_yolu) {
+QString pdf_acilamadi_basligi() { return QStringLiteral("PDF Açılamadı"); }
+
+QString pdf_acilamadi_mesaji(const std::string& dosya_yolu) {
+    return QStringLiteral("PDF dosyası kaydedildi, ancak otomatik olarak açılamadı (PDF görüntüleyici başlatılamadı).\n\n"
+                          "Dosyanın yeri:\n") +
+           QString::fromStdString(dosya_yolu) + QStringLiteral("\n\nDosyayı bu konumdan kendiniz açabilirsiniz.");
+}
+
+bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
+    std::string hata;
     try {
         pdf_dosyasini_ac(dosya_yolu);
+        return true;
     } catch (const std::exception& e) {
-        std::cout << "PDF otomatik olarak açılamadı: " << e.what() << std::endl;
+        hata = e.what();
     } catch (...) {
-        std::cout << "PDF otomatik olarak açılamadı: bilinmeyen hata" << std::endl;
+        hata = "bilinmeyen hata";
     }
+    std::cout << "PDF otomatik olarak açılamadı: " << hata << std::endl;
+    // Kullanıcı dosyanın kaydedildiğini ve nerede olduğunu görür (yalnız arayüz iş parçacığında).
+    auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (uygulama && QThread::currentThread() == uygulama->thread()) {
+        try {
+            uyari_goster(pdf_acilamadi_basligi(), pdf_acilamadi_mesaji(dosya_yolu));
+        } catch (...) {
+        }
+    }
+    return false;
 }

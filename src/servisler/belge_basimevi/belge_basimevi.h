@@ -47,10 +47,19 @@ struct FontOrtami {
 };
 
 // Aday sırası: kaynak klasöründe iki Arimo dosyası ("ArimoTR"), yoksa
-// sistemin Arial'ı / Liberation Sans'ı ("ArialTR"), o da olmazsa yerleşik
+// sistemin Arial'ı / Liberation Sans'ı varsa "ArialTR", o da olmazsa yerleşik
 // "Helvetica". Her çağrı fontları yeniden kaydeder; hiçbir hata dışarı çıkmaz.
+// Hangi ad dönerse dönsün PDF'e yalnız programla gelen yüzler girer:
+// "ArialTR" adları sistem dosyalarıyla değil, PDF katmanının yerleşik Arimo
+// yüzleriyle (Arial ölçülü) çizilir; sistem dosyalarının yalnız varlığına
+// bakılır. Böylece aynı veri her makinede aynı PDF'i verir.
 PdfFontlari get_pdf_fonts();
 PdfFontlari get_pdf_fonts(const FontOrtami& ortam);
+
+// "ArialTR" / "ArialTR-Bold" adlarını programın yerleşik Arimo yüzlerine
+// bağlar; `sistem_dosyalari`ndan biri yoksa PdfDuzenHatasi (kayıt değişmez).
+// `aile`: "ArialTR" ailesi de kurulur (italik düz, kalın italik kalın yüz).
+void arial_yerine_kaydet(const std::pair<std::string, std::string>& sistem_dosyalari, bool aile);
 
 // `font_name` tam olarak "Helvetica" ise 12 Türkçe harfi ASCII karşılığına
 // çevirir (İ→I, ı→i, Ş→S, ş→s, Ğ→G, ğ→g, Ç→C, ç→c, Ö→O, ö→o, Ü→U, ü→u);
@@ -133,11 +142,19 @@ using PdfAcici = std::function<void(const std::string& dosya_yolu)>;
 // Açıcıyı değiştirir (testler); öncekini döndürür. Boş işlev varsayılana döner.
 PdfAcici pdf_acici_kur(PdfAcici acici);
 // Varsayılan açıcı: Windows'ta explorer (beklemez), macOS'ta open, diğerlerinde
-// xdg-open (biterken beklenir); program argüman listesiyle başlatılır.
+// xdg-open (biterken beklenir; sıfırdan farklı çıkış kodu da başarısızlıktır);
+// program argüman listesiyle başlatılır.
 void varsayilan_pdf_acici(const std::string& dosya_yolu);
 // Kurulu açıcıyı (yoksa varsayılanı) çağırır; başaramazsa fırlatır. Hatayı
 // kullanıcıya kendisi göstermek isteyen çağıranlar içindir.
 void pdf_dosyasini_ac(const std::string& dosya_yolu);
-// Açıcıyı çağırır; hata olursa konsola "PDF otomatik olarak açılamadı: "
-// ve hata metnini yazar, normal döner.
-void ac_pdf_dosyasi(const std::string& dosya_yolu);
+// Görüntüleyici başlatılamadığında bütün üreticilerin gösterdiği tek ileti:
+// dosya kaydedildi, yeri, otomatik açılamadı.
+QString pdf_acilamadi_basligi();
+QString pdf_acilamadi_mesaji(const std::string& dosya_yolu);
+// Açıcıyı çağırır; açıldıysa true. Başaramazsa konsola "PDF otomatik olarak
+// açılamadı: " ve hata metnini yazar, arayüz iş parçacığındaysa kullanıcıya
+// pdf_acilamadi_basligi / pdf_acilamadi_mesaji uyarı kutusunu gösterir ve
+// false döner (hiçbir hata dışarı çıkmaz). Bütün PDF üreticileri bitmiş
+// dosyayı bununla açar.
+bool ac_pdf_dosyasi(const std::string& dosya_yolu);

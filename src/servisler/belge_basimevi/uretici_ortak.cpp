@@ -117,7 +117,10 @@ bool yaz_bildir_ac(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, c
     try {
         doc.olustur(elements);
     } catch (const pdf::PdfYazmaHatasi& h) {
-        if (!h.erisim_reddedildi()) throw;
+        // Dosya başka programda açık: modülün kendi bildirimi. Yazma izni yok,
+        // disk dolu ve öteki yazma hataları kendi metinleriyle (hatanın what()'ı:
+        // dosya kaydedilmedi, neden, ne yapılmalı) çağırana gider.
+        if (!h.dosya_kullanimda()) throw;
         dosya_acik_bildirimi(dosya_adi);
         return false;
     }

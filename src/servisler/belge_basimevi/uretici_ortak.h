@@ -41,12 +41,14 @@ std::string mudur_metni(const PdfFontlari& f);
 // `aralik` satır aralığı (0: boyutun 1,2 katı).
 pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h, double aralik = 0);
 
-// Dosya başka programda açık (yazma izni reddedildi) bildirimi, 6000 ms.
+// Dosya başka programda açık bildirimi, 6000 ms.
 void dosya_acik_bildirimi(const std::string& dosya_adi);
 
 // Belgeyi yazar; dosya başka bir programda açıksa bildirimini gösterip false
-// döner (başka yazma hataları fırlar). Yazıldıysa "Başarılı" bildirimini
-// (`ilk_satir`, boş satır, "Dosya: " ve yol) gösterir ve dosyayı açar.
+// döner. Başka yazma hataları (yazma izni yok, disk dolu ...) kendi Türkçe
+// metinleriyle pdf::PdfYazmaHatasi olarak fırlar; eski dosya yerinde kalır.
+// Yazıldıysa "Başarılı" bildirimini (`ilk_satir`, boş satır, "Dosya: " ve
+// yol) gösterir ve dosyayı ac_pdf_dosyasi ile açar.
 bool yaz_bildir_ac(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, const std::string& dosya_adi,
                    const QString& ilk_satir);
 

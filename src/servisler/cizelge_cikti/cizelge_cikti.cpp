@@ -246,7 +246,9 @@ std::string cizelge_cikti_uretici(const std::vector<TakvimOturumu>& current_sche
     try {
         belge.olustur(akis);
     } catch (const pdf::PdfYazmaHatasi& h) {
-        if (h.erisim_reddedildi()) throw CizelgeCiktiHatasi(pdf_acik_mesaji(dosya));
+        // Başka programda açık dosya için kendi iletisi; yazma izni yok, disk
+        // dolu ve öteki hatalar kendi Türkçe metinleriyle (what()) geçer.
+        if (h.dosya_kullanimda()) throw CizelgeCiktiHatasi(pdf_acik_mesaji(dosya));
         throw;
     }
     return yol;

@@ -22,7 +22,8 @@ inline constexpr const char* SINIF_BULUNAMADI_MESAJI = "Seçilen seviyelere ait 
 // Takvim PDF'ini yazar, dosyanın yolunu döndürür. Çağıranın iş parçacığında
 // çalışır (QGuiApplication gerekir). Seviyede sınıf yoksa ya da dosya
 // başka programda açık olduğu için yazılamıyorsa CizelgeCiktiHatasi; diğer
-// hatalar olduğu gibi geçer. `saat` yalnız eğitim yılı tahmini içindir.
+// hatalar olduğu gibi geçer (yazma izni yok, disk dolu: pdf::PdfYazmaHatasi,
+// what() kullanıcıya gösterilecek metin). `saat` yalnız eğitim yılı tahmini içindir.
 std::string cizelge_cikti_uretici(const std::vector<TakvimOturumu>& current_schedule,
                                   const std::vector<std::string>& tum_siniflar, const std::string& program_adi,
                                   const std::vector<std::string>& secilen_seviyeler, bool renkli_mi = false,

@@ -248,12 +248,18 @@ std::optional<HucreDersi> EokulOkuyucu::hucre_oku(const std::string& hucre) {
         }
     }
 
-    // 11.1 Kesilmiş ders adı: onu başlatan bilinen derslerin en kısası.
+    // 11.1 Kesilmiş ders adı: onu başlatan bilinen derslerin en kısası. Adın
+    // eksik kalan kısmı (hücrede alt satıra kaymış "BİLGİSİ" gibi) öğretmen
+    // metninin başındaysa öğretmen adına ait değildir; aşağıda atılır.
+    std::vector<std::string> tamamlanan;
     if (!ders.empty() && !bilinen_dersler.count(ders) && uzunluk(ders) > 10) {
         const std::string* en_kisa = nullptr;
         for (const auto& d : bilinen_dersler)
             if (ile_basliyor(d, ders) && (!en_kisa || uzunluk(d) < uzunluk(*en_kisa))) en_kisa = &d;
-        if (en_kisa) ders = *en_kisa;
+        if (en_kisa) {
+            tamamlanan = kelimeler(en_kisa->substr(ders.size()));
+            ders = *en_kisa;
+        }
     }
     // 11.2 Derse yapışmış öğretmen adı.
     if (ogretmen.empty() && !ders.empty()) {
@@ -278,6 +284,15 @@ std::optional<HucreDersi> EokulOkuyucu::hucre_oku(const std::string& hucre) {
         } else if (auto k = ayir(ders, ogretmen)) {
             ders = *k;
         }
+    }
+
+    // Ders adını tamamlayan kelimeler öğretmen metninin başından atılır
+    // (baştan, kelime kelime, ilk farklı kelimeye kadar).
+    if (!tamamlanan.empty() && !ogretmen.empty()) {
+        const std::vector<std::string> w = kelimeler(ogretmen);
+        size_t k = 0;
+        while (k < w.size() && k < tamamlanan.size() && w[k] == tamamlanan[k]) ++k;
+        if (k > 0) ogretmen = birlestir(w, " ", k);
     }
 
     // 12.
@@ -313,5 +328,9 @@ std::string EokulOkuyucu::ogretmen_adi(const std::string& ad) {
 std::string eokul_ders_programi_cozumle(const std::string& dosya_yolu) {
     ders_plani::EokulOkuyucu okuyucu;
     return programi_isle(dosya_yolu, okuyucu,
-                         {.program_turu = "e-Okul", .rapor_basligi = "✅ İşlem Başarıyla Tamamlandı!", .lejant_kipi = false});
+                         {.program_turu = "e-Okul",
+                          .rapor_basligi = "✅ İşlem Başarıyla Tamamlandı!",
+                          .okunamadi_metni = "Seçilen PDF dosyasından e-Okul ders programı okunamadı: dosyada tanınan "
+                                             "bir sınıf, ders ve öğretmen bulunamadı. Hiçbir kayıt değiştirilmedi.",
+                          .lejant_kipi = false});
 }

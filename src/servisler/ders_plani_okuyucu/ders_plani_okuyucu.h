@@ -17,8 +17,10 @@
 #include <vector>
 
 // Dosyadaki programı okur, dersleri, müfredatları, öğretmenleri ve haftalık
-// ders tablosunu yeniden kurar; rapor metnini döner. Sınıf uyuşmazlığında
-// ders_programi::DersProgramiHatasi; PDF ve veritabanı hataları olduğu gibi.
+// ders tablosunu yeniden kurar, tek kez onaylar ve rapor metnini döner.
+// Dosyayı tanıyıp reddederse (sınıf uyuşmazlığı) ders_programi::DersProgramiHatasi,
+// sınıf, ders ya da öğretmen okuyamazsa ders_programi::ProgramOkunamadi;
+// ikisinde de veritabanı değişmez. PDF ve veritabanı hataları olduğu gibi.
 std::string eokul_ders_programi_cozumle(const std::string& dosya_yolu);
 
 namespace ders_plani {

@@ -132,16 +132,14 @@ public:
             }
         }
         islenen_dersler.insert(d_ad);
-        if (lejant_) {
-            try {
-                db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)",
-                             {sinif_id_, ders_id, get_ders_ortak_sinav_mi(d_ad)});
-            } catch (const vt::VeritabaniHatasi& e) {
-                if (!islem_hatasi_mi(e)) throw;
-                db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)",
-                             {sinif_id_, ders_id});
-            }
-        } else {
+        // Sınıf-ders bağı dersin kendi sınav bayrağını taşır: sınava girmeyen
+        // bir dersin (beden eğitimi, müzik, rehberlik ...) bağı da sınava
+        // dahil değildir (ders ekranı açık bağın kapalı derste durmasına izin vermez).
+        try {
+            db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)",
+                         {sinif_id_, ders_id, get_ders_ortak_sinav_mi(d_ad)});
+        } catch (const vt::VeritabaniHatasi& e) {
+            if (!islem_hatasi_mi(e)) throw;
             db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)", {sinif_id_, ders_id});
         }
     }
@@ -152,8 +150,9 @@ public:
         if (it != ogretmen_onbellek_.end()) {
             ogretmen_id = it->second;
         } else {
-            db_.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {o_ad});
-            ogretmen_id = id_oku(db_, "SELECT id FROM ogretmenler WHERE adi_soyadi = ?", o_ad, "Öğretmen");
+            auto id = ogretmen_kimligi(db_, o_ad);
+            if (!id) throw std::runtime_error("Öğretmen kaydı okunamadı: " + o_ad);
+            ogretmen_id = *id;
             if (lejant_) ogretmen_onbellek_.emplace(o_ad, ogretmen_id);
         }
         islenen_ogretmenler.insert(o_ad);
@@ -187,6 +186,13 @@ struct SayfaKaydi {
 };
 
 }  // namespace
+
+std::optional<long long> ogretmen_kimligi(vt::Baglanti& db, const std::string& adi_soyadi) {
+    db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {adi_soyadi});
+    auto id = db.tek_deger("SELECT id FROM ogretmenler WHERE adi_soyadi = ?", {adi_soyadi});
+    if (!id || id->bos_mu()) return std::nullopt;
+    return id->tam();
+}
 
 std::string uyusmazlik_metni(const std::string& program_turu, const std::set<std::string>& db_siniflar,
                              const std::set<std::string>& pdf_siniflar) {
@@ -244,6 +250,12 @@ std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kuralla
             kurallar.dersleri_oku(pdf, s.sayfa, kosu);
         }
     }
+
+    // Tanınan sınıfı, okunan dersi ya da öğretmeni olmayan dosya (başka bir
+    // düzen, sınıf listesi, mektup) eski programı silip yerine hiçbir şey
+    // koymasın: bağlantı onaysız kapanır, silme ve yazılanlar geri alınır.
+    if (kosu.islenen_siniflar.empty() || kosu.islenen_dersler.empty() || kosu.islenen_ogretmenler.empty())
+        throw ProgramOkunamadi(ayarlar.okunamadi_metni);
 
     if (!okul_muduru_adi.empty()) {
         db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {okul_muduru_adi});

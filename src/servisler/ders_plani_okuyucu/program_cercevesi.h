@@ -5,8 +5,9 @@
 // sınıflarla karşılaştırılır, dört program tablosu (sinif_dersleri,
 // ogretmen_program, dersler, ogretmenler) boşaltılır, sayfa sayfa okuyucunun
 // bulduğu dersler yazılır, okul müdürüne unvanı verilir, tek kez onaylanır
-// ve bir rapor metni döner. Uyuşmazlıkta ya da herhangi bir hatada hiçbir
-// değişiklik kalıcı olmaz.
+// ve bir rapor metni döner. Onay yalnızca dosyadan en az bir sınıf, bir ders
+// ve bir öğretmen okunduğunda verilir; uyuşmazlıkta, hiçbir şey okunamayınca
+// ya da herhangi bir hatada hiçbir değişiklik kalıcı olmaz.
 //
 // Düzene özgü kurallar (sayfanın sınıfı, müdür adı, sayfanın dersleri)
 // DuzenKurallari'ndan gelir.
@@ -27,11 +28,19 @@ class Baglanti;
 
 namespace ders_programi {
 
-// Okuyucunun kullanıcıya gösterilecek reddi (sınıf uyuşmazlığı).
-// what(): Türkçe kullanıcı metni.
+// Okuyucunun kullanıcıya gösterilecek reddi: dosyayı tanıdı ama kabul etmedi
+// (sınıf uyuşmazlığı). what(): Türkçe kullanıcı metni. Hiçbir şey değişmedi.
 class DersProgramiHatasi : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Dosyadan bu düzende bir program okunamadı (tanınan sınıf, ders ya da
+// öğretmen yok): başka bir düzenin okuyucusu denenebilir. what(): Türkçe
+// kullanıcı metni. Hiçbir şey değişmedi.
+class ProgramOkunamadi : public DersProgramiHatasi {
+public:
+    using DersProgramiHatasi::DersProgramiHatasi;
 };
 
 // ---- Metin yardımcıları (UTF-8) ----
@@ -87,14 +96,21 @@ struct CerceveAyarlari {
     // Uyuşmazlık metninde "... yüklemeye çalıştığınız " ile " ders programındaki" arası.
     std::string program_turu;   // "e-Okul" ya da ""
     std::string rapor_basligi;  // raporun ilk satırı ("\n\n" hariç)
-    // Lejantlı okuyucu: ders/öğretmen kimlikleri koşu boyunca önbellekte,
-    // sınıf-ders bağı dersin katalogdaki ortak sınav bayrağıyla yazılır.
+    // Dosyadan program okunamadığında (ProgramOkunamadi) kullanıcı metni.
+    std::string okunamadi_metni;
+    // Lejantlı okuyucu: ders/öğretmen kimlikleri koşu boyunca önbellekte.
     bool lejant_kipi = false;
 };
 
-// Çerçeveyi çalıştırır ve rapor metnini döner. Uyuşmazlıkta
-// DersProgramiHatasi; PDF ve veritabanı hataları olduğu gibi geçer.
+// Çerçeveyi çalıştırır, onaylar ve rapor metnini döner. Uyuşmazlıkta
+// DersProgramiHatasi, okunan sınıf, ders ya da öğretmen yoksa
+// ProgramOkunamadi (ikisinde de veritabanı değişmez); PDF ve veritabanı
+// hataları olduğu gibi geçer (işlem geri alınır).
 std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kurallar, const CerceveAyarlari& ayarlar);
+
+// Öğretmen yazımının ilk adımı: öğretmeni (yoksa, varsayılan unvanla) ekler
+// ve kimliğini okur; satır okunamazsa boş.
+std::optional<long long> ogretmen_kimligi(vt::Baglanti& db, const std::string& adi_soyadi);
 
 // Uyuşmazlık metni (sınıflar kod noktası sırasıyla).
 std::string uyusmazlik_metni(const std::string& program_turu, const std::set<std::string>& db_siniflar,

@@ -65,14 +65,6 @@ std::vector<pdf::AkisPtr> salon_formu(const std::string& ad, const std::string& 
             pdf::paragraf(pdf::kacis(tr("ÖĞRETMEN MASASI / YAZI TAHTASI")), desk), pdf::bosluk(3, 1), t};
 }
 
-// Görüntüleyici: belge temelinin değiştirilebilir açıcısı; hata sessizce yutulur.
-void sessizce_ac(const std::string& yol) {
-    try {
-        pdf_dosyasini_ac(yol);
-    } catch (...) {
-    }
-}
-
 void basari_bildirimi(const QString& mesaj) {
     try {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) throw std::runtime_error("arayüz yok");
@@ -129,12 +121,12 @@ void form_taslagi_hazirla_servis() {
     const std::string dosya_adi = form_taslagi_dosya_yolu();
     pdf::Belge doc(dosya_adi, pdf::A4, pdf::KenarBosluklari{15, 15, 15, 15});
 
-    // Fontlar: yalnız Windows'ta sistemin Arial'ı; başka her yerde yerleşik Helvetica.
+    // Fontlar: yalnız Windows'ta (sistemin Arial'ı varsa) "ArialTR"; başka her
+    // yerde yerleşik Helvetica. İkisi de programla gelen Arimo yüzleriyle çizilir.
     std::string font_name = "Helvetica", font_bold = "Helvetica-Bold";
     if (isletim_sistemi_adi() == "Windows") {
         try {
-            pdf::ttf_kaydet("ArialTR", "C:\\Windows\\Fonts\\arial.ttf");
-            pdf::ttf_kaydet("ArialTR-Bold", "C:\\Windows\\Fonts\\arialbd.ttf");
+            arial_yerine_kaydet({"C:\\Windows\\Fonts\\arial.ttf", "C:\\Windows\\Fonts\\arialbd.ttf"}, false);
             font_name = "ArialTR";
             font_bold = "ArialTR-Bold";
         } catch (...) {
@@ -190,8 +182,11 @@ void form_taslagi_hazirla_servis() {
         uyari_goster(QStringLiteral("Uyarı"), QStringLiteral("Sistemde şablonu oluşturulacak salon bulunamadı."));
         return;
     }
+    // Yazılamazsa (dosya başka programda açık, yazma izni yok, disk dolu ...)
+    // pdf::PdfYazmaHatasi kendi Türkçe metniyle çağırana gider; eski dosya kalır.
     doc.olustur(elements);
-    sessizce_ac(dosya_adi);
+    // Görüntüleyici başlatılamazsa bütün üreticilerin ortak iletisi gösterilir.
+    ac_pdf_dosyasi(dosya_adi);
     basari_bildirimi(QStringLiteral("Tüm salonlar için boş oturma planı şablonları oluşturuldu.\n\nDosya, Arşiv klasörüne '") +
                      QString::fromStdString(dosya_adi) + QStringLiteral("' adıyla kaydedildi."));
 }

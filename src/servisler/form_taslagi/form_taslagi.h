@@ -4,7 +4,9 @@
 // "Bos_Salon_Planlari_Sablonu.pdf" olur (eskisinin yerine geçer).
 //
 // Salon yoksa uyarı kutusu gösterir, dosya yazmaz. Belge yazılamazsa (dosya
-// başka programda açık ...) hata çağırana ulaşır; eski dosya olduğu gibi kalır.
+// başka programda açık, yazma izni yok, disk dolu ...) pdf::PdfYazmaHatasi
+// kullanıcıya gösterilecek Türkçe metniyle çağırana ulaşır; eski dosya olduğu
+// gibi kalır. Görüntüleyici başlatılamazsa ac_pdf_dosyasi'nın ortak iletisi.
 #pragma once
 
 #include <string>

@@ -2,10 +2,8 @@
 
 #include "servisler/guvenlik/fernet.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QString>
+#include "veritabani/kayit_merkezi/veri_klasoru.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,30 +27,12 @@ namespace {
 constexpr std::string_view SQLITE_BASLIGI = "SQLite format 3";   // sondaki sıfır baytı olmadan
 constexpr size_t OKUMA_PARCASI = size_t{1} << 20;
 
-HataKutusu& kutu_ref() {
-    static HataKutusu k;
-    return k;
-}
-SurecBitirici& bitirici_ref() {
-    static SurecBitirici b;
-    return b;
-}
 YazmaKancasi& kanca_ref() {
     static YazmaKancasi k;
     return k;
 }
 
-void varsayilan_hata_kutusu(const std::string& baslik, const std::string& metin) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox::critical(nullptr, QString::fromStdString(baslik), QString::fromStdString(metin));
-    } else {
-        std::cerr << baslik << ": " << metin << std::endl;
-    }
-}
-
-std::runtime_error sistem_hatasi(const std::string& ne, int hata_no) {
-    return std::runtime_error(ne + ": " + std::strerror(hata_no));
-}
+ariza::DosyaHatasi sistem_hatasi(const std::string& ne, int hata_no) { return ariza::DosyaHatasi(ne, hata_no); }
 
 class Tanitici {
 public:
@@ -74,7 +55,8 @@ private:
     int fd_;
 };
 
-// Parça parça okunan kaynak dosya.
+// Parça parça okunan kaynak dosya: ya kendi tanıtıcısıyla ya da (kilit
+// verilmişse) SQLite kilidinin tanıtıcısından.
 class Kaynak {
 public:
     explicit Kaynak(const std::string& yol) : f_(::open(yol.c_str(), O_RDONLY | O_CLOEXEC)), tampon_(OKUMA_PARCASI, '\0') {
@@ -83,10 +65,18 @@ public:
         if (::fstat(f_.fd(), &st) != 0) throw sistem_hatasi("Dosya bilgisi okunamadı", errno);
         if (!S_ISREG(st.st_mode)) throw std::runtime_error("Veritabanı yolu sıradan bir dosya değil.");
     }
+    explicit Kaynak(const vt::KilitliDosya& kilit) : kilit_(&kilit), kalan_(kilit.boyut()), tampon_(OKUMA_PARCASI, '\0') {}
 
     // Sonraki parça; dosyanın sonunda boş. Parça, tampon dolana ya da dosya
     // bitene kadar okunur.
     std::string_view oku() {
+        if (kilit_) {
+            const size_t n = static_cast<size_t>(std::min<std::int64_t>(kalan_, static_cast<std::int64_t>(tampon_.size())));
+            if (n) kilit_->oku(konum_, tampon_.data(), n);
+            konum_ += static_cast<std::int64_t>(n);
+            kalan_ -= static_cast<std::int64_t>(n);
+            return std::string_view(tampon_.data(), n);
+        }
         size_t n = 0;
         while (n < tampon_.size()) {
             const ssize_t r = ::read(f_.fd(), tampon_.data() + n, tampon_.size() - n);
@@ -102,6 +92,9 @@ public:
 
 private:
     Tanitici f_;
+    const vt::KilitliDosya* kilit_ = nullptr;
+    std::int64_t konum_ = 0;
+    std::int64_t kalan_ = 0;
     std::string tampon_;
 };
 
@@ -111,12 +104,9 @@ private:
 class GeciciDosya {
 public:
     explicit GeciciDosya(const std::string& hedef) : hedef_(hedef) {
-        const fs::path h(hedef);
-        klasor_ = h.parent_path();
+        klasor_ = fs::path(hedef).parent_path();
         if (klasor_.empty()) klasor_ = ".";
-        std::string ad = ".";
-        ad.append(h.filename().string()).append(".gecici.XXXXXX");
-        yol_ = (klasor_ / ad).string();
+        yol_ = gecici_dosya_sablonu(hedef);
         f_ = std::make_unique<Tanitici>(::mkstemp(yol_.data()));
         if (f_->fd() < 0) throw sistem_hatasi("Geçici dosya oluşturulamadı", errno);
         struct stat st {};
@@ -169,63 +159,103 @@ bool dosya_var(const std::string& yol) {
     return fs::exists(yol, ec);
 }
 
-}  // namespace
+// Yakalanan hatanın sonucu: belirteç hataları doğrulama arızasıdır (çözmede),
+// dosya hataları errno'suna göre ayrılır.
+Sonuc arizali(ariza::Tur tur, std::string ayrinti) {
+    Sonuc s;
+    s.tur = tur;
+    s.ayrinti = std::move(ayrinti);
+    return s;
+}
 
-void hata_kutusu_ayarla(HataKutusu kutu) { kutu_ref() = std::move(kutu); }
-void surec_bitirici_ayarla(SurecBitirici bitir) { bitirici_ref() = std::move(bitir); }
-void yazma_kancasi_ayarla(YazmaKancasi kanca) { kanca_ref() = std::move(kanca); }
-
-}  // namespace guvenlik
-
-void veritabanini_sifrele(const std::string& db_yolu) {
-    using namespace guvenlik;
+template <class Is>
+Sonuc yakala(Is&& is, ariza::Tur belirtec_hatasi) {
     try {
-        if (!dosya_var(db_yolu)) return;
-        Kaynak kaynak(db_yolu);
-        std::string_view parca = kaynak.oku();
-        if (!parca.empty() && !parca.starts_with(SQLITE_BASLIGI)) return;   // zaten şifreli ya da bu programın değil
-        GeciciDosya gecici(db_yolu);
-        fernet::Sifreleyici sifreleyici(kurulum::veritabani_anahtari(), [&](std::string_view p) { gecici.yaz(p); });
-        while (!parca.empty()) {
-            sifreleyici.ekle(parca);
-            parca = kaynak.oku();
-        }
-        sifreleyici.bitir();
-        gecici.tamamla();
-        std::cout << "Veritabanı kilitlendi ve güvenlik altına alındı." << std::endl;
+        return is();
+    } catch (const fernet::FernetHatasi& e) {
+        return arizali(belirtec_hatasi, e.what());
     } catch (const std::exception& e) {
-        std::cout << "Şifreleme hatası: " << e.what() << std::endl;
+        return arizali(ariza::hata_turu(e), e.what());
     } catch (...) {
-        std::cout << "Şifreleme hatası: bilinmeyen hata" << std::endl;
+        return arizali(ariza::Tur::GirisCikis, "bilinmeyen hata");
     }
 }
 
-void veritabanini_coz(const std::string& db_yolu) {
-    using namespace guvenlik;
-    std::string hata;
-    try {
-        if (!dosya_var(db_yolu)) return;
-        Kaynak kaynak(db_yolu);
-        std::string_view parca = kaynak.oku();
-        if (parca.empty() || parca.starts_with(SQLITE_BASLIGI)) return;
-        GeciciDosya gecici(db_yolu);
-        fernet::Cozucu cozucu(kurulum::veritabani_anahtari(), [&](std::string_view p) { gecici.yaz(p); });
-        while (!parca.empty()) {
-            cozucu.ekle(parca);
-            parca = kaynak.oku();
-        }
-        cozucu.bitir();      // etiket burada doğrulanır; ancak ondan sonra taşınır
-        gecici.tamamla();
-        std::cout << "Veritabanı kilidi açıldı ve sisteme bağlandı." << std::endl;
-        return;
-    } catch (const std::exception& e) {
-        hata = e.what();
-    } catch (...) {
-        hata = "bilinmeyen hata";
+}  // namespace
+
+void yazma_kancasi_ayarla(YazmaKancasi kanca) { kanca_ref() = std::move(kanca); }
+
+KutuMetni cozme_hatasi_kutusu(const Sonuc& sonuc) {
+    using ariza::Tur;
+    if (sonuc.tur == Tur::Dogrulanamadi) return {IHLAL_BASLIGI, IHLAL_METNI};
+    const std::string korundu = "Veritabanı dosyası olduğu gibi korundu; hiçbir kayıt silinmedi ya da değiştirilmedi.";
+    std::string metin = "Veritabanının kilidi açılamadı: " + ariza::neden(sonuc.tur) + ".\n\n" + korundu + "\n\n";
+    switch (sonuc.tur) {
+        case Tur::DiskDolu: metin += "Diskte yer açıp programı yeniden başlatın."; break;
+        case Tur::IzinYok:
+            metin += "Veri klasörünün izinlerini düzeltip programı yeniden başlatın.\nKlasör: " + ANA_KLASOR();
+            break;
+        default: metin += "Programı yeniden başlatın.\nAyrıntı: " + sonuc.ayrinti; break;
     }
-    std::cout << "Kilit açma hatası: " << hata << std::endl;
-    if (kutu_ref()) kutu_ref()(IHLAL_BASLIGI, IHLAL_METNI);
-    else varsayilan_hata_kutusu(IHLAL_BASLIGI, IHLAL_METNI);
-    if (bitirici_ref()) bitirici_ref()(1);
-    else std::exit(1);
+    return {"Program Başlatılamadı", metin};
+}
+
+}  // namespace guvenlik
+
+guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu, vt::KilitliDosya* kilit) {
+    using namespace guvenlik;
+    Sonuc sonuc = yakala(
+        [&]() -> Sonuc {
+            if (!dosya_var(db_yolu)) return {};
+            std::unique_ptr<Kaynak> kaynak = kilit ? std::make_unique<Kaynak>(*kilit) : std::make_unique<Kaynak>(db_yolu);
+            std::string_view parca = kaynak->oku();
+            if (!parca.empty() && !parca.starts_with(SQLITE_BASLIGI)) return {};   // zaten şifreli ya da bu programın değil
+            GeciciDosya gecici(db_yolu);
+            fernet::Sifreleyici sifreleyici(kurulum::veritabani_anahtari(), [&](std::string_view p) { gecici.yaz(p); });
+            while (!parca.empty()) {
+                sifreleyici.ekle(parca);
+                parca = kaynak->oku();
+            }
+            sifreleyici.bitir();
+            gecici.tamamla();
+            Sonuc s;
+            s.degisti = true;
+            return s;
+        },
+        ariza::Tur::GirisCikis);
+    if (sonuc.basarili()) {
+        if (sonuc.degisti) std::cout << "Veritabanı kilitlendi ve güvenlik altına alındı." << std::endl;
+    } else {
+        std::cout << "Şifreleme hatası: " << sonuc.ayrinti << std::endl;
+    }
+    return sonuc;
+}
+
+guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu) {
+    using namespace guvenlik;
+    Sonuc sonuc = yakala(
+        [&]() -> Sonuc {
+            if (!dosya_var(db_yolu)) return {};
+            Kaynak kaynak(db_yolu);
+            std::string_view parca = kaynak.oku();
+            if (parca.empty() || parca.starts_with(SQLITE_BASLIGI)) return {};
+            GeciciDosya gecici(db_yolu);
+            fernet::Cozucu cozucu(kurulum::veritabani_anahtari(), [&](std::string_view p) { gecici.yaz(p); });
+            while (!parca.empty()) {
+                cozucu.ekle(parca);
+                parca = kaynak.oku();
+            }
+            cozucu.bitir();      // etiket burada doğrulanır; ancak ondan sonra taşınır
+            gecici.tamamla();
+            Sonuc s;
+            s.degisti = true;
+            return s;
+        },
+        ariza::Tur::Dogrulanamadi);
+    if (sonuc.basarili()) {
+        if (sonuc.degisti) std::cout << "Veritabanı kilidi açıldı ve sisteme bağlandı." << std::endl;
+    } else {
+        std::cout << "Kilit açma hatası: " << sonuc.ayrinti << std::endl;
+    }
+    return sonuc;
 }

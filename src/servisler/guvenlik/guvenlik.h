@@ -11,22 +11,21 @@
 // şifrelemede belirteç tamamlandıktan sonra geçici dosya diske indirilir
 // (fsync) ve asıl dosyanın üstüne taşınır. Yarıda kalan bir yazma asıl
 // dosyayı bozmaz: dosya ya eskisi ya yenisidir, bayt bayt.
+//
+// İki işlem de pencere açmaz ve süreci bitirmez: sonucu (`guvenlik::Sonuc`)
+// döner; kutuyu açılış/kapanış adımı gösterir.
 #pragma once
 
+#include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 
-// Düz (ya da boş) dosyayı yerinde şifreler. Dosya yoksa hiçbir şey yapmaz.
-// Hiç fırlatmaz: hatayı "Şifreleme hatası: ..." satırıyla yazar ve döner.
-void veritabanini_sifrele(const std::string& db_yolu = DB_NAME());
-
-// Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.
-// Çözülemezse "Kilit açma hatası: ..." satırını yazar, "Güvenlik İhlali"
-// hata kutusunu gösterir ve süreci 1 koduyla bitirir.
-void veritabanini_coz(const std::string& db_yolu = DB_NAME());
+namespace vt {
+class KilitliDosya;
+}
 
 namespace guvenlik {
 
@@ -34,21 +33,50 @@ inline constexpr const char* IHLAL_BASLIGI = "Güvenlik İhlali";
 inline constexpr const char* IHLAL_METNI =
     "Veritabanı dosyası şifreli veya bozulmuş!\nYetkisiz erişim denemesi algılandı veya anahtar yanlış.";
 
-// Çözme hatasının hata kutusu. Varsayılan: bir QApplication varsa standart
-// hata kutusu, yoksa başlık ve metin hata akışına. Ana pencere modülü kendi
-// mesaj kutusunu buraya bağlar. Boş işlev varsayılana döner.
-using HataKutusu = std::function<void(const std::string& baslik, const std::string& metin)>;
-void hata_kutusu_ayarla(HataKutusu kutu);
+// Bir şifreleme ya da çözme işleminin sonucu.
+//   tur: Yok (başarılı ya da yapılacak bir şey yok); Dogrulanamadi (belirteç
+//        doğrulanamadı: anahtar yanlış, dosya değiştirilmiş ya da bu
+//        kurulumun belirteci değil); DiskDolu, IzinYok, Kullanimda,
+//        GirisCikis (dosya okunamadı ya da yazılamadı).
+//   ayrinti: konsol satırındaki teknik metin (anahtar içermez).
+//   degisti: dosya bu çağrıda çözüldü/şifrelendi.
+struct Sonuc {
+    ariza::Tur tur = ariza::Tur::Yok;
+    std::string ayrinti;
+    bool degisti = false;
+    bool basarili() const { return tur == ariza::Tur::Yok; }
+};
 
-// Kutudan sonra süreci bitiren adım. Varsayılan: std::exit. Yalnız testler
-// değiştirir; bitirici dönerse veritabanini_coz dosyaya dokunmadan döner.
-using SurecBitirici = std::function<void(int cikis_kodu)>;
-void surec_bitirici_ayarla(SurecBitirici bitir);
+// Çözme başarısız olduğunda kullanıcıya gösterilecek kutunun başlığı ve
+// metni. Doğrulanamayan belirteç "Güvenlik İhlali" kutusudur; disk dolu,
+// izin yok ve okuma/yazma hataları gerçek nedeni söyler.
+struct KutuMetni {
+    std::string baslik;
+    std::string metin;
+};
+KutuMetni cozme_hatasi_kutusu(const Sonuc& sonuc);
 
 // Testler için yazma kancası: geçici dosyaya her parça yazıldıktan sonra o
 // ana kadar yazılan bayt sayısıyla çağrılır; fırlatırsa yazma o anda
-// başarısız sayılır. Boş işlev kancayı kaldırır.
+// başarısız sayılır (std::system_error fırlatan kanca o hata numarasının
+// arızasını, ör. ENOSPC ile disk dolu, taklit eder). Boş işlev kancayı kaldırır.
 using YazmaKancasi = std::function<void(std::size_t yazilan)>;
 void yazma_kancasi_ayarla(YazmaKancasi kanca);
 
 }  // namespace guvenlik
+
+// Düz (ya da boş) dosyayı yerinde şifreler. Dosya yoksa, zaten şifreliyse ya
+// da bu programın düz dosyası değilse hiçbir şey yapmaz. Hata olursa
+// "Şifreleme hatası: ..." satırını yazar ve arızayı döner; dosya olduğu gibi
+// kalır. Hiç fırlatmaz.
+//
+// `kilit` verilirse (veritabanı üzerinde tutulan özel SQLite kilidi) düz
+// içerik o kilidin tanıtıcısından okunur; okuma ile yeni dosyanın yerine
+// taşınması arasında kimse yazamaz. Eski dosyayı açık tutan bir bağlantı
+// sonradan yazmaya kalkarsa SQLite dosyanın taşındığını görüp reddeder.
+guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt::KilitliDosya* kilit = nullptr);
+
+// Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.
+// Çözülemezse "Kilit açma hatası: ..." satırını yazar ve arızayı döner;
+// dosyaya hiçbir şey yazılmamış olur. Hiç fırlatmaz.
+[[nodiscard]] guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu = DB_NAME());

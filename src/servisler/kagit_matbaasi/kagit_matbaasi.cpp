@@ -98,11 +98,14 @@ void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& s
     try {
         yol = kagit_dosya_yolu(secili_dagitim_adi);
 
-        // Dosya başka bir programda açık mı: ekleme kipinde aç, kapat.
+        // Dosya yazılabilir mi: ekleme kipinde aç, kapat. Başka programda açık
+        // (kilitli) dosya, yazma izni olmayan klasör ve dolu disk ayrı iletilerle.
         if (const int hata = dosyayi_yokla(yol); hata != 0) {
-            if (hata == EACCES || hata == EPERM) {
-                hata_bildir(DOSYA_ACIK_MESAJI);
-                return;
+            switch (const auto tur = pdf::yazma_hatasi_turu(hata)) {
+            case pdf::YazmaHatasiTuru::DOSYA_KULLANIMDA: hata_bildir(DOSYA_ACIK_MESAJI); return;
+            case pdf::YazmaHatasiTuru::ERISIM_REDDI:
+            case pdf::YazmaHatasiTuru::DISK_DOLU: hata_bildir(pdf::yazma_hatasi_metni(tur, yol, hata)); return;
+            case pdf::YazmaHatasiTuru::DIGER: break;
             }
             throw std::runtime_error("Çıktı dosyası açılamadı: " + yol + " (" + std::strerror(hata) + ")");
         }

@@ -98,12 +98,16 @@ std::vector<std::string> sinav_kutusu_satirlari(const std::string& kayit_adi, co
                                                 const std::string& gozetmen_isim, const PdfFontlari& f);
 
 // Modülün font kurulumu: assets içindeki Arimo çifti "ArimoTR" ailesi olarak;
-// yoksa sistemin Arial/Liberation çifti "ArialTR" ve "ArialTR-Bold" ayrı ayrı
-// (aile kurulmaz); o da olmazsa yerleşik Helvetica.
+// yoksa sistemin Arial/Liberation çifti varsa "ArialTR" ve "ArialTR-Bold" ayrı
+// ayrı (aile kurulmaz; çizim programın yerleşik Arimo yüzleriyle); o da
+// olmazsa yerleşik Helvetica.
 PdfFontlari kagit_fontlari(const FontOrtami& ortam = FontOrtami::varsayilan());
 
-// Çıktı yolunun "başka programda açık mı" yoklaması: yolu ekleme kipinde açıp
-// kapatır (dosya yoksa boş dosya kurulur); başarıda 0, değilse errno döner.
+// Çıktı yolunun "yazılabilir mi, başka programda açık mı" yoklaması: yolu
+// ekleme kipinde açıp kapatır (dosya yoksa boş dosya kurulur); başarıda 0,
+// başka bir programın kilidi varsa EWOULDBLOCK, açılamazsa errno döner.
+// Dosya kullanımdaysa DOSYA_ACIK_MESAJI; yazma izni yoksa ya da disk doluysa
+// pdf::yazma_hatasi_metni ile on_error çağrılır.
 // Testler değiştirebilir; boş işlev varsayılana döner. Öncekini döndürür.
 using DosyaYoklayici = std::function<int(const std::string& yol)>;
 DosyaYoklayici dosya_yoklayici_kur(DosyaYoklayici yoklayici);

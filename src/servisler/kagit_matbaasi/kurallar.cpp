@@ -41,8 +41,10 @@ std::string sayi_yaz(double d) {
 int varsayilan_yoklayici(const std::string& yol) {
     const int fd = ::open(yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return errno ? errno : EIO;
+    // Başka bir programın kilidi altındaki dosya kullanımdadır.
+    const bool kilitli = pdf::baska_program_kilitlemis(fd);
     ::close(fd);
-    return 0;
+    return kilitli ? EWOULDBLOCK : 0;
 }
 
 std::mutex yoklayici_kilidi;
@@ -191,9 +193,8 @@ PdfFontlari kagit_fontlari(const FontOrtami& ortam) {
             font_name = "ArimoTR";
             font_bold = "ArimoTR-Bold";
         } else if (auto it = ortam.sistem_fontlari.find(ortam.sistem_adi); it != ortam.sistem_fontlari.end()) {
-            // Sistem yüzleri iki ayrı font: aile kurulmaz.
-            pdf::ttf_kaydet("ArialTR", it->second.first);
-            pdf::ttf_kaydet("ArialTR-Bold", it->second.second);
+            // Sistem yüzleri iki ayrı ad: aile kurulmaz. Çizim programın yerleşik yüzleriyle.
+            arial_yerine_kaydet(it->second, false);
             font_name = "ArialTR";
             font_bold = "ArialTR-Bold";
         }

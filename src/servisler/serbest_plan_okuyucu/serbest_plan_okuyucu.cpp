@@ -219,6 +219,9 @@ std::vector<std::string> ogretmen_adlari(const std::string& ogretmen_metni) {
 std::string diger_ders_programi_cozumle(const std::string& dosya_yolu) {
     serbest_plan::LejantOkuyucu okuyucu;
     return programi_isle(dosya_yolu, okuyucu,
-                         {.program_turu = "", .rapor_basligi = "✅ Diğer Ders Programı Başarıyla Çözümlendi!",
+                         {.program_turu = "",
+                          .rapor_basligi = "✅ Diğer Ders Programı Başarıyla Çözümlendi!",
+                          .okunamadi_metni = "Seçilen PDF dosyasından ders programı okunamadı: dosyada tanınan bir "
+                                             "sınıf, ders ve öğretmen bulunamadı. Hiçbir kayıt değiştirilmedi.",
                           .lejant_kipi = true});
 }

@@ -14,8 +14,10 @@
 #include <utility>
 #include <vector>
 
-// Dosyadaki programı okur; rapor metnini döner. Sınıf uyuşmazlığında
-// ders_programi::DersProgramiHatasi; PDF ve veritabanı hataları olduğu gibi.
+// Dosyadaki programı okur, tek kez onaylar ve rapor metnini döner. Sınıf
+// uyuşmazlığında ders_programi::DersProgramiHatasi, sınıf, ders ya da öğretmen
+// okuyamazsa ders_programi::ProgramOkunamadi; ikisinde de veritabanı
+// değişmez. PDF ve veritabanı hataları olduğu gibi.
 std::string diger_ders_programi_cozumle(const std::string& dosya_yolu);
 
 namespace serbest_plan {

@@ -1,17 +1,20 @@
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 
 #include "servisler/guvenlik/fernet.h"
+#include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veri_klasoru.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <optional>
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,18 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<yedekleme::SaatKaynagi> saat_kaynagi{nullptr};
+
+yedekleme::ArizaKancasi& kanca_ref() {
+    static yedekleme::ArizaKancasi k;
+    return k;
+}
+
+constexpr std::size_t PARCA = std::size_t{1} << 20;
+
+const char* const RED_METNI =
+    "Seçilen dosya bu programın bir veritabanı yedeği değil.\n"
+    "Yalnızca SQLite veritabanı dosyaları ya da bu kurulumun şifrelediği yedekler geri "
+    "yüklenebilir. Hiçbir değişiklik yapılmadı.";
 
 std::string zaman_damgasi_bicimle(std::time_t t) {
     std::tm yerel{};
@@ -53,6 +68,7 @@ std::string olusturma_anahtari(const fs::path& yol, const std::string& onek) {
 }
 
 // Verilen önek ile başlayıp ".db" ile biten dosyalardan en yeni beşi kalır.
+// Yalnız yeni kopya tamamen yerine konduktan sonra çağrılır.
 // `hatada_dur`: otomatik yedekte ilk silme hatası işlemi bitirir.
 void dondur(const fs::path& klasor, const std::string& onek, bool hatada_dur) {
     std::vector<std::pair<std::string, fs::path>> dosyalar;
@@ -76,77 +92,175 @@ void dondur(const fs::path& klasor, const std::string& onek, bool hatada_dur) {
     }
 }
 
-// Dosyanın baytlarını, değişiklik zamanını ve izinlerini hedefe kopyalar:
-// önce aynı klasörde geçici bir dosyaya, diske yazar, sonra yeniden adlandırır.
-void dosya_kopyala_guvenli(const fs::path& kaynak, const fs::path& hedef) {
-    const fs::path gecici = hedef.parent_path() / (hedef.filename().string() + ".gecici");
-    {
-        std::ifstream g(kaynak, std::ios::binary);
-        if (!g) throw fs::filesystem_error("dosya okunamadı", kaynak, std::make_error_code(std::errc::io_error));
-        std::ofstream c(gecici, std::ios::binary | std::ios::trunc);
-        if (!c) throw fs::filesystem_error("dosya yazılamadı", gecici, std::make_error_code(std::errc::io_error));
-        c << g.rdbuf();
-        c.flush();
-        if (!c) {
-            c.close();
-            std::error_code ec;
-            fs::remove(gecici, ec);
-            throw fs::filesystem_error("dosya yazılamadı", gecici, std::make_error_code(std::errc::io_error));
-        }
-    }
-    int fd = ::open(gecici.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    try {
-        fs::permissions(gecici, fs::status(kaynak).permissions());
-        fs::last_write_time(gecici, fs::last_write_time(kaynak));
-        fs::rename(gecici, hedef);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(gecici, ec);
-        throw;
-    }
+// Kancanın taklit ettiği ya da sistemin verdiği hata.
+int kanca_hatasi(const char* adim, std::size_t yazilan) {
+    if (auto& k = kanca_ref()) return k(adim, yazilan);
+    return 0;
 }
 
-// İçeriği aynı klasörde geçici dosyaya yazar, diske indirir, sonra asıl
-// dosyanın yerine taşır: yarıda kalan yazma veritabanını bozmaz.
-void icerigi_atomik_yaz(const fs::path& hedef, const std::string& icerik) {
-    const fs::path gecici = hedef.parent_path() / (hedef.filename().string() + ".geri_yukleme");
-    int fd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) throw fs::filesystem_error("geçici dosya açılamadı", gecici, std::error_code(errno, std::generic_category()));
-    size_t yazilan = 0;
-    while (yazilan < icerik.size()) {
-        ssize_t n = ::write(fd, icerik.data() + yazilan, icerik.size() - yazilan);
-        if (n < 0) {
+// Hedefin yanında gizli bir geçici dosya (0600). Yazmalar ve fsync
+// denetlenir; `yerine_koy` ancak beklenen bayt sayısı tam yazıldıysa hedefin
+// yerine taşır. Taşınmadan yıkılırsa geçici dosya silinir.
+class GeciciKopya {
+public:
+    explicit GeciciKopya(const fs::path& hedef) : hedef_(hedef), yol_(gecici_dosya_sablonu(hedef.string())) {
+        fd_ = ::mkstemp(yol_.data());
+        if (fd_ < 0) throw ariza::DosyaHatasi("Geçici dosya oluşturulamadı", errno);
+        ::fchmod(fd_, S_IRUSR | S_IWUSR);
+    }
+    ~GeciciKopya() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!tasindi_) ::unlink(yol_.c_str());
+    }
+    GeciciKopya(const GeciciKopya&) = delete;
+    GeciciKopya& operator=(const GeciciKopya&) = delete;
+
+    const std::string& yol() const { return yol_; }
+
+    void yaz(const char* p, std::size_t n) {
+        while (n) {
+            const std::size_t parca = std::min(n, PARCA);
+            if (int h = kanca_hatasi("yaz", yazilan_)) throw ariza::DosyaHatasi("Dosya yazılamadı", h);
+            const ssize_t w = ::write(fd_, p, parca);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                throw ariza::DosyaHatasi("Dosya yazılamadı", errno);
+            }
+            if (w == 0) throw ariza::DosyaHatasi("Dosya yazılamadı", EIO);
+            p += w;
+            n -= static_cast<std::size_t>(w);
+            yazilan_ += static_cast<std::size_t>(w);
+        }
+    }
+
+    // Diske indirir, boyu denetler, kapatır.
+    void bitir(std::int64_t beklenen_boy) {
+        if (int h = kanca_hatasi("fsync", yazilan_)) throw ariza::DosyaHatasi("Dosya diske yazılamadı", h);
+        if (::fsync(fd_) != 0) throw ariza::DosyaHatasi("Dosya diske yazılamadı", errno);
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) throw ariza::DosyaHatasi("Dosya denetlenemedi", errno);
+        if (static_cast<std::int64_t>(yazilan_) != beklenen_boy || st.st_size != beklenen_boy)
+            throw std::runtime_error("Kopya eksik kaldı: " + std::to_string(st.st_size) + " / " +
+                                     std::to_string(beklenen_boy) + " bayt yazılabildi.");
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw ariza::DosyaHatasi("Dosya kapatılamadı", errno);
+    }
+
+    // Değişiklik zamanını verir, hedefin yerine taşır, klasörü diske indirir.
+    void yerine_koy(const std::optional<struct timespec>& degisiklik) {
+        if (degisiklik) {
+            const struct timespec z[2] = {{0, UTIME_OMIT}, *degisiklik};
+            ::utimensat(AT_FDCWD, yol_.c_str(), z, 0);
+        }
+        if (::rename(yol_.c_str(), hedef_.c_str()) != 0) throw ariza::DosyaHatasi("Dosya yerine taşınamadı", errno);
+        tasindi_ = true;
+        const fs::path klasor = hedef_.has_parent_path() ? hedef_.parent_path() : fs::path(".");
+        const int k = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (k >= 0) {
+            ::fsync(k);
+            ::close(k);
+        }
+    }
+
+private:
+    fs::path hedef_;
+    std::string yol_;
+    int fd_ = -1;
+    std::size_t yazilan_ = 0;
+    bool tasindi_ = false;
+};
+
+std::optional<struct timespec> degisiklik_zamani(const fs::path& yol) {
+    struct stat st {};
+    if (::stat(yol.c_str(), &st) != 0) return std::nullopt;
+    return st.st_mtim;
+}
+
+// Kilit altındaki veritabanını, kilidin tanıtıcısından okuyarak kopyalar.
+void kilitten_kopyala(const vt::KilitliDosya& kilit, const fs::path& hedef) {
+    const std::int64_t boy = kilit.boyut();
+    GeciciKopya gecici(hedef);
+    std::string tampon(PARCA, '\0');
+    for (std::int64_t konum = 0; konum < boy;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(boy - konum, static_cast<std::int64_t>(PARCA)));
+        kilit.oku(konum, tampon.data(), n);
+        gecici.yaz(tampon.data(), n);
+        konum += static_cast<std::int64_t>(n);
+    }
+    gecici.bitir(boy);
+    gecici.yerine_koy(degisiklik_zamani(kilit.yol()));
+}
+
+// Veritabanı olmayan bir dosyanın olduğu gibi kopyası (kilitlenecek bir
+// veritabanı yok, SQLite bu dosyaya yazamaz).
+void ham_kopyala(const fs::path& kaynak, const fs::path& hedef) {
+    const int fd = ::open(kaynak.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ariza::DosyaHatasi("Veritabanı dosyası okunamadı", errno);
+    std::unique_ptr<int, void (*)(int*)> kapat(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw ariza::DosyaHatasi("Veritabanı dosyası okunamadı", errno);
+    GeciciKopya gecici(hedef);
+    std::string tampon(PARCA, '\0');
+    std::int64_t toplam = 0;
+    for (;;) {
+        const ssize_t r = ::read(fd, tampon.data(), tampon.size());
+        if (r < 0) {
             if (errno == EINTR) continue;
-            const int hata = errno;
-            ::close(fd);
-            ::unlink(gecici.c_str());
-            throw fs::filesystem_error("dosya yazılamadı", gecici, std::error_code(hata, std::generic_category()));
+            throw ariza::DosyaHatasi("Veritabanı dosyası okunamadı", errno);
         }
-        yazilan += static_cast<size_t>(n);
+        if (r == 0) break;
+        gecici.yaz(tampon.data(), static_cast<std::size_t>(r));
+        toplam += r;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int hata = errno;
-        ::unlink(gecici.c_str());
-        throw fs::filesystem_error("dosya diske yazılamadı", gecici, std::error_code(hata, std::generic_category()));
-    }
-    std::error_code ec;
-    if (fs::exists(hedef, ec)) fs::permissions(gecici, fs::status(hedef).permissions(), ec);
-    fs::rename(gecici, hedef);
+    if (toplam != st.st_size) throw std::runtime_error("Veritabanı dosyası okunurken boyu değişti.");
+    gecici.bitir(toplam);
+    gecici.yerine_koy(st.st_mtim);
 }
 
-fs::path yedek_yaz(const std::string& onek, bool hatada_dur) {
+// Bir yedek yazar ve ancak yedek tam yerine konduysa döndürür.
+// `kilit`: çağıranın tuttuğu kilit (yoksa burada okuma kilidi alınır).
+// `ham_kopyaya_izin`: veritabanı olmayan dosya da olduğu gibi kopyalanır
+// (kurtarma yedekleri); otomatik yedekte böyle bir dosya hata sayılır.
+fs::path yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ham_kopyaya_izin, bool hatada_dur) {
     const fs::path klasor = YEDEK_KLASORU();
-    fs::create_directories(klasor);
+    veri_klasoru_olustur(klasor.string());
     const fs::path hedef = klasor / (onek + zaman_damgasi() + ".db");
-    if (fs::exists(DB_NAME())) {
-        dosya_kopyala_guvenli(DB_NAME(), hedef);
-        dondur(klasor, onek, hatada_dur);
+    if (!fs::exists(DB_NAME())) return hedef;
+    if (kilit) {
+        kilitten_kopyala(*kilit, hedef);
+    } else {
+        std::unique_ptr<vt::KilitliDosya> okuma;
+        try {
+            okuma = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Okuma);
+        } catch (const vt::VeritabaniHatasi& e) {
+            if (!ham_kopyaya_izin || ariza::vt_turu(e) != ariza::Tur::Bozuk) throw;
+        }
+        if (okuma) kilitten_kopyala(*okuma, hedef);
+        else ham_kopyala(DB_NAME(), hedef);
     }
+    dondur(klasor, onek, hatada_dur);
     return hedef;
+}
+
+SonucCifti otomatik_yedek_yaz(vt::KilitliDosya* kilit) {
+    try {
+        return {true, yedek_yaz("yedek_", kilit, false, true).string()};
+    } catch (const std::exception& e) {
+        std::cout << "Otomatik yedekleme sırasında bir hata oluştu: " << e.what() << std::endl;
+        return {false, e.what()};
+    }
+}
+
+SonucCifti kurtarma_yedegi_yaz(vt::KilitliDosya* kilit) {
+    try {
+        return {true, yedek_yaz("kurtarma_yedegi_", kilit, true, false).string()};
+    } catch (const std::exception& e) {
+        return {false, e.what()};
+    }
 }
 
 bool sqlite_dosyasi_mi(const std::string& bas) {
@@ -156,54 +270,61 @@ bool sqlite_dosyasi_mi(const std::string& bas) {
 
 std::string dosyayi_oku(const fs::path& yol) {
     std::ifstream f(yol, std::ios::binary);
-    if (!f) throw fs::filesystem_error("dosya okunamadı", yol, std::make_error_code(std::errc::io_error));
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    if (!f) throw ariza::DosyaHatasi("Yedek dosyası okunamadı", errno ? errno : EIO);
+    std::string icerik((std::istreambuf_iterator<char>(f)), {});
+    if (f.bad()) throw ariza::DosyaHatasi("Yedek dosyası okunamadı", EIO);
+    return icerik;
+}
+
+// Dosya sağlam bir SQLite veritabanı mı: SQLite'ın bütünlük denetimi "ok"
+// der ve dosya başlığın söylediği sayfaların hepsini taşır (kesik değil).
+bool saglam_veritabani_mi(const std::string& yol) {
+    try {
+        vt::Baglanti db(yol);
+        const auto satirlar = db.sorgula("PRAGMA integrity_check");
+        if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok") return false;
+        const long long sayfa = db.tek_deger("PRAGMA page_count")->tam();
+        const long long boy = db.tek_deger("PRAGMA page_size")->tam();
+        struct stat st {};
+        return ::stat(yol.c_str(), &st) == 0 && st.st_size >= sayfa * boy;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
 
 namespace yedekleme {
 void saat_kaynagi_ayarla(SaatKaynagi kaynak) { saat_kaynagi.store(kaynak); }
+void ariza_kancasi_ayarla(ArizaKancasi kanca) { kanca_ref() = std::move(kanca); }
 }  // namespace yedekleme
 
-void otomatik_yedek_al() {
-    try {
-        yedek_yaz("yedek_", true);
-    } catch (const std::exception& e) {
-        std::cout << "Otomatik yedekleme sırasında bir hata oluştu: " << e.what() << std::endl;
-    }
-}
+void otomatik_yedek_al() { otomatik_yedek_yaz(nullptr); }
+
+SonucCifti otomatik_yedek_al(vt::KilitliDosya& kilit) { return otomatik_yedek_yaz(&kilit); }
 
 SonucCifti manuel_yedek_al() {
-    try {
-        if (!fs::exists(DB_NAME())) return {false, "Yedeklenecek veritabanı dosyası bulunamadı."};
-        const fs::path yol = yedek_yaz("yedek_", true);
-        return {true, yol.string()};
-    } catch (const std::exception& e) {
-        std::cout << "Otomatik yedekleme sırasında bir hata oluştu: " << e.what() << std::endl;
-        return {false, e.what()};
-    }
+    if (!fs::exists(DB_NAME())) return {false, "Yedeklenecek veritabanı dosyası bulunamadı."};
+    return otomatik_yedek_yaz(nullptr);
 }
 
-SonucCifti guvenlik_yedegi_al() {
-    try {
-        return {true, yedek_yaz("kurtarma_yedegi_", false).string()};
-    } catch (const std::exception& e) {
-        return {false, e.what()};
-    }
-}
+SonucCifti guvenlik_yedegi_al() { return kurtarma_yedegi_yaz(nullptr); }
 
 SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
-    if (yedek_dosya_yolu.empty() || !fs::is_regular_file(yedek_dosya_yolu))
+    std::error_code ec;
+    if (yedek_dosya_yolu.empty() || !fs::is_regular_file(yedek_dosya_yolu, ec))
         return {false, "Seçilen yedek dosyası bulunamadı."};
+    const std::string hata_basi = "Yedek geri yüklenirken bir hata oluştu:\n";
+    const std::string degismedi = "\nVeritabanında hiçbir değişiklik yapılmadı.";
 
-    // Seçilen dosya önce okunur ve doğrulanır; güvenlik yedeğinin döndürmesi
-    // seçilen dosyayı silse bile içeriği elimizdedir.
+    // 1. Seçilen dosya okunur (şifreliyse çözülür) ve veritabanının yanında
+    //    geçici bir dosyaya yazılır; güvenlik yedeğinin döndürmesi seçilen
+    //    dosyayı silse bile içeriği elimizdedir.
     std::string icerik;
     try {
         icerik = dosyayi_oku(yedek_dosya_yolu);
     } catch (const std::exception& e) {
-        return {false, std::string("Yedek geri yüklenirken bir hata oluştu:\n") + e.what()};
+        return {false, hata_basi + e.what() + degismedi};
     }
     if (!sqlite_dosyasi_mi(icerik)) {
         std::optional<std::string> cozulmus;
@@ -211,23 +332,48 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
             cozulmus = fernet::coz(kurulum::veritabani_anahtari(), icerik);
         } catch (const std::exception&) {
         }
-        if (!cozulmus || (!cozulmus->empty() && !sqlite_dosyasi_mi(*cozulmus)))
-            return {false,
-                    "Seçilen dosya bu programın bir veritabanı yedeği değil.\n"
-                    "Yalnızca SQLite veritabanı dosyaları ya da bu kurulumun şifrelediği yedekler geri "
-                    "yüklenebilir. Hiçbir değişiklik yapılmadı."};
+        if (!cozulmus || !sqlite_dosyasi_mi(*cozulmus)) return {false, RED_METNI};
         icerik = std::move(*cozulmus);
     }
+    std::unique_ptr<GeciciKopya> aday;
+    try {
+        aday = std::make_unique<GeciciKopya>(fs::path(DB_NAME()));
+        aday->yaz(icerik.data(), icerik.size());
+        aday->bitir(static_cast<std::int64_t>(icerik.size()));
+    } catch (const std::exception& e) {
+        return {false, hata_basi + e.what() + degismedi};
+    }
+    icerik.clear();
+    icerik.shrink_to_fit();
 
-    auto [tamam, mesaj] = guvenlik_yedegi_al();
+    // 2. Aday ancak sağlam bir veritabanıysa kabul edilir.
+    if (!saglam_veritabani_mi(aday->yol())) return {false, RED_METNI};
+
+    // 3. Yerine koyma bitene kadar kimse mevcut veritabanına yazamaz.
+    std::unique_ptr<vt::KilitliDosya> kilit;
+    if (fs::exists(DB_NAME(), ec)) {
+        try {
+            kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
+        } catch (const vt::VeritabaniHatasi& e) {
+            // Veritabanı olmayan (bozuk) bir dosyanın yerine geçmek serbesttir.
+            if (ariza::vt_turu(e) != ariza::Tur::Bozuk)
+                return {false, hata_basi + ariza::neden(ariza::vt_turu(e)) + " (" + e.what() + ")." + degismedi};
+        }
+    }
+
+    // 4. Güvenlik yedeği.
+    auto [tamam, mesaj] = kurtarma_yedegi_yaz(kilit.get());
     if (!tamam) return {false, "Güvenlik yedeği alınamadığı için işlem durduruldu:\n" + mesaj};
 
+    // 5. Aday veritabanının yerine geçer.
     try {
-        icerigi_atomik_yaz(DB_NAME(), icerik);
-        std::error_code ec;
-        fs::last_write_time(DB_NAME(), fs::last_write_time(yedek_dosya_yolu, ec), ec);
+        if (!kilit) {
+            // Bozuk dosyanın artık günlüğü yeni veritabanına uygulanmasın.
+            fs::remove(DB_NAME() + "-journal", ec);
+        }
+        aday->yerine_koy(degisiklik_zamani(yedek_dosya_yolu));
     } catch (const std::exception& e) {
-        return {false, std::string("Yedek geri yüklenirken bir hata oluştu:\n") + e.what()};
+        return {false, hata_basi + e.what() + degismedi};
     }
     return {true, "Veritabanı yedeği başarıyla yüklendi."};
 }

@@ -3,7 +3,7 @@
 #include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/pencere_kiti.h"
-#include "platform/masaustu/masaustu.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
 #include "ui/raporlar/arsiv_listesi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -719,10 +719,9 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
             kit::ui_da_calistir(uygulama, [ekran, sekme] {
                 if (ekran && ekran->arsiv_) ekran->arsiv_->klasor_icerigi_doldur(sekme, QString::fromStdString(ARSIV_KAGITLAR()));
             });
-            // Görüntüleyici masaüstü servisleriyle UI iş parçacığında açılır; hata yok sayılır.
-            kit::ui_da_calistir(uygulama, [y] {
-                if (!masaustu::dosya_ac(y)) konsol("PDF otomatik olarak açılamadı: " + y.toStdString());
-            });
+            // Görüntüleyici bütün PDF üreticilerinin ortak açıcısıyla UI iş parçacığında
+            // başlatılır; başlatılamazsa kullanıcı dosyanın kaydedildiğini ve yerini görür.
+            kit::ui_da_calistir(uygulama, [y] { ac_pdf_dosyasi(y.toStdString()); });
         };
         auto on_error = [uygulama, pencere, ekran](const std::string& mesaj) {
             const QString m = QString::fromStdString(mesaj);

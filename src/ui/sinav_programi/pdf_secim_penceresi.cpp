@@ -69,8 +69,10 @@ SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> sch
     };
     // Logo çerçevenin sol üstünde, içeriğin üstünde; yoksa sessizce atlanır.
     QPixmap logo(kaynak_yolunu_bul(QStringLiteral("assets/tovalin_logo.png")));
-    if (!logo.isNull()) {
+    const bool logo_var = !logo.isNull();
+    if (logo_var) {
         auto* l = new QLabel(main_frame);
+        l->setObjectName(QStringLiteral("logo"));
         l->setPixmap(logo.scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         l->setGeometry(12, 12, 30, 30);
         l->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
@@ -78,11 +80,19 @@ SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> sch
     }
     auto* baslik_satiri = new QHBoxLayout;
     auto* simge = new QLabel(main_frame);
+    simge->setObjectName(QStringLiteral("baslik_simgesi"));
     kit::resmi_bagla(simge, ikon_uret(QString(QChar(0xEA90)), 18, 24, IkonRengi(renkler::RENK_METIN_ANA)));
     simge->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
     auto* baslik = new QLabel(QStringLiteral(" PDF Hazırlama Seçenekleri"), main_frame);
     baslik->setFont(kit::yazi_tipi(20, true));
     metin_rengi(baslik);
+    // Başlık satırı logonun sütununa girmez (simge logonun altında kalmasın):
+    // logo varsa iki yanda logonun genişliği (x 12 + 30) ve 6 px ara boşluk
+    // kadar yer ayrılır; başlık yine ortada durur.
+    if (logo_var) {
+        const int ayrilan = 12 + 30 + 6 - 10;   // çerçevenin 10 px iç kenarı zaten var
+        baslik_satiri->setContentsMargins(ayrilan, 0, ayrilan, 0);
+    }
     baslik_satiri->addStretch(1);
     baslik_satiri->addWidget(simge);
     baslik_satiri->addWidget(baslik);
@@ -191,14 +201,16 @@ void SecimliPdfPopup::pdf_olustur() {
     }
     std::vector<std::string> seviyeler;
     for (const QString& s : secilen_seviyeler()) seviyeler.push_back(s.toStdString());
+    std::string yol;
     try {
-        const std::string yol =
-            cizelge_cikti_uretici(current_schedule, tum_siniflar, program_adi, seviyeler, chk_renkli->isChecked());
-        // Görüntüleyici başlatılamazsa kullanıcı bunu da görsün: açıcı doğrudan çağrılır.
-        pdf_dosyasini_ac(yol);
+        yol = cizelge_cikti_uretici(current_schedule, tum_siniflar, program_adi, seviyeler, chk_renkli->isChecked());
     } catch (const std::exception& e) {
         hata_goster(QStringLiteral("Hata Oluştu"), QStringLiteral("PDF üretilirken hata oluştu:\n") + QString::fromStdString(e.what()));
+        return;
     }
+    // Dosya yazıldı: görüntüleyici başlatılamazsa bütün üreticilerin ortak
+    // iletisi (dosya kaydedildi, yeri, otomatik açılamadı); hata kutusu değil.
+    ac_pdf_dosyasi(yol);
 }
 
 bool SecimliPdfPopup::eventFilter(QObject* nesne, QEvent* olay) {

@@ -13,6 +13,7 @@
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
+#include "veritabani/kayit_merkezi/veri_klasoru.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
 #include <QApplication>
@@ -530,7 +531,11 @@ void SistemAyarlariEkrani::programi_bitir(int kod) {
 
 void SistemAyarlariEkrani::geri_yukle_tetikle() {
     const QString klasor = QString::fromStdString(YEDEK_KLASORU());
-    QDir().mkpath(klasor);
+    try {
+        veri_klasoru_olustur(YEDEK_KLASORU());   // yalnız sahibine açık (0700)
+    } catch (const std::exception&) {
+        // klasör kurulamazsa dosya seçici yine açılır; geri yükleme kendi hatasını söyler
+    }
     const QString baslik = QStringLiteral("Geri Yüklenecek Yedeği Seçin");
     const QString filtre = QStringLiteral("Veritabanı Yedekleri (*.db)");
     QString yol;
@@ -578,7 +583,11 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
         }
         delete oge;
     }
-    QDir().mkpath(klasor_adi);   // hata yok sayılır
+    try {
+        veri_klasoru_olustur(klasor_adi.toStdString());   // yalnız sahibine açık (0700)
+    } catch (const std::exception&) {
+        // hata yok sayılır
+    }
 
     auto* alan = new QScrollArea(sekme_frame);
     alan->setObjectName(QStringLiteral("yedek_listesi"));
@@ -784,7 +793,12 @@ void SistemAyarlariEkrani::guncelleme_mesaji_goster(const QString& yeni_surum, b
                           QStringLiteral("\n\nWindows arka planda otomatik güncelleyecektir. Beklemeden hemen "
                                          "güncellemeyi almak için Microsoft Store'u açmak ister misiniz?");
     if (!evet_hayir_sor(QStringLiteral("Yeni Güncelleme Mevcut"), mesaj)) return;
-    microsoft_store_ac();
+    // Mağaza açılamazsa kullanıcıya bir şey gösterilmez; yalnız konsola yazılır.
+    try {
+        microsoft_store_ac();
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+    }
     try {
         bekleyenleri_temizle();
     } catch (const std::exception& e) {

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vt {
 
 namespace {
@@ -12,9 +16,24 @@ namespace {
 [[noreturn]] void hata_firlat(sqlite3* db, int kod) {
     std::string mesaj = db ? sqlite3_errmsg(db) : sqlite3_errstr(kod);
     int genis = db ? sqlite3_extended_errcode(db) : kod;
+    const int sistem = db ? sqlite3_system_errno(db) : 0;
     if ((genis & 0xff) == SQLITE_NOTADB)
         mesaj = "Veritabanı dosyası okunamadı: dosya bir SQLite veritabanı değil ya da bozuk (" + mesaj + ")";
-    throw VeritabaniHatasi(mesaj, genis);
+    throw VeritabaniHatasi(mesaj, genis, sistem);
+}
+
+// Sıradan bir dosya yolu mu (":memory:" ve "file:" adresleri değil)?
+bool dosya_yolu_mu(const std::string& yol) {
+    return !yol.empty() && yol[0] != ':' && yol.rfind("file:", 0) != 0;
+}
+
+// Eksik veritabanı dosyasını SQLite'tan önce 0600 izniyle boş oluşturur
+// (SQLite kendisi 0644 ile oluştururdu; günlük dosyaları veritabanının
+// iznini alır). Boş dosya SQLite için boş bir veritabanıdır.
+void dosyayi_0600_olustur(const std::string& yol) {
+    if (!dosya_yolu_mu(yol)) return;
+    const int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -114,13 +133,15 @@ Satir Sorgu::satir() const {
 Baglanti::Baglanti() : Baglanti(DB_NAME()) {}
 
 Baglanti::Baglanti(const std::string& yol) {
+    dosyayi_0600_olustur(yol);
     int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         std::string mesaj = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const int sistem = db_ ? sqlite3_system_errno(db_) : 0;
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        throw VeritabaniHatasi("Veritabanı açılamadı: " + mesaj, rc);
+        throw VeritabaniHatasi("Veritabanı açılamadı: " + mesaj, rc, sistem);
     }
     sqlite3_busy_timeout(db_, 5000);
     sqlite3_extended_result_codes(db_, 1);
@@ -183,6 +204,61 @@ bool Baglanti::islemde_mi() const { return db_ && sqlite3_get_autocommit(db_) ==
 std::int64_t Baglanti::son_eklenen_id() const { return sqlite3_last_insert_rowid(db_); }
 
 int Baglanti::degisen_satir_sayisi() const { return sqlite3_changes(db_); }
+
+KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol) {
+    int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string mesaj = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const int sistem = db_ ? sqlite3_system_errno(db_) : 0;
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        throw VeritabaniHatasi("Veritabanı açılamadı: " + mesaj, rc, sistem);
+    }
+    sqlite3_busy_timeout(db_, bekleme_ms);
+    sqlite3_extended_result_codes(db_, 1);
+    try {
+        // BEGIN EXCLUSIVE özel kilidi hemen alır; düz BEGIN ise ilk okumada
+        // paylaşılan kilidi alır. Şema okuması dosyanın veritabanı olduğunu da
+        // sınar (değilse SQLITE_NOTADB).
+        const char* baslat = kip == Kip::Ozel ? "BEGIN EXCLUSIVE" : "BEGIN";
+        for (const char* sql : {baslat, "SELECT count(*) FROM sqlite_master"}) {
+            sqlite3_stmt* st_ = nullptr;
+            rc = sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr);
+            if (rc != SQLITE_OK) hata_firlat(db_, rc);
+            do {
+                rc = sqlite3_step(st_);
+            } while (rc == SQLITE_ROW);
+            sqlite3_finalize(st_);
+            if (rc != SQLITE_DONE) hata_firlat(db_, rc);
+        }
+        rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &dosya_);
+        if (rc != SQLITE_OK || !dosya_ || !dosya_->pMethods) hata_firlat(db_, rc != SQLITE_OK ? rc : SQLITE_ERROR);
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+KilitliDosya::~KilitliDosya() {
+    if (!db_) return;
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+}
+
+std::int64_t KilitliDosya::boyut() const {
+    sqlite3_int64 n = 0;
+    const int rc = dosya_->pMethods->xFileSize(dosya_, &n);
+    if (rc != SQLITE_OK) throw VeritabaniHatasi("Veritabanı dosyasının boyu okunamadı.", rc, sqlite3_system_errno(db_));
+    return n;
+}
+
+void KilitliDosya::oku(std::int64_t konum, char* tampon, std::size_t n) const {
+    const int rc = dosya_->pMethods->xRead(dosya_, tampon, static_cast<int>(n), konum);
+    if (rc != SQLITE_OK)
+        throw VeritabaniHatasi("Veritabanı dosyası okunamadı.", rc, sqlite3_system_errno(db_));
+}
 
 std::string tanimlayici(std::string_view ad) {
     std::string s = "\"";

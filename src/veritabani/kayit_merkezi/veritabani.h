@@ -6,6 +6,7 @@
 // çalışır ve sonunda bir kez onaylar. Onaylanmadan yıkılan bağlantı geri alır.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -17,17 +18,22 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_file;
 
 namespace vt {
 
 class VeritabaniHatasi : public std::runtime_error {
 public:
-    VeritabaniHatasi(const std::string& mesaj, int kod) : std::runtime_error(mesaj), kod_(kod) {}
+    VeritabaniHatasi(const std::string& mesaj, int kod, int sistem_hata_no = 0)
+        : std::runtime_error(mesaj), kod_(kod), sistem_hata_no_(sistem_hata_no) {}
     int kod() const { return kod_; }
+    // Hatanın altındaki işletim sistemi hata numarası (errno); yoksa 0.
+    int sistem_hata_no() const { return sistem_hata_no_; }
     bool mesgul_mu() const;   // SQLITE_BUSY / SQLITE_LOCKED
 
 private:
     int kod_;
+    int sistem_hata_no_;
 };
 
 // Ondalık sayının metni: geri okununca aynı sayıyı veren en kısa onluk yazılış;
@@ -97,7 +103,8 @@ private:
 
 class Baglanti {
 public:
-    // Dosyayı açar (yoksa boş olarak oluşturur), meşgul beklemeyi 5 s yapar.
+    // Dosyayı açar (yoksa boş olarak, yalnız sahibinin okuyup yazabileceği
+    // 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
     explicit Baglanti(const std::string& yol);
     Baglanti();   // DB_NAME()
     ~Baglanti();
@@ -125,6 +132,43 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+};
+
+// Veritabanı dosyasını bir SQLite kilidi altında tutar ve ham baytlarını
+// SQLite'ın kendi dosya tanıtıcısından okur.
+//
+// Kilit tutulurken dosya kopyalanabilir ve tutarlıdır: `Okuma` kipinde
+// başka bir bağlantı yazamaz (okuyabilir), `Ozel` kipinde ne okuyabilir ne
+// yazabilir. Dosya ayrıca açılıp kapatılmaz: aynı süreçte aynı dosyanın
+// başka bir tanıtıcısını kapatmak sürecin bütün POSIX kilitlerini bırakırdı.
+// Açarken sıcak bir günlük (yarıda kalmış işlem) varsa SQLite onu önce geri
+// alır. Kilit yıkıcıda bırakılır.
+//
+// Özel kilit tutulurken dosyanın yerine yeni bir dosya taşınabilir (kapanışta
+// şifreleme, geri yükleme): eski dosyayı açık tutan bağlantılar kilit
+// bırakılınca yazmaya kalkarsa SQLite dosyanın taşındığını görür ve yazmayı
+// SQLITE_READONLY_DBMOVED hatasıyla reddeder; yazılan hiçbir şey görünmeyen
+// bir dosyaya sessizce gitmez.
+class KilitliDosya {
+public:
+    enum class Kip { Okuma, Ozel };
+
+    // Dosya yoksa, veritabanı değilse ya da kilit `bekleme_ms` içinde
+    // alınamazsa VeritabaniHatasi fırlatır (kilit alınmamış olur).
+    KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms = 5000);
+    ~KilitliDosya();
+    KilitliDosya(const KilitliDosya&) = delete;
+    KilitliDosya& operator=(const KilitliDosya&) = delete;
+
+    const std::string& yol() const { return yol_; }
+    std::int64_t boyut() const;
+    // `konum`dan başlayarak tam `n` bayt okur; kısa okuma da hatadır.
+    void oku(std::int64_t konum, char* tampon, std::size_t n) const;
+
+private:
+    std::string yol_;
+    sqlite3* db_ = nullptr;
+    sqlite3_file* dosya_ = nullptr;
 };
 
 // SQL tanımlayıcısını çift tırnakla güvenle yazar ("ad" -> "\"ad\"").

@@ -1,5 +1,7 @@
 #include "veritabani/kayit_merkezi/yollar.h"
 
+#include "veritabani/kayit_merkezi/veri_klasoru.h"
+
 #include <QDir>
 #include <filesystem>
 
@@ -18,6 +20,6 @@ std::string YEDEK_KLASORU() { return birlestir(ANA_KLASOR(), "Yedekler"); }
 
 void kayit_merkezi_yukle() {
     for (const auto& k : {ARSIV_GENEL(), ARSIV_KAGITLAR()}) {
-        if (!std::filesystem::exists(k)) std::filesystem::create_directories(k);
+        if (!std::filesystem::exists(k)) veri_klasoru_olustur(k);
     }
 }

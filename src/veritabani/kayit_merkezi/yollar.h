@@ -12,5 +12,6 @@ std::string DB_NAME();         // .../tovalin_veritabani.sqlite3
 std::string YEDEK_KLASORU();   // .../Yedekler
 
 // Veri yöneticisinin yüklenme adımı: iki arşiv klasörünü (ve eksik üst
-// klasörleri) oluşturur. Oluşturulamazsa std::filesystem_error fırlatır.
+// klasörleri) oluşturur; ANA_KLASOR ve altı yalnız sahibine açıktır (0700).
+// Oluşturulamazsa ariza::DosyaHatasi (bir std::system_error) fırlatır.
 void kayit_merkezi_yukle();

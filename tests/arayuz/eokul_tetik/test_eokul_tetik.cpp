@@ -123,3 +123,24 @@ TEST_F(EokulTetik, PanonunGuncellemeButonuOkuyuculariKullanir) {
         << kutular.son().mesaj.toStdString();
     EXPECT_EQ(kart_durumu("ogrenci"), "Sistemde şu an 1 sınıfa ait 6 öğrenci kayıtlı.");
 }
+
+// LibreOffice'in aynı kaynaktan yazdığı .xls sınıf listesi (boş metin hücreleriyle)
+// ve PDF ikizi panodan aynı sınıfları, öğrencileri ve cinsiyetleri yükler.
+TEST_F(EokulTetik, LibreOfficeXlsListesiPdfIkiziIleAyniYuklenir) {
+    const auto lo = test::kaynak_agaci() / "tests/platform/xls_okuma/libreoffice";
+    kit::test::MesajYakalayici kutular;
+    auto yukle = [&](const char* ad) {
+        secilen = QString::fromStdString((lo / ad).string());
+        eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+        EXPECT_EQ(kutular.son().baslik, "Başarılı") << ad << ": " << kutular.son().mesaj.toStdString();
+        return std::tuple{kutular.son().mesaj, liste_test::siniflar(), liste_test::salonlar(), liste_test::ogrenciler()};
+    };
+    const auto xls = yukle("sinif_listesi.xls");
+    const auto pdf = yukle("sinif_listesi.pdf");
+    EXPECT_EQ(std::get<0>(xls), "Veriler Aktarıldı!\n\nSınıf Sayısı: 2\nÖğrenci: 8\n");
+    EXPECT_EQ(std::get<1>(xls), (std::vector<std::string>{"10-B", "9-A"}));
+    EXPECT_EQ(std::get<3>(xls).size(), 8u);
+    EXPECT_EQ(std::get<3>(xls).at("1003").adi_soyadi, "ALİ CAN DEMİR");
+    EXPECT_EQ(std::get<3>(xls).at("2003").cinsiyet, "Kız");
+    EXPECT_EQ(xls, pdf);
+}

@@ -7,7 +7,10 @@
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/hazir_veritabani.h"
 #include "ortak/test_yardimci.h"
+#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -198,48 +201,77 @@ TEST_F(SinifDersTetik, LejantliProgramIkinciOkuyucuya) {
     EXPECT_EQ(pano->yenileme, 1);
 }
 
-// e-Okul okuyucusu reddettiğinde eski dersler ve öğretmenler dururken bile
-// başarı sayılmaz: ikinci okuyucu çalışır, onun hatası gösterilir, veri yerinde.
-TEST_F(SinifDersTetik, ReddedilenEokulProgramiEskiVeriyleBasariSayilmaz) {
+// Önceki bir içe aktarmanın kayıtları (müdür unvanı dahil).
+static void eski_program_yaz() {
+    vt::Baglanti db;
+    db.islem_baslat();
+    db.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES ('ESKİ DERS', 3, 1)");
+    db.calistir("INSERT INTO ogretmenler (adi_soyadi, unvan) VALUES ('ESKİ MÜDÜR', 'Okul Müdürü')");
+    db.calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES ('ESKİ ÖĞRETMEN')");
+    db.calistir("INSERT INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (2, 'SALI', 3, '9-A')");
+    db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (1, 1, 1)");
+    db.onayla();
+}
+
+// e-Okul okuyucusu dosyayı tanıyıp reddettiğinde (kayıtlı 9-B programda yok,
+// programdaki 9-C kayıtlı değil) onun gerekçesi gösterilir; ikinci okuyucu
+// çalışmaz, hiçbir kayıt değişmez, kartlar yine yenilenir.
+TEST_F(SinifDersTetik, EokulReddiGosterilirVeHicbirSeyDegismez) {
     ogrenciler_ekle({"9-A", "9-B"});
-    {
-        vt::Baglanti db;
-        db.calistir("INSERT INTO dersler (ders_adi) VALUES ('ESKİ DERS')");
-        db.calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES ('ESKİ ÖĞRETMEN')");
-    }
+    eski_program_yaz();
+    const auto once = program_dokumu::hepsi();
     program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ"),
                                                         program_fiksturu::ornek_eokul_sayfasi("9. SINIF / C ŞUBESİ")});
     secilecek = QString::fromStdString(yol("p.pdf"));
     kit::test::MesajYakalayici mesaj;
     kit::test::IlerlemeYakalayici ilerleme;
-    testing::internal::CaptureStdout();
     calistir_ve_bekle(mesaj, ilerleme);
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(mesaj.sayi(), 1);
     EXPECT_EQ(mesaj.son().baslik, "Hata");
     EXPECT_EQ(mesaj.son().tip, "error");
-    EXPECT_TRUE(mesaj.son().mesaj.startsWith(
-        "PDF çözümleme hatası:\nSINIF UYUŞMAZLIĞI!\n\nSistemde kayıtlı olan öğrenci sınıfları ile yüklemeye "
-        "çalıştığınız ders programındaki"))
-        << mesaj.son().mesaj.toStdString();
-    EXPECT_TRUE(mesaj.son().mesaj.contains("Sınıflar:\n9-B, 9-C\n\n"));
-    EXPECT_EQ(say("dersler"), 1);
-    EXPECT_EQ(say("ogretmenler"), 1);
-    EXPECT_EQ(pano->yenileme, 0);
+    EXPECT_EQ(mesaj.son().mesaj,
+              "PDF çözümleme hatası:\nSINIF UYUŞMAZLIĞI!\n\nSistemde kayıtlı olan öğrenci sınıfları ile yüklemeye "
+              "çalıştığınız e-Okul ders programındaki sınıflar birebir eşleşmemektedir. Sistem kararlılığı için tüm "
+              "sınıfların eksiksiz örtüşmesi gerekmektedir.\n\nEşleşmeyen / Fazla / Eksik Sınıflar:\n9-B, 9-C\n\n"
+              "Lütfen e-Okul'dan aldığınız öğrenci listeleri ile ders programındaki sınıf şubelerinin tam olarak aynı "
+              "olduğundan emin olup tekrar deneyin.");
+    EXPECT_EQ(program_dokumu::hepsi(), once);
+    EXPECT_EQ(pano->yenileme, 1);
 }
 
-TEST_F(SinifDersTetik, HicbirBicimeUymayanDosyalar) {
+// Ders programı olmayan dosyalar: kullanıcıya iki biçime de uymadığı söylenir,
+// dersler, öğretmenler (unvanlarıyla), öğretmen dersleri, müfredatlar ve
+// sınıflar olduğu gibi kalır; okunamayan dosyanın hatası gösterilir. Her
+// hatadan sonra kartlar yenilenir.
+TEST_F(SinifDersTetik, HicbirBicimeUymayanDosyalarHicbirSeyDegistirmez) {
     ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    const auto once = program_dokumu::hepsi();
     program_fiksturu::eokul_programi_yaz(yol("bos.pdf"), {{"DUYURU", {}, {}}});
+    fikstur::sinif_listesi_yaz(yol("sinif_listesi.pdf"), 1, 15);   // 9-A'nın öğrenci listesi
+    {
+        fikstur::PdfYapici y(yol("mektup.pdf"));
+        y.yazi(60, 80, "Sayın Veli,", 11);
+        y.yazi(60, 100, "9. sınıf öğrencilerimizin veli toplantısı Salı günü yapılacaktır.", 11);
+        y.yazi(400, 160, "Ayşe Demir", 11);
+        y.yazi(400, 175, "Okul Müdürü", 11);
+        y.bitir();
+    }
     test::dosya_yaz(ev.yol() / "metin.pdf", "PDF degil");
+    const QString eslesmedi = "PDF çözümleme hatası:\nPDF dosyası ne e-Okul formatıyla ne de Diğer Ders Programı "
+                              "formatıyla eşleşmedi.";
     struct Durum {
         std::string dosya;
         QString beklenen;
+        bool tam;   // metnin tamamı mı, başı mı
     };
     const std::vector<Durum> durumlar = {
-        {"bos.pdf", "PDF çözümleme hatası:\nPDF dosyası ne e-Okul formatıyla ne de Diğer Ders Programı formatıyla eşleşmedi."},
-        {"metin.pdf", "PDF çözümleme hatası:\n"},
+        {"bos.pdf", eslesmedi, true},
+        {"sinif_listesi.pdf", eslesmedi, true},
+        {"mektup.pdf", eslesmedi, true},
+        {"metin.pdf", "PDF çözümleme hatası:\n", false},
     };
+    int yenileme = 0;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.dosya);
         secilecek = QString::fromStdString(yol(d.dosya));
@@ -250,11 +282,36 @@ TEST_F(SinifDersTetik, HicbirBicimeUymayanDosyalar) {
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(mesaj.sayi(), 1);
         EXPECT_EQ(mesaj.son().baslik, "Hata");
-        EXPECT_TRUE(mesaj.son().mesaj.startsWith(d.beklenen)) << mesaj.son().mesaj.toStdString();
+        if (d.tam)
+            EXPECT_EQ(mesaj.son().mesaj, d.beklenen);
+        else
+            EXPECT_TRUE(mesaj.son().mesaj.startsWith(d.beklenen)) << mesaj.son().mesaj.toStdString();
         EXPECT_GT(mesaj.son().mesaj.size(), QString("PDF çözümleme hatası:\n").size());
         EXPECT_EQ(ilerleme.acik_sayi(), 0);
+        EXPECT_EQ(program_dokumu::hepsi(), once);
+        EXPECT_EQ(pano->yenileme, ++yenileme) << "hatadan sonra kartlar yenilenmeli";
     }
-    EXPECT_EQ(pano->yenileme, 0);
+}
+
+// Lejantlı dosya eski programın üstüne yine aktarılır (e-Okul okuyucusu onu
+// tanımaz, hiçbir şeyi silmez; ikinci okuyucu yazar ve onaylar).
+TEST_F(SinifDersTetik, LejantliProgramEskiProgramiDegistirir) {
+    ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A")});
+    secilecek = QString::fromStdString(yol("l.pdf"));
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    calistir_ve_bekle(mesaj, ilerleme);
+    ASSERT_EQ(mesaj.sayi(), 1);
+    EXPECT_EQ(mesaj.son().baslik, "Başarılı");
+    EXPECT_TRUE(mesaj.son().mesaj.startsWith("✅ Diğer Ders Programı Başarıyla Çözümlendi!\n\n"));
+    EXPECT_EQ(program_dokumu::tablo("dersler").size(), 3u);
+    EXPECT_EQ(test::metin("SELECT group_concat(adi_soyadi || ':' || unvan, ',') FROM "
+                          "(SELECT adi_soyadi, unvan FROM ogretmenler ORDER BY adi_soyadi)"),
+              "AHMET YILMAZ:Öğretmen,ALİ:Öğretmen,AYŞE KAYA:Öğretmen,MEHMET DEMİR:Okul Müdürü");
+    EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM ogretmen_program WHERE sinif_adi = '9-A'"), 6);
+    EXPECT_EQ(pano->yenileme, 1);
 }
 
 #include "test_sinif_ders_tetik.moc"

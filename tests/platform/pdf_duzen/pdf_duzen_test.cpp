@@ -8,6 +8,15 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
@@ -408,49 +417,132 @@ TEST_F(PdfDuzen, SigdirilmisCerceveKutudaKalir) {
     EXPECT_NE(inceleme::pdftotext("/dev/null").size(), 1u);   // araç çalışıyor
 }
 
-// Yazmaya kapalı klasör: eski dosya olduğu gibi kalır, hata erişim reddi
-// olarak ayırt edilir, geçici dosya kalmaz.
-TEST_F(PdfDuzen, YazilamayanKlasorEskiDosyayiKorur) {
-    const fs::path klasor = ev.yol() / "kilitli";
+namespace {
+
+// Hedefin yanında kalan geçici dosya var mı (yalnız hedef ve izinli dosyalar).
+std::size_t dosya_sayisi(const fs::path& klasor) {
+    return std::size_t(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()));
+}
+
+// Yazma hatasının türü; yazma başarılıysa boş.
+std::optional<YazmaHatasiTuru> yazmayi_dene(const std::string& yol, std::string* metin = nullptr) {
+    try {
+        dosyaya_guvenle_yaz(yol, QByteArray(20000, 'x'));
+        return std::nullopt;
+    } catch (const PdfYazmaHatasi& h) {
+        EXPECT_EQ(h.yol(), yol);
+        if (metin) *metin = h.what();
+        return h.tur();
+    }
+}
+
+// Yetkisiz bir kullanıcı (nobody) olarak ayrı süreçte yazmayı dener: root
+// izinleri aştığı için izin hatası ancak böyle gerçekten kurulur. Çıkış kodu
+// 10 + tür; başarı 0.
+int yetkisiz_surecte_yaz(const std::string& yol) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        try {
+            dosyaya_guvenle_yaz(yol, QByteArray(100, 'x'));
+            ::_exit(0);
+        } catch (const PdfYazmaHatasi& h) {
+            ::_exit(10 + int(h.tur()));
+        } catch (...) {
+            ::_exit(1);
+        }
+    }
+    int durum = 0;
+    ::waitpid(pid, &durum, 0);
+    return WIFEXITED(durum) ? WEXITSTATUS(durum) : -1;
+}
+
+}  // namespace
+
+// Yazma hatalarının nedeni ayırt edilir ve kullanıcıya kendi metniyle
+// söylenir; her durumda eski dosya olduğu gibi kalır, geçici dosya kalmaz.
+TEST_F(PdfDuzen, YazmaHatalariNedenleriyleAyrilir) {
+    const fs::path klasor = ev.yol() / "arsiv";
     fs::create_directories(klasor);
     const fs::path hedef = klasor / "liste.pdf";
     test::dosya_yaz(hedef, "ESKI");
-    ::chmod(klasor.c_str(), 0555);
-    // root izinleri aşar: klasörü değişmez yapmayı dener.
-    bool degismez = false;
-    if (::access(klasor.c_str(), W_OK) == 0) {
-        degismez = QProcess::execute("chattr", {"+i", QString::fromStdString(klasor.string())}) == 0;
-        if (!degismez) {
-            ::chmod(klasor.c_str(), 0755);
-            GTEST_SKIP() << "Yazmaya kapalı klasör kurulamadı";
-        }
-    }
-    Belge b = dikey_belge(hedef.string());
-    bool firladi = false;
-    try {
-        b.olustur({paragraf("yeni", stil())});
-    } catch (const PdfYazmaHatasi& h) {
-        firladi = true;
-        EXPECT_TRUE(h.erisim_reddedildi()) << h.what();
-        EXPECT_EQ(h.yol(), hedef.string());
-    }
-    if (degismez) QProcess::execute("chattr", {"-i", QString::fromStdString(klasor.string())});
-    ::chmod(klasor.c_str(), 0755);
-    EXPECT_TRUE(firladi);
-    EXPECT_EQ(test::dosya_oku(hedef), "ESKI");
-    EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 1);
+    std::string metin;
 
-    // Klasör açıkken yazma başarılı, eski dosyanın yerine geçer.
+    // 1. Dosya başka bir programda açık: flock ya da fcntl kilidi altında.
+    for (int kilit_turu = 0; kilit_turu < 2; ++kilit_turu) {
+        const int fd = ::open(hedef.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        if (kilit_turu == 0) {
+            ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        } else {
+            struct flock k {};
+            k.l_type = F_WRLCK;
+            k.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &k), 0);
+        }
+        EXPECT_EQ(yazmayi_dene(hedef.string(), &metin), YazmaHatasiTuru::DOSYA_KULLANIMDA) << kilit_turu;
+        ::close(fd);
+        EXPECT_EQ(metin,
+                  "'liste.pdf' isimli dosya şu anda başka bir programda açık olduğu için üzerine yazılamıyor.\n\n"
+                  "Lütfen açık olan dosyayı kapatıp tekrar deneyin.");
+        EXPECT_EQ(test::dosya_oku(hedef), "ESKI");
+        EXPECT_EQ(dosya_sayisi(klasor), 1u);
+    }
+
+    // 2. Klasöre yazma izni yok. root izinleri aştığı için yazma yetkisiz bir
+    // kullanıcının sürecinde denenir.
+    ::chmod(klasor.c_str(), 0500);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(yetkisiz_surecte_yaz(hedef.string()), 10 + int(YazmaHatasiTuru::ERISIM_REDDI));
+    } else {
+        EXPECT_EQ(yazmayi_dene(hedef.string(), &metin), YazmaHatasiTuru::ERISIM_REDDI);
+        EXPECT_EQ(metin, "'liste.pdf' isimli dosya kaydedilemedi: '" + klasor.string() +
+                             "' klasörüne ya da dosyanın kendisine yazma izni yok.\n\n"
+                             "Lütfen klasörün ve dosyanın yazma iznini denetleyip tekrar deneyin.");
+    }
+    ::chmod(klasor.c_str(), 0755);
+    EXPECT_EQ(test::dosya_oku(hedef), "ESKI");
+    EXPECT_EQ(dosya_sayisi(klasor), 1u);
+    EXPECT_EQ(yazma_hatasi_turu(EACCES), YazmaHatasiTuru::ERISIM_REDDI);
+    EXPECT_EQ(yazma_hatasi_turu(EROFS), YazmaHatasiTuru::ERISIM_REDDI);
+
+    // 3. Disk dolu: dosya boyu sınırı yazmayı yarıda keser (root da aşamaz).
+    {
+        struct rlimit eski {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &eski), 0);
+        auto eski_sinyal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit yeni = eski;
+        yeni.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &yeni), 0);
+        const auto tur = yazmayi_dene(hedef.string(), &metin);
+        ::setrlimit(RLIMIT_FSIZE, &eski);
+        std::signal(SIGXFSZ, eski_sinyal);
+        EXPECT_EQ(tur, YazmaHatasiTuru::DISK_DOLU);
+    }
+    EXPECT_EQ(metin, "'liste.pdf' isimli dosya kaydedilemedi: diskte yeterli boş yer yok.\n\n"
+                     "Lütfen diskte yer açıp tekrar deneyin.");
+    EXPECT_EQ(yazma_hatasi_turu(ENOSPC), YazmaHatasiTuru::DISK_DOLU);
+    EXPECT_EQ(test::dosya_oku(hedef), "ESKI");
+    EXPECT_EQ(dosya_sayisi(klasor), 1u);
+
+    // 4. Başka bir hata: klasör yok.
+    EXPECT_EQ(yazmayi_dene((ev.yol() / "yok" / "x.pdf").string(), &metin), YazmaHatasiTuru::DIGER);
+    EXPECT_EQ(metin, "'x.pdf' isimli dosya kaydedilemedi: klasör bulunamadı.\n\nLütfen '" + (ev.yol() / "yok").string() +
+                         "' klasörünün var olduğunu ve erişilebilir olduğunu denetleyip tekrar deneyin.");
+
+    // 5. Test kancası her adıma hata sokabilir; kaldırılınca yazma başarılı.
+    const std::vector<std::pair<YazmaAdimi, int>> adimlar = {
+        {YazmaAdimi::GECICI_DOSYA, EACCES}, {YazmaAdimi::YAZMA, ENOSPC}, {YazmaAdimi::DEGISTIRME, EBUSY}};
+    for (const auto& [adim, kod] : adimlar) {
+        yazma_kancasi_kur([adim = adim, kod = kod](YazmaAdimi a, const std::string&) { return a == adim ? kod : 0; });
+        EXPECT_EQ(yazmayi_dene(hedef.string()), yazma_hatasi_turu(kod));
+        EXPECT_EQ(test::dosya_oku(hedef), "ESKI");
+        EXPECT_EQ(dosya_sayisi(klasor), 1u);
+    }
+    yazma_kancasi_kur(nullptr);
+    Belge b = dikey_belge(hedef.string());
     b.olustur({paragraf("yeni", stil())});
     EXPECT_EQ(test::dosya_oku(hedef).substr(0, 5), "%PDF-");
-    // Olmayan klasör: erişim reddi değil.
-    Belge yok = dikey_belge((ev.yol() / "yok" / "x.pdf").string());
-    try {
-        yok.olustur({paragraf("x", stil())});
-        ADD_FAILURE();
-    } catch (const PdfYazmaHatasi& h) {
-        EXPECT_FALSE(h.erisim_reddedildi());
-    }
 }
 
 // Belge bir iş parçacığında da üretilir (sınav kâğıdı işi arka planda çalışır).
@@ -473,12 +565,82 @@ TEST_F(PdfDuzen, IsParcacigindaUretim) {
     EXPECT_EQ(pdf.kac_kez(0, "Parçacığı"), 1);
 }
 
-// Yerleşik Helvetica: kayıt gerekmeden çizilir, PDF geçerli ve metin okunur.
-TEST_F(PdfDuzen, YerlesikHelvetica) {
+// pdffonts'un listelediği yüz adları (sıralı); her biri gömülü ve Unicode eşlemeli olmalı.
+std::vector<std::string> gomulu_yuzler(const std::string& yol) {
+    std::vector<std::string> adlar;
+    for (const auto& y : inceleme::yazi_yuzleri(yol)) {
+        EXPECT_TRUE(y.gomulu && y.unicode) << y.ad;
+        adlar.push_back(y.ad);
+    }
+    std::sort(adlar.begin(), adlar.end());
+    return adlar;
+}
+
+// Yerleşik "Helvetica" adları programa gömülü Arimo yüzleridir: sistemde
+// Helvetica yerine geçen başka bir yazı yüzü (Nimbus Sans, Liberation Sans)
+// kurulu olsa da PDF'e yalnız bunlar girer; tablonun düz hücreleri de.
+// Aynı baytlı yüz (assets'teki Arimo ile gömülü Arimo) PDF'e bir kez girer.
+TEST_F(PdfDuzen, YalnizProgramlaGelenYuzler) {
+    const std::string yol = (ev.yol() / "yuzler.pdf").string();
+    Belge b = dikey_belge(yol);
+    b.olustur({paragraf("<b>SISLI</b> igdir <i>egik</i> <b><i>ikisi</i></b>", stil(12, Hizalama::SOL, "Helvetica")),
+               paragraf("Şükrü Çağlar", stil(12, Hizalama::SOL, "ArimoTR")), tablo({{"duz", "hucre"}})});
+    EXPECT_EQ(gomulu_yuzler(yol), (std::vector<std::string>{"Arimo", "Arimo-Bold", "Arimo-BoldItalic", "Arimo-Italic"}));
+    Pdf pdf(QByteArray::fromStdString(test::dosya_oku(yol)));
+    for (const char* k : {"SISLI", "igdir", "egik", "ikisi", "Şükrü", "hucre"}) EXPECT_EQ(pdf.kac_kez(0, k), 1) << k;
+    // Ölçüler Arimo'nun (Helvetica/Arial ölçülü) kendi tasarım ölçüleri.
+    EXPECT_NEAR(metin_genisligi("AAAA", "Helvetica", 10), 4 * 1366.0 / 2048 * 10, 1e-9);
+    EXPECT_NEAR(metin_genisligi("AAAA", "Helvetica-Bold", 10), 4 * 1479.0 / 2048 * 10, 1e-9);
+    // Takma ad aynı yüzü verir; bilinmeyen yüz takma ad alamaz.
+    takma_ad_kaydet("TakmaHelvetica", "Helvetica-Bold");
+    EXPECT_NEAR(metin_genisligi("Şş", "TakmaHelvetica", 9), metin_genisligi("Şş", "Helvetica-Bold", 9), 1e-12);
+    EXPECT_THROW(takma_ad_kaydet("X", "YokBoyleYuz"), PdfDuzenHatasi);
+}
+
+// Yüzde olmayan karakter başka bir yazı yüzünden alınmaz (PDF'e sistem
+// fontu girmez): yüzün yerine koyma işaretiyle (U+FFFD) çizilir; denetim
+// karakterleri hiç çizilmez. Ölçüm çizimle aynıdır.
+TEST_F(PdfDuzen, EksikGlifYerineKoymaIsaretiyle) {
+    const std::string metin = "Ab漢😀✅\x01" "c";
+    EXPECT_NEAR(metin_genisligi(metin, "ArimoTR", 10), metin_genisligi("Ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c", "ArimoTR", 10),
+                1e-9);
+    EXPECT_GT(metin_genisligi("\xEF\xBF\xBD", "Helvetica", 10), 0);
+    const std::string yol = (ev.yol() / "eksik.pdf").string();
+    Belge b = dikey_belge(yol);
+    b.olustur({paragraf(metin, stil(12)), paragraf(metin, stil(12, Hizalama::SOL, "Helvetica"))});
+    EXPECT_EQ(gomulu_yuzler(yol), std::vector<std::string>{"Arimo"});
+    const std::string cikan = inceleme::pdftotext(yol);
+    EXPECT_NE(cikan.find("Ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c"), std::string::npos) << cikan;
+    EXPECT_EQ(cikan.find("\x01"), std::string::npos);
+}
+
+// Kayıtlı dosya, sistemde aynı aile adıyla kurulu yazı yüzüne yenilmez:
+// Arimo'nun bütün ilerlemeleri 1000 birime çekilmiş bir kopyası (aile adı
+// yine "Arimo") kendi ölçüleriyle ölçülür ve çizilir; asıl Arimo da değişmez.
+TEST_F(PdfDuzen, KayitliDosyaAyniAdliSistemYuzuneYenilmez) {
+    std::string veri = test::dosya_oku(test::derleme_koku() / "assets" / "Arimo-Regular.ttf");
+    auto oku16 = [&](std::size_t i) { return (unsigned(std::uint8_t(veri[i])) << 8) | std::uint8_t(veri[i + 1]); };
+    auto oku32 = [&](std::size_t i) { return (oku16(i) << 16) | oku16(i + 2); };
+    std::size_t hhea = 0, hmtx = 0;
+    for (unsigned i = 0, n = oku16(4); i < n; ++i) {
+        const std::string etiket = veri.substr(12 + 16 * i, 4);
+        if (etiket == "hhea") hhea = oku32(12 + 16 * i + 8);
+        if (etiket == "hmtx") hmtx = oku32(12 + 16 * i + 8);
+    }
+    ASSERT_TRUE(hhea && hmtx);
+    for (unsigned g = 0, n = oku16(hhea + 34); g < n; ++g) {
+        veri[hmtx + 4 * g] = char(1000 >> 8);
+        veri[hmtx + 4 * g + 1] = char(1000 & 0xFF);
+    }
+    const fs::path kopya = ev.yol() / "Arimo-Degisik.ttf";
+    test::dosya_yaz(kopya, veri);
+    ttf_kaydet("Degisik", kopya.string());
+
+    EXPECT_NEAR(metin_genisligi("AAAA", "Degisik", 10), 4 * 1000.0 / 2048 * 10, 1e-9);
+    EXPECT_NEAR(metin_genisligi("AAAA", "ArimoTR", 10), 4 * 1366.0 / 2048 * 10, 1e-9);
+    EXPECT_NEAR(metin_genisligi("AAAA", "Helvetica", 10), 4 * 1366.0 / 2048 * 10, 1e-9);
     Belge b = dikey_belge();
-    Pdf pdf(b.pdf_uret({paragraf("<b>SISLI</b> igdir", stil(12, Hizalama::SOL, "Helvetica"))}));
-    ASSERT_TRUE(pdf.gecerli());
-    EXPECT_EQ(pdf.kac_kez(0, "SISLI"), 1);
-    EXPECT_EQ(pdf.kac_kez(0, "igdir"), 1);
-    EXPECT_GT(metin_genisligi("SISLI", "Helvetica-Bold", 10), 0);
+    Pdf pdf(b.pdf_uret({paragraf("AAAA", stil(20, Hizalama::SOL, "Degisik")), paragraf("BBBB", stil(20))}));
+    EXPECT_NEAR(pdf.kutu(0, "AAAA").width(), 4 * 1000.0 / 2048 * 20, 1.0);
+    EXPECT_NEAR(pdf.kutu(0, "BBBB").width(), 4 * 1366.0 / 2048 * 20, 1.0);
 }

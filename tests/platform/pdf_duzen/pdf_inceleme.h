@@ -10,6 +10,7 @@
 
 #include <poppler-qt6.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,41 @@ inline std::string pdftotext(const std::string& yol, bool duzen = false) {
     if (duzen) a << "-layout";
     a << QString::fromStdString(yol) << "-";
     return arac("pdftotext", a);
+}
+
+// pdffonts'un listelediği yazı yüzleri: ad (alt küme öneki "ABCDEF+" atılmış),
+// gömülü mü, Unicode eşlemesi var mı.
+struct YaziYuzu {
+    std::string ad;
+    bool gomulu = false;
+    bool unicode = false;
+};
+inline std::vector<YaziYuzu> yazi_yuzleri(const std::string& yol) {
+    std::vector<YaziYuzu> v;
+    const std::string cikti = arac("pdffonts", {QString::fromStdString(yol)});
+    std::size_t bas = 0;
+    for (int satir_no = 0; bas < cikti.size(); ++satir_no) {
+        std::size_t son = cikti.find('\n', bas);
+        if (son == std::string::npos) son = cikti.size();
+        const std::string satir = cikti.substr(bas, son - bas);
+        bas = son + 1;
+        if (satir_no < 2) continue;   // başlık satırları
+        std::vector<std::string> t;
+        std::string k;
+        for (char c : satir + " ") {
+            if (c == ' ') {
+                if (!k.empty()) t.push_back(k);
+                k.clear();
+            } else {
+                k += c;
+            }
+        }
+        if (t.size() < 7) continue;
+        std::string ad = t[0];
+        if (ad.size() > 7 && ad[6] == '+') ad = ad.substr(7);
+        v.push_back({ad, t[t.size() - 5] == "yes", t[t.size() - 3] == "yes"});
+    }
+    return v;
 }
 
 struct Kutu {
@@ -59,6 +95,33 @@ public:
     QRectF kutu(int sayfa, const std::string& kelime) const {
         for (const auto& k : kutular(sayfa))
             if (k.metin == kelime) return k.yer;
+        return {};
+    }
+    // Boşlukla ayrılmış kelimeleri art arda (aynı satırda) taşıyan ilk yerin
+    // kapsayan dikdörtgeni; yoksa boş dikdörtgen. Sıra gerektiren denetimler
+    // çıkarılan metnin sırasına değil, sayfadaki konuma bakar.
+    QRectF ifade(int sayfa, const std::string& metin, int atla = 0) const {
+        std::vector<std::string> aranan;
+        std::string k;
+        for (char c : metin + " ") {
+            if (c == ' ') {
+                if (!k.empty()) aranan.push_back(k);
+                k.clear();
+            } else {
+                k += c;
+            }
+        }
+        const auto kutular_ = kutular(sayfa);
+        for (std::size_t i = 0; !aranan.empty() && i + aranan.size() <= kutular_.size(); ++i) {
+            QRectF r;
+            bool tamam = true;
+            for (std::size_t j = 0; j < aranan.size() && tamam; ++j) {
+                const Kutu& b = kutular_[i + j];
+                tamam = b.metin == aranan[j] && (j == 0 || std::abs(b.yer.center().y() - r.center().y()) < b.yer.height() / 2);
+                r = j == 0 ? b.yer : r.united(b.yer);
+            }
+            if (tamam && atla-- == 0) return r;
+        }
         return {};
     }
     int kac_kez(int sayfa, const std::string& kelime) const {

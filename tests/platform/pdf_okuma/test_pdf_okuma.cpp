@@ -5,6 +5,10 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <filesystem>
 #include <cstdlib>
@@ -63,6 +67,12 @@ TEST(SatirKurali, KelimeVeSatirSinirlari) {
         {"3 pt'den uzak yeni satir", {kr("B", 0, 3.01), kr("A", 0, 0)}, "A\nB"},
         {"satirlar yukaridan asagi", {kr("Z", 0, 40), kr("Y", 0, 20), kr("X", 50, 0)}, "X\nY\nZ"},
         {"satir basindaki bosluk", {kr(" ", 0, 0, 3), kr("A", 3, 0)}, "A"},
+        // Bağlı harf glifleri (U+FB00-U+FB06) harflerine açılır.
+        {"bagli harfler",
+         {kr("C", 0, 0), kr("o", 5, 0), kr("ğ", 10, 0), kr("r", 15, 0), kr("a", 20, 0), kr("ﬁ", 25, 0),
+          kr("ﬀ", 40, 0), kr("ﬂ", 55, 0), kr("ﬃ", 70, 0), kr("ﬄ", 85, 0), kr("ﬅ", 100, 0), kr("ﬆ", 115, 0),
+          kr("﬇", 130, 0)},
+         "Coğrafi ff fl ffi ffl st st ﬇"},
     };
     for (const Durum& d : durumlar) EXPECT_EQ(pdf_okuma::satirlara_diz(d.karakterler), d.beklenen) << d.ad;
 }
@@ -366,6 +376,19 @@ TEST(IkinciUretici, LibreOfficeTablosu) {
         << tablo_yazisi(tablolar[0].satirlar);
 }
 
+// LibreOffice'in yazdığı PDF: metin U+FB00-U+FB06 bağlı harflerini taşır
+// (pdftotext onları olduğu gibi verir); akan metinde de tablo hücresinde de
+// harflerine açılır, bir ders ya da öğrenci adı veritabanına "Coğraﬁ" diye girmez.
+TEST(IkinciUretici, BagliHarflerHarflerineAcilir) {
+    PdfBelgesi pdf((test::kaynak_agaci() / "tests/platform/pdf_okuma/ikinci_uretici/bagli_harfler.pdf").string());
+    EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"),
+              "Coğrafi ve Fefleks Affiş Offline ff st st\nDers Öğretmen\nCoğrafi Ayşe Aflak");
+    const auto tablolar = pdf.sayfa_tablolari(0);
+    ASSERT_EQ(tablolar.size(), 1u);
+    EXPECT_EQ(tablolar[0].satirlar, (Satirlar{{"Ders", "Öğretmen"}, {"Coğrafi", "Ayşe Aflak"}}))
+        << tablo_yazisi(tablolar[0].satirlar);
+}
+
 TEST_F(PdfOkumaTest, MetinsizVeTablosuzSayfalar) {
     {
         fikstur::PdfYapici y(yol("bos.pdf"));
@@ -415,6 +438,29 @@ TEST_F(PdfOkumaTest, BozukYaDaPdfOlmayanDosyaAcikHataVerir) {
         }
     }
     EXPECT_THROW(PdfBelgesi(yol("saglam.pdf")).sayfa_metni(5), PdfOkumaHatasi);
+}
+
+// Bozuk yazı tipi sözlüğü: dev /FirstChar (kod hesabı taşmamalı; taşma tanımsız
+// davranıştır) ve /Widths'te sayı olmayan öğe. Dosya okunur, harfler gelir
+// (genişlikler hiçbir koda düşmediğinden boşluğun yeri bilinemez).
+TEST_F(PdfOkumaTest, UcDegerliYaziTipiSozluguOkunur) {
+    {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle sayfa = QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+            "/BaseFont /Helvetica /FirstChar 9223372036854775807 /LastChar 9223372036854775807 "
+            "/Widths [667 (x) 667 722 722 278] >> >> >> >>");
+        sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "BT /F1 12 Tf 50 780 Td (AB CD) Tj ET\n"));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+        QPDFWriter w(q, yol("uc_deger.pdf").c_str());
+        w.write();
+    }
+    PdfBelgesi pdf(yol("uc_deger.pdf"));
+    std::string metin = pdf.sayfa_metni(0).value_or("<yok>");
+    std::erase(metin, ' ');
+    EXPECT_EQ(metin, "ABCD");
+    EXPECT_TRUE(pdf.sayfa_tablolari(0).empty());
 }
 
 TEST_F(PdfOkumaTest, SifreliVeDonguluDosyalar) {

@@ -3,6 +3,7 @@
 // veritabanı okuyucuları, bildirim, değiştirilebilir açıcı.
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -47,9 +48,13 @@ TEST(BelgeBasimevi, FontSecimiVeGeriDusus) {
     fs::copy_file(varlik("Arimo-Regular.ttf"), tek / "assets" / "Arimo-Regular.ttf");
     fs::copy_file(varlik("Arimo-Regular.ttf"), bozuk / "assets" / "Arimo-Regular.ttf");
     test::dosya_yaz(bozuk / "assets" / "Arimo-Bold.ttf", "font degil");
-    // "Linux" için var olan iki dosya (Liberation yerine Arimo kopyaları).
-    const std::pair<std::string, std::string> var_olan{(iki / "assets" / "Arimo-Regular.ttf").string(),
-                                                       (iki / "assets" / "Arimo-Bold.ttf").string()};
+    // "Linux" için var olan iki "sistem fontu": yalnız varlıklarına bakılır,
+    // içerikleri hiç okunmaz (PDF'e sistem dosyası girmez).
+    fs::create_directories(ev.yol() / "sistem");
+    test::dosya_yaz(ev.yol() / "sistem" / "LiberationSans-Regular.ttf", "okunmaz");
+    test::dosya_yaz(ev.yol() / "sistem" / "LiberationSans-Bold.ttf", "okunmaz");
+    const std::pair<std::string, std::string> var_olan{(ev.yol() / "sistem" / "LiberationSans-Regular.ttf").string(),
+                                                       (ev.yol() / "sistem" / "LiberationSans-Bold.ttf").string()};
     const std::pair<std::string, std::string> olmayan{"/yok/LiberationSans-Regular.ttf", "/yok/LiberationSans-Bold.ttf"};
 
     struct Durum {
@@ -76,6 +81,10 @@ TEST(BelgeBasimevi, FontSecimiVeGeriDusus) {
         const bool cevirir = d.normal == "Helvetica";
         EXPECT_EQ(f.tr_temizle("ŞİŞLİ ÇOK GÜZEL ığdır"), cevirir ? "SISLI COK GUZEL igdir" : "ŞİŞLİ ÇOK GÜZEL ığdır") << d.ad;
         EXPECT_EQ(f.tr_temizle("Öğrenci Adı"), cevirir ? "Ogrenci Adi" : "Öğrenci Adı") << d.ad;
+        // Hangi ad dönerse dönsün çizim programla gelen Arimo yüzleriyle.
+        EXPECT_NEAR(pdf::metin_genisligi("AAAA Şğ", f.font_name, 10), pdf::metin_genisligi("AAAA Şğ", "Helvetica", 10), 1e-9) << d.ad;
+        EXPECT_NEAR(pdf::metin_genisligi("AAAA Şğ", f.font_bold, 10), pdf::metin_genisligi("AAAA Şğ", "Helvetica-Bold", 10), 1e-9)
+            << d.ad;
     }
     // Gerçek ortam: Arimo dosyaları derleme klasörünün assets/ klasöründe.
     const PdfFontlari gercek = get_pdf_fonts();
@@ -234,29 +243,72 @@ TEST_F(BelgeVeritabani, BaslikBlokuPdfte) {
 }
 
 TEST(BelgeBasimevi, AciciDegistirilebilir) {
+    kit::test::MesajYakalayici mesajlar;
     std::vector<std::string> acilan;
     PdfAcici eski = pdf_acici_kur([&](const std::string& y) { acilan.push_back(y); });
-    ac_pdf_dosyasi("/arsiv/9-A Liste.pdf");
+    EXPECT_TRUE(ac_pdf_dosyasi("/arsiv/9-A Liste.pdf"));
     EXPECT_EQ(acilan, std::vector<std::string>{"/arsiv/9-A Liste.pdf"});
+    EXPECT_EQ(mesajlar.sayi(), 0);   // görüntüleyici açıldı: hiçbir ileti yok
 
+    // Açıcı başarısız: konsol satırı ve ortak ileti (dosya kaydedildi, yeri, açılamadı).
     pdf_acici_kur([](const std::string&) { throw std::runtime_error("görüntüleyici yok"); });
     testing::internal::CaptureStdout();
-    EXPECT_NO_THROW(ac_pdf_dosyasi("/arsiv/x.pdf"));
+    bool acildi = true;
+    EXPECT_NO_THROW(acildi = ac_pdf_dosyasi("/arsiv/x.pdf"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "PDF otomatik olarak açılamadı: görüntüleyici yok\n");
+    EXPECT_FALSE(acildi);
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, "PDF Açılamadı");
+    EXPECT_EQ(mesajlar.son().mesaj,
+              "PDF dosyası kaydedildi, ancak otomatik olarak açılamadı (PDF görüntüleyici başlatılamadı).\n\n"
+              "Dosyanın yeri:\n/arsiv/x.pdf\n\nDosyayı bu konumdan kendiniz açabilirsiniz.");
     pdf_acici_kur(eski);
+}
 
-    // Varsayılan açıcı programı argüman listesiyle başlatır: kabuk yorumu yok.
+// Varsayılan açıcı: programı argüman listesiyle başlatır (kabuk yorumu yok);
+// xdg-open yoksa ya da dosyayı açamazsa (sıfırdan farklı çıkış) ortak ileti.
+// Makinede xdg-open kurulu olup olmamasına bakılmaz: PATH testin kendi klasörüdür.
+TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
     test::GeciciEv ev;
-    const fs::path bin = ev.yol() / "bin", kayit = ev.yol() / "argumanlar.txt";
+    const fs::path bin = ev.yol() / "bin", bos = ev.yol() / "bos", kayit = ev.yol() / "argumanlar.txt";
     fs::create_directories(bin);
-    test::dosya_yaz(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + kayit.string() + "\"\n");
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    fs::create_directories(bos);
     const std::string eski_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + eski_path).c_str(), 1);
     const std::string tuhaf = (ev.yol() / "a b; touch PWNED $(id).pdf").string();
-    ac_pdf_dosyasi(tuhaf);
-    setenv("PATH", eski_path.c_str(), 1);
-    EXPECT_EQ(test::dosya_oku(kayit), "1\n" + tuhaf + "\n");
+    struct Durum {
+        const char* ad;
+        std::string betik;   // boş: PATH'te xdg-open yok
+        bool acilir;
+    };
+    const std::vector<Durum> durumlar = {
+        {"xdg-open var, açar", "printf '%s\\n' \"$#\" \"$1\" > \"" + kayit.string() + "\"\n", true},
+        {"xdg-open var, açacak program yok", "exit 3\n", false},
+        {"xdg-open yok", "", false},
+    };
+    for (const Durum& d : durumlar) {
+        kit::test::MesajYakalayici mesajlar;
+        fs::remove(bin / "xdg-open");
+        if (!d.betik.empty()) {
+            test::dosya_yaz(bin / "xdg-open", "#!/bin/sh\n" + d.betik);
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        setenv("PATH", (d.betik.empty() ? bos : bin).c_str(), 1);
+        testing::internal::CaptureStdout();
+        const bool acildi = ac_pdf_dosyasi(tuhaf);
+        const std::string konsol = testing::internal::GetCapturedStdout();
+        setenv("PATH", eski_path.c_str(), 1);
+        EXPECT_EQ(acildi, d.acilir) << d.ad;
+        if (d.acilir) {
+            EXPECT_EQ(mesajlar.sayi(), 0) << d.ad;
+            EXPECT_EQ(konsol, "") << d.ad;
+            EXPECT_EQ(test::dosya_oku(kayit), "1\n" + tuhaf + "\n");
+        } else {
+            ASSERT_EQ(mesajlar.sayi(), 1) << d.ad;
+            EXPECT_EQ(mesajlar.son().baslik, pdf_acilamadi_basligi());
+            EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(tuhaf));
+            EXPECT_EQ(konsol.rfind("PDF otomatik olarak açılamadı: xdg-open", 0), 0u) << konsol;
+        }
+    }
     EXPECT_FALSE(fs::exists("PWNED"));
 }
 
@@ -308,8 +360,9 @@ TEST(BelgeBasimevi, BildirimRenkleriVeKapanma) {
     EXPECT_TRUE(alt->wordWrap());
     w->grab().save(QString::fromStdString((test::derleme_koku() / "tests" / "belge_bildirim.png").string()));
 
-    QTest::qWait(600);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(bildirim_bul("Başarılı"), nullptr);
-    EXPECT_EQ(bildirim_bul("Uyarı"), nullptr);
+    // Bildirimler kendiliğinden kapanır; kapanana dek beklenir (sabit süre yok).
+    EXPECT_TRUE(test::bekle_ki([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bildirim_bul("Başarılı") == nullptr && bildirim_bul("Uyarı") == nullptr;
+    }));
 }

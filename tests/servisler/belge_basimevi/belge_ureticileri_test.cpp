@@ -3,6 +3,7 @@
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -17,8 +18,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <sys/file.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -285,12 +291,17 @@ TEST_F(BelgeUreticileri, PlanListeBildirimYollariVeKesmeler) {
     EXPECT_EQ(oku(yol2).left(5), "%PDF-");
     bildirimleri_topla();
 
-    // Dosya başka programda açık (klasör yazmaya kapalı): bildirim, eski dosya kalır, açılmaz.
-    const std::string klasor = ARSIV_GENEL();
-    if (QProcess::execute("chattr", {"+i", QString::fromStdString(klasor)}) != 0) GTEST_SKIP() << "chattr kullanılamıyor";
+    // Dosya başka programda açık (kilitli): bildirim, eski dosya kalır, açılmaz.
     acilanlar_.clear();
-    pdf_plan_liste_hazirla(k, "12.01.2026");
-    QProcess::execute("chattr", {"-i", QString::fromStdString(klasor)});
+    {
+        const QByteArray once = oku(yol2);
+        const int fd = ::open(yol2.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        pdf_plan_liste_hazirla(k, "12.01.2026");
+        ::close(fd);
+        EXPECT_EQ(oku(yol2), once);
+    }
     b = bildirimleri_topla();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].baslik, "Hata: PDF Dosyası Açık!");
@@ -425,14 +436,15 @@ TEST_F(BelgeUreticileri, YoklamaCizelgeleri) {
     // Müdür kayıtlı değil: yalnız unvan.
     EXPECT_NE(konum(s[0], "Okul Müdürü"), std::string::npos);
 
-    // 9-B: koltuk sırası A1, A2, A10, B2, C1, C2, C3 (sütun sütun, önden arkaya).
+    // 9-B: koltuk sırası A1, A2, A10, B2, C1, C2, C3 (sütun sütun, önden
+    // arkaya): satırlar sayfada yukarıdan aşağı bu sırada.
     const std::string& y = s[1];
-    std::vector<std::size_t> p;
+    std::vector<QRectF> p;
     for (const std::string& ad : {std::string("Hazırlık Öğrencisi"), std::string("Eski Biçim Öğrenci"), std::string("Üçüncü Öğrenci"),
                                   std::string("Dördüncü Öğrenci"), ad25, ad26.substr(0, 23) + "..", std::string("Aynı Ders Dokuz")})
-        p.push_back(konum(y, ad));
-    for (std::size_t i = 0; i < p.size(); ++i) ASSERT_NE(p[i], std::string::npos) << i << y;
-    for (std::size_t i = 1; i < p.size(); ++i) EXPECT_LT(p[i - 1], p[i]) << i;
+        p.push_back(pdf.ifade(1, ad));
+    for (std::size_t i = 0; i < p.size(); ++i) ASSERT_FALSE(p[i].isNull()) << i << y;
+    for (std::size_t i = 1; i < p.size(); ++i) EXPECT_GT(p[i].top(), p[i - 1].bottom()) << i;
     EXPECT_EQ(konum(y, ad26), std::string::npos);
     EXPECT_NE(konum(y, "88"), std::string::npos);
     // Ders: 33 bütün, 34 -> 30 + "..".
@@ -478,19 +490,81 @@ TEST_F(BelgeUreticileri, YoklamaCizelgeleri) {
     EXPECT_EQ(konum(s2[0], "SINAV SAATİ: 3"), std::string::npos);
     bildirimleri_topla();
 
-    // Dosya açıkken: bildirim, eski dosya kalır, görüntüleyici çağrılmaz.
-    const std::string klasor = ARSIV_GENEL();
-    if (QProcess::execute("chattr", {"+i", QString::fromStdString(klasor)}) != 0) GTEST_SKIP() << "chattr kullanılamıyor";
+    // Dosya açıkken (başka programın kilidi): bildirim, eski dosya kalır, görüntüleyici çağrılmaz.
     const QByteArray once = oku(yol);
     acilanlar_.clear();
-    pdf_yoklama_hazirla(k, KAYIT);
-    QProcess::execute("chattr", {"-i", QString::fromStdString(klasor)});
+    {
+        const int fd = ::open(yol.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        struct flock kilit {};
+        kilit.l_type = F_RDLCK;
+        kilit.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &kilit), 0);
+        pdf_yoklama_hazirla(k, KAYIT);
+        ::close(fd);
+    }
     b = bildirimleri_topla();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].baslik, "Hata: PDF Dosyası Açık!");
     EXPECT_EQ(b[0].mesaj.substr(0, YOKLAMA_DOSYASI.size() + 2), "'" + YOKLAMA_DOSYASI + "'");
     EXPECT_TRUE(acilanlar_.empty());
     EXPECT_EQ(oku(yol), once);
+}
+
+// Yazma izni yok ve disk dolu "dosya açık" sayılmaz: iki üretici de dosyanın
+// kaydedilmediğini, nedenini ve ne yapılacağını kendi metniyle söyleyen
+// hatayı belgeler ekranına iletir (bildirim yok), eski dosya olduğu gibi kalır.
+TEST_F(BelgeUreticileri, YazmaIzniYokVeDiskDoluKendiMetniyle) {
+    const KayitJson k = {{"9-A", {{"A1", koltuk(0, 1, ogr("9-A", "1", "Ali Veli", "Fizik"))}}}};
+    using Uretici = void (*)(const KayitJson&, const std::string&);
+    const std::vector<std::pair<Uretici, std::string>> ureticiler = {{&pdf_plan_liste_hazirla, PLAN_DOSYASI},
+                                                                     {&pdf_yoklama_hazirla, YOKLAMA_DOSYASI}};
+    const std::vector<std::tuple<pdf::YazmaAdimi, int, std::string>> durumlar = {
+        {pdf::YazmaAdimi::GECICI_DOSYA, EACCES, "klasörüne ya da dosyanın kendisine yazma izni yok"},
+        {pdf::YazmaAdimi::DEGISTIRME, EROFS, "klasörüne ya da dosyanın kendisine yazma izni yok"},
+        {pdf::YazmaAdimi::YAZMA, ENOSPC, "diskte yeterli boş yer yok"}};
+    for (const auto& [uret, dosya] : ureticiler) {
+        const std::string yol = arsiv(dosya);
+        test::dosya_yaz(yol, "ESKI");
+        for (const auto& [adim, kod, neden] : durumlar) {
+            pdf::yazma_kancasi_kur([adim = adim, kod = kod](pdf::YazmaAdimi a, const std::string&) { return a == adim ? kod : 0; });
+            std::string metin;
+            try {
+                uret(k, KAYIT);
+            } catch (const pdf::PdfYazmaHatasi& h) {
+                metin = h.what();
+            }
+            pdf::yazma_kancasi_kur(nullptr);
+            EXPECT_EQ(metin.rfind("'" + dosya + "' isimli dosya kaydedilemedi: ", 0), 0u) << metin;
+            EXPECT_NE(metin.find(neden), std::string::npos) << metin;
+            EXPECT_EQ(metin.find("başka bir programda"), std::string::npos) << metin;
+            EXPECT_TRUE(bildirimleri_topla().empty()) << dosya;
+            EXPECT_EQ(oku(yol), "ESKI");
+        }
+    }
+    EXPECT_TRUE(acilanlar_.empty());
+}
+
+// Görüntüleyici başlatılamazsa iki üretici de ortak iletiyi gösterir: dosya
+// kaydedildi, yeri, otomatik açılamadı; başarı bildirimi yine görünür.
+TEST_F(BelgeUreticileri, GoruntuleyiciYoksaOrtakIleti) {
+    const KayitJson k = {{"9-A", {{"A1", koltuk(0, 1, ogr("9-A", "1", "Ali Veli", "Fizik"))}}}};
+    pdf_acici_kur([](const std::string&) { throw std::runtime_error("xdg-open başlatılamadı"); });
+    kit::test::MesajYakalayici mesajlar;
+    testing::internal::CaptureStdout();
+    pdf_plan_liste_hazirla(k, KAYIT);
+    pdf_yoklama_hazirla(k, KAYIT);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(mesajlar.sayi(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const std::string yol = arsiv(i == 0 ? PLAN_DOSYASI : YOKLAMA_DOSYASI);
+        EXPECT_EQ(mesajlar.kayitlar()[i].baslik, pdf_acilamadi_basligi());
+        EXPECT_EQ(mesajlar.kayitlar()[i].mesaj, pdf_acilamadi_mesaji(yol));
+        EXPECT_EQ(oku(yol).left(5), "%PDF-");
+    }
+    const auto b = bildirimleri_topla();
+    ASSERT_EQ(b.size(), 2u);
+    for (const auto& x : b) EXPECT_EQ(x.baslik, "Başarılı");
 }
 
 // TrueType font bulunamazsa yerleşik Helvetica: veriler ve etiketler harf

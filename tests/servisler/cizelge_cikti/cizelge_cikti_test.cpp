@@ -14,8 +14,13 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <regex>
+#include <sys/file.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -296,25 +301,52 @@ TEST_F(CizelgeCikti, EgitimYiliTahminiVeOkulAdiVarsayilani) {
     EXPECT_TRUE(iceriyor(m, "2024-2025 EĞİTİM ÖĞRETİM YILI")) << m;
 }
 
-// Hedef dosya başka programda açık (yazmaya kilitli): kullanıcı iletisi, eski dosya yerinde.
-TEST_F(CizelgeCikti, DosyaAcikIletisi) {
+// Hedef dosya başka programda açık (kilitli): kullanıcı iletisi, eski dosya
+// yerinde. Yazma izni yok, disk dolu ve klasör yok "dosya açık" sayılmaz:
+// her biri dosyanın kaydedilmediğini ve nedenini söyleyen kendi metniyle geçer.
+TEST_F(CizelgeCikti, YazmaHatalariNedenleriyle) {
     const std::string yol = cizelge_cikti_uretici({}, OKUL, PROGRAM, {"9"});
     const QByteArray eski = oku(yol);
-    if (QProcess::execute("chattr", {"+i", QString::fromStdString(yol)}) != 0) GTEST_SKIP() << "chattr kullanılamıyor";
     std::string ileti;
-    try {
-        cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, {"9"});
-    } catch (const CizelgeCiktiHatasi& h) {
-        ileti = h.what();
+    {
+        const int fd = ::open(yol.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        try {
+            cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, {"9"});
+        } catch (const CizelgeCiktiHatasi& h) {
+            ileti = h.what();
+        }
+        ::close(fd);
     }
-    QProcess::execute("chattr", {"-i", QString::fromStdString(yol)});
     EXPECT_EQ(ileti,
               "PDF Dosyası Açık!\n\n'I._Dönem_1._Yazılı_Sınav_Takvimi_9.pdf' isimli dosya şu anda başka bir programda "
               "açık olduğu için üzerine yazılamıyor.\n\nLütfen açık olan dosyayı kapatıp tekrar deneyin.");
     EXPECT_EQ(oku(yol), eski);
     EXPECT_EQ(pdfler().size(), 1u);
 
-    // Erişim reddi olmayan yazma hatası (arşiv klasörü yok) olduğu gibi geçer.
+    const std::vector<std::tuple<pdf::YazmaAdimi, int, pdf::YazmaHatasiTuru, std::string>> durumlar = {
+        {pdf::YazmaAdimi::GECICI_DOSYA, EACCES, pdf::YazmaHatasiTuru::ERISIM_REDDI, "yazma izni yok"},
+        {pdf::YazmaAdimi::YAZMA, EDQUOT, pdf::YazmaHatasiTuru::DISK_DOLU, "diskte yeterli boş yer yok"}};
+    for (const auto& [adim, kod, tur, neden] : durumlar) {
+        pdf::yazma_kancasi_kur([adim = adim, kod = kod](pdf::YazmaAdimi a, const std::string&) { return a == adim ? kod : 0; });
+        try {
+            cizelge_cikti_uretici(kucuk_takvim(), OKUL, PROGRAM, {"9"});
+            ADD_FAILURE();
+        } catch (const CizelgeCiktiHatasi& h) {
+            ADD_FAILURE() << h.what();
+        } catch (const pdf::PdfYazmaHatasi& h) {
+            EXPECT_EQ(h.tur(), tur);
+            const std::string m = h.what();
+            EXPECT_EQ(m.rfind("'I._Dönem_1._Yazılı_Sınav_Takvimi_9.pdf' isimli dosya kaydedilemedi: ", 0), 0u) << m;
+            EXPECT_NE(m.find(neden), std::string::npos) << m;
+        }
+        pdf::yazma_kancasi_kur(nullptr);
+        EXPECT_EQ(oku(yol), eski);
+        EXPECT_EQ(pdfler().size(), 1u);
+    }
+
+    // Arşiv klasörü yok: başka bir yazma hatası, olduğu gibi geçer.
     fs::remove_all(ARSIV_GENEL());
     try {
         cizelge_cikti_uretici({}, OKUL, PROGRAM, {"9"});
@@ -322,6 +354,7 @@ TEST_F(CizelgeCikti, DosyaAcikIletisi) {
     } catch (const CizelgeCiktiHatasi&) {
         ADD_FAILURE();
     } catch (const pdf::PdfYazmaHatasi& h) {
-        EXPECT_FALSE(h.erisim_reddedildi());
+        EXPECT_EQ(h.tur(), pdf::YazmaHatasiTuru::DIGER);
+        EXPECT_NE(std::string(h.what()).find("klasör bulunamadı"), std::string::npos) << h.what();
     }
 }

@@ -3,6 +3,8 @@
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 
 #include "ortak/test_yardimci.h"
+#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -81,6 +83,13 @@ TEST(EokulHucreKurali, TekHucreler) {
         {"T.C. İNKILÂP TARİHİ\nVE ATATÜRKÇÜLÜK\nALİ VELİ",
          HucreDersi{"T.C. İNKILÂP TARİHİ VE ATATÜRKÇÜLÜK", "ALİ VELİ"}},
         {"EDEBİYATI\nKİMYA\nVELİ ŞEN", HucreDersi{"KİMYA", "VELİ ŞEN"}},
+        // Alt satıra kaymış ders adı tamamlanır; tamamlayan satır öğretmen adına girmez.
+        {"DİN KÜLTÜRÜ VE AHLÂK\nBİLGİSİ\nOSMAN KILIÇ", HucreDersi{"DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", "OSMAN KILIÇ"}},
+        {"T.C. İNKILÂP\nTARİHİ VE\nATATÜRKÇÜLÜK\nALİ VELİ", HucreDersi{"T.C. İNKILÂP TARİHİ VE ATATÜRKÇÜLÜK", "ALİ VELİ"}},
+        {"DİN KÜLTÜRÜ VE AHLÂK\nBİLGİSİ", HucreDersi{"DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", ""}},
+        {"REHBERLİK VE\nYÖNLENDİRME\nAYŞE KAYA, ALİ VELİ", HucreDersi{"REHBERLİK VE YÖNLENDİRME", "AYŞE KAYA, ALİ VELİ"}},
+        // Tamamlanmayan ad: öğretmen metni olduğu gibi kalır.
+        {"DİN KÜLTÜRÜ VE AHLÂK\nBİLGİ ÇAĞ", HucreDersi{"DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", "BİLGİ ÇAĞ"}},
         {"ATATÜRKÇÜLÜK", std::nullopt},
         {"  \n ", std::nullopt},
     };
@@ -223,13 +232,17 @@ TEST_F(EokulCozumle, IkiSinifTamOkuma) {
                                                         program_fiksturu::ornek_eokul_sayfasi("9. SINIF / B ŞUBESİ")});
     EXPECT_EQ(eokul_ders_programi_cozumle(yol("p.pdf")), TAM_RAPOR);
 
-    // Dersler: katalog zorluğu ve sınav bayrağı; bağlar hep 1.
+    // Dersler: katalog zorluğu ve sınav bayrağı; bağ dersin bayrağını taşır
+    // (sınava girmeyen MÜZİK'in bağı da 0).
     EXPECT_EQ(satirlar("SELECT ders_adi, zorluk, ortak_sinav FROM dersler"),
               (std::vector<std::string>{"FİZİK|3|1", "KİMYA|3|1", "MATEMATİK|3|1", "MÜZİK|1|0", "SEÇMELİ MATEMATİK|3|1"}));
     EXPECT_EQ(satirlar("SELECT s.sinif_adi, d.ders_adi, sd.ortak_sinav FROM sinif_dersleri sd "
                        "JOIN siniflar s ON s.id = sd.sinif_id JOIN dersler d ON d.id = sd.ders_id WHERE s.sinif_adi = '9-A'"),
-              (std::vector<std::string>{"9-A|FİZİK|1", "9-A|KİMYA|1", "9-A|MATEMATİK|1", "9-A|MÜZİK|1",
+              (std::vector<std::string>{"9-A|FİZİK|1", "9-A|KİMYA|1", "9-A|MATEMATİK|1", "9-A|MÜZİK|0",
                                         "9-A|SEÇMELİ MATEMATİK|1"}));
+    EXPECT_EQ(satirlar("SELECT COUNT(*) FROM sinif_dersleri sd JOIN dersler d ON d.id = sd.ders_id "
+                       "WHERE sd.ortak_sinav <> d.ortak_sinav"),
+              (std::vector<std::string>{"0"}));
     EXPECT_EQ(satirlar("SELECT COUNT(*) FROM sinif_dersleri"), (std::vector<std::string>{"10"}));
     EXPECT_EQ(satirlar("SELECT adi_soyadi, unvan FROM ogretmenler"),
               (std::vector<std::string>{"AHMET YILMAZ|Öğretmen", "ALİ KAYA|Öğretmen", "AYŞE DEMİR|Okul Müdürü",
@@ -285,35 +298,70 @@ TEST_F(EokulCozumle, OgrencisizIkiSayfaliSinifVeSonMudur) {
               (std::vector<std::string>{"1|PAZARTESİ|1|9-A", "1|PAZARTESİ|1|9-A"}));
 }
 
-// Sınıfı bulunamayan PDF: silme onaylanır, rapor sıfır sayar; müdür yine yazılır.
-TEST_F(EokulCozumle, SinifsizPdfTablolariBosaltir) {
+// Ders programı olmayan ya da ders ve öğretmen vermeyen dosya: hiçbir şey
+// silinmez ve onaylanmaz (öğrenci listesinin sınıfı kayıtlı sınıfla aynı olsa da).
+TEST_F(EokulCozumle, OkunamayanDosyaHicbirSeyDegistirmez) {
     ogrenciler_ekle({"9-A"});
     eski_program_yaz();
-    auto lejantli = program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A");
-    lejantli.alt_satirlar.clear();
-    program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {lejantli});
-    EXPECT_EQ(eokul_ders_programi_cozumle(yol("l.pdf")),
-              "✅ İşlem Başarıyla Tamamlandı!\n\n"
-              "Eski programlar temizlendi ve 0 sınıfın programı sisteme işlendi.\n"
-              "• İşlenen Ders: 0\n• İşlenen Öğretmen: 0\n");
-    EXPECT_TRUE(dort_tablo().empty());
+    const auto once = program_dokumu::hepsi();
 
-    EokulSayfasi m = {"PROGRAM", {{"1", "08:30", "MATEMATİK\nAHMET YILMAZ", "", "", "", ""}}, {"Ayşe Demir", "Okul Müdürü"}};
-    program_fiksturu::eokul_programi_yaz(yol("m.pdf"), {m});
-    EXPECT_NE(eokul_ders_programi_cozumle(yol("m.pdf")).find("• Tespit Edilen Okul Müdürü: AYŞE DEMİR\n"),
-              std::string::npos);
-    EXPECT_EQ(satirlar("SELECT adi_soyadi, unvan FROM ogretmenler"), (std::vector<std::string>{"AYŞE DEMİR|Okul Müdürü"}));
-    EXPECT_EQ(satirlar("SELECT COUNT(*) FROM dersler"), (std::vector<std::string>{"0"}));
+    auto lejantli = program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A");
+    program_fiksturu::lejantli_program_yaz(yol("lejantli.pdf"), {lejantli});
+    fikstur::sinif_listesi_yaz(yol("sinif_listesi.pdf"), 1, 12);   // "9. SINIF / A ŞUBESİ SINIF LİSTESİ"
+    {
+        fikstur::PdfYapici y(yol("mektup.pdf"));
+        y.yazi(60, 80, "Sayın Veli,", 11);
+        y.yazi(60, 100, "Okulumuzda 9. sınıflar için veli toplantısı yapılacaktır.", 11);
+        y.yazi(400, 160, "Ayşe Demir", 11);
+        y.yazi(400, 175, "Okul Müdürü", 11);
+        y.bitir();
+    }
+    // Sınıfı ve müdürü olan ama ders hücresinde öğretmeni olmayan e-Okul sayfası.
+    program_fiksturu::eokul_programi_yaz(
+        yol("ogretmensiz.pdf"),
+        {{"9. SINIF / A ŞUBESİ", {{"1", "08:30", "TARİH", "", "", "", ""}}, {"Ayşe Demir", "Okul Müdürü"}}});
+    // Izgarası ve müdürü olan ama sınıfı olmayan sayfa.
+    program_fiksturu::eokul_programi_yaz(
+        yol("sinifsiz.pdf"),
+        {{"PROGRAM", {{"1", "08:30", "MATEMATİK\nAHMET YILMAZ", "", "", "", ""}}, {"Ayşe Demir", "Okul Müdürü"}}});
+
+    for (const char* ad : {"lejantli.pdf", "sinif_listesi.pdf", "mektup.pdf", "ogretmensiz.pdf", "sinifsiz.pdf"}) {
+        SCOPED_TRACE(ad);
+        try {
+            eokul_ders_programi_cozumle(yol(ad));
+            ADD_FAILURE() << "okunamadı bekleniyordu";
+        } catch (const ders_programi::ProgramOkunamadi& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Seçilen PDF dosyasından e-Okul ders programı okunamadı: dosyada tanınan bir sınıf, ders ve "
+                      "öğretmen bulunamadı. Hiçbir kayıt değiştirilmedi.");
+        }
+        EXPECT_EQ(program_dokumu::hepsi(), once);
+    }
 }
 
-// İkinci üretici (LibreOffice) PDF'i: 4 sütunlu ızgara, ders satırı yok; sınıf sayılır.
-TEST_F(EokulCozumle, IkinciUreticiSinifiSayarDersYazmaz) {
+// İkinci üretici (LibreOffice) PDF'i: 4 sütunlu ızgara, ders satırı yok; sınıf
+// tanınır ama ders okunamaz, sınıf da yazılmaz.
+TEST_F(EokulCozumle, IkinciUreticiDersVermeyinceOnaylanmaz) {
     const auto pdf = test::kaynak_agaci() / "tests/platform/pdf_okuma/ikinci_uretici/ders_programi.pdf";
-    EXPECT_EQ(eokul_ders_programi_cozumle(pdf.string()),
-              "✅ İşlem Başarıyla Tamamlandı!\n\n"
-              "Eski programlar temizlendi ve 1 sınıfın programı sisteme işlendi.\n"
-              "• İşlenen Ders: 0\n• İşlenen Öğretmen: 0\n");
-    EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), (std::vector<std::string>{"9-B"}));
+    EXPECT_THROW(eokul_ders_programi_cozumle(pdf.string()), ders_programi::ProgramOkunamadi);
+    EXPECT_TRUE(program_dokumu::hepsi().empty());
+}
+
+// Ders adı hücrede alt satıra kaymış; müfredat bağları dersin sınav bayrağıyla.
+TEST_F(EokulCozumle, KaymisDersAdiVeBaglarinSinavBayragi) {
+    ogrenciler_ekle({"9-A"});
+    program_fiksturu::eokul_programi_yaz(
+        yol("p.pdf"), {{"9. SINIF / A ŞUBESİ",
+                        {{"1", "08:30", "DİN KÜLTÜRÜ VE AHLÂK\nBİLGİSİ\nOSMAN KILIÇ", "BEDEN EĞİTİMİ VE SPOR\nAYŞE KAYA",
+                          "MÜZİK\nALİ VELİ", "", ""}},
+                        {}}});
+    eokul_ders_programi_cozumle(yol("p.pdf"));
+    EXPECT_EQ(satirlar("SELECT adi_soyadi FROM ogretmenler"),
+              (std::vector<std::string>{"ALİ VELİ", "AYŞE KAYA", "OSMAN KILIÇ"}));
+    EXPECT_EQ(satirlar("SELECT d.ders_adi, d.ortak_sinav, sd.ortak_sinav FROM sinif_dersleri sd "
+                       "JOIN dersler d ON d.id = sd.ders_id"),
+              (std::vector<std::string>{"BEDEN EĞİTİMİ VE SPOR|0|0", "DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ|1|1",
+                                        "MÜZİK|0|0"}));
 }
 
 TEST_F(EokulCozumle, OrtakSinavSutunuOlmayanEskiDepo) {

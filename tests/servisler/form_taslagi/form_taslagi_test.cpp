@@ -22,8 +22,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <sys/file.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -135,21 +141,31 @@ TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
     const std::string NOT = "Sira olmayan yerlere carpi (X) atarak Sinav Salonu Oturma Planlarini hazirlayabilirsiniz.";
     for (int i = 0; i < 2; ++i) {
         EXPECT_LT(pdf.boyut(i).width(), pdf.boyut(i).height());
-        EXPECT_EQ(s[i].find(NOT), 0u) << s[i];   // her sayfa notla başlar
+        // Her sayfa notla başlar: not sayfanın en üstündeki metin.
+        const QRectF n = pdf.ifade(i, NOT);
+        ASSERT_FALSE(n.isNull()) << s[i];
+        for (const auto& k : pdf.kutular(i)) EXPECT_GE(k.yer.top(), n.top() - 0.5) << k.metin;
     }
     // Linux'ta yerleşik Helvetica: Türkçe harfler çevrilir.
     EXPECT_EQ(pdf.kac_kez(0, "OGRETMEN"), 8);
     EXPECT_EQ(s[0].find("ÖĞRETMEN"), std::string::npos);
-    EXPECT_EQ(s[1].find("Salon-3 SINAV SALONU OTURMA PLANI"), NOT.size() + 1) << s[1];
     EXPECT_EQ(pdf.kac_kez(1, "OGRETMEN"), 1);   // dokuzuncu salon tek başına
-    std::size_t onceki = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto p = s[0].find(sira[i] + " SINAV SALONU OTURMA PLANI");
-        ASSERT_NE(p, std::string::npos) << sira[i];
-        if (i % 2 == 1) {
-            EXPECT_GT(p, onceki) << sira[i];   // çiftte soldaki önce
-        }
-        onceki = p;
+    // Dokuzuncu salon ikinci sayfada, notun altında, sol sütunda.
+    const QRectF s3 = pdf.ifade(1, "Salon-3 SINAV SALONU OTURMA PLANI");
+    ASSERT_FALSE(s3.isNull()) << s[1];
+    EXPECT_GT(s3.top(), pdf.ifade(1, NOT).bottom());
+    EXPECT_LT(s3.right(), pdf.boyut(1).width() / 2);
+    // Sıra, sayfadaki konumlarla: bir çiftin iki salonu aynı yükseklikte,
+    // sıradaki solda; çiftler yukarıdan aşağı.
+    std::vector<QRectF> r;
+    for (const auto& ad : sira) {
+        r.push_back(pdf.ifade(0, ad + " SINAV SALONU OTURMA PLANI"));
+        ASSERT_FALSE(r.back().isNull()) << ad;
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        EXPECT_NEAR(r[2 * c].top(), r[2 * c + 1].top(), 1.0) << sira[2 * c];
+        EXPECT_LT(r[2 * c].right(), r[2 * c + 1].left()) << sira[2 * c];
+        if (c > 0) EXPECT_GT(r[2 * c].top(), r[2 * c - 1].bottom() + 100) << sira[2 * c];
     }
     // Sıralama, kutudaki konumlarla: 9-A solda, 10-A sağda aynı satırda; 10-B altta.
     const QRectF a9 = pdf.kutu(0, "9-A"), a10 = pdf.kutu(0, "10-A"), b10 = pdf.kutu(0, "10-B");
@@ -162,24 +178,65 @@ TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
     EXPECT_EQ(pdf.kac_kez(0, "7"), 8);
 }
 
-// Yazılamayan dosya: hata dışarı çıkar, eski dosya kalır, ne açılır ne bildirilir.
-TEST_F(FormTaslagi, YazilamayanDosyaHataVerir) {
+// Yazılamayan dosya: hata kullanıcıya gösterilecek kendi metniyle dışarı
+// çıkar (dosya açık, yazma izni yok, disk dolu ayrı), eski dosya kalır, ne
+// açılır ne bildirilir.
+TEST_F(FormTaslagi, YazilamayanDosyaNedeniyleHataVerir) {
     salon_ekle({"9-A"});
     const std::string yol = form_taslagi_dosya_yolu();
     test::dosya_yaz(yol, "ESKI");
-    const QString klasor = QString::fromStdString(ARSIV_GENEL());
-    if (QProcess::execute("chattr", {"+i", klasor}) != 0) GTEST_SKIP() << "chattr kullanılamıyor";
-    bool firladi = false;
-    try {
-        form_taslagi_hazirla_servis();
-    } catch (const pdf::PdfYazmaHatasi& h) {
-        firladi = h.erisim_reddedildi();
+    auto dene = [&]() -> std::pair<std::optional<pdf::YazmaHatasiTuru>, std::string> {
+        try {
+            form_taslagi_hazirla_servis();
+        } catch (const pdf::PdfYazmaHatasi& h) {
+            return {h.tur(), h.what()};
+        }
+        return {std::nullopt, ""};
+    };
+    // Başka programın kilidi altındaki dosya.
+    {
+        const int fd = ::open(yol.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        const auto [tur, metin] = dene();
+        ::close(fd);
+        EXPECT_EQ(tur, pdf::YazmaHatasiTuru::DOSYA_KULLANIMDA);
+        EXPECT_EQ(metin, "'Bos_Salon_Planlari_Sablonu.pdf' isimli dosya şu anda başka bir programda açık olduğu için "
+                         "üzerine yazılamıyor.\n\nLütfen açık olan dosyayı kapatıp tekrar deneyin.");
     }
-    QProcess::execute("chattr", {"-i", klasor});
-    EXPECT_TRUE(firladi);
+    // Yazma izni yok / disk dolu (yazıcının kancasıyla; root izinleri aşar).
+    const std::vector<std::tuple<pdf::YazmaAdimi, int, pdf::YazmaHatasiTuru, std::string>> durumlar = {
+        {pdf::YazmaAdimi::GECICI_DOSYA, EACCES, pdf::YazmaHatasiTuru::ERISIM_REDDI, "yazma izni yok"},
+        {pdf::YazmaAdimi::YAZMA, ENOSPC, pdf::YazmaHatasiTuru::DISK_DOLU, "diskte yeterli boş yer yok"}};
+    for (const auto& [adim, kod, beklenen, ifade] : durumlar) {
+        pdf::yazma_kancasi_kur([adim = adim, kod = kod](pdf::YazmaAdimi a, const std::string&) { return a == adim ? kod : 0; });
+        const auto [tur, metin] = dene();
+        pdf::yazma_kancasi_kur(nullptr);
+        EXPECT_EQ(tur, beklenen);
+        EXPECT_EQ(metin.rfind("'Bos_Salon_Planlari_Sablonu.pdf' isimli dosya kaydedilemedi: ", 0), 0u) << metin;
+        EXPECT_NE(metin.find(ifade), std::string::npos) << metin;
+    }
     EXPECT_EQ(oku(yol), "ESKI");
     EXPECT_TRUE(acilanlar_.empty());
     EXPECT_TRUE(bildirimleri_topla().empty());
+}
+
+// Görüntüleyici başlatılamazsa ortak ileti: dosya kaydedildi, yeri, otomatik
+// açılamadı. Başarı bildirimi yine gösterilir.
+TEST_F(FormTaslagi, GoruntuleyiciYoksaOrtakIleti) {
+    salon_ekle({"9-A"});
+    pdf_acici_kur([](const std::string&) { throw std::runtime_error("xdg-open başlatılamadı"); });
+    kit::test::MesajYakalayici mesajlar;
+    testing::internal::CaptureStdout();
+    form_taslagi_hazirla_servis();
+    testing::internal::GetCapturedStdout();
+    const std::string yol = form_taslagi_dosya_yolu();
+    EXPECT_EQ(oku(yol).left(5), "%PDF-");
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, pdf_acilamadi_basligi());
+    EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(yol));
+    EXPECT_TRUE(mesajlar.son().mesaj.contains(QString::fromStdString(yol)));
+    EXPECT_EQ(bildirimleri_topla().size(), 1u);
 }
 
 // Modül yüklenince salon ekranının butonu bu üreticiyi çağırır.

@@ -1,5 +1,6 @@
 #include "servisler/guvenlik/fernet.h"
 #include "servisler/guvenlik/guvenlik.h"
+#include "alt_surec.h"
 #include "python_esi.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
@@ -7,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <system_error>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,17 +25,18 @@ namespace {
 class GuvenlikTesti : public ::testing::Test {
 protected:
     void SetUp() override {
-        guvenlik::hata_kutusu_ayarla([this](const std::string& b, const std::string& m) { kutular.push_back({b, m}); });
-        guvenlik::surec_bitirici_ayarla([this](int kod) { cikis_kodlari.push_back(kod); });
         fs::create_directories(ev.yol() / "db");
         yol = (ev.yol() / "db" / "tovalin_veritabani.sqlite3").string();
         anahtar = kurulum::veritabani_anahtari();
         ASSERT_EQ(anahtar.size(), 44u);
     }
-    void TearDown() override {
-        guvenlik::hata_kutusu_ayarla(nullptr);
-        guvenlik::surec_bitirici_ayarla(nullptr);
-        guvenlik::yazma_kancasi_ayarla(nullptr);
+    void TearDown() override { guvenlik::yazma_kancasi_ayarla(nullptr); }
+
+    // Çözmeyi çalıştırır, konsol satırını ve sonucu döner.
+    std::pair<std::string, guvenlik::Sonuc> coz() {
+        testing::internal::CaptureStdout();
+        guvenlik::Sonuc s = veritabanini_coz(yol);
+        return {testing::internal::GetCapturedStdout(), s};
     }
 
     // Gerçek bir SQLite dosyası: birkaç tablo, Türkçe metin ve rastgele BLOB.
@@ -62,21 +66,33 @@ protected:
         return adlar;
     }
 
-    void ihlal_yoluna_gitti(const std::string& cikti) {
+    // Doğrulanamayan belirteç: "Güvenlik İhlali" kutusu (açılış onu gösterip 1 ile biter).
+    void ihlal_yoluna_gitti(const std::pair<std::string, guvenlik::Sonuc>& c) {
+        const auto& [cikti, sonuc] = c;
         EXPECT_TRUE(cikti.starts_with("Kilit açma hatası: ")) << cikti;
         EXPECT_EQ(cikti.find(anahtar), std::string::npos);
-        ASSERT_EQ(kutular.size(), 1u);
-        EXPECT_EQ(kutular[0].first, "Güvenlik İhlali");
-        EXPECT_EQ(kutular[0].second,
+        EXPECT_EQ(sonuc.tur, ariza::Tur::Dogrulanamadi) << sonuc.ayrinti;
+        EXPECT_FALSE(sonuc.degisti);
+        const auto kutu = guvenlik::cozme_hatasi_kutusu(sonuc);
+        EXPECT_EQ(kutu.baslik, "Güvenlik İhlali");
+        EXPECT_EQ(kutu.metin,
                   "Veritabanı dosyası şifreli veya bozulmuş!\nYetkisiz erişim denemesi algılandı veya anahtar yanlış.");
-        EXPECT_EQ(cikis_kodlari, std::vector<int>{1});
+    }
+
+    // Dosya yazılamadı (disk dolu): ihlal değil, gerçek neden.
+    void disk_dolu_dedi(const std::pair<std::string, guvenlik::Sonuc>& c) {
+        const auto& [cikti, sonuc] = c;
+        EXPECT_TRUE(cikti.starts_with("Kilit açma hatası: ")) << cikti;
+        EXPECT_EQ(sonuc.tur, ariza::Tur::DiskDolu) << sonuc.ayrinti;
+        const auto kutu = guvenlik::cozme_hatasi_kutusu(sonuc);
+        EXPECT_EQ(kutu.baslik, "Program Başlatılamadı");
+        EXPECT_NE(kutu.metin.find("diskte yeterli boş yer yok"), std::string::npos) << kutu.metin;
+        EXPECT_EQ(kutu.metin.find("Yetkisiz"), std::string::npos) << kutu.metin;
     }
 
     test::GeciciEv ev;
     std::string yol;
     std::string anahtar;
-    std::vector<std::pair<std::string, std::string>> kutular;
-    std::vector<int> cikis_kodlari;
 };
 
 TEST_F(GuvenlikTesti, GercekVeritabaniGidipGelirPythonDaCozer) {
@@ -101,11 +117,11 @@ TEST_F(GuvenlikTesti, GercekVeritabaniGidipGelirPythonDaCozer) {
     ASSERT_EQ(py.cozulen.size(), 1u);
     EXPECT_TRUE(py.cozulen[0] == duz);
 
-    testing::internal::CaptureStdout();
-    veritabanini_coz(yol);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Veritabanı kilidi açıldı ve sisteme bağlandı.\n");
+    auto [cikti, sonuc] = coz();
+    EXPECT_EQ(cikti, "Veritabanı kilidi açıldı ve sisteme bağlandı.\n");
+    EXPECT_TRUE(sonuc.basarili());
+    EXPECT_TRUE(sonuc.degisti);
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
-    EXPECT_TRUE(kutular.empty());
     {
         vt::Baglanti db(yol);
         EXPECT_EQ(db.tek_deger("SELECT COUNT(*) FROM siniflar")->tam(), 4);
@@ -113,19 +129,19 @@ TEST_F(GuvenlikTesti, GercekVeritabaniGidipGelirPythonDaCozer) {
 
     // Python'un ürettiği belirteç (eski kurulumların dosyası gibi) burada çözülür.
     test::dosya_yaz(yol, py.uretilen[0]);
-    testing::internal::CaptureStdout();
-    veritabanini_coz(yol);
-    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(coz().second.basarili());
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
-    EXPECT_TRUE(kutular.empty());
 }
 
 TEST_F(GuvenlikTesti, IkinciKezSifrelemeVeDuzDosyayiCozmeDegistirmez) {
     const std::string duz = gercek_veritabani();
 
-    testing::internal::CaptureStdout();
-    veritabanini_coz(yol);   // düz dosya: dokunulmaz
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    {
+        auto [cikti, sonuc] = coz();   // düz dosya: dokunulmaz
+        EXPECT_EQ(cikti, "");
+        EXPECT_TRUE(sonuc.basarili());
+        EXPECT_FALSE(sonuc.degisti);
+    }
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
 
     testing::internal::CaptureStdout();
@@ -139,23 +155,18 @@ TEST_F(GuvenlikTesti, IkinciKezSifrelemeVeDuzDosyayiCozmeDegistirmez) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(test::dosya_oku(yol) == sifreli) << "dosya içeriği değişti";
 
-    testing::internal::CaptureStdout();
-    veritabanini_coz(yol);
-    veritabanini_coz(yol);
-    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(coz().second.degisti);
+    EXPECT_FALSE(coz().second.degisti);
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
-    EXPECT_TRUE(kutular.empty());
 }
 
 TEST_F(GuvenlikTesti, BosDosyaGidipGelirDosyaYoksaHicbirSeyOlmaz) {
     testing::internal::CaptureStdout();
-    veritabanini_sifrele(yol);
-    veritabanini_coz(yol);
+    EXPECT_TRUE(veritabanini_sifrele(yol).basarili());
+    EXPECT_TRUE(veritabanini_coz(yol).basarili());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(fs::exists(yol));
     EXPECT_TRUE(klasordekiler().empty());
-    EXPECT_TRUE(kutular.empty());
-    EXPECT_TRUE(cikis_kodlari.empty());
 
     test::dosya_yaz(yol, "");
     testing::internal::CaptureStdout();
@@ -165,9 +176,7 @@ TEST_F(GuvenlikTesti, BosDosyaGidipGelirDosyaYoksaHicbirSeyOlmaz) {
     EXPECT_EQ(fernet::coz(anahtar, belirtec), "");
     EXPECT_EQ(belirtec.size(), 100u);   // boş içerik: tek dolgu bloğu
 
-    testing::internal::CaptureStdout();
-    veritabanini_coz(yol);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Veritabanı kilidi açıldı ve sisteme bağlandı.\n");
+    EXPECT_EQ(coz().first, "Veritabanı kilidi açıldı ve sisteme bağlandı.\n");
     EXPECT_TRUE(fs::exists(yol));
     EXPECT_EQ(fs::file_size(yol), 0u);
 }
@@ -188,12 +197,8 @@ TEST_F(GuvenlikTesti, CozulemeyenDosyaDegismezVeIhlalYolunaGider) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        kutular.clear();
-        cikis_kodlari.clear();
         test::dosya_yaz(yol, d.icerik);
-        testing::internal::CaptureStdout();
-        veritabanini_coz(yol);
-        ihlal_yoluna_gitti(testing::internal::GetCapturedStdout());
+        ihlal_yoluna_gitti(coz());
         EXPECT_TRUE(test::dosya_oku(yol) == d.icerik) << "dosya içeriği değişti";
         EXPECT_EQ(klasordekiler().size(), 1u);
 
@@ -214,41 +219,40 @@ TEST_F(GuvenlikTesti, BozukAnahtarSifrelemedeSatirYazarCozmedeIhlaleGider) {
                                      fernet::base64_url_kodla(std::string(31, 'z'))}) {
         SCOPED_TRACE(bozuk);
         kurulum::yaz(kurulum::VERITABANI_ANAHTARI, bozuk);
-        kutular.clear();
-        cikis_kodlari.clear();
 
         test::dosya_yaz(yol, duz);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        veritabanini_sifrele(yol);
+        const guvenlik::Sonuc sifreleme = veritabanini_sifrele(yol);
         const std::string satir = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(satir.starts_with("Şifreleme hatası: ")) << satir;
+        EXPECT_FALSE(sifreleme.basarili());
         EXPECT_EQ(satir.find(bozuk), std::string::npos);
         EXPECT_EQ(klasordekiler().size(), 1u);
         EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
-        EXPECT_TRUE(kutular.empty());
 
         test::dosya_yaz(yol, belirtec);
-        testing::internal::CaptureStdout();
-        veritabanini_coz(yol);
-        const std::string cikti = testing::internal::GetCapturedStdout();
-        ihlal_yoluna_gitti(cikti);
-        EXPECT_EQ(cikti.find(bozuk), std::string::npos);
+        const auto c = coz();
+        ihlal_yoluna_gitti(c);
+        EXPECT_EQ(c.first.find(bozuk), std::string::npos);
         EXPECT_TRUE(test::dosya_oku(yol) == belirtec) << "dosya içeriği değişti";
     }
 }
 
-TEST_F(GuvenlikTesti, YarimKalanYazmaAsilDosyayiBozmaz) {
-    // Birkaç yazma parçası sürecek kadar büyük bir veritabanı.
+TEST_F(GuvenlikTesti, YarimKalanYazmaAsilDosyayiBozmazDiskDoluIhlalSayilmaz) {
+    // Birkaç yazma parçası sürecek kadar büyük bir veritabanı; yazma 2 MiB'de
+    // "diskte yer kalmadı" (ENOSPC) hatası alır.
     const std::string duz = gercek_veritabani(9u << 20);
-    guvenlik::yazma_kancasi_ayarla([](std::size_t yazilan) {
-        if (yazilan >= (2u << 20)) throw std::runtime_error("Disk dolu (deneme)");
-    });
+    auto disk_dolu = [](std::size_t yazilan) {
+        if (yazilan >= (2u << 20)) throw std::system_error(ENOSPC, std::generic_category(), "Geçici dosyaya yazılamadı");
+    };
+    guvenlik::yazma_kancasi_ayarla(disk_dolu);
 
     testing::internal::CaptureStdout();
-    veritabanini_sifrele(yol);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Şifreleme hatası: Disk dolu (deneme)\n");
+    const guvenlik::Sonuc sifreleme = veritabanini_sifrele(yol);
+    EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("Şifreleme hatası: Geçici dosyaya yazılamadı"));
+    EXPECT_EQ(sifreleme.tur, ariza::Tur::DiskDolu);
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
     EXPECT_EQ(klasordekiler().size(), 1u);
     {
@@ -262,54 +266,62 @@ TEST_F(GuvenlikTesti, YarimKalanYazmaAsilDosyayiBozmaz) {
     testing::internal::GetCapturedStdout();
     const std::string sifreli = test::dosya_oku(yol);
 
-    guvenlik::yazma_kancasi_ayarla([](std::size_t yazilan) {
-        if (yazilan >= (2u << 20)) throw std::runtime_error("Disk dolu (deneme)");
-    });
-    testing::internal::CaptureStdout();
-    veritabanini_coz(yol);
-    ihlal_yoluna_gitti(testing::internal::GetCapturedStdout());
+    // Dolu diskte çözme: belirteç sağlam, "Güvenlik İhlali" değil "disk dolu".
+    guvenlik::yazma_kancasi_ayarla(disk_dolu);
+    disk_dolu_dedi(coz());
     EXPECT_TRUE(test::dosya_oku(yol) == sifreli) << "dosya içeriği değişti";
     EXPECT_EQ(klasordekiler().size(), 1u);
 
+    // Kancasız başka bir yazma hatası da ihlal sayılmaz.
+    guvenlik::yazma_kancasi_ayarla([](std::size_t) { throw std::system_error(EIO, std::generic_category(), "G/Ç"); });
+    {
+        const auto [cikti, sonuc] = coz();
+        EXPECT_EQ(sonuc.tur, ariza::Tur::GirisCikis);
+        EXPECT_EQ(guvenlik::cozme_hatasi_kutusu(sonuc).metin.find("Yetkisiz"), std::string::npos);
+    }
+
     // Dosya sağlam kaldı: kanca kalkınca açılır.
     guvenlik::yazma_kancasi_ayarla(nullptr);
-    testing::internal::CaptureStdout();
-    veritabanini_coz(yol);
-    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(coz().second.basarili());
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
 }
 
-TEST_F(GuvenlikTesti, IsletimSistemiYazmaHatasiAsilDosyayiBozmaz) {
-    // Dosya boyu sınırı: write() yarıda EFBIG ile başarısız olur (root da aşamaz).
+TEST_F(GuvenlikTesti, DosyaBoyuSiniriVeYazilamayanKlasorGercekNedeniSoyler) {
+    // Gerçek işletim sistemi hataları, alt süreçte: dosya boyu sınırı (EFBIG,
+    // dolu disk gibi) ve yazılamayan klasör (EACCES). Her durumda dosya
+    // aynı kalır ve sonuç "Güvenlik İhlali" değildir.
     const std::string duz = gercek_veritabani(3u << 20);
-    struct rlimit eski {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &eski), 0);
-    auto eski_sinyal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit yeni = eski;
-    yeni.rlim_cur = 1u << 20;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &yeni), 0);
+    const std::string belirtec = fernet::sifrele(anahtar, duz);
+    const fs::path klasor = fs::path(yol).parent_path();
+    auto tur_kodu = [](const guvenlik::Sonuc& s) { return static_cast<int>(s.tur); };
+    const int DISK_DOLU = static_cast<int>(ariza::Tur::DiskDolu);
+    const int IZIN_YOK = static_cast<int>(ariza::Tur::IzinYok);
 
-    testing::internal::CaptureStdout();
-    veritabanini_sifrele(yol);
-    const std::string satir = testing::internal::GetCapturedStdout();
-
-    ::setrlimit(RLIMIT_FSIZE, &eski);
-    std::signal(SIGXFSZ, eski_sinyal);
-
-    EXPECT_TRUE(satir.starts_with("Şifreleme hatası: Geçici dosyaya yazılamadı")) << satir;
+    // Şifreleme ve çözme, 1 MiB dosya boyu sınırıyla.
+    test::AltSurecSecenekleri sinirli;
+    sinirli.dosya_boyu_siniri = 1 << 20;
+    EXPECT_EQ(test::alt_surecte(sinirli, [&] { return tur_kodu(veritabanini_sifrele(yol)); }), DISK_DOLU);
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
+    test::dosya_yaz(yol, belirtec);
+    EXPECT_EQ(test::alt_surecte(sinirli, [&] { return tur_kodu(veritabanini_coz(yol)); }), DISK_DOLU);
+    EXPECT_TRUE(test::dosya_oku(yol) == belirtec) << "dosya içeriği değişti";
     EXPECT_EQ(klasordekiler().size(), 1u);
-}
 
-using GuvenlikOlumTesti = GuvenlikTesti;
-
-TEST_F(GuvenlikOlumTesti, VarsayilanIsleyiciKutuyuGosterir1IleBiter) {
-    GTEST_FLAG_SET(death_test_style, "fast");
-    test::dosya_yaz(yol, "bozuk içerik");
-    guvenlik::hata_kutusu_ayarla(nullptr);
-    guvenlik::surec_bitirici_ayarla(nullptr);
-    EXPECT_EXIT(veritabanini_coz(yol), ::testing::ExitedWithCode(1), "Yetkisiz eri");
-    EXPECT_EQ(test::dosya_oku(yol), "bozuk içerik");
+    // Yazılamayan klasör (geçici dosya kurulamaz).
+    (void)kurulum::veritabani_anahtari();
+    test::izinsiz_kullaniciya_devret(ev.yol());
+    ::chmod(klasor.c_str(), 0500);
+    test::AltSurecSecenekleri izinsiz;
+    izinsiz.izinsiz = true;
+    EXPECT_EQ(test::alt_surecte(izinsiz, [&] { return tur_kodu(veritabanini_coz(yol)); }), IZIN_YOK);
+    ::chmod(klasor.c_str(), 0700);
+    EXPECT_TRUE(test::dosya_oku(yol) == belirtec) << "dosya içeriği değişti";
+    EXPECT_EQ(klasordekiler().size(), 1u);
+    guvenlik::Sonuc izin;
+    izin.tur = ariza::Tur::IzinYok;
+    const auto kutu = guvenlik::cozme_hatasi_kutusu(izin);
+    EXPECT_NE(kutu.metin.find("izin"), std::string::npos) << kutu.metin;
+    EXPECT_EQ(kutu.metin.find("Yetkisiz"), std::string::npos) << kutu.metin;
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -169,8 +172,14 @@ TEST_F(KagitMatbaasi, BirlesikDosyaSayfaDuzeniKutuMetinleriVeGeriCagrilar) {
     EXPECT_NE(cizelge.find("SINAV SAATİ: 3. Ders"), std::string::npos);
     EXPECT_NE(cizelge.find("BOŞ (Görevli Yok)"), std::string::npos);   // 9-A'nın gözetmeni yok
     EXPECT_NE(cizelge.find("................................"), std::string::npos);   // müdür yok
-    EXPECT_LT(cizelge.find("Derya Çınar"), cizelge.find("Ümit Güneş"));   // A1, A2, B1
-    EXPECT_LT(cizelge.find("Ümit Güneş"), cizelge.find("Şule Ağca"));
+    {
+        // Koltuk sırası A1, A2, B1: satırlar sayfada yukarıdan aşağı.
+        const inceleme::Pdf pdf(oku(yol));
+        const QRectF a1 = pdf.ifade(4, "Derya Çınar"), a2 = pdf.ifade(4, "Ümit Güneş"), b1 = pdf.ifade(4, "Şule Ağca");
+        ASSERT_FALSE(a1.isNull() || a2.isNull() || b1.isNull()) << cizelge;
+        EXPECT_GT(a2.top(), a1.bottom());
+        EXPECT_GT(b1.top(), a2.bottom());
+    }
 
     // 9-A'nın ilk kâğıdı (A1) sayfa 7: öğrenci kutusu ve sınav kutusu; gözetmen satırı yok.
     const std::string kagit = sayfa_metni(yol, 7);
@@ -257,7 +266,7 @@ TEST_F(KagitMatbaasi, DosyaBaskaProgramdaAciksaHicbirSeyYazilmaz) {
     std::vector<std::string> yoklanan;
     dosya_yoklayici_kur([&](const std::string& y) {
         yoklanan.push_back(y);
-        return EACCES;
+        return EBUSY;
     });
     calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
     EXPECT_EQ(yoklanan, std::vector<std::string>{yol});
@@ -266,11 +275,54 @@ TEST_F(KagitMatbaasi, DosyaBaskaProgramdaAciksaHicbirSeyYazilmaz) {
               "Lütfen arka planda açık olan PDF dosyasını kapatın!\n\nDosya başka bir programda açık olduğu için üzerine yazılamıyor.");
     EXPECT_FALSE(fs::exists(yol));
 
-    // Önceki dosya varken de dokunulmaz.
+    // Önceki dosya başka bir programın kilidi altında: gerçek yoklayıcı bunu
+    // görür, dosyaya dokunulmaz.
+    dosya_yoklayici_kur(nullptr);
     test::dosya_yaz(yol, "ESKI");
+    const int fd = ::open(yol.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
     k_ = {};
     calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ::close(fd);
+    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
     EXPECT_EQ(k_.son_hata, DOSYA_ACIK_MESAJI);
+    EXPECT_EQ(test::dosya_oku(yol), "ESKI");
+}
+
+// Yazma izni yok ve disk dolu "dosya açık" sayılmaz: yoklamada kendi
+// metinleriyle bildirilir; son yazmada kritik iletinin içinde yine doğru
+// neden yazar. Eski dosya her durumda olduğu gibi kalır.
+TEST_F(KagitMatbaasi, YazmaIzniYokVeDiskDoluKendiMetniyle) {
+    sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 1));
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    const std::string ad = fs::path(yol).filename().string();
+    test::dosya_yaz(yol, "ESKI");
+    const std::vector<std::pair<int, std::string>> yoklama = {
+        {EACCES, "'" + ad + "' isimli dosya kaydedilemedi: '" + fs::path(yol).parent_path().string() +
+                     "' klasörüne ya da dosyanın kendisine yazma izni yok.\n\n"
+                     "Lütfen klasörün ve dosyanın yazma iznini denetleyip tekrar deneyin."},
+        {ENOSPC, "'" + ad + "' isimli dosya kaydedilemedi: diskte yeterli boş yer yok.\n\nLütfen diskte yer açıp tekrar deneyin."}};
+    for (const auto& [kod, metin] : yoklama) {
+        dosya_yoklayici_kur([kod = kod](const std::string&) { return kod; });
+        k_ = {};
+        calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+        EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+        EXPECT_EQ(k_.son_hata, metin);
+        EXPECT_EQ(test::dosya_oku(yol), "ESKI");
+    }
+    dosya_yoklayici_kur(nullptr);
+
+    // Yoklama geçti, son yazmada disk doldu.
+    pdf::yazma_kancasi_kur([](pdf::YazmaAdimi a, const std::string&) { return a == pdf::YazmaAdimi::YAZMA ? ENOSPC : 0; });
+    k_ = {};
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    pdf::yazma_kancasi_kur(nullptr);
+    ASSERT_FALSE(k_.olaylar.empty());
+    EXPECT_EQ(k_.olaylar.back(), "E");
+    EXPECT_EQ(k_.son_hata.rfind("PDF üretilirken kritik bir hata oluştu:\n'" + ad + "' isimli dosya kaydedilemedi: diskte yeterli boş yer yok.", 0),
+              0u)
+        << k_.son_hata;
     EXPECT_EQ(test::dosya_oku(yol), "ESKI");
 }
 

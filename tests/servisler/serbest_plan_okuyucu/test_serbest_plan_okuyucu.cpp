@@ -3,6 +3,8 @@
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
 
 #include "ortak/test_yardimci.h"
+#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -231,16 +233,40 @@ TEST_F(DigerCozumle, OrtakSinavSutunsuzEskiDepo) {
     EXPECT_EQ(satirlar("SELECT COUNT(*) FROM sinif_dersleri"), (std::vector<std::string>{"3"}));
 }
 
-// Tek tablolu sayfalar: sınıflar sayılır, ders ve öğretmen yok.
-TEST_F(DigerCozumle, TekTablolluSayfalarYalnizSinifSayar) {
-    auto s = program_fiksturu::ornek_lejant_sayfasi("Sınıf : 10 / C");
-    s.lejant.clear();
-    s.alt_satirlar.clear();
-    program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {s});
-    EXPECT_EQ(diger_ders_programi_cozumle(yol("l.pdf")),
-              "✅ Diğer Ders Programı Başarıyla Çözümlendi!\n\n"
-              "Eski programlar temizlendi ve 1 sınıfın programı sisteme işlendi.\n"
-              "• İşlenen Ders: 0\n• İşlenen Öğretmen: 0\n");
-    EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), (std::vector<std::string>{"10-C"}));
-    EXPECT_EQ(satirlar("SELECT COUNT(*) FROM dersler"), (std::vector<std::string>{"0"}));
+// Ders ve öğretmen vermeyen dosyalar (tek tablolu lejantlı sayfa, sınıf
+// listesi, mektup): eski program, sınıflar ve müdür unvanı olduğu gibi kalır.
+TEST_F(DigerCozumle, OkunamayanDosyaHicbirSeyDegistirmez) {
+    ogrenciler_ekle({"9-A"});
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dersler (ders_adi, ortak_sinav) VALUES ('ESKİ DERS', 0)");
+        db.calistir("INSERT INTO ogretmenler (adi_soyadi, unvan) VALUES ('ESKİ MÜDÜR', 'Okul Müdürü')");
+        db.calistir("INSERT INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (1, 'SALI', 2, '9-A')");
+        db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (1, 1, 0)");
+    }
+    const auto once = program_dokumu::hepsi();
+
+    auto s = program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A");
+    s.lejant.clear();   // lejantsız: sınıf var, ders yok; müdür satırları duruyor
+    program_fiksturu::lejantli_program_yaz(yol("tek_tablo.pdf"), {s});
+    fikstur::sinif_listesi_yaz(yol("sinif_listesi.pdf"), 1, 12);
+    {
+        fikstur::PdfYapici y(yol("mektup.pdf"));
+        y.yazi(60, 80, "Sınıf : 9 / A velilerine,", 11);
+        y.yazi(60, 100, "Bilgilerinize rica ederim.", 11);
+        y.yazi(60, 115, "Mehmet Demir Okul Müdürü", 11);
+        y.bitir();
+    }
+    for (const char* ad : {"tek_tablo.pdf", "sinif_listesi.pdf", "mektup.pdf"}) {
+        SCOPED_TRACE(ad);
+        try {
+            diger_ders_programi_cozumle(yol(ad));
+            ADD_FAILURE() << "okunamadı bekleniyordu";
+        } catch (const ders_programi::ProgramOkunamadi& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Seçilen PDF dosyasından ders programı okunamadı: dosyada tanınan bir sınıf, ders ve öğretmen "
+                      "bulunamadı. Hiçbir kayıt değiştirilmedi.");
+        }
+        EXPECT_EQ(program_dokumu::hepsi(), once);
+    }
 }

@@ -1,12 +1,17 @@
+#include "servisler/guvenlik/alt_surec.h"
 #include "servisler/guvenlik/fernet.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veri_klasoru.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -30,7 +35,32 @@ struct Yedekleme : ::testing::Test {
         veritabanini_hazirla();
         testing::internal::GetCapturedStdout();
     }
-    void TearDown() override { yedekleme::saat_kaynagi_ayarla(nullptr); }
+    void TearDown() override {
+        yedekleme::saat_kaynagi_ayarla(nullptr);
+        yedekleme::ariza_kancasi_ayarla(nullptr);
+    }
+
+    // Birkaç kopyalama parçası (1 MiB) sürecek büyüklükte veri.
+    void buyut(size_t bayt = 3u << 20) {
+        vt::Baglanti db;
+        db.calistir("CREATE TABLE IF NOT EXISTS ekler (veri BLOB)");
+        db.calistir("INSERT INTO ekler VALUES (randomblob(?))", {static_cast<long long>(bayt)});
+    }
+    // Yedek klasörünün bütün dosyaları ve içerikleri (gizliler dahil).
+    std::map<std::string, std::string> yedek_klasoru() {
+        std::map<std::string, std::string> m;
+        for (auto& g : fs::directory_iterator(YEDEK_KLASORU())) m[g.path().filename().string()] = test::dosya_oku(g.path());
+        return m;
+    }
+    // Ana klasördeki gizli geçici dosyalar.
+    std::vector<std::string> ana_klasor_gecicileri() {
+        std::vector<std::string> v;
+        for (auto& g : fs::directory_iterator(ANA_KLASOR()))
+            if (g.path().filename().string().find("gecici") != std::string::npos ||
+                g.path().filename().string().find("geri_yukleme") != std::string::npos)
+                v.push_back(g.path().filename().string());
+        return v;
+    }
 
     std::vector<std::string> dosyalar(const std::string& onek) {
         std::vector<std::string> v;
@@ -195,14 +225,273 @@ TEST_F(Yedekleme, SifirlamaBosaltamadigiTabloyuSoyler) {
     EXPECT_EQ(db.tek_deger("SELECT COUNT(*) FROM siniflar")->tam(), 0);
 }
 
-TEST_F(Yedekleme, YedekIzinleriVeDegisiklikZamaniKorunur) {
+TEST_F(Yedekleme, YedekBaytBaytAyniYalnizSahibineAcikDegisiklikZamaniKorunur) {
     ::chmod(DB_NAME().c_str(), 0640);
     otomatik_yedek_al();
     const fs::path y = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
     ASSERT_TRUE(fs::exists(y));
     EXPECT_EQ(test::dosya_oku(y), test::dosya_oku(DB_NAME()));
-    EXPECT_EQ(fs::status(y).permissions(), fs::status(DB_NAME()).permissions());
+    EXPECT_EQ(fs::status(y).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::last_write_time(y), fs::last_write_time(DB_NAME()));
+}
+
+TEST_F(Yedekleme, KlasorlerVeDosyalarYalnizSahibineAcikEskileriDaraltilir) {
+    auto izin = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    const auto klasor = fs::perms::owner_all;
+    const auto dosya = fs::perms::owner_read | fs::perms::owner_write;
+    // Yeni kurulum: klasörler 0700, veritabanı ve yedekler 0600.
+    for (const std::string& k : {ANA_KLASOR(), ARSIV_GENEL(), ARSIV_KAGITLAR()}) EXPECT_EQ(izin(k), klasor) << k;
+    EXPECT_EQ(izin(DB_NAME()), dosya);
+    otomatik_yedek_al();
+    EXPECT_EQ(izin(YEDEK_KLASORU()), klasor);
+    const fs::path yedek = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    EXPECT_EQ(izin(yedek), dosya);
+    saat = 1;
+    ASSERT_TRUE(yedekten_geri_yukle(yedek.string()).first);
+    EXPECT_EQ(izin(DB_NAME()), dosya) << "geri yüklenen veritabanı da yalnız sahibine açık";
+
+    // Eski bir kurulumun geniş izinleri açılışta daraltılır; izin eklenmez.
+    for (const std::string& k : {ANA_KLASOR(), ARSIV_GENEL(), YEDEK_KLASORU()}) ::chmod(k.c_str(), 0755);
+    ::chmod(DB_NAME().c_str(), 0644);
+    ::chmod(yedek.c_str(), 0444);
+    const fs::path pdf = fs::path(ARSIV_GENEL()) / "liste.pdf";
+    test::dosya_yaz(pdf, "%PDF");
+    ::chmod(pdf.c_str(), 0644);
+    testing::internal::CaptureStdout();
+    veri_klasoru_izinlerini_daralt();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (const std::string& k : {ANA_KLASOR(), ARSIV_GENEL(), YEDEK_KLASORU()}) EXPECT_EQ(izin(k), klasor) << k;
+    EXPECT_EQ(izin(DB_NAME()), dosya);
+    EXPECT_EQ(izin(yedek), fs::perms::owner_read);
+    EXPECT_EQ(izin(pdf), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
+        << "belgelere dokunulmaz (klasörleri zaten kapalı)";
+}
+
+TEST_F(Yedekleme, DoluDiskteYarimYedekTutulmazIyiYedeklerDurur) {
+    buyut();
+    for (saat = 0; saat < 5; ++saat) otomatik_yedek_al();
+    const auto iyiler = yedek_klasoru();
+    ASSERT_EQ(iyiler.size(), 5u);
+    const std::string vt_once = test::dosya_oku(DB_NAME());
+
+    struct Durum {
+        const char* ad;
+        const char* adim;
+        size_t sonra;   // bu kadar bayt yazıldıktan sonra
+        int hata;
+        const char* neden;
+    };
+    const Durum durumlar[] = {
+        {"ilk yazmada disk dolu", "yaz", 0, ENOSPC, "diskte yeterli boş yer yok"},
+        {"yarıda disk dolu", "yaz", 2u << 20, ENOSPC, "diskte yeterli boş yer yok"},
+        {"fsync başarısız", "fsync", 0, EIO, "disk okuma/yazma hatası"},
+        {"kota doldu", "yaz", 1u << 20, EDQUOT, "disk kotası doldu"},
+    };
+    saat = 30;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        yedekleme::ariza_kancasi_ayarla([&d](const char* adim, size_t yazilan) {
+            return std::string(adim) == d.adim && yazilan >= d.sonra ? d.hata : 0;
+        });
+        testing::internal::CaptureStdout();
+        auto [tamam, mesaj] = manuel_yedek_al();
+        otomatik_yedek_al();
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(tamam);
+        EXPECT_NE(mesaj.find(d.neden), std::string::npos) << mesaj;
+        EXPECT_NE(cikti.find("Otomatik yedekleme sırasında bir hata oluştu: "), std::string::npos) << cikti;
+        EXPECT_EQ(yedek_klasoru(), iyiler) << "yarım kopya kalmaz, iyi yedekler silinmez";
+
+        // Dolu diskte geri yükleme ve sıfırlama (güvenlik yedeği alınamaz) hiçbir şeye dokunmaz.
+        const fs::path aday = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080004.db";
+        EXPECT_FALSE(yedekten_geri_yukle(aday.string()).first);
+        auto [s_tamam, s_mesaj] = sistemi_sifirla();
+        EXPECT_FALSE(s_tamam);
+        EXPECT_EQ(s_mesaj.rfind("Güvenlik yedeği alınamadığı için işlem durduruldu:\n", 0), 0u) << s_mesaj;
+        EXPECT_EQ(yedek_klasoru(), iyiler);
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == vt_once) << "veritabanı değişti";
+        EXPECT_TRUE(ana_klasor_gecicileri().empty());
+    }
+    yedekleme::ariza_kancasi_ayarla(nullptr);
+    EXPECT_TRUE(manuel_yedek_al().first);
+    EXPECT_EQ(dosyalar("yedek_").size(), 5u);
+}
+
+TEST_F(Yedekleme, DosyaBoyuSinirindaYedekBasarisizSayilir) {
+    // Gerçek yazma hatası (EFBIG), alt süreçte: 1 MiB dosya boyu sınırı, 3 MiB veritabanı.
+    buyut();
+    for (saat = 0; saat < 5; ++saat) otomatik_yedek_al();
+    const auto iyiler = yedek_klasoru();
+    saat = 40;
+    test::AltSurecSecenekleri sinirli;
+    sinirli.dosya_boyu_siniri = 1 << 20;
+    const int kod = test::alt_surecte(sinirli, [] {
+        auto [tamam, mesaj] = manuel_yedek_al();
+        return !tamam && mesaj.find("dosya boyu sınırı aşıldı") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(yedek_klasoru(), iyiler);
+}
+
+TEST_F(Yedekleme, GeriYuklemeYalnizSaglamVeritabaniniKabulEder) {
+    buyut(1u << 20);
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    }
+    otomatik_yedek_al();
+    const std::string saglam = test::dosya_oku(fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db");
+    const std::string anahtar = kurulum::veritabani_anahtari();
+    auto bozuk_sayfa = [&] {
+        std::string b = saglam;
+        for (size_t i = 0; i < 4096; ++i) b[b.size() / 2 / 4096 * 4096 + i] = static_cast<char>(0xA5 ^ i);
+        return b;
+    };
+    auto bozuk_baslik = [&] {
+        std::string b = saglam;
+        b.replace(16, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
+        return b;
+    };
+    struct Aday {
+        const char* ad;
+        std::string icerik;
+    };
+    const Aday adaylar[] = {
+        {"dolu diskte yarım kalmış yedek", saglam.substr(0, saglam.size() / 2)},
+        {"son sayfaları eksik yedek", saglam.substr(0, saglam.size() - 4096)},
+        {"gövdesi bozuk yedek", bozuk_sayfa()},
+        {"başlığı bozuk yedek", bozuk_baslik()},
+        {"yarım yedeğin şifrelisi", fernet::sifrele(anahtar, saglam.substr(0, saglam.size() / 2))},
+        {"boş dosya", ""},
+        {"boş içeriğin şifrelisi", fernet::sifrele(anahtar, "")},
+        {"yalnız SQLite başlığı", saglam.substr(0, 100)},
+    };
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
+    }
+    const std::string once = test::dosya_oku(DB_NAME());
+    saat = 10;
+    for (const auto& a : adaylar) {
+        SCOPED_TRACE(a.ad);
+        const fs::path yol = ev.yol() / "aday.db";
+        test::dosya_yaz(yol, a.icerik);
+        auto [tamam, mesaj] = yedekten_geri_yukle(yol.string());
+        EXPECT_FALSE(tamam);
+        EXPECT_NE(mesaj.find("bu programın bir veritabanı yedeği değil"), std::string::npos) << mesaj;
+        EXPECT_NE(mesaj.find("Hiçbir değişiklik yapılmadı"), std::string::npos) << mesaj;
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı değişti";
+        EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty()) << "reddedilen geri yükleme yedek almaz";
+        EXPECT_TRUE(ana_klasor_gecicileri().empty());
+    }
+    // Sağlam yedeğin kendisi ve şifrelisi kabul edilir.
+    for (const std::string& icerik : {saglam, fernet::sifrele(anahtar, saglam)}) {
+        const fs::path yol = ev.yol() / "aday.db";
+        test::dosya_yaz(yol, icerik);
+        auto [tamam, mesaj] = yedekten_geri_yukle(yol.string());
+        EXPECT_TRUE(tamam) << mesaj;
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == saglam);
+        EXPECT_EQ(sinif_sayisi(), 1);
+        ++saat;
+    }
+}
+
+TEST_F(Yedekleme, GeriYuklemeDoluDiskteDurur) {
+    otomatik_yedek_al();
+    const fs::path aday = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-C')");
+    }
+    const std::string once = test::dosya_oku(DB_NAME());
+    saat = 5;
+    yedekleme::ariza_kancasi_ayarla([](const char*, size_t) { return ENOSPC; });
+    auto [tamam, mesaj] = yedekten_geri_yukle(aday.string());
+    yedekleme::ariza_kancasi_ayarla(nullptr);
+    EXPECT_FALSE(tamam);
+    EXPECT_EQ(mesaj.rfind("Yedek geri yüklenirken bir hata oluştu:\n", 0), 0u) << mesaj;
+    EXPECT_NE(mesaj.find("diskte yeterli boş yer yok"), std::string::npos) << mesaj;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once);
+    EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
+    EXPECT_TRUE(ana_klasor_gecicileri().empty());
+
+    // Veritabanını başka bir program kilitli tutuyorsa da durur.
+    vt::Baglanti baskasi(DB_NAME());
+    baskasi.calistir("BEGIN EXCLUSIVE");
+    auto [k_tamam, k_mesaj] = yedekten_geri_yukle(aday.string());
+    EXPECT_FALSE(k_tamam);
+    EXPECT_NE(k_mesaj.find("başka bir program tarafından kullanılıyor"), std::string::npos) << k_mesaj;
+    baskasi.geri_al();
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once);
+    EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
+    EXPECT_TRUE(ana_klasor_gecicileri().empty());
+}
+
+TEST_F(Yedekleme, GeriYuklemedenOnceAcikKalanBaglantininYazmasiKaybolmazHataAlir) {
+    otomatik_yedek_al();
+    const fs::path aday = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    // Geri yüklemeden önce açılmış, eski dosyayı tutan bir bağlantı.
+    vt::Baglanti eski(DB_NAME());
+    ASSERT_EQ(eski.tek_deger("SELECT COUNT(*) FROM siniflar")->tam(), 0);
+    saat = 3;
+    auto [tamam, mesaj] = yedekten_geri_yukle(aday.string());
+    ASSERT_TRUE(tamam) << mesaj;
+    try {
+        eski.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('kayıp')");
+        FAIL() << "eski dosyaya yazma sessizce başarılı oldu";
+    } catch (const vt::VeritabaniHatasi& e) {
+        EXPECT_EQ(e.kod() & 0xff, 8) << e.what();   // SQLITE_READONLY: dosya taşındı
+    }
+    EXPECT_EQ(sinif_sayisi(), 0);
+}
+
+TEST_F(Yedekleme, CokenKopyaninGeciciDosyasiAcilistaSilinirYabancilarKalir) {
+    buyut();
+    // Yedek alırken çöken bir süreç (SIGKILL) gizli geçici kopyasını bırakır.
+    const int kod = test::alt_surecte({}, [] {
+        yedekleme::ariza_kancasi_ayarla([](const char*, size_t yazilan) {
+            if (yazilan >= (1u << 20)) ::raise(SIGKILL);
+            return 0;
+        });
+        otomatik_yedek_al();
+        return 0;
+    });
+    ASSERT_EQ(kod, 128 + SIGKILL);
+    std::vector<std::string> artik;
+    for (auto& g : fs::directory_iterator(YEDEK_KLASORU())) artik.push_back(g.path().filename().string());
+    ASSERT_EQ(artik.size(), 1u);
+    EXPECT_TRUE(artik[0].starts_with(".yedek_20260105_080000.db.gecici.")) << artik[0];
+
+    const fs::path ana = ANA_KLASOR();
+    const fs::path yedek = YEDEK_KLASORU();
+    const std::vector<fs::path> bizimkiler = {
+        ana / ".tovalin_veritabani.sqlite3.gecici.Ab12Cd",      // şifreleme/çözme/geri yükleme artığı
+        ana / "tovalin_veritabani.sqlite3.geri_yukleme",        // eski sürümün artığı
+        yedek / ".kurtarma_yedegi_20260105_080001.db.gecici.zZ9yY8",
+        yedek / "yedek_20260105_080002.db.gecici",              // eski sürümün artığı
+    };
+    const std::vector<fs::path> yabancilar = {
+        ana / "tovalin_veritabani.sqlite3-journal",             // SQLite'ın günlüğü asla silinmez
+        ana / ".baska_program.gecici.Ab12Cd",
+        ana / "notlar.gecici.txt",
+        ana / ".tovalin_veritabani.sqlite3.gecici.kisa",
+        fs::path(ARSIV_GENEL()) / ".tovalin_veritabani.sqlite3.gecici.Ab12Cd",
+        yedek / ".yedek_elle.db.gecici.abcdef",
+        yedek / "yedek_20260105_080003.db",
+    };
+    for (const auto& p : bizimkiler) test::dosya_yaz(p, "artık");
+    for (const auto& p : yabancilar) test::dosya_yaz(p, "kalır");
+    fs::create_directory(yedek / ".yedek_20260105_080009.db.gecici.Klasor");
+    const auto vt_once = test::dosya_oku(DB_NAME());
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(bayat_gecicileri_temizle(), 5);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(fs::exists(yedek / artik[0]));
+    for (const auto& p : bizimkiler) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const auto& p : yabancilar) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::is_directory(yedek / ".yedek_20260105_080009.db.gecici.Klasor"));
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == vt_once);
 }
 
 TEST_F(Yedekleme, KopyaHatasiManuelYedekteBildirilir) {

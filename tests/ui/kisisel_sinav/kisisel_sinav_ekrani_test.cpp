@@ -7,6 +7,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
 #include "platform/masaustu/masaustu.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -54,16 +56,18 @@ protected:
         pdf::ParagrafStili s;
         pdf::Belge(soru_).olustur({pdf::paragraf("SORU 1", s), pdf::sayfa_sonu(), pdf::paragraf("SORU 2", s)});
         KisiselSinavEkrani::dosya_secici() = [this](QWidget*) { return QString::fromStdString(soru_); };
-        masaustu::acici_ayarla([this](const QString& y) {
-            acilan_ = y;
-            return true;
-        });
+        masaustu::acici_ayarla([](const QString&) { return true; });
+        eski_acici_ = pdf_acici_kur([this](const std::string& y) { acilan_ = QString::fromStdString(y); });
     }
-    void TearDown() override { masaustu::acici_ayarla(nullptr); }
+    void TearDown() override {
+        masaustu::acici_ayarla(nullptr);
+        pdf_acici_kur(eski_acici_);
+    }
 
     test::GeciciEv ev_;
     std::string soru_;
     QString acilan_;
+    PdfAcici eski_acici_;
 };
 
 }  // namespace
@@ -98,7 +102,7 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     KisiselSinavEkrani ekran;
     ekran.resize(1280, 800);
     ekran.show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::bekle_ki([&] { return ekran.windowHandle() && ekran.windowHandle()->isExposed(); }));
 
     ASSERT_NE(ekran.dagitim_butonu(QStringLiteral("Eski")), nullptr);
     for (auto* b : {ekran.yukle_butonu(), ekran.kaydet_butonu(), ekran.sil_butonu(), ekran.ogr_butonu(), ekran.sinav_butonu()})
@@ -175,7 +179,8 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     EXPECT_TRUE(ekran.sil_butonu()->isEnabled());
     // Ekran görüntüsü (yalnız TOVALIN_EKRAN_GORUNTUSU verilmişse; Xvfb altında).
     if (const char* png = std::getenv("TOVALIN_EKRAN_GORUNTUSU")) {
-        QTest::qWait(300);
+        // Açılışın gecikmeli çizimleri (başlık çubuğu 250 ms) bitsin.
+        ASSERT_TRUE(test::zamanlayicilar_calissin(250));
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QString::fromUtf8(png)});
     }
 
@@ -194,11 +199,11 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     EXPECT_EQ(mesajlar.kayitlar()[0].baslik, QStringLiteral("Eksik Şablon Uyarısı"));
     EXPECT_TRUE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 12 MATEMATİK")));
     EXPECT_FALSE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 11 MATEMATİK")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.son().baslik == QStringLiteral("Başarılı"); }, 30000));
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == QStringLiteral("Başarılı"); }));
     const std::string yol = (fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_14_01_2026_3_Ders.pdf").string();
     EXPECT_TRUE(mesajlar.son().mesaj.endsWith(QString::fromStdString("Dosya: " + yol)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !acilan_.isEmpty(); }, 5000));
-    EXPECT_EQ(QUrl(acilan_).toLocalFile().toStdString(), yol);
+    ASSERT_TRUE(test::bekle_ki([&] { return !acilan_.isEmpty(); }));
+    EXPECT_EQ(acilan_.toStdString(), yol);
     EXPECT_TRUE(fs::exists(yol));
     EXPECT_EQ(acik_ilerleme, 0);   // başarı kutusu açılırken ilerleme penceresi kapanmış
     ASSERT_EQ(ilerlemeler.sayi(), 1);
@@ -209,7 +214,9 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     ekran.pdf_birlestir_baslat_ui();
     ASSERT_EQ(mesajlar.sayi(), 2);
     EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("Dosya Zaten Mevcut"));
-    QTest::qWait(200);
+    // İş başlamadı: ilerleme penceresi açılmadı, olay döngüsünden de bir şey gelmez.
+    EXPECT_EQ(ilerlemeler.sayi(), 1);
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
     EXPECT_EQ(mesajlar.sayi(), 2);
 }
 
@@ -233,10 +240,34 @@ TEST_F(KisiselSinavEkraniTest, SablonDosyasiSilinmisseHataKutusuVeSilinmisSablon
     EXPECT_FALSE(ekran.sil_butonu()->isEnabled());
 
     ekran.pdf_birlestir_baslat_ui();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.son().baslik == QStringLiteral("Hata / Bilgi"); }, 30000));
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == QStringLiteral("Hata / Bilgi"); }));
     EXPECT_EQ(mesajlar.son().mesaj.toStdString(), kagit::SABLON_YOK_MESAJI);
     EXPECT_FALSE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 11 MATEMATİK")));
-    QTest::qWait(50);
-    EXPECT_EQ(ilerlemeler.acik_sayi(), 0);
+    EXPECT_TRUE(test::bekle_ki([&] { return ilerlemeler.acik_sayi() == 0; }));
     EXPECT_TRUE(acilan_.isEmpty());
+}
+
+// Kâğıtlar yazıldı ama görüntüleyici başlatılamadı: bütün üreticilerin ortak
+// iletisi (dosya kaydedildi, yeri, otomatik açılamadı) başarı kutusundan sonra.
+TEST_F(KisiselSinavEkraniTest, GoruntuleyiciYoksaOrtakIleti) {
+    {
+        vt::Baglanti b;
+        b.calistir("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu) VALUES (?, ?, ?, ?, ?)",
+                   {KAYIT.toStdString(), "11 MATEMATİK", soru_, kagit::kutu_yaz({0.1, 0.1, 0.4, 0.2}),
+                    kagit::kutu_yaz({0.6, 0.1, 0.9, 0.2})});
+    }
+    pdf_acici_kur([](const std::string&) { throw std::runtime_error("xdg-open başlatılamadı"); });
+    kit::test::MesajYakalayici mesajlar(true);
+    kit::test::IlerlemeYakalayici ilerlemeler;
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    ekran.dagitim_sec(KAYIT);
+    ekran.pdf_birlestir_baslat_ui();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == pdf_acilamadi_basligi(); }, 30000));
+    const std::string yol = (fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_14_01_2026_3_Ders.pdf").string();
+    EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(yol));
+    EXPECT_TRUE(fs::exists(yol));
+    ASSERT_GE(mesajlar.sayi(), 2);
+    EXPECT_EQ(mesajlar.kayitlar()[mesajlar.sayi() - 2].baslik, QStringLiteral("Başarılı"));
 }

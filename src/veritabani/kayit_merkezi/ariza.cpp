@@ -1,0 +1,84 @@
+#include "veritabani/kayit_merkezi/ariza.h"
+
+#include "veritabani/kayit_merkezi/veritabani.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace ariza {
+
+Tur errno_turu(int hata_no) {
+    switch (hata_no) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return Tur::DiskDolu;
+        case EACCES:
+        case EPERM:
+        case EROFS: return Tur::IzinYok;
+        case EBUSY:
+        case ETXTBSY: return Tur::Kullanimda;
+        default: return Tur::GirisCikis;
+    }
+}
+
+Tur vt_turu(const vt::VeritabaniHatasi& e) {
+    switch (e.kod() & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Tur::Kullanimda;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return Tur::Bozuk;
+        case SQLITE_FULL: return Tur::DiskDolu;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return Tur::IzinYok;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+            if (e.sistem_hata_no() != 0) return errno_turu(e.sistem_hata_no());
+            return (e.kod() & 0xff) == SQLITE_CANTOPEN ? Tur::IzinYok : Tur::GirisCikis;
+        default: return Tur::GirisCikis;
+    }
+}
+
+Tur hata_turu(const std::exception& e) {
+    if (auto v = dynamic_cast<const vt::VeritabaniHatasi*>(&e)) return vt_turu(*v);
+    if (auto s = dynamic_cast<const std::system_error*>(&e)) {
+        if (s->code().category() == std::generic_category() || s->code().category() == std::system_category())
+            return errno_turu(s->code().value());
+    }
+    return Tur::GirisCikis;
+}
+
+std::string neden(Tur tur) {
+    switch (tur) {
+        case Tur::Yok: return {};
+        case Tur::Bozuk: return "veritabanı dosyası bozuk ya da bir SQLite veritabanı değil";
+        case Tur::Kullanimda: return "veritabanı dosyası başka bir program tarafından kullanılıyor";
+        case Tur::DiskDolu: return "diskte yeterli boş yer yok";
+        case Tur::IzinYok: return "veri klasörüne ya da dosyaya erişim (yazma) izni yok";
+        case Tur::GirisCikis: return "disk okuma/yazma hatası";
+        case Tur::Dogrulanamadi: return "şifreli dosya doğrulanamadı (anahtar yanlış ya da dosya değiştirilmiş)";
+    }
+    return {};
+}
+
+DosyaHatasi::DosyaHatasi(const std::string& ne, int hata_no)
+    : std::system_error(hata_no, std::generic_category()), metin_(ne + ": " + errno_metni(hata_no)) {}
+
+std::string errno_metni(int hata_no) {
+    switch (hata_no) {
+        case ENOSPC: return "diskte yeterli boş yer yok";
+        case EDQUOT: return "disk kotası doldu";
+        case EFBIG: return "dosya boyu sınırı aşıldı";
+        case EACCES:
+        case EPERM: return "erişim izni yok";
+        case EROFS: return "disk salt okunur";
+        case EIO: return "disk okuma/yazma hatası";
+        case ENOENT: return "dosya ya da klasör bulunamadı";
+        default: return std::strerror(hata_no);
+    }
+}
+
+}  // namespace ariza

@@ -1,0 +1,54 @@
+// Dosya ve veritabanı arızalarının türü ve kullanıcıya söylenen nedeni.
+//
+// Açılış, kapanış, yedekleme ve şifreleme aynı sınıflamayı kullanır: bir
+// hata ya işletim sisteminin hata numarasından (errno) ya da SQLite'ın hata
+// kodundan türüne ayrılır; kullanıcı "disk dolu", "izin yok", "bozuk dosya",
+// "başka program kullanıyor" gibi gerçek nedeni Türkçe okur.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <system_error>
+
+namespace vt {
+class VeritabaniHatasi;
+}
+
+namespace ariza {
+
+enum class Tur {
+    Yok,             // arıza yok
+    Bozuk,           // dosya bir SQLite veritabanı değil ya da gövdesi bozuk
+    Kullanimda,      // dosyayı başka bir program (ya da bağlantı) kilitli tutuyor
+    DiskDolu,        // diskte yer kalmadı (kota ve dosya boyu sınırı dahil)
+    IzinYok,         // klasöre ya da dosyaya erişim izni yok, disk salt okunur
+    GirisCikis,      // başka bir okuma/yazma hatası
+    Dogrulanamadi,   // şifreli dosyanın imzası tutmuyor (anahtar yanlış ya da dosya değiştirilmiş)
+};
+
+// errno değerinin türü (0: GirisCikis).
+Tur errno_turu(int hata_no);
+// SQLite hatasının türü: meşgul/kilitli, bozuk, dolu, salt okunur; G/Ç
+// hatalarında altta yatan errno'ya bakılır.
+Tur vt_turu(const vt::VeritabaniHatasi& e);
+// Yakalanmış bir hatanın türü: std::system_error, std::filesystem_error ve
+// vt::VeritabaniHatasi tanınır; başka her hata GirisCikis sayılır.
+Tur hata_turu(const std::exception& e);
+
+// Bir dosya işleminin errno'lu hatası; metni Türkçedir: "<ne>: <neden>"
+// (ör. "Yedek dosyası yazılamadı: diskte yeterli boş yer yok").
+class DosyaHatasi : public std::system_error {
+public:
+    DosyaHatasi(const std::string& ne, int hata_no);
+    const char* what() const noexcept override { return metin_.c_str(); }
+
+private:
+    std::string metin_;
+};
+
+// Kısa Türkçe neden ("diskte yeterli boş yer yok" gibi); Yok için boş.
+std::string neden(Tur tur);
+// errno için kısa Türkçe neden; tanınmayan numaralarda sistemin metni.
+std::string errno_metni(int hata_no);
+
+}  // namespace ariza

@@ -1,0 +1,435 @@
+// Açılış ve kapanış arızaları:
+//  - gerçek program (sinav_masasi) bir alt süreçte, bozuk, kilitli,
+//    yazılamayan, dolu diskte ya da ikinci kopya olarak açılır: kutuyu
+//    gösterir (TOVALIN_TEST_KUTU_KAYDI ile yakalanır), 1 ile biter, çökmez,
+//    dosyaya dokunmaz, güven listesini siler, kilidi bırakır;
+//  - kapanış adımları sürerken başka bir süreçten gelen yazma kaybolmaz;
+//  - kapanışta şifreleme başarısız olursa kullanıcıya nedeni söylenir.
+#include "core/baslangic.h"
+#include "hazir_veritabani.h"
+#include "servisler/guvenlik/alt_surec.h"
+#include "servisler/guvenlik/fernet.h"
+#include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/program_kilidi.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sqlite3.h>
+#include <system_error>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Veritabanına birkaç sayfa dolusu kayıt.
+void ogrenci_ekle(int sayi) {
+    vt::Baglanti db;
+    db.islem_baslat();
+    db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    for (int i = 0; i < sayi; ++i)
+        db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, 'Kız', 1)",
+                    {std::to_string(1000 + i), "ÖĞRENCİ ÇAĞLA ŞEN " + std::to_string(i)});
+    db.onayla();
+}
+
+void sifrele(const std::string& anahtar) {
+    test::dosya_yaz(DB_NAME(), fernet::sifrele(anahtar, test::dosya_oku(DB_NAME())));
+}
+
+struct Calisma {
+    int kod = -1;
+    bool coktu = true;
+    std::vector<QJsonObject> kutular;
+    QString cikti;
+};
+
+// Gerçek programı bu evde, ekransız bir alt süreçte çalıştırır.
+Calisma programi_alt_surecte_ac(const fs::path& ev, std::function<void()> alt_surec_ayari = {}) {
+    const fs::path tmp = ev / "tmp";
+    fs::create_directories(tmp);
+    const fs::path kayit = ev / "kutular.jsonl";
+    fs::remove(kayit);
+    if (alt_surec_ayari) test::izinsiz_kullaniciya_devret(ev);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(ev.string()));
+    env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TOVALIN_TEST_KUTU_KAYDI", QString::fromStdString(kayit.string()));
+    for (const char* d : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) env.remove(d);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (alt_surec_ayari) p.setChildProcessModifier(alt_surec_ayari);
+    p.start(QString::fromStdString((test::derleme_koku() / "sinav_masasi").string()), {});
+    Calisma c;
+    if (!p.waitForStarted(60000)) return c;
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        c.cikti = "zaman aşımı\n";
+    }
+    c.cikti += QString::fromUtf8(p.readAll());
+    c.coktu = p.exitStatus() != QProcess::NormalExit;
+    c.kod = p.exitCode();
+    QFile f(QString::fromStdString(kayit.string()));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& satir : f.readAll().split('\n'))
+            if (!satir.isEmpty()) c.kutular.push_back(QJsonDocument::fromJson(satir).object());
+    return c;
+}
+
+bool yedek_var() {
+    std::error_code ec;
+    return fs::exists(YEDEK_KLASORU(), ec) && !fs::is_empty(YEDEK_KLASORU(), ec);
+}
+
+struct AcilisDurumu {
+    const char* ad;
+    std::function<void()> hazirla;                 // veritabanını ve klasörü kurar
+    const char* baslik;
+    const char* metinde;
+    bool izinsiz = false;                          // alt süreç izinsiz kullanıcı olarak
+    long dosya_boyu_siniri = 0;                    // > 0: alt süreçte RLIMIT_FSIZE
+    bool baskasi_kilitli_tutar = false;            // test süreci özel SQLite kilidi tutar
+    bool ikinci_kopya = false;                     // test süreci tek kopya kilidini tutar
+    bool bayat_silinir = true;                     // çökmüş bir çalışmanın geçici dosyası silinir
+    bool yeniden_sifrelenir = false;               // açılışta çözülen dosya yeniden şifrelenir (aynı içerik)
+};
+
+}  // namespace
+
+TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
+    auto bozuk_baslik = [] {
+        test::veritabani_kur();
+        ogrenci_ekle(50);
+        std::string b = test::dosya_oku(DB_NAME());
+        b.replace(16, 8, std::string(8, '\xff'));
+        test::dosya_yaz(DB_NAME(), b);
+    };
+    auto bozuk_govde = [] {
+        test::veritabani_kur();
+        ogrenci_ekle(600);
+        std::string b = test::dosya_oku(DB_NAME());
+        const size_t sayfa = 4096, n = b.size() / sayfa;
+        ASSERT_GT(n, 6u);
+        for (size_t s : {n / 2, n - 1})
+            for (size_t i = 0; i < sayfa; ++i) b[s * sayfa + i] = static_cast<char>((i * 37) & 0xff);
+        test::dosya_yaz(DB_NAME(), b);
+    };
+    auto sifreli_bozuk_govde = [bozuk_govde] {
+        bozuk_govde();
+        sifrele(kurulum::veritabani_anahtari());
+    };
+    auto duz = [] {
+        test::veritabani_kur();
+        ogrenci_ekle(50);
+    };
+    auto sifreli = [] {
+        test::veritabani_kur();
+        ogrenci_ekle(50);
+        sifrele(kurulum::veritabani_anahtari());
+    };
+    auto buyuk_sifreli = [] {
+        test::veritabani_kur();
+        {
+            vt::Baglanti db;
+            db.calistir("CREATE TABLE ekler (veri BLOB)");
+            db.calistir("INSERT INTO ekler VALUES (randomblob(3000000))");
+        }
+        sifrele(kurulum::veritabani_anahtari());
+    };
+    auto yazilamayan_klasor = [sifreli](bool kilit_dosyasi_var) {
+        return [sifreli, kilit_dosyasi_var] {
+            sifreli();
+            if (kilit_dosyasi_var) test::dosya_yaz(tek_kopya::kilit_dosyasi(), "");
+            ::chmod(ANA_KLASOR().c_str(), 0500);
+        };
+    };
+    const AcilisDurumu durumlar[] = {
+        {"başlığı bozuk", bozuk_baslik, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
+        {"gövdesi bozuk", bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
+        {"şifreli, içi bozuk", sifreli_bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı", false, 0,
+         false, false, true, true},
+        {"başka program kilitli tutuyor", duz, "Program Başlatılamadı", "başka bir program tarafından kullanıldığı", false,
+         0, true},
+        // Kilidi tutan öteki kopya o dosyayı yazıyor olabilir: dokunulmaz.
+        {"ikinci kopya", sifreli, "Program Zaten Açık", "zaten açık", false, 0, false, true, false},
+        // Yazılamayan klasörden de silinemez.
+        {"yazılamayan klasör (çözme)", yazilamayan_klasor(true), "Program Başlatılamadı",
+         "Veritabanının kilidi açılamadı: veri klasörüne ya da dosyaya erişim (yazma) izni yok", true, 0, false, false,
+         false},
+        {"yazılamayan klasör (ilk açılış)", yazilamayan_klasor(false), "Program Başlatılamadı",
+         "erişim (yazma) izni olmadığı için program başlatılamadı", true, 0, false, false, false},
+        {"dolu disk (çözme)", buyuk_sifreli, "Program Başlatılamadı",
+         "Veritabanının kilidi açılamadı: diskte yeterli boş yer yok", false, 1 << 20},
+        {"başka anahtarla şifrelenmiş", [] {
+             test::veritabani_kur();
+             sifrele(kurulum::yeni_fernet_anahtari());
+         },
+         "Güvenlik İhlali", "Yetkisiz erişim denemesi algılandı veya anahtar yanlış."},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        d.hazirla();
+        if (::testing::Test::HasFatalFailure()) return;
+        const std::string once = test::dosya_oku(DB_NAME());
+        // Çökmüş bir çalışmanın yarım kalmış şifreleme kopyası.
+        const fs::path bayat = fs::path(ANA_KLASOR()) / ".tovalin_veritabani.sqlite3.gecici.Xy12Zq";
+        {
+            const auto izin = fs::status(ANA_KLASOR()).permissions();
+            fs::permissions(ANA_KLASOR(), fs::perms::owner_all, fs::perm_options::add);
+            test::dosya_yaz(bayat, once.substr(0, once.size() / 2));
+            fs::permissions(ANA_KLASOR(), izin);
+        }
+
+        std::unique_ptr<vt::Baglanti> baskasi;
+        if (d.baskasi_kilitli_tutar) {
+            baskasi = std::make_unique<vt::Baglanti>(DB_NAME());
+            baskasi->calistir("BEGIN EXCLUSIVE");
+        }
+        auto kopya = d.ikinci_kopya ? tek_kopya::ProgramKilidi::al(0ms) : nullptr;
+        std::function<void()> ayar;
+        if (d.izinsiz || d.dosya_boyu_siniri) {
+            const bool izinsiz = d.izinsiz;
+            const long sinir = d.dosya_boyu_siniri;
+            ayar = [izinsiz, sinir] {
+                if (izinsiz && ::geteuid() == 0) {
+                    if (::setgid(test::YETKISIZ_KULLANICI) != 0 || ::setuid(test::YETKISIZ_KULLANICI) != 0) ::_exit(97);
+                }
+                if (sinir > 0) {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    struct rlimit r {};
+                    ::getrlimit(RLIMIT_FSIZE, &r);
+                    r.rlim_cur = static_cast<rlim_t>(sinir);
+                    ::setrlimit(RLIMIT_FSIZE, &r);
+                }
+            };
+        }
+        const Calisma c = programi_alt_surecte_ac(ev.yol(), ayar);
+        baskasi.reset();
+        kopya.reset();
+        ::chmod(ANA_KLASOR().c_str(), 0700);
+
+        EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 1) << c.cikti.toStdString();
+        EXPECT_EQ(c.cikti.indexOf("terminate called"), -1) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString().toStdString(), d.baslik);
+        EXPECT_EQ(c.kutular[0]["tip"].toString(), QStringLiteral("error"));
+        const std::string metin = c.kutular[0]["mesaj"].toString().toStdString();
+        EXPECT_NE(metin.find(d.metinde), std::string::npos) << metin;
+        if (std::string(d.baslik) != "Güvenlik İhlali") {
+            EXPECT_EQ(metin.find("Yetkisiz"), std::string::npos) << metin;
+        }
+
+        if (d.yeniden_sifrelenir) {
+            const std::string sonra = test::dosya_oku(DB_NAME());
+            EXPECT_TRUE(sonra.starts_with("gAAAAA"));
+            EXPECT_TRUE(fernet::coz(kurulum::veritabani_anahtari(), sonra) ==
+                        fernet::coz(kurulum::veritabani_anahtari(), once))
+                << "yeniden şifrelenen içerik aynı olmalı";
+        } else {
+            EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı dosyası değişti";
+        }
+        EXPECT_FALSE(yedek_var()) << "açılamayan programın yedeği alınmaz";
+        for (auto& g : fs::directory_iterator(ev.yol() / "tmp"))
+            EXPECT_EQ(g.path().filename().string().find("tovalin_guven_"), std::string::npos) << "güven listesi kaldı";
+        EXPECT_EQ(fs::exists(bayat), !d.bayat_silinir);
+        EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+    }
+}
+
+namespace {
+
+// İkinci yazar: ayrı bir süreç. Eski dosyayı baştan açar (önbelleğe alır),
+// "yaz" işaretini bekler, sonra bir sınıf ekleyip onaylamaya çalışır. Kilide
+// takıldığında bunu bildirir; sonucu (SQLite kodu) geri yollar.
+class IkinciYazar {
+public:
+    explicit IkinciYazar(const std::string& yol) {
+        if (::pipe(ana_) != 0 || ::pipe(alt_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ana_[1]);
+            ::close(alt_[0]);
+            ::_exit(calis(yol));
+        }
+        ::close(ana_[0]);
+        ::close(alt_[1]);
+    }
+    ~IkinciYazar() {
+        ::close(ana_[1]);
+        ::close(alt_[0]);
+        if (pid_ > 0) {
+            int durum = 0;
+            ::waitpid(pid_, &durum, 0);
+        }
+    }
+
+    // Alt süreçten bir işaret bekler ('H' hazır, 'B' kilide takıldı, 'R' bitti).
+    char isaret(int ms = 120000) {
+        pollfd p{alt_[0], POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return 0;
+        char c = 0;
+        if (::read(alt_[0], &c, 1) != 1) return 0;
+        if (c == 'R' && ::read(alt_[0], &sonuc_, sizeof sonuc_) != sizeof sonuc_) return 0;
+        return c;
+    }
+    void yaz_de() {
+        const char g = 'G';
+        if (::write(ana_[1], &g, 1) != 1) throw std::runtime_error("write");
+    }
+    int sonuc() const { return sonuc_; }
+
+private:
+    static int mesgul(void* arg, int n) {
+        if (n == 0) {
+            const char b = 'B';
+            if (::write(*static_cast<int*>(arg), &b, 1) != 1) return 0;
+        }
+        if (n > 12000) return 0;   // en çok ~60 s
+        ::usleep(5000);
+        return 1;
+    }
+    int calis(const std::string& yol) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(yol.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 3;
+        sqlite3_exec(db, "SELECT COUNT(*) FROM siniflar", nullptr, nullptr, nullptr);
+        int cikis = alt_[1];
+        sqlite3_busy_handler(db, &IkinciYazar::mesgul, &cikis);
+        char c = 'H';
+        if (::write(cikis, &c, 1) != 1 || ::read(ana_[0], &c, 1) != 1) return 4;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "INSERT INTO siniflar (sinif_adi) VALUES ('IKINCI-YAZAR')", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        const char r = 'R';
+        if (::write(cikis, &r, 1) != 1 || ::write(cikis, &rc, sizeof rc) != sizeof rc) return 5;
+        return 0;
+    }
+
+    int ana_[2]{-1, -1};
+    int alt_[2]{-1, -1};
+    pid_t pid_ = -1;
+    int sonuc_ = -1;
+};
+
+// Şifreli veritabanında ikinci yazarın sınıfı var mı?
+bool sifreli_sonucta_var(const fs::path& gecici) {
+    test::dosya_yaz(gecici, fernet::coz(kurulum::veritabani_anahtari(), test::dosya_oku(DB_NAME())));
+    vt::Baglanti db(gecici.string());
+    return db.tek_deger("SELECT COUNT(*) FROM siniflar WHERE sinif_adi = 'IKINCI-YAZAR'")->tam() == 1;
+}
+
+}  // namespace
+
+TEST(Kapanis, AdimlarSurerkenBaskaSurecinYazmasiKaybolmaz) {
+    // Yazma, yedek ile şifreleme arasında ya da şifreleme sürerken (düz içerik
+    // okunmuş, yeni dosya henüz yerine taşınmamışken) gelir.
+    for (bool sifreleme_sirasinda : {false, true}) {
+        SCOPED_TRACE(sifreleme_sirasinda ? "şifreleme sürerken" : "yedek ile şifreleme arasında");
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(20);
+
+        IkinciYazar yazar(DB_NAME());
+        ASSERT_EQ(yazar.isaret(), 'H');
+        char ilk = 0;
+        bool tetiklendi = false;
+        auto tetik = [&] {
+            if (tetiklendi) return;
+            tetiklendi = true;
+            yazar.yaz_de();
+            ilk = yazar.isaret();   // 'B': kilide takıldı; 'R': kilit yoktu, hemen yazdı
+        };
+        if (sifreleme_sirasinda) guvenlik::yazma_kancasi_ayarla([&](std::size_t) { tetik(); });
+        else kapanis::ara_kancasi_ayarla(tetik);
+
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        testing::internal::GetCapturedStdout();
+        guvenlik::yazma_kancasi_ayarla(nullptr);
+        kapanis::ara_kancasi_ayarla(nullptr);
+        ASSERT_TRUE(tetiklendi);
+        EXPECT_TRUE(s.yapildi);
+        EXPECT_TRUE(s.yedek.first) << s.yedek.second;
+        EXPECT_TRUE(s.sifreleme.basarili()) << s.sifreleme.ayrinti;
+        EXPECT_FALSE(kapanis::kutu_metni(s));
+        EXPECT_EQ(ilk, 'B') << "ikinci yazar kapanış adımları sürerken kilide takılmalı";
+        if (ilk == 'B') {
+            ASSERT_EQ(yazar.isaret(), 'R');
+        }
+
+        const bool var = sifreli_sonucta_var(ev.yol() / "cozulmus.db");
+        if (yazar.sonuc() == SQLITE_OK) {
+            EXPECT_TRUE(var) << "onaylanan yazma şifreli dosyada yok: kayboldu";
+        } else {
+            EXPECT_FALSE(var);
+        }
+        EXPECT_EQ(yazar.sonuc(), SQLITE_READONLY) << "kilit bırakılınca taşınmış eski dosyaya yazma reddedilmeli";
+    }
+}
+
+TEST(Kapanis, SifrelenemeyenVeritabaniKullaniciyaNedeniyleSoylenir) {
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(20);
+    const std::string duz = test::dosya_oku(DB_NAME());
+
+    // Şifreleme dolu diske takılır (yedek alınır).
+    guvenlik::yazma_kancasi_ayarla(
+        [](std::size_t) { throw std::system_error(ENOSPC, std::generic_category(), "Geçici dosyaya yazılamadı"); });
+    testing::internal::CaptureStdout();
+    kapanis::Sonuc s = kapanis::adimlari_calistir();
+    // Yedek de dolu diske takılır.
+    yedekleme::ariza_kancasi_ayarla([](const char*, std::size_t) { return ENOSPC; });
+    kapanis::Sonuc s2 = kapanis::adimlari_calistir();
+    testing::internal::GetCapturedStdout();
+    guvenlik::yazma_kancasi_ayarla(nullptr);
+    yedekleme::ariza_kancasi_ayarla(nullptr);
+
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == duz) << "veritabanı düz ve aynı kalmalı";
+    EXPECT_EQ(s.sifreleme.tur, ariza::Tur::DiskDolu);
+    auto kutu = kapanis::kutu_metni(s);
+    ASSERT_TRUE(kutu);
+    EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
+    EXPECT_NE(kutu->metin.find("kilitlenemedi (şifrelenemedi): diskte yeterli boş yer yok"), std::string::npos)
+        << kutu->metin;
+    EXPECT_NE(kutu->metin.find("Verileriniz kaybolmadı"), std::string::npos);
+    EXPECT_EQ(kutu->metin.find("yedeği de alınamadı"), std::string::npos);
+    auto kutu2 = kapanis::kutu_metni(s2);
+    ASSERT_TRUE(kutu2);
+    EXPECT_NE(kutu2->metin.find("Çıkış yedeği de alınamadı: Dosya yazılamadı: diskte yeterli boş yer yok"),
+              std::string::npos)
+        << kutu2->metin;
+
+    // Başka bir program veritabanını kilitli tutuyor: ne yedek ne şifreleme.
+    {
+        vt::Baglanti baskasi(DB_NAME());
+        baskasi.calistir("BEGIN EXCLUSIVE");
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s3 = kapanis::adimlari_calistir();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s3.kilit_arizasi, ariza::Tur::Kullanimda);
+        auto kutu3 = kapanis::kutu_metni(s3);
+        ASSERT_TRUE(kutu3);
+        EXPECT_NE(kutu3->metin.find("başka bir program tarafından kullanılıyor"), std::string::npos) << kutu3->metin;
+    }
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == duz);
+}
