@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Eksik paketleri kurar, her şeyi (benchmark'lar ve vitrinler dahil) derler, bütün
-# testleri çalıştırır. Ardından test programlarını AddressSanitizer +
-# UndefinedBehaviorSanitizer ile ayrı bir klasörde derler ve bütün testleri bir
-# kez daha çalıştırır: bellek hatası, tanımsız davranış ya da sızıntı bulunan test
-# başarısız sayılır. İkinci derleme yalnız test programlarını ve kitaplıklarını
-# kurar (benchmark, vitrin ve program yok), -O0 ve hata ayıklama bilgisi olmadan:
-# 2 çekirdekli bir makinede süreyi yarıya indirir; yığın dökümleri işlev adlarını
-# yine gösterir.
+# testleri çalıştırır; ardından dışarıdan gelen dosyaları okuyan kodun kısa bulanık
+# testini (scripts/fuzz/calistir.sh) yapar. Sonra test programlarını AddressSanitizer +
+# UndefinedBehaviorSanitizer ile ayrı bir klasörde ($SAN_DIR) derler ve bütün
+# testleri bir kez daha çalıştırır: bellek hatası, tanımsız davranış ya da sızıntı
+# bulunan test başarısız sayılır. İkinci derleme yalnız test programlarını ve
+# kitaplıklarını kurar (benchmark, vitrin ve program yok), -O0 ve hata ayıklama
+# bilgisi olmadan: -O1 aynı dosyada derleyiciye ~%65, -g ~%30 daha çok iş
+# yükler; yığın dökümleri işlev adlarını yine gösterir. Süreler: README, "Tests".
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
