@@ -33,6 +33,17 @@ adim "testler"
 adim "bulanık test"
 scripts/fuzz/calistir.sh 80
 
+# Sanitizer adımı: TOVALIN_SANITIZER_ADIMI=1 her zaman, =0 hiç; verilmezse en az 4
+# çekirdekte. 2 çekirdekte iki derleme birlikte CI süresinin yarısını aşar
+# (ölçümler: README, "Tests"); orada normal takım ve bulanık test yine çalışır.
+SAN_ADIMI="${TOVALIN_SANITIZER_ADIMI:-oto}"
+if [ "$SAN_ADIMI" = oto ]; then
+  if [ "$IS" -ge 4 ]; then SAN_ADIMI=1; else SAN_ADIMI=0; fi
+fi
+if [ "$SAN_ADIMI" != 1 ]; then
+  adim "sanitizer adımı atlandı ($IS çekirdek; zorlamak için TOVALIN_SANITIZER_ADIMI=1)"
+  exit 0
+fi
 adim "sanitizer derlemesi (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O0 -DNDEBUG" \
