@@ -58,13 +58,13 @@ QIcon pencere_simgesi() {
     for (const QString& yol : {png, ico}) {
         if (!QFile::exists(yol)) continue;
         QIcon ikon(yol);
-        if (ikon.isNull()) continue;
+        if (ikon.isNull() || ikon.availableSizes().isEmpty()) continue;   // okunamayan dosya
         // Pencere sistemi simgeyi 32 bit ARGB ister: her boyut bir kez
         // çevrilir (yoksa her pencere kurulurken yeniden çevrilir).
         QIcon cevrilmis;
         for (const QSize& boyut : ikon.availableSizes())
             cevrilmis.addPixmap(QPixmap::fromImage(ikon.pixmap(boyut).toImage().convertToFormat(QImage::Format_ARGB32)));
-        simge = cevrilmis.isNull() ? ikon : cevrilmis;
+        simge = cevrilmis;
         break;
     }
     onbellek.insert(anahtar, simge);
