@@ -466,11 +466,9 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
         kod = uygulama.exec();
         adim_bitti(acilis::Adim::DonguBitti);
     }
-    // Pencere kullanıcının gözü önünden hemen kalkar: yıkılan pencerenin
-    // kaldırılma isteği pencere sistemine şimdi iletilir, kapanış adımları
-    // gizli pencereyle sürer.
-    QCoreApplication::processEvents();
-    // 9. Kapanış.
+    // 9. Kapanış: pencere kapatılırken gizlendi (pencere sistemi onu hemen
+    // kaldırır); yedek ve şifreleme pencere olmadan sürer, tek kopya kilidi
+    // şifreleme bitene dek tutulur.
     guvenli_kapanis();
     adim_bitti(acilis::Adim::KapanisBitti);
     return kod;
