@@ -11,4 +11,4 @@ cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)"
 # Dışarıdan gelen dosyaları okuyan kodun kısa bulanık testi (clang; ASan + UBSan).
 cd - >/dev/null
-scripts/fuzz/calistir.sh 45
+scripts/fuzz/calistir.sh 80

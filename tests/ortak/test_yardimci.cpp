@@ -1,5 +1,11 @@
 #include "test_yardimci.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,6 +51,31 @@ std::filesystem::path derleme_koku() {
 std::filesystem::path kaynak_agaci() {
     const char* k = std::getenv("TOVALIN_KAYNAK_AGACI");
     return k ? std::filesystem::path(k) : std::filesystem::current_path();
+}
+
+bool bekle_ki(const std::function<bool()>& kosul, int en_fazla_ms) {
+    QDeadlineTimer son(en_fazla_ms);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (kosul()) return true;
+        if (son.hasExpired()) return false;
+        // İşçi iş parçacıklarına ve zamanlayıcılara yer aç.
+        QThread::msleep(2);
+    }
+}
+
+bool zamanlayicilar_calissin(int ms) {
+    // Qt'nin kaba zamanlayıcıları aralığın %5'i kadar geç çalışabilir; gözcü
+    // hassastır ve bu payın ötesinde kurulur.
+    const int gozcu_ms = ms + ms / 10 + 20;
+    bool calisti = false;
+    QTimer gozcu;
+    gozcu.setSingleShot(true);
+    gozcu.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&gozcu, &QTimer::timeout, [&calisti] { calisti = true; });
+    gozcu.start(gozcu_ms);
+    return bekle_ki([&calisti] { return calisti; }, BEKLEME_SINIRI_MS + gozcu_ms);
 }
 
 }  // namespace test

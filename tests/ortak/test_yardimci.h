@@ -1,7 +1,8 @@
-// Testlerin ortak yardimcilari: gecici ev klasoru, dosya okuma.
+// Testlerin ortak yardimcilari: gecici ev klasoru, dosya okuma, kosul beklemesi.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace test {
@@ -27,5 +28,24 @@ void dosya_yaz(const std::filesystem::path& yol, const std::string& icerik);
 // Derleme klasörü (assets/ ve resimler/ burada) ve kaynak ağacı.
 std::filesystem::path derleme_koku();
 std::filesystem::path kaynak_agaci();
+
+// ---- Olay döngüsünde bekleme
+//
+// Testler hiçbir zaman sabit bir süre uyumaz: beklenen koşul gerçekleşene
+// kadar olay döngüsünü döndürür. Sınır yalnız bir emniyettir (yavaş ya da çok
+// yüklü bir makinede de aşılmayacak kadar cömert); koşul sağlanır sağlanmaz
+// dönülür.
+inline constexpr int BEKLEME_SINIRI_MS = 30000;
+
+// Olay döngüsünü (ertelenmiş silmeler dahil) `kosul` doğru olana ya da
+// `en_fazla_ms` dolana kadar döndürür; koşul sağlandıysa true.
+bool bekle_ki(const std::function<bool()>& kosul, int en_fazla_ms = BEKLEME_SINIRI_MS);
+
+// Şimdiye kadar kurulmuş ve en çok `ms` sonra çalışacak bütün zamanlayıcılar
+// çalışana kadar olay döngüsünü döndürür: şimdi kurulan, `ms`'den (Qt'nin kaba
+// zamanlayıcı payıyla) uzun, hassas bir gözcü zamanlayıcının çalışmasını bekler.
+// "Süre dolunca hiçbir şey olmaz" ya da "süre dolunca pencere kapanır" gibi
+// zamanlayıcıya bağlı davranışlar içindir; yükte süre uzasa da sıra bozulmaz.
+bool zamanlayicilar_calissin(int ms);
 
 }  // namespace test

@@ -190,9 +190,11 @@ YaziTipi yazi_tipi_coz(QPDFObjectHandle f) {
     // Basit yazı tipi: tek baytlık kodlar, /Widths zorunlu.
     QPDFObjectHandle ilk = f.getKey("/FirstChar"), w = f.getKey("/Widths");
     if (!ilk.isInteger() || !w.isArray()) return y;
+    // Kodlar işaretsiz sayılır: bozuk dosyadaki dev /FirstChar taşma yapmaz.
+    const unsigned ilk_kod = static_cast<unsigned>(ilk.getIntValue());
     for (int k = 0; k < w.getArrayNItems(); ++k)
         if (w.getArrayItem(k).isNumber())
-            y.genislik[static_cast<unsigned>(ilk.getIntValue() + k)] = w.getArrayItem(k).getNumericValue();
+            y.genislik[ilk_kod + static_cast<unsigned>(k)] = w.getArrayItem(k).getNumericValue();
     QPDFObjectHandle tanim = f.getKey("/FontDescriptor");
     if (tanim.isDictionary() && tanim.getKey("/MissingWidth").isNumber())
         y.varsayilan = tanim.getKey("/MissingWidth").getNumericValue();

@@ -143,6 +143,18 @@ HamCevap istek_yap(const QString& adres, const QString& api_anahtari) {
     return h;
 }
 
+// Cevaptaki iç içe dizi/nesne sayısının sınırı. Daha derin bir cevap (bozuk
+// ya da kötü niyetli bir sunucudan) metne çevrilirken yığını taşırırdı; okuma
+// hemen durur ve cevap bozuk sayılır.
+constexpr int EN_DERIN_DUZEY = 512;
+
+bool derinlik_siniri(int duzey, json::parse_event_t olay, json&) {
+    if ((olay == json::parse_event_t::object_start || olay == json::parse_event_t::array_start) &&
+        duzey >= EN_DERIN_DUZEY)
+        throw std::runtime_error("Cevapta iç içe değerler çok derin.");
+    return true;
+}
+
 void bekleyenleri_temizle() {
     // Sessiz: ilk başarısız yazmada durulur, bir şey yazdırılmaz.
     try {
@@ -210,7 +222,7 @@ GuncellemeSonucu guncelleme_var_mi(const std::string& mevcut_surum) {
         const HamCevap h = istek_yap(QString::fromStdString(adres), QString::fromStdString(api_anahtari));
         if (h.durum != 200) return yok;
 
-        const json cevap = json::parse(h.govde.toStdString());
+        const json cevap = json::parse(h.govde.toStdString(), derinlik_siniri);
         if (!cevap.is_object()) throw std::runtime_error("Cevap bir JSON nesnesi değil.");
         if (auto hata = cevap.find("hata"); hata != cevap.end()) {
             std::cout << "Güncelleme API Hatası: " << metin_hali(*hata) << std::endl;
@@ -240,11 +252,23 @@ GuncellemeSonucu guncelleme_var_mi(const std::string& mevcut_surum) {
 }
 
 void microsoft_store_ac() {
+    // Bağlantılar kurulum ayarlarındadır; okunamayan bağlantı yok sayılır.
+    auto oku = [](const char* anahtar) {
+        try {
+            return QString::fromStdString(kurulum::oku(anahtar));
+        } catch (...) {
+            return QString();
+        }
+    };
+    const QString web_link = oku(kurulum::MAGAZA_WEB_LINKI);
+    const QString store_link = oku(kurulum::MAGAZA_UYGULAMA_LINKI);
+    // Mağaza uygulaması: her türlü başarısızlıkta web sayfasına geçilir.
     try {
-        const QString web_link = QString::fromStdString(kurulum::oku(kurulum::MAGAZA_WEB_LINKI));
-        const QString store_link = QString::fromStdString(kurulum::oku(kurulum::MAGAZA_UYGULAMA_LINKI));
         if (!store_link.isEmpty() && masaustu::adres_ac(store_link)) return;
-        if (!web_link.isEmpty()) masaustu::adres_ac(web_link);
     } catch (...) {
     }
+    // Tarayıcı da açamazsa bu, çağırana bildirilir (tarayıcı çağrısının kendi
+    // hatası olduğu gibi geçer).
+    if (web_link.isEmpty() || !masaustu::adres_ac(web_link))
+        throw std::runtime_error("Mağaza sayfası tarayıcıda açılamadı: " + web_link.toStdString());
 }

@@ -32,7 +32,8 @@ std::vector<long long> surum_parcala(const std::string& v);
 bool surum_daha_yeni(const std::string& sunucu_surum, const std::string& mevcut_surum);
 
 // Ürünün mağaza sayfasını mağaza uygulamasında açar; açılamazsa mağazanın
-// web sayfasını tarayıcıda açar. Hata bildirmez.
+// web sayfasını tarayıcıda açar. Tarayıcı da açamazsa std::runtime_error
+// fırlatır (metni Türkçe, web bağlantısıyla); konsola bir şey yazmaz.
 void microsoft_store_ac();
 
 namespace surum_denetcisi {

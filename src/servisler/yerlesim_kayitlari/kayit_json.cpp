@@ -93,8 +93,18 @@ std::string metin_bicimi(const KayitJson& deger) {
 }  // namespace
 
 KayitJson json_oku(std::string_view metin) {
+    // İç içe değerlerin derinliği sınırlıdır: yazıcı ve kopyalama özyinelidir,
+    // bozuk ya da kasıtlı çok derin bir metin (geri yüklenen bir yedekten)
+    // sonradan yığını taşırırdı. Sınır aşılınca okuma hemen durur.
+    const auto derinlik = [](int duzey, KayitJson::parse_event_t olay, KayitJson&) {
+        if ((olay == KayitJson::parse_event_t::object_start || olay == KayitJson::parse_event_t::array_start) &&
+            duzey >= JSON_EN_DERIN_DUZEY)
+            throw JsonHatasi("JSON metni okunamadı: iç içe değerler çok derin (en çok " +
+                             std::to_string(JSON_EN_DERIN_DUZEY) + " düzey).");
+        return true;
+    };
     try {
-        return KayitJson::parse(metin.begin(), metin.end());
+        return KayitJson::parse(metin.begin(), metin.end(), derinlik);
     } catch (const KayitJson::exception& e) {
         throw JsonHatasi(std::string("JSON metni okunamadı: ") + e.what());
     }

@@ -31,7 +31,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// JSON metnini sırayı koruyarak okur. Okunamazsa JsonHatasi fırlatır.
+// Okunan metinde iç içe dizi/nesne sayısının sınırı.
+inline constexpr int JSON_EN_DERIN_DUZEY = 512;
+
+// JSON metnini sırayı koruyarak okur. Okunamazsa (daha derin iç içe değerler
+// dahil) JsonHatasi fırlatır.
 KayitJson json_oku(std::string_view metin);
 
 // Değeri kaydın metin biçiminde yazar (yukarıdaki kurallar).

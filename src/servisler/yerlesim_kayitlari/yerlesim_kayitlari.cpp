@@ -2,6 +2,10 @@
 
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
+#include <QChar>
+#include <QList>
+#include <QString>
+
 #include <charconv>
 #include <chrono>
 #include <iostream>
@@ -205,13 +209,13 @@ long long YerlesimKayitlari::dagitimi_uzerine_kaydet(const std::string& kayit_ad
 // ---------------------------------------------------------------- gözetmen
 
 std::string YerlesimKayitlari::norm_sinif(std::string_view s_isim) {
-    const std::string buyuk = tr_upper(s_isim);
-    std::string s;
-    s.reserve(buyuk.size());
-    for (char c : buyuk) {
-        if (c == ' ') continue;
-        s += (c == '/') ? '-' : c;
-    }
+    // Boşluk sayılan her karakter atılır (Unicode White_Space: sekme, satır
+    // sonları, bölünmez ve ince boşluklar dahil); e-Okul dosyalarından gelen
+    // adlarda bölünmez boşluk sık görülür.
+    std::u32string k;
+    for (const char32_t c : QString::fromStdString(tr_upper(s_isim)).toUcs4())
+        if (!QChar::isSpace(c)) k.push_back(c == U'/' ? U'-' : c);
+    std::string s = QString::fromUcs4(k.data(), static_cast<qsizetype>(k.size())).toStdString();
     // "09-A" -> "9-A", "09A" -> "9A": baştaki sıfır atılır.
     if (s.rfind("09", 0) == 0) s.erase(0, 1);
     return s;

@@ -143,7 +143,8 @@ public:
     static Yerlesim& gozetmenleri_yerlestir(Yerlesim& yerlesim, const std::string& gun,
                                             const std::string& saat);
     // Sınıf ve salon adlarının karşılaştırma biçimi: Türkçe büyük harf,
-    // boşluksuz, "/" yerine "-", baştaki "09" yerine "9".
+    // hiçbir boşluk karakteri yok (sekme, bölünmez boşluk vb. dahil), "/"
+    // yerine "-", baştaki "09" yerine "9".
     static std::string norm_sinif(std::string_view s_isim);
 };
 

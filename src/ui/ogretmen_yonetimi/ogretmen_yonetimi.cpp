@@ -114,7 +114,7 @@ QString OgretmenYonetimEkrani::buton_metni(const QString& adi_soyadi) {
 }
 
 QString OgretmenYonetimEkrani::baslik_metni(const QString& adi_soyadi) {
-    QString ad = q(sade_upper(s(adi_soyadi)));
+    QString ad = q(tr_upper(s(adi_soyadi)));
     if (ad.size() > 26) ad = ad.left(24) + QStringLiteral("...");
     return QStringLiteral("DERS PROGRAMI - ") + ad;
 }
@@ -437,6 +437,8 @@ void OgretmenYonetimEkrani::matrisi_yenile() {
             "SELECT gun, ders_saati, sinif_adi FROM ogretmen_program WHERE ogretmen_id = ? ORDER BY id",
             {*secili_ogretmen_id_});
         for (const auto& r : dersler) {
+            // Gün anahtarı sıradan büyük harfle: saklanan gün metinleri
+            // matrisin anahtarlarıyla ("PAZARTESİ" ...) yazıldığı gibi eşleşir.
             const HucreAnahtari anahtar{q(sade_upper(r[0].metin())), q(r[1].metin())};
             const auto it = matrix_labels_.find(anahtar);
             if (it == matrix_labels_.end()) continue;
@@ -542,7 +544,11 @@ void OgretmenYonetimEkrani::ders_duzenle_ac(const QString& gun, const QString& s
 
 bool OgretmenYonetimEkrani::eventFilter(QObject* nesne, QEvent* olay) {
     // Tekerlek sınıf seçimini bir adım kaydırır: pozitif bir önceki, aksi bir sonraki.
-    if (duzenle_secimi_ && nesne == duzenle_secimi_ && olay->type() == QEvent::Wheel) {
+    // Önce olayın türüne bakılır: süzgeç, yıkılmakta olan kutunun olaylarını da
+    // görür (Hide, ChildRemoved, Destroy ...) ve o sırada QPointer<QComboBox>'ı
+    // QComboBox*'a çevirmek tanımsız davranıştır. Tekerlek olayı yalnız yaşayan
+    // bir kutuya gelir.
+    if (olay->type() == QEvent::Wheel && duzenle_secimi_ && nesne == duzenle_secimi_) {
         try {
             auto* t = static_cast<QWheelEvent*>(olay);
             QComboBox* k = duzenle_secimi_;
@@ -658,7 +664,9 @@ void OgretmenYonetimEkrani::unvan_degisti(const QString& unvan) {
 
 void OgretmenYonetimEkrani::ogretmen_ekle() {
     try {
-        const QString ad = q(sade_upper(kirp(s(ad_girisi_->text()))));
+        // Türkçe büyük harf ("i" -> "İ"): ders programı içe aktarmasının
+        // yazdığı aynı öğretmen aynı metin olur.
+        const QString ad = q(tr_upper(kirp(s(ad_girisi_->text()))));
         if (ad.isEmpty()) return;
         try {
             vt::Baglanti db;

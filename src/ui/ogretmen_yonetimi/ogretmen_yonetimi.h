@@ -72,7 +72,7 @@ public:
     static QStringList sinif_secimi_sirala(const QStringList& sinif_adlari);
     // Listede görünen ad: 22 karakterden uzunsa ilk 20 karakter + "...".
     static QString buton_metni(const QString& adi_soyadi);
-    // Başlık satırı: "DERS PROGRAMI - " + büyük harfli ad (26'dan uzunsa 24 + "...").
+    // Başlık satırı: "DERS PROGRAMI - " + Türkçe büyük harfli ad (26'dan uzunsa 24 + "...").
     static QString baslik_metni(const QString& adi_soyadi);
     static QString karsilama_metni();
 

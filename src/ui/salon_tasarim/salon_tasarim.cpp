@@ -540,7 +540,9 @@ void SalonTasarimEkrani::kaydet() {
 
 void SalonTasarimEkrani::salon_ekle() {
     try {
-        const std::string ad = sade_upper(kirp(s(yeni_salon_girisi_->text())));
+        // Elle yazılan ad Türkçe kuralla büyür ("i" -> "İ"): içe aktarmaların
+        // yazdığı adlarla aynı metin olur.
+        const std::string ad = tr_upper(kirp(s(yeni_salon_girisi_->text())));
         if (ad.empty()) return;
         try {
             vt::Baglanti db;
@@ -589,13 +591,8 @@ void SalonTasarimEkrani::salonu_sil() {
 
 void SalonTasarimEkrani::bos_sablonlari_yazdir() {
     try {
-        const BosSablonKancasi kanca = bos_sablon_kancasi();
-        if (!kanca) {
-            goster_otomatik_kapanan_uyari(QStringLiteral("Bilgi"),
-                                          QStringLiteral("Boş şablon çıktısı bu sürümde henüz hazır değil."));
-            return;
-        }
-        kanca();
+        // Üretici (form_taslagi) programla birlikte yüklenince kendini bağlar.
+        if (const BosSablonKancasi kanca = bos_sablon_kancasi()) kanca();
     } catch (const std::exception& e) {
         konsola_yaz("boş şablonlar yazdırılamadı", QString::fromUtf8(e.what()));
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),

@@ -28,8 +28,9 @@ class QVBoxLayout;
 class QGridLayout;
 
 // "Boş Şablonları Yazdır (PDF)" butonunun çağırdığı boş şablon üreticisi.
-// Üretici kendi geri bildirimini kendisi verir; bu kanca boşken buton kısa bir
-// bilgi bildirimi gösterir. Kurulan kanca bir öncekini döner.
+// Üretici (form_taslagi) yüklenirken kendini bağlar ve kendi geri bildirimini
+// kendisi verir; kanca boşken buton bir şey yapmaz. Kurulan kanca bir
+// öncekini döner.
 using BosSablonKancasi = std::function<void()>;
 BosSablonKancasi bos_sablon_kancasi_kur(BosSablonKancasi kanca);
 const BosSablonKancasi& bos_sablon_kancasi();

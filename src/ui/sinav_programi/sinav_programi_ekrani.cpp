@@ -48,8 +48,9 @@ using renkler::ad;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// 16 x 16 işaret kutusu: 12 px iç alan ve 2 px çerçeve.
 #define KUTU_STILI                                                                                        \
-    "QCheckBox::indicator{width:16px;height:16px;border:2px solid #1f538d;border-radius:3px;}"          \
+    "QCheckBox::indicator{width:12px;height:12px;border:2px solid #1f538d;border-radius:3px;}"          \
     "QCheckBox::indicator:checked{background:#1f538d;}"
 
 SinavProgramiEkrani::Planlayici& planlayici_kancasi() {
@@ -107,6 +108,15 @@ QPushButton* buton(QWidget* ust, const QString& metin, const QString& dolgu, con
     if (h > 0) b->setFixedHeight(h);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+// Sınıf kutularının ve "Tümünü Seç"in ortak görünümü: 16 x 16 kutu, Arial 11.
+void sinif_kutusu_gorunumu(QCheckBox* cb) {
+    cb->setFont(kit::yazi_tipi(15));
+    renkler::gorunum_degisince(cb, [cb] {
+        cb->setStyleSheet(QStringLiteral("QCheckBox{color:%1;background:transparent;}" KUTU_STILI)
+                              .arg(ad(renkler::RENK_METIN_ANA)));
+    });
 }
 
 QFrame* kart_cercevesi(QWidget* ust, const char* ad_) {
@@ -239,7 +249,7 @@ void SinavProgramiEkrani::build_ui() {
         chk_zorla = new QCheckBox(QStringLiteral("Zorla"), sol_panel);
         chk_zorla->setFont(kit::yazi_tipi(15, true));
         chk_zorla->setStyleSheet(QStringLiteral("QCheckBox{color:#d48c00;}" KUTU_STILI));
-        chk_zorla->setFixedWidth(70);
+        chk_zorla->setFixedWidth(50);
         h->addWidget(chk_zorla);
         h->addStretch(1);
     }
@@ -293,7 +303,7 @@ void SinavProgramiEkrani::build_ui() {
     hh->addWidget(etiket(hdr, QStringLiteral("1. Sınıfları Seçin"), 15, true));
     hh->addStretch(1);
     chk_tum_siniflar = new QCheckBox(QStringLiteral("Tümünü Seç"), hdr);
-    chk_tum_siniflar->setFont(kit::yazi_tipi(15));
+    sinif_kutusu_gorunumu(chk_tum_siniflar);
     connect(chk_tum_siniflar, &QCheckBox::toggled, this, [this] { koru("tum_siniflari_sec", [&] { tum_siniflari_sec_tetikle(); }); });
     hh->addWidget(chk_tum_siniflar);
     sol->addWidget(hdr);
@@ -306,8 +316,10 @@ void SinavProgramiEkrani::build_ui() {
     sinif_ic->setObjectName(QStringLiteral("sinif_ic"));
     siniflar_duzen_ = new QGridLayout(sinif_ic);
     siniflar_duzen_->setContentsMargins(5, 2, 5, 2);
-    siniflar_duzen_->setHorizontalSpacing(10);
-    siniflar_duzen_->setVerticalSpacing(4);
+    siniflar_duzen_->setHorizontalSpacing(5);
+    siniflar_duzen_->setVerticalSpacing(2);
+    // Kutular üstten dizilir; kalan yükseklik satırlara dağılmaz.
+    siniflar_duzen_->setAlignment(Qt::AlignTop);
     siniflar_duzen_->setColumnStretch(0, 1);
     siniflar_duzen_->setColumnStretch(1, 1);
     scroll_siniflar->setWidget(sinif_ic);
@@ -574,12 +586,7 @@ void SinavProgramiEkrani::verileri_yukle() {
             const auto& ad_ = siniflar[i].sinif_adi;
             tum_siniflar.push_back(ad_);
             auto* cb = new QCheckBox(q(ad_), scroll_siniflar->widget());
-            cb->setFont(kit::yazi_tipi(15));
-            renkler::gorunum_degisince(cb, [cb] {
-                cb->setStyleSheet(QStringLiteral("QCheckBox{color:%1;background:transparent;}"
-                                      KUTU_STILI "")
-                                      .arg(ad(renkler::RENK_METIN_ANA)));
-            });
+            sinif_kutusu_gorunumu(cb);
             siniflar_duzen_->addWidget(cb, static_cast<int>(i / 2), static_cast<int>(i % 2), Qt::AlignLeft);
             sinif_cbs.push_back(cb);
         }
@@ -872,6 +879,10 @@ void SinavProgramiEkrani::kayitli_program_secildi(const QString& secim) {
                 const std::string t = kirp(p.toStdString());
                 if (!t.empty()) g.siniflar.push_back(t);
             }
+            // Sınıfsız bir sınav gösterilemez ve kaydedilemez: sessizce düşürülmez.
+            if (g.siniflar.empty())
+                throw std::runtime_error(s.tarih + " - " + s.saat + " oturumundaki '" + s.ders_adi +
+                                         "' sınavının sınıf listesi boş.");
             auto d = std::find_if(ders_data.begin(), ders_data.end(), [&](const DersKaydi& k) { return k.ad == s.ders_adi; });
             if (d != ders_data.end()) {
                 g.ders = *d;
@@ -906,6 +917,8 @@ void SinavProgramiEkrani::kayitli_program_secildi(const QString& secim) {
         }
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), QStringLiteral("'%1' takvimi başarıyla yüklendi.").arg(secim));
     } catch (const std::exception& e) {
+        // Gösterilen takvim ve adı yerinde kalır; liste de onu gösterir.
+        ayarla(cb_load_program, aktif_program_adi ? q(*aktif_program_adi) : KAYITLI_TAKVIMLER);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Takvim yüklenirken hata oluştu:\n") + q(e.what()));
     }
 }
@@ -1425,8 +1438,10 @@ void SinavProgramiEkrani::secili_satiri_guncelle() {
     if (!secili_satir_id) return;
     const int idx = *secili_satir_id;
     if (idx < 0 || idx >= static_cast<int>(current_schedule.size())) return;
+    // Menülerin gösterdiği tarih: seçeneklerin dışındaki bir satır tarihi
+    // (2024'ten önceki bir yıl gibi) menüde yer tutucu olarak durur.
     const std::string yeni_tarih =
-        (cb_edit_gun->currentText() + "." + cb_edit_ay->currentText() + "." + cb_edit_yil->currentText()).toStdString();
+        (menu_metni(cb_edit_gun) + "." + menu_metni(cb_edit_ay) + "." + menu_metni(cb_edit_yil)).toStdString();
     const std::string yeni_saat = menu_metni(cb_edit_saat).toStdString();
     if (q(yeni_saat) == YENI_SAAT) {
         goster_otomatik_kapanan_uyari(

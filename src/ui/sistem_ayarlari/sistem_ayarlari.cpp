@@ -793,7 +793,12 @@ void SistemAyarlariEkrani::guncelleme_mesaji_goster(const QString& yeni_surum, b
                           QStringLiteral("\n\nWindows arka planda otomatik güncelleyecektir. Beklemeden hemen "
                                          "güncellemeyi almak için Microsoft Store'u açmak ister misiniz?");
     if (!evet_hayir_sor(QStringLiteral("Yeni Güncelleme Mevcut"), mesaj)) return;
-    microsoft_store_ac();
+    // Mağaza açılamazsa kullanıcıya bir şey gösterilmez; yalnız konsola yazılır.
+    try {
+        microsoft_store_ac();
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+    }
     try {
         bekleyenleri_temizle();
     } catch (const std::exception& e) {

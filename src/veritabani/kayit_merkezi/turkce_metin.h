@@ -19,7 +19,8 @@ inline bool kod_noktasi_kucuk(std::string_view a, std::string_view b) {
     return a < b;   // std::string_view char_traits<char>::compare işaretsiz bayt karşılaştırır
 }
 
-// Sıradan (Unicode) büyük harf: elle yazılan öğrenci, öğretmen ve salon adları için.
+// Sıradan (Unicode) büyük harf: saklı anahtarlarla eşleşmesi gereken metinler için
+// (öğretmen programındaki gün anahtarları, takvim çıktısındaki kısaltmalar).
 std::string sade_upper(std::string_view metin);
 // Unicode küçük harf (Türkçe kuralı uygulanmaz).
 std::string sade_lower(std::string_view metin);

@@ -1,4 +1,5 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
+#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/guncelleme_bildirimi/guncelleme_bildirimi.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
@@ -10,6 +11,7 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -35,6 +37,8 @@ const QString ZORUNLU_METIN =
 struct GuncellemeBildirimi : ::testing::Test {
     test::GeciciEv ev;
     std::atomic<int> denetim{0};
+    QElapsedTimer kurulus;                 // ana pencerenin kurulduğu andan beri
+    std::atomic<qint64> denetim_ani{-1};   // ilk denetimin kuruluştan sonraki ms'si
     GuncellemeSonucu cevap{true, "1.1.0", false, LINK, "Dağıtım ekranı hızlandı"};
     bool hata_firlat = false;
     std::vector<QString> acilan;
@@ -45,6 +49,8 @@ struct GuncellemeBildirimi : ::testing::Test {
         gb::bayraklari_sifirla();
         gb::denetci_ayarla([this](const std::string& mevcut) {
             EXPECT_EQ(mevcut, "1.0.2.0");
+            qint64 yok = -1;
+            denetim_ani.compare_exchange_strong(yok, kurulus.elapsed());
             ++denetim;
             if (hata_firlat) throw std::runtime_error("yüklenemedi");
             return cevap;
@@ -54,29 +60,40 @@ struct GuncellemeBildirimi : ::testing::Test {
             return true;
         });
         testing::internal::CaptureStdout();
+        kurulus.start();
         p = std::make_unique<TovalinArayuz>();
         testing::internal::GetCapturedStdout();
+        // Ana pencerenin 3000 ms sonraki açılış denetimi yalnız onu sınayan
+        // testte çalışır; ötekilerde (yüklü bir makinede test uzun sürerse)
+        // araya girip denetim sayısını ve kutuları değiştirmesin.
+        if (!acilis_denetimi()) p->baglam().guncelleme_kontrolu = [] {};
     }
+    virtual bool acilis_denetimi() const { return false; }
     void TearDown() override {
         gb::denetci_ayarla({});
         masaustu::acici_ayarla({});
         p.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Denetim iş parçacıkları ve bıraktıkları dönüşler sonraki teste taşmasın.
+        EXPECT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+        EXPECT_TRUE(test::zamanlayicilar_calissin(0));
     }
     EkranBaglami& b() { return p->baglam(); }
 };
 
+struct AcilisDenetimi : GuncellemeBildirimi {
+    bool acilis_denetimi() const override { return true; }
+};
+
 }  // namespace
 
-TEST_F(GuncellemeBildirimi, KancaAcilistanSonraDenetlerVeIstegeBagliBildirimGosterir) {
+TEST_F(AcilisDenetimi, KancaAcilistanSonraDenetlerVeIstegeBagliBildirimGosterir) {
     ASSERT_TRUE(kanca_bul("guncelleme_kontrolu"));
     kit::test::MesajYakalayici kutular(false);   // "Hayır"
     p->show();
-    // Ana pencere kancayı 3000 ms sonra çağırır.
-    QTest::qWait(2500);
-    EXPECT_EQ(denetim.load(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 5000));
+    // Ana pencere kancayı 3000 ms sonra çağırır (kaba zamanlayıcı: en çok %5 erken).
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_EQ(denetim.load(), 1);
+    EXPECT_GE(denetim_ani.load(), 2850);
     EXPECT_EQ(kutular.son().baslik, "Yeni Güncelleme Mevcut");
     EXPECT_EQ(kutular.son().cozulen_tip, "askyesno");
     EXPECT_EQ(kutular.son().mesaj, ISTEGE_BAGLI_METIN);
@@ -84,9 +101,11 @@ TEST_F(GuncellemeBildirimi, KancaAcilistanSonraDenetlerVeIstegeBagliBildirimGost
     // "Hayır": program sürer; bu çalışmada ikinci denetim ve bildirim yok.
     EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(acilan.empty());
+    ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
     gb::guncelleme_kontrolunu_baslat(b());
     gb::_guvenli_pop_up_tetikle(b(), "1.1.0", false, LINK, "x");
-    QTest::qWait(100);
+    EXPECT_EQ(arka_plan::calisan_is_sayisi(), 0);
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
     EXPECT_EQ(denetim.load(), 1);
     EXPECT_EQ(kutular.sayi(), 1);
     EXPECT_TRUE(gb::bildirim_gosterildi());
@@ -99,7 +118,8 @@ TEST_F(GuncellemeBildirimi, KutuVeIlerlemePenceresiAcikkenBekler) {
     auto* kutu = new OzelMesajKutusu("Bilgi", "Açık kutu");
     kutu->show();
     gb::guncelleme_kontrolunu_baslat(b());
-    QTest::qWait(1600);
+    // Bir yoklama geçer: denetim yine başlamaz.
+    ASSERT_TRUE(test::zamanlayicilar_calissin(gb::BEKLEME_MS));
     EXPECT_FALSE(gb::denetim_basladi());
     EXPECT_EQ(denetim.load(), 0);
     // İçe aktarmanın ilerleme penceresi (üstü ana pencere): yine bekler.
@@ -107,11 +127,11 @@ TEST_F(GuncellemeBildirimi, KutuVeIlerlemePenceresiAcikkenBekler) {
                                                        .cerceve = kit::IlerlemeCercevesi::Duz, .modal = true,
                                                        .boyut = QSize(380, 150)});
     kutu->kapat(true);
-    QTest::qWait(1600);
+    ASSERT_TRUE(test::zamanlayicilar_calissin(gb::BEKLEME_MS));
     EXPECT_FALSE(gb::denetim_basladi());
     delete ilerleme;
     // İkisi de kapandı: bir sonraki yoklamada başlar, bildirim bir kez gösterilir.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 3000));
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_TRUE(gb::denetim_basladi());
     EXPECT_EQ(denetim.load(), 1);
     EXPECT_EQ(kutular.son().mesaj, ISTEGE_BAGLI_METIN);
@@ -122,7 +142,6 @@ TEST_F(GuncellemeBildirimi, GizliVeyaSimgeDurumundakiPencereBekler) {
     p->show();
     EXPECT_TRUE(gb::sessiz_an_mi(p.get()));
     p->showMinimized();
-    QTest::qWait(50);
     if (p->isMinimized()) EXPECT_FALSE(gb::sessiz_an_mi(p.get())) << "simge durumunda";
     p->showNormal();
     // Bir ekranın altında kurulan bildirim sayılmaz.
@@ -140,7 +159,7 @@ TEST_F(GuncellemeBildirimi, ZorunluGuncellemeReddedilinceProgramBiter) {
     kit::test::MesajYakalayici kutular(false);   // "Hayır"
     p->show();
     QTimer::singleShot(0, p.get(), [this] { gb::guncelleme_kontrolunu_baslat(b()); });
-    QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });   // güvenlik ağı
+    QTimer::singleShot(test::BEKLEME_SINIRI_MS, [] { QCoreApplication::exit(99); });   // güvenlik ağı
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Zorunlu Güncelleme");
@@ -157,7 +176,7 @@ TEST_F(GuncellemeBildirimi, KabulEdilenGuncellemeMagazayiAcipProgramiBitirir) {
         kit::test::MesajYakalayici kutular(true);   // "Evet"
         p->show();
         QTimer::singleShot(0, p.get(), [this] { gb::guncelleme_kontrolunu_baslat(b()); });
-        QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(test::BEKLEME_SINIRI_MS, [] { QCoreApplication::exit(99); });
         EXPECT_EQ(QApplication::exec(), 0) << zorunlu;
         ASSERT_EQ(kutular.sayi(), 1);
         EXPECT_EQ(kutular.son().baslik, zorunlu ? "Zorunlu Güncelleme" : "Yeni Güncelleme Mevcut");
@@ -171,16 +190,18 @@ TEST_F(GuncellemeBildirimi, YeniSurumYoksaYaDaHataOlursaSessiz) {
     p->show();
     cevap = {false, "1.0.2.0", false, LINK, ""};
     gb::guncelleme_kontrolunu_baslat(b());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return denetim.load() == 1; }, 3000));
-    QTest::qWait(100);
+    ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
+    EXPECT_EQ(denetim.load(), 1);
     EXPECT_EQ(kutular.sayi(), 0);
 
     gb::bayraklari_sifirla();
     hata_firlat = true;
     testing::internal::CaptureStdout();
     gb::guncelleme_kontrolunu_baslat(b());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return denetim.load() == 2; }, 3000));
-    QTest::qWait(100);
+    ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
+    EXPECT_EQ(denetim.load(), 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(kutular.sayi(), 0);
     EXPECT_TRUE(p->isVisible());

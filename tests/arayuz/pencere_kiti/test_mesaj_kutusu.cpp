@@ -130,6 +130,7 @@ TEST(MesajKutusu, UcluSoruKancayaGider) {
     EXPECT_EQ(evet_hayir_iptal_sor(nullptr, "Çakışma", "?"), std::optional<bool>(true));
     EXPECT_EQ(evet_hayir_iptal_sor(nullptr, "Çakışma", "?"), std::optional<bool>(false));
     EXPECT_EQ(evet_hayir_iptal_sor(nullptr, "Çakışma", "?"), std::nullopt);
+    ASSERT_EQ(y.sayi(), 3);
     EXPECT_EQ(y.son().tip, "askyesnocancel");
 }
 

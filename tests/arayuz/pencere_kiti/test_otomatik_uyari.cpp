@@ -1,5 +1,6 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/test_yardimci.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 using namespace kit;
 namespace v = kit::uyari_varyantlari;
@@ -122,9 +124,12 @@ TEST(OtomatikUyari, SuresiDolunaKendiKapanirUstUsteBinenlerAyriAyri) {
     QPointer<OtomatikUyari> uzun = otomatik_uyari_goster(&ekran, v::DERS_YONETIM, "Bilgi", "iki", 1500);
     ASSERT_TRUE(kisa && uzun);
     EXPECT_EQ(kisa->pos(), uzun->pos());  // aynı yerde üst üste
-    EXPECT_TRUE(QTest::qWaitFor([&] { return kisa.isNull(); }, 1400));
-    EXPECT_FALSE(uzun.isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return uzun.isNull(); }, 5000));
+    // Kısa olan giderken uzun olan yerinde durur (makine ne kadar yavaş olursa olsun).
+    std::optional<bool> uzun_duruyordu;
+    QObject::connect(kisa.data(), &QObject::destroyed, [&] { uzun_duruyordu = !uzun.isNull(); });
+    EXPECT_TRUE(::test::bekle_ki([&] { return kisa.isNull(); }));
+    EXPECT_EQ(uzun_duruyordu, true);
+    EXPECT_TRUE(::test::bekle_ki([&] { return uzun.isNull(); }));
 }
 
 TEST(OtomatikUyari, EkranYokOlunucaBildirimDeGiderCokmez) {
@@ -135,6 +140,6 @@ TEST(OtomatikUyari, EkranYokOlunucaBildirimDeGiderCokmez) {
     ekran.reset();
     EXPECT_TRUE(u.isNull());
     EXPECT_TRUE(u2.isNull());
-    QTest::qWait(120);  // zamanlayıcının zamanı geçer; hiçbir şey olmaz
-    SUCCEED();
+    // Bildirimin zamanlayıcısının zamanı geçer; hiçbir şey olmaz.
+    EXPECT_TRUE(::test::zamanlayicilar_calissin(50));
 }

@@ -1,9 +1,11 @@
+#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/baslik_cubugu.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/test_yardimci.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,7 @@ TEST(BaslikCubugu, RenklerVeOznitelikSirasi) {
     EXPECT_EQ(acik[2].oznitelik, 34);
     EXPECT_EQ(acik[2].deger, 0xCCCCCCu);
     const auto koyu = kit::baslik_cubugu_oznitelikleri(Gorunum::Koyu);
+    ASSERT_EQ(koyu.size(), 3u);
     EXPECT_EQ(koyu[0].deger, 0x2B2B2Bu);
     EXPECT_EQ(koyu[1].deger, 0xFFFFFFu);
     EXPECT_EQ(koyu[2].deger, 0xCCCCCCu);
@@ -114,7 +117,7 @@ TEST(AkilliToplevel, ArkaPlanBasligaRenkVeSimge) {
     EXPECT_EQ(w->grab().toImage().pixelColor(5, 5), QColor("#E2E8F0"));
     EXPECT_FALSE(w->baslik_cubugu_gorunumu().has_value());  // 250 ms dolmadı
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->baslik_cubugu_gorunumu().has_value(); }, 2000));
+    EXPECT_TRUE(::test::bekle_ki([&] { return w->baslik_cubugu_gorunumu().has_value(); }));
     EXPECT_EQ(*w->baslik_cubugu_gorunumu(), Gorunum::Acik);
     // Derleme klasöründe assets/tovalin_logo.ico var: pencere simgesi o.
     if (QFileInfo::exists(kaynak_yolunu_bul("assets/tovalin_logo.ico"))) {
@@ -139,7 +142,7 @@ TEST(AkilliToplevel, UstPencereyleBirlikteGiderKapanmadanOnceZamanlayiciSorunsuz
     EXPECT_TRUE(w->isWindow());
     ust.reset();
     EXPECT_TRUE(w.isNull());
-    QTest::qWait(300);  // bekleyen 250 ms zamanlayıcısı çökme yapmaz
+    EXPECT_TRUE(::test::zamanlayicilar_calissin(250));  // bekleyen 250 ms zamanlayıcısı çökme yapmaz
 }
 
 TEST(IlerlemePenceresi, PanelliBelirsizModalsiz) {
@@ -227,7 +230,7 @@ TEST(ArkaPlanIsi, SonucVeHataOlayDongusundeDoner) {
             sonuc_ipligi = QThread::currentThread();
         },
         [](const QString&) { ADD_FAILURE(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sonuc.has_value(); }, 5000));
+    EXPECT_TRUE(::test::bekle_ki([&] { return sonuc.has_value(); }));
     EXPECT_EQ(*sonuc, 42);
     EXPECT_EQ(sonuc_ipligi, ana);
 
@@ -235,24 +238,26 @@ TEST(ArkaPlanIsi, SonucVeHataOlayDongusundeDoner) {
     kit::arka_planda_calistir<int>(
         &baglam, []() -> int { throw std::runtime_error("❌ Salon kapasitesi yetersiz."); },
         [](int) { ADD_FAILURE(); }, [&](const QString& h) { hata = h; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !hata.isEmpty(); }, 5000));
+    EXPECT_TRUE(::test::bekle_ki([&] { return !hata.isEmpty(); }));
     EXPECT_EQ(hata, "❌ Salon kapasitesi yetersiz.");
 }
 
 TEST(ArkaPlanIsi, BaglamGittiyseSonucDuser) {
     auto baglam = std::make_unique<QObject>();
-    std::atomic<bool> bitti = false;
+    std::atomic<bool> baglam_gitti = false;
     bool cagrildi = false;
+    // İş, bağlam yok edilene kadar bitmez.
     kit::arka_planda_calistir<int>(
         baglam.get(),
         [&] {
-            QThread::msleep(50);
-            bitti = true;
+            while (!baglam_gitti.load()) QThread::yieldCurrentThread();
             return 1;
         },
         [&](int) { cagrildi = true; }, [&](const QString&) { cagrildi = true; });
     baglam.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bitti.load(); }, 5000));
-    QTest::qWait(50);
+    baglam_gitti = true;
+    // İş biter, dönüşü olay döngüsüne bırakılır ve orada düşer.
+    EXPECT_TRUE(arka_plan::isleri_bekle(::test::BEKLEME_SINIRI_MS));
+    EXPECT_TRUE(::test::zamanlayicilar_calissin(0));
     EXPECT_FALSE(cagrildi);
 }

@@ -5,6 +5,10 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <filesystem>
 #include <cstdlib>
@@ -434,6 +438,29 @@ TEST_F(PdfOkumaTest, BozukYaDaPdfOlmayanDosyaAcikHataVerir) {
         }
     }
     EXPECT_THROW(PdfBelgesi(yol("saglam.pdf")).sayfa_metni(5), PdfOkumaHatasi);
+}
+
+// Bozuk yazı tipi sözlüğü: dev /FirstChar (kod hesabı taşmamalı; taşma tanımsız
+// davranıştır) ve /Widths'te sayı olmayan öğe. Dosya okunur, harfler gelir
+// (genişlikler hiçbir koda düşmediğinden boşluğun yeri bilinemez).
+TEST_F(PdfOkumaTest, UcDegerliYaziTipiSozluguOkunur) {
+    {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle sayfa = QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+            "/BaseFont /Helvetica /FirstChar 9223372036854775807 /LastChar 9223372036854775807 "
+            "/Widths [667 (x) 667 722 722 278] >> >> >> >>");
+        sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "BT /F1 12 Tf 50 780 Td (AB CD) Tj ET\n"));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+        QPDFWriter w(q, yol("uc_deger.pdf").c_str());
+        w.write();
+    }
+    PdfBelgesi pdf(yol("uc_deger.pdf"));
+    std::string metin = pdf.sayfa_metni(0).value_or("<yok>");
+    std::erase(metin, ' ');
+    EXPECT_EQ(metin, "ABCD");
+    EXPECT_TRUE(pdf.sayfa_tablolari(0).empty());
 }
 
 TEST_F(PdfOkumaTest, SifreliVeDonguluDosyalar) {

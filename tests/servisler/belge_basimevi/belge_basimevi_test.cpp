@@ -360,8 +360,9 @@ TEST(BelgeBasimevi, BildirimRenkleriVeKapanma) {
     EXPECT_TRUE(alt->wordWrap());
     w->grab().save(QString::fromStdString((test::derleme_koku() / "tests" / "belge_bildirim.png").string()));
 
-    QTest::qWait(600);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(bildirim_bul("Başarılı"), nullptr);
-    EXPECT_EQ(bildirim_bul("Uyarı"), nullptr);
+    // Bildirimler kendiliğinden kapanır; kapanana dek beklenir (sabit süre yok).
+    EXPECT_TRUE(test::bekle_ki([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bildirim_bul("Başarılı") == nullptr && bildirim_bul("Uyarı") == nullptr;
+    }));
 }

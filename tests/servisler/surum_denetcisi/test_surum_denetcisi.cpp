@@ -195,6 +195,20 @@ TEST_F(SurumDenetcisi, DurumKoduVeBozukCevapYeniSurumDegildir) {
     }
 }
 
+// Çok derin iç içe değerli bir cevap (bozuk ya da kötü niyetli bir sunucudan)
+// bozuk cevap sayılır: okunsaydı notlar metne çevrilirken yığın taşardı.
+TEST_F(SurumDenetcisi, CokDerinCevapBozukSayilir) {
+    auto ic_ice = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+    std::string konsol;
+    yok_sonucu(sor("/derin", 200, R"({"surum": "9.9", "notlar": )" + ic_ice(1'000'000) + "}", &konsol));
+    EXPECT_EQ(konsol.rfind("Güncelleme sunucusuna bağlanılamadı: ", 0), 0u) << konsol.substr(0, 200);
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+
+    const auto s = sor("/ic_ice", 200, R"({"surum": "9.9", "notlar": )" + ic_ice(100) + "}");
+    EXPECT_TRUE(s.var_mi);
+    EXPECT_EQ(s.notlar, ic_ice(100));
+}
+
 TEST_F(SurumDenetcisi, ZamanAsimiVeKapaliPortAnahtariYazdirmaz) {
     surum_denetcisi::zaman_asimi_ayarla(1500);
     std::string konsol;
@@ -253,6 +267,29 @@ TEST_F(SurumDenetcisi, MagazaAciciUygulamaOlmazsaWebSayfasi) {
     uygulama_acilir = false;
     microsoft_store_ac();
     EXPECT_EQ(acilan, (std::vector<QString>{QString::fromStdString(MAGAZA), "https://apps.example/detail/9NTEST"}));
+
+    // Tarayıcı da açamazsa hata çağırana gider; konsola bir şey yazılmaz.
+    const std::vector<QString> ikisi{QString::fromStdString(MAGAZA), "https://apps.example/detail/9NTEST"};
+    masaustu::acici_ayarla([&](const QString& a) {
+        acilan.push_back(a);
+        return false;
+    });
+    acilan.clear();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+        microsoft_store_ac();
+        ADD_FAILURE() << "hata bildirilmedi";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Mağaza sayfası tarayıcıda açılamadı: https://apps.example/detail/9NTEST");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(acilan, ikisi);
+
+    // Web sayfası tanımlı değilse de açılamadığı bildirilir.
+    kurulum::yaz(kurulum::MAGAZA_WEB_LINKI, "");
+    masaustu::acici_ayarla([](const QString&) { return false; });
+    EXPECT_THROW(microsoft_store_ac(), std::runtime_error);
     masaustu::acici_ayarla({});
 }
 

@@ -1,11 +1,15 @@
 #include "yerel_https.h"
 
+#include "test_yardimci.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,11 +84,15 @@ YerelHttpsSunucusu::YerelHttpsSunucusu() {
     surec_ = std::make_unique<QProcess>();
     surec_->setProcessChannelMode(QProcess::SeparateChannels);
     surec_->start(QStringLiteral("python3"), {k + "/sunucu.py", k + "/sertifika.pem", k + "/anahtar.pem", k});
-    if (!surec_->waitForStarted(10000)) {
+    if (!surec_->waitForStarted(BEKLEME_SINIRI_MS)) {
         hata_ = "python3 başlatılamadı";
         return;
     }
-    for (int i = 0; i < 100 && !surec_->canReadLine(); ++i) surec_->waitForReadyRead(100);
+    // Sunucu portunu yazana kadar (yüklü bir makinede Python'un açılışı uzun
+    // sürebilir) ya da süreç bitene kadar beklenir.
+    QDeadlineTimer son(BEKLEME_SINIRI_MS);
+    while (!surec_->canReadLine() && surec_->state() == QProcess::Running && !son.hasExpired())
+        surec_->waitForReadyRead(static_cast<int>(std::min<qint64>(son.remainingTime(), 1000)));
     port_ = surec_->readLine().trimmed().toInt();
     if (port_ <= 0) hata_ = "sunucu portu okunamadı: " + surec_->readAllStandardError().toStdString();
 }

@@ -38,6 +38,10 @@ TEST(NormSinif, KarsilastirmaBicimi) {
         {"9 / a", "9-A"}, {"09-A", "9-A"}, {"9/A", "9-A"},   {"9-a", "9-A"},  {"9 - A", "9-A"},
         {"hz-b", "HZ-B"}, {"10-A", "10-A"}, {"9 A", "9A"},   {"09A", "9A"},   {"090-A", "90-A"},
         {"ıi-ç", "Iİ-Ç"}, {"", ""},         {"12-fen", "12-FEN"}, {"0 9-A", "9-A"},
+        // Boşluk sayılan her karakter (sekme, satır sonu, bölünmez ve ince
+        // boşluklar) atılır; boşluk olmayan görünmez karakterler kalır.
+        {"9\u00A0-\tA", "9-A"}, {"9\n-\r\nA", "9-A"}, {"\u3000hz\u2003-\u202Fb\u2009", "HZ-B"},
+        {"0\u00A09-A", "9-A"}, {"9\u200B-A", "9\u200B-A"},
     };
     for (const auto& [girdi, beklenen] : tablo) EXPECT_EQ(YerlesimKayitlari::norm_sinif(girdi), beklenen) << girdi;
 }
@@ -66,6 +70,14 @@ TEST_F(Gozetmen, SinifAdininYazilisBicimleriSalonaUlasir) {
                   (std::vector<std::optional<std::string>>{"Ayşe Yılmaz", YOK, YOK, "Ayşe Yılmaz"}))
             << sinif;
     }
+}
+
+// e-Okul'dan gelen sınıf adı bölünmez boşluk ya da sekme taşısa da salon bulunur.
+TEST_F(Gozetmen, BosluklariFarkliSinifAdiSalonaUlasir) {
+    const long long x = ogretmen("Ayşe Yılmaz");
+    ders(x, "Pazartesi", 3, "9\u00A0-\tA");
+    EXPECT_EQ(ata(salonlar({"9-A", "9 - A", "10-A"}), "13.01.2025 - 3. Ders"),
+              (std::vector<std::optional<std::string>>{"Ayşe Yılmaz", "Ayşe Yılmaz", YOK}));
 }
 
 TEST_F(Gozetmen, SinavGunuVeDersSaatiOgretmeniSecer) {

@@ -124,6 +124,34 @@ TEST(KayitJson, SaklananMetinOkunuyor) {
     EXPECT_THROW(json_oku("{\"a\": }"), JsonHatasi);
 }
 
+// Çok derin iç içe bir değer (bozuk ya da kasıtlı bir yedekten) okunmaz: okunsaydı
+// öğrenci adını ya da kaydı yeniden yazmak yığını taşırırdı. Sınırdaki derinlik okunur.
+TEST(KayitJson, CokDerinIcIceDegerOkunmaz) {
+    auto dizi = [](int n) { return std::string(static_cast<size_t>(n), '[') + std::string(static_cast<size_t>(n), ']'); };
+    auto nesne = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "{\"a\": ";
+        return s + "1" + std::string(static_cast<size_t>(n), '}');
+    };
+    const int derin = 1'000'000;
+    for (const std::string& metin : {dizi(derin), nesne(derin), dizi(JSON_EN_DERIN_DUZEY + 1)}) {
+        try {
+            (void)json_oku(metin);
+            ADD_FAILURE() << "okundu: " << metin.size() << " bayt";
+        } catch (const JsonHatasi& e) {
+            EXPECT_NE(std::string(e.what()).find("çok derin"), std::string::npos) << e.what();
+        }
+    }
+    const std::string kayit = R"({"Salon-1": {"A1": {"x": 0, "y": 1, "ogr": {"ad": )" + dizi(derin) + "}}}}";
+    EXPECT_FALSE(dagitim_kaydini_oku(kayit));
+    EXPECT_FALSE(dagitim_kaydini_oku(json_yaz(KayitJson(kayit))));   // iki kez kodlanmış
+
+    for (const std::string& metin : {dizi(JSON_EN_DERIN_DUZEY), nesne(JSON_EN_DERIN_DUZEY)}) {
+        const KayitJson deger = json_oku(metin);
+        EXPECT_EQ(json_oku(json_yaz(deger)), deger);
+    }
+}
+
 // Bağımsız eş: Python'un json modülü aynı metni okur ve aynı değeri
 // ensure_ascii=False ile yazınca bizim baytlarımızı verir.
 TEST(KayitJson, PythonJsonIleAyniMetin) {

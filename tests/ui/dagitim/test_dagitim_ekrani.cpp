@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -127,7 +126,7 @@ struct Ortam {
                         {guz, t, sa, sn, d, z});
         db.onayla();
     }
-    ~Ortam() { arka_plan::isleri_bekle(20000); }
+    ~Ortam() { arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS); }
 };
 
 void calistir(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
@@ -145,16 +144,7 @@ std::string metin(const std::string& sql, const std::vector<vt::Deger>& d = {}) 
     return db.tek_deger(sql, d)->metin();
 }
 
-bool bekle(const std::function<bool()>& kosul, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
-}
+using test::bekle_ki;
 
 QStringList kutu_adlari(const std::vector<QCheckBox*>& kutular, bool yalniz_isaretli = false) {
     QStringList l;
@@ -350,17 +340,20 @@ TEST_F(DagitimEkraniTest, SepeteEklemeKurallari) {
     EXPECT_EQ(kutu_adlari(e.salon_kutulari(), true), (QStringList{"9-A", "9-B", "10-A"}));
 
     // Kullanıcı salonu değiştirebilir; sepet değişince işaretler yeniden kurulur.
+    ASSERT_EQ(e.salon_kutulari().size(), 4u);
     e.salon_kutulari()[3]->setChecked(true);
     e.sepetten_sil(7);   // geçersiz sıra: bir şey olmaz
     EXPECT_EQ(e.sepet().size(), 3u);
-    QApplication::processEvents();
-    QList<QPushButton*> sil;
-    for (QPushButton* b : e.sepet_alani()->findChildren<QPushButton*>())
-        if (b->isVisibleTo(e.sepet_alani())) sil << b;
-    ASSERT_EQ(sil.size(), 3);
-    sil[0]->click();   // 9-A, 9-B kalemi
-    QApplication::processEvents();
+    auto sil_butonlari = [&] {
+        QList<QPushButton*> sil;
+        for (QPushButton* b : e.sepet_alani()->findChildren<QPushButton*>())
+            if (b->isVisibleTo(e.sepet_alani())) sil << b;
+        return sil;
+    };
+    ASSERT_TRUE(bekle_ki([&] { return sil_butonlari().size() == 3; }));
+    sil_butonlari()[0]->click();   // 9-A, 9-B kalemi
     EXPECT_EQ(e.sepet().size(), 2u);
+    EXPECT_TRUE(bekle_ki([&] { return sil_butonlari().size() == 2; }));
     EXPECT_EQ(kutu_adlari(e.salon_kutulari(), true), QStringList{"10-A"});
 
     // "Tüm Sınıflar" hepsini işaretler ve kaldırır.
@@ -411,6 +404,7 @@ TEST_F(DagitimEkraniTest, KayitliTakvimOturumuSepeteYuklenir) {
     EXPECT_EQ(kutu_adlari(e.salon_kutulari(), true), (QStringList{"9-A", "9-B", "10-A"}));
 
     // Kilitli sepet: sınıflar, ders menüsü ve ekleme kapalı; "Sil" kilidi açmaz.
+    ASSERT_FALSE(e.sinif_kutulari().empty());
     for (QWidget* w : std::vector<QWidget*>{e.sinif_kutulari()[0], e.tum_siniflar_kutusu(), e.ders_menusu(),
                                             e.sepete_ekle_butonu()})
         EXPECT_FALSE(w->isEnabled());
@@ -453,6 +447,7 @@ TEST_F(DagitimEkraniTest, BaslatmaDenetimleriVeKapasite) {
 
     // Sepet sınıfının aktif öğrencisi yok.
     calistir("UPDATE ogrenciler SET ozel_durum = 'Katılmayacak' WHERE okul_no = '401'");
+    ASSERT_EQ(e.salon_kutulari().size(), 4u);
     e.salon_kutulari()[3]->setChecked(true);
     e.baslat_butonu()->click();
     EXPECT_EQ(uyari.son().mesaj, "Seçilen sınıflara ait aktif öğrenci bulunamadı!");
@@ -476,7 +471,7 @@ TEST_F(DagitimEkraniTest, BaslatmaDenetimleriVeKapasite) {
     e.sepetten_sil(2);
     e.baslat_butonu()->click();
     EXPECT_EQ(ilerleme.sayi(), 1);
-    ASSERT_TRUE(bekle([&] { return e.rapor_penceresi() != nullptr; }));
+    ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr; }));
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 1);
 
@@ -502,6 +497,7 @@ TEST_F(DagitimEkraniTest, TamDagitimKaydedilirVeGeriOkunur) {
     E e;
     sepete(e, {"9-A", "9-B"}, "MATEMATİK");
     sepete(e, {"10-A"}, "FİZİK");
+    ASSERT_EQ(e.salon_kutulari().size(), 4u);
     e.salon_kutulari()[3]->setChecked(true);   // KÜTÜPHANE da
     tarih_sec(e, "14", "01", "2025", "3. Ders");
     e.ayri_anahtari()->click();
@@ -515,7 +511,7 @@ TEST_F(DagitimEkraniTest, TamDagitimKaydedilirVeGeriOkunur) {
     EXPECT_EQ(p->metin_etiketi()->text(), "Tovalin Algoritması Çalışıyor\nLütfen Bekleyin...");
     EXPECT_TRUE(e.baslat_butonu()->isEnabled());
 
-    ASSERT_TRUE(bekle([&] { return e.rapor_penceresi() != nullptr; }));
+    ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr; }));
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
     AkilliToplevel* r = e.rapor_penceresi();
     EXPECT_EQ(r->windowTitle(), "Dağıtım Sonuç Raporu");
@@ -564,7 +560,7 @@ TEST_F(DagitimEkraniTest, TamDagitimKaydedilirVeGeriOkunur) {
         if (b->text() == "Tamam") tamam = b;
     ASSERT_NE(tamam, nullptr);
     tamam->click();
-    EXPECT_TRUE(bekle([&] { return e.rapor_penceresi() == nullptr; }, 2000));
+    EXPECT_TRUE(bekle_ki([&] { return e.rapor_penceresi() == nullptr; }));
 }
 
 TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) {
@@ -590,6 +586,7 @@ TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) 
     EXPECT_TRUE(eski_duruyor());
 
     // "Evet", sonra kapasite yetersiz: eski kayıt silinmemiştir.
+    ASSERT_GE(e.salon_kutulari().size(), 2u);
     e.salon_kutulari()[1]->setChecked(false);   // yalnız 9-A: 3 koltuk, 6 öğrenci
     mesaj.yanitla({true});
     e.baslat_butonu()->click();
@@ -601,7 +598,7 @@ TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) 
     calistir("CREATE TRIGGER yazma_yok BEFORE INSERT ON gecmis_dagitimlar BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
     mesaj.yanitla({true});
     e.baslat_butonu()->click();
-    ASSERT_TRUE(bekle([&] { return ilerleme.sayi() == 1 && ilerleme.acik_sayi() == 0; }));
+    ASSERT_TRUE(bekle_ki([&] { return ilerleme.sayi() == 1 && ilerleme.acik_sayi() == 0; }));
     EXPECT_EQ(uyari.son().baslik, "Hata");
     EXPECT_EQ(uyari.son().mesaj.left(37), "Algoritma çalışırken bir hata oluştu:");
     EXPECT_TRUE(uyari.son().mesaj.contains("disk dolu"));
@@ -614,7 +611,7 @@ TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) 
     calistir("DROP TRIGGER yazma_yok");
     mesaj.yanitla({true});
     e.baslat_butonu()->click();
-    ASSERT_TRUE(bekle([&] { return e.rapor_penceresi() != nullptr; }));
+    ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr; }));
     EXPECT_FALSE(eski_duruyor());
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar WHERE kayit_adi = ?", {"14.01.2025 - 3. Ders"}), 1);
     const auto kayit = dagitim_kaydini_oku(metin("SELECT dagitim_verisi FROM gecmis_dagitimlar"));
@@ -629,8 +626,9 @@ TEST_F(DagitimEkraniTest, EkrandanAyrilinincaCalismaYineSaklanir) {
     tarih_sec(*e, "31", "04", "2025", "2. Ders");   // var olmayan tarih de kabul edilir
     e->baslat_butonu()->click();
     delete e;   // sonuç sessizce düşer; kayıt yine saklanır
-    ASSERT_TRUE(arka_plan::isleri_bekle(20000));
-    QApplication::processEvents();
+    ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+    // İşçinin ana iş parçacığına bıraktığı dönüş de işlenir (ekran yok: düşer).
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar WHERE kayit_adi = ?", {"31.04.2025 - 2. Ders"}), 1);
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
 }

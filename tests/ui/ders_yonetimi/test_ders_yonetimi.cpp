@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -97,7 +98,9 @@ struct EkranKur {
         e.show();
         e.activateWindow();
         QApplication::setActiveWindow(&e);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+        EXPECT_TRUE(test::bekle_ki([this] {
+            return QApplication::activeWindow() == &e && e.windowHandle() && e.windowHandle()->isExposed();
+        }));
     }
 };
 
@@ -196,7 +199,7 @@ TEST(DersYonetimEkrani, OnerilerTurkceBuyukHarfEnFazlaSekizVeOdakGidinceGizlenir
     ASSERT_TRUE(l->isVisible());
     e.zorluk_kutusu()->setFocus();
     EXPECT_TRUE(l->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !l->isVisible(); }, 1000));
+    EXPECT_TRUE(test::bekle_ki([&] { return !l->isVisible(); }));
 }
 
 TEST(DersYonetimEkrani, ZorlukOnerisiTablosu) {

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -101,7 +102,7 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     KisiselSinavEkrani ekran;
     ekran.resize(1280, 800);
     ekran.show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::bekle_ki([&] { return ekran.windowHandle() && ekran.windowHandle()->isExposed(); }));
 
     ASSERT_NE(ekran.dagitim_butonu(QStringLiteral("Eski")), nullptr);
     for (auto* b : {ekran.yukle_butonu(), ekran.kaydet_butonu(), ekran.sil_butonu(), ekran.ogr_butonu(), ekran.sinav_butonu()})
@@ -178,7 +179,8 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     EXPECT_TRUE(ekran.sil_butonu()->isEnabled());
     // Ekran görüntüsü (yalnız TOVALIN_EKRAN_GORUNTUSU verilmişse; Xvfb altında).
     if (const char* png = std::getenv("TOVALIN_EKRAN_GORUNTUSU")) {
-        QTest::qWait(300);
+        // Açılışın gecikmeli çizimleri (başlık çubuğu 250 ms) bitsin.
+        ASSERT_TRUE(test::zamanlayicilar_calissin(250));
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QString::fromUtf8(png)});
     }
 
@@ -197,10 +199,10 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     EXPECT_EQ(mesajlar.kayitlar()[0].baslik, QStringLiteral("Eksik Şablon Uyarısı"));
     EXPECT_TRUE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 12 MATEMATİK")));
     EXPECT_FALSE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 11 MATEMATİK")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.son().baslik == QStringLiteral("Başarılı"); }, 30000));
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == QStringLiteral("Başarılı"); }));
     const std::string yol = (fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_14_01_2026_3_Ders.pdf").string();
     EXPECT_TRUE(mesajlar.son().mesaj.endsWith(QString::fromStdString("Dosya: " + yol)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !acilan_.isEmpty(); }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return !acilan_.isEmpty(); }));
     EXPECT_EQ(acilan_.toStdString(), yol);
     EXPECT_TRUE(fs::exists(yol));
     EXPECT_EQ(acik_ilerleme, 0);   // başarı kutusu açılırken ilerleme penceresi kapanmış
@@ -212,7 +214,9 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     ekran.pdf_birlestir_baslat_ui();
     ASSERT_EQ(mesajlar.sayi(), 2);
     EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("Dosya Zaten Mevcut"));
-    QTest::qWait(200);
+    // İş başlamadı: ilerleme penceresi açılmadı, olay döngüsünden de bir şey gelmez.
+    EXPECT_EQ(ilerlemeler.sayi(), 1);
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
     EXPECT_EQ(mesajlar.sayi(), 2);
 }
 
@@ -236,11 +240,10 @@ TEST_F(KisiselSinavEkraniTest, SablonDosyasiSilinmisseHataKutusuVeSilinmisSablon
     EXPECT_FALSE(ekran.sil_butonu()->isEnabled());
 
     ekran.pdf_birlestir_baslat_ui();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.son().baslik == QStringLiteral("Hata / Bilgi"); }, 30000));
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == QStringLiteral("Hata / Bilgi"); }));
     EXPECT_EQ(mesajlar.son().mesaj.toStdString(), kagit::SABLON_YOK_MESAJI);
     EXPECT_FALSE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 11 MATEMATİK")));
-    QTest::qWait(50);
-    EXPECT_EQ(ilerlemeler.acik_sayi(), 0);
+    EXPECT_TRUE(test::bekle_ki([&] { return ilerlemeler.acik_sayi() == 0; }));
     EXPECT_TRUE(acilan_.isEmpty());
 }
 

@@ -215,25 +215,38 @@ TEST(OgrenciYonetimEkrani, EklemeBasariliVeAyniNumara) {
 
     ASSERT_EQ(uyarilar.sayi(), 1);
     EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Başarılı"));
-    EXPECT_EQ(uyarilar.son().mesaj, QStringLiteral("123 numaralı ALI VELI, 9-A sınıfına başarıyla eklendi!"));
+    EXPECT_EQ(uyarilar.son().mesaj, QStringLiteral("123 numaralı ALİ VELİ, 9-A sınıfına başarıyla eklendi!"));
     EXPECT_EQ(uyarilar.son().renk, QStringLiteral("#2b9348"));
-    // Sıradan büyük harf: "i" -> "I" (Türkçe "İ" değil); varsayılan durum ve ders.
+    // Türkçe büyük harf: "i" -> "İ"; varsayılan durum ve ders.
     EXPECT_EQ(metin("SELECT adi_soyadi || '|' || cinsiyet || '|' || sinif_id || '|' || ozel_durum || '|' || sinav_dersi "
                     "FROM ogrenciler WHERE okul_no = '123'"),
-              "ALI VELI|Kız|" + std::to_string(o.sinif_9a) + "|Normal|Sınıf Sınavı");
+              "ALİ VELİ|Kız|" + std::to_string(o.sinif_9a) + "|Normal|Sınıf Sınavı");
     EXPECT_TRUE(e.no_girisi()->text().isEmpty());
     EXPECT_TRUE(e.ad_girisi()->text().isEmpty());
     EXPECT_EQ(e.cinsiyet_menusu()->currentText(), QStringLiteral("Kız"));
     EXPECT_EQ(e.baslik_etiketi()->text(), QStringLiteral("9-A Sınıfı - Mevcut: 6"));
     ASSERT_NE(satir_bul(e, "123"), nullptr);
-    EXPECT_EQ(satir_bul(e, "123")->etiket->text(), QStringLiteral("6. 123 | ALI VELI (K)"));
+    EXPECT_EQ(satir_bul(e, "123")->etiket->text(), QStringLiteral("6. 123 | ALİ VELİ (K)"));
 
-    // Türkçe harfler sıradan kuralla büyür.
-    e.no_girisi()->setText("124");
-    e.ad_girisi()->setText("çiğdem şahin");
-    e.cinsiyet_menusu()->setCurrentText("Erkek");
+    // Türkçe harfler Türkçe kuralla büyür ("ı" -> "I", "i" -> "İ").
+    struct Ad {
+        const char *no, *yazilan, *saklanan;
+    };
+    for (const Ad& a : {Ad{"124", "çiğdem şahin", "ÇİĞDEM ŞAHİN"}, Ad{"125", "Elif Kaya", "ELİF KAYA"},
+                        Ad{"126", "ılgaz ışık", "ILGAZ IŞIK"}}) {
+        e.no_girisi()->setText(a.no);
+        e.ad_girisi()->setText(QString::fromUtf8(a.yazilan));
+        e.cinsiyet_menusu()->setCurrentText("Erkek");
+        e.ekle_butonu()->click();
+        EXPECT_EQ(metin("SELECT adi_soyadi || '|' || cinsiyet FROM ogrenciler WHERE okul_no = ?", {a.no}),
+                  std::string(a.saklanan) + "|Erkek");
+    }
+    // Elle yazılan ad, listeden okunmuş aynı adla aynı metindir.
+    e.no_girisi()->setText("127");
+    e.ad_girisi()->setText("Elif Şen");
     e.ekle_butonu()->click();
-    EXPECT_EQ(metin("SELECT adi_soyadi || '|' || cinsiyet FROM ogrenciler WHERE okul_no = '124'"), "ÇIĞDEM ŞAHIN|Erkek");
+    EXPECT_EQ(metin("SELECT adi_soyadi FROM ogrenciler WHERE okul_no = '127'"),
+              metin("SELECT adi_soyadi FROM ogrenciler WHERE okul_no = '200'"));
 
     // Başka sınıftaki bir numara: reddedilir, girişler kalır.
     uyarilar.temizle();

@@ -115,6 +115,9 @@ TEST(OgretmenYonetimEkrani, ListeSirasiKisaltmaVeMatris) {
     EXPECT_EQ(e.baslik_etiketi()->text(), QStringLiteral("DERS PROGRAMI - ABDURRAHMAN ABDULKADİROĞ..."));
     ogretmen_butonu(e, o.a)->click();
     EXPECT_EQ(e.baslik_etiketi()->text(), QStringLiteral("DERS PROGRAMI - ZEKİ ARSLAN"));
+    // Küçük harfle saklanmış eski bir ad da başlıkta Türkçe kuralla büyür.
+    EXPECT_EQ(E::baslik_metni("zeynep ılgın"), QStringLiteral("DERS PROGRAMI - ZEYNEP ILGIN"));
+    EXPECT_EQ(E::baslik_metni("ilker ışık"), QStringLiteral("DERS PROGRAMI - İLKER IŞIK"));
     EXPECT_TRUE(ogretmen_butonu(e, o.a)->styleSheet().contains("#1f538d"));
     EXPECT_FALSE(ogretmen_butonu(e, o.c)->styleSheet().contains("#1f538d"));
     EXPECT_FALSE(e.karsilama()->isVisible());
@@ -179,7 +182,7 @@ TEST(OgretmenYonetimEkrani, DersGirmeDegistirmeVeSilme) {
 
     e.duzenle_secimi()->setCurrentText("9-B");
     e.duzenle_kaydet()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return e.dialog_duzenle() == nullptr; }, 1000));
+    EXPECT_TRUE(test::bekle_ki([&] { return e.dialog_duzenle() == nullptr; }));
     EXPECT_EQ(e.hucre_metni("PERŞEMBE", "2"), QStringLiteral("9-B"));
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmen_program WHERE ogretmen_id = ? AND gun = 'PERŞEMBE' AND "
                    "ders_saati = 2 AND sinif_adi = '9-B' AND typeof(ders_saati) = 'integer'",
@@ -268,7 +271,7 @@ TEST(OgretmenYonetimEkrani, OgretmenEkleme) {
         e.ad_girisi()->setText(QString::fromUtf8(ad));
         e.ekle_butonu()->click();
     }
-    EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmenler WHERE adi_soyadi IN ('AYŞE', 'ALI')"), 2);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmenler WHERE adi_soyadi IN ('AYŞE', 'ALİ')"), 2);
     EXPECT_TRUE(e.ad_girisi()->text().isEmpty());
     EXPECT_EQ(e.ogretmen_butonlari().size(), 5u);
     // Seçili öğretmen ve matris kalır; listede vurgu yoktur.
@@ -284,6 +287,23 @@ TEST(OgretmenYonetimEkrani, OgretmenEkleme) {
     e.ad_girisi()->setText("  ");
     e.ekle_butonu()->click();
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmenler"), 5);
+
+    // Türkçe büyük harf: "i" -> "İ", "ı" -> "I".
+    for (const char* ad : {"Elif Kaya", "ılgaz ışık"}) {
+        e.ad_girisi()->setText(QString::fromUtf8(ad));
+        e.ekle_butonu()->click();
+    }
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmenler WHERE adi_soyadi IN ('ELİF KAYA', 'ILGAZ IŞIK')"), 2);
+    // Ders programı içe aktarmasının yazdığı öğretmen elle yazılınca aynı kişidir.
+    calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES ('ZEYNEP İLGİN')");
+    uyarilar.temizle();
+    e.ad_girisi()->setText("Zeynep İlgin");
+    e.ekle_butonu()->click();
+    e.ad_girisi()->setText("zeynep ilgin");
+    e.ekle_butonu()->click();
+    ASSERT_EQ(uyarilar.sayi(), 2);
+    EXPECT_EQ(uyarilar.son().mesaj, QStringLiteral("Bu isimde bir öğretmen zaten var."));
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmenler WHERE adi_soyadi LIKE 'ZEYNEP%'"), 1);
 }
 
 TEST(OgretmenYonetimEkrani, OgretmenSilmeDersleriyle) {
@@ -317,7 +337,7 @@ TEST(OgretmenYonetimEkrani, OgretmenSilmeDersleriyle) {
     const long long once = sayi("SELECT COUNT(*) FROM ogretmen_program");
     e.duzenle_secimi()->setEditText("9-A");
     e.duzenle_kaydet()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return e.dialog_duzenle() == nullptr; }, 1000));
+    EXPECT_TRUE(test::bekle_ki([&] { return e.dialog_duzenle() == nullptr; }));
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmen_program"), once);
 
     // Tümünü sil.

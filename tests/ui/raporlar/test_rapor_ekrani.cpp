@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -134,20 +135,44 @@ std::string python_yeniden_yaz(const std::string& metin, const fs::path& klasor)
 
 std::pair<QString, QString> K(const char* salon, const char* kod) { return {QString::fromUtf8(salon), QString::fromUtf8(kod)}; }
 
-void bekle(int ms = 0) {
-    QTest::qWait(ms);
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 template <class T>
 std::vector<T*> gorunenler(QWidget* kok, const QString& ad) {
     std::vector<T*> v;
     for (T* w : kok->findChildren<T*>(ad))
         if (!w->isHidden()) v.push_back(w);
     return v;
+}
+
+// Önceki çizimden kalanlar (gizlenip silinmeyi bekleyen kartlar, tablolar)
+// gitti mi. Gizli bir kartın etiketleri ve hücreleri kendileri gizli
+// değildir; kart silinene kadar aramalarda görünürler.
+bool eskiler_gitti(RaporEkrani& e) {
+    for (const char* ad : {"salon_karti", "sinif_basligi", "sinif_tablosu", "yoklama_basligi", "yoklama_tablosu",
+                           "yoklama_ozeti", "son_bosluk", "sistem_hatasi"})
+        for (QWidget* w : e.findChildren<QWidget*>(QString::fromLatin1(ad)))
+            if (w->isHidden()) return false;
+    return true;
+}
+
+// Gösterilen kaydın dilim dilim çizimi bitti mi: eskiler gitmiş, planlar,
+// sınıf listeleri ve yoklama listeleri sekmelerinin her biri son boşluğunu
+// almış olmalı.
+bool cizim_bitti(RaporEkrani& e) {
+    return e.current_report_data && eskiler_gitti(e) && gorunenler<QWidget>(&e, "son_bosluk").size() == 3u;
+}
+
+void cizimi_bekle(RaporEkrani& e) { ASSERT_TRUE(test::bekle_ki([&] { return cizim_bitti(e); })); }
+
+// Yerleşim oturdu mu: her widget'ın ortasındaki ekran noktası o widget'ı
+// (ya da bir çocuğunu) gösteriyor. İşaretçiyle sürükleme testleri bu
+// noktalara bırakır.
+bool ortasi_kendinde(std::initializer_list<QWidget*> ws) {
+    for (QWidget* w : ws) {
+        if (!w) return false;
+        QWidget* alt = QApplication::widgetAt(w->mapToGlobal(w->rect().center()));
+        if (!alt || (alt != w && !w->isAncestorOf(alt))) return false;
+    }
+    return true;
 }
 
 QStringList sutun(QTableWidget* t, int c) {
@@ -185,13 +210,28 @@ std::unique_ptr<RaporEkrani> ekran_kur(QWidget* ana_pencere = nullptr) {
     auto e = std::make_unique<RaporEkrani>(ana_pencere);
     e->resize(1250, 760);
     e->show();
-    bekle(450);
+    const long long kayitlar = sayi("SELECT COUNT(*) FROM gecmis_dagitimlar");
+    RaporEkrani* p = e.get();
+    if (kayitlar == 0) {
+        // Boş liste: yükleme zamanlayıcısının çalışması yeter.
+        EXPECT_TRUE(test::zamanlayicilar_calissin(50));
+    } else {
+        EXPECT_TRUE(test::bekle_ki([&] {
+            return static_cast<long long>(p->kayit_butonlar.size()) == kayitlar && p->secili_dagitim_id &&
+                   (p->current_report_data ? cizim_bitti(*p) : eskiler_gitti(*p));
+        }));
+    }
     return e;
 }
 
+// Kaydı gösterir; okunabildiyse çizimin, okunamadıysa eski çizimin
+// silinmesinin bitmesini bekler.
 void kayit_goster(RaporEkrani& e, long long id, const char* ad) {
     e.raporlari_goster(id, QString::fromUtf8(ad));
-    bekle(20);
+    if (e.current_report_data)
+        cizimi_bekle(e);
+    else
+        ASSERT_TRUE(test::bekle_ki([&] { return eskiler_gitti(e); }));
 }
 
 // ---------------------------------------------------------------------------
@@ -264,7 +304,9 @@ TEST(RaporEkrani, ListeEnYeniKaydiGosterirPlanlarVeListeler) {
     auto yoklama = gorunenler<QTableWidget>(e.get(), "yoklama_tablosu");
     ASSERT_EQ(yoklama.size(), 2u);
     EXPECT_EQ(sutun(yoklama[0], 1), (QStringList{"A1", "B1", "B2", "C1"}));
-    EXPECT_EQ(sutun(yoklama[0], 4)[3], QStringLiteral("ÜMİT \"Kartal\""));
+    const QStringList adlar = sutun(yoklama[0], 4);
+    ASSERT_EQ(adlar.size(), 4);
+    EXPECT_EQ(adlar[3], QStringLiteral("ÜMİT \"Kartal\""));
     QStringList yb, ozet;
     for (QLabel* l : gorunenler<QLabel>(e.get(), "yoklama_basligi")) yb << l->text();
     for (QLabel* l : gorunenler<QLabel>(e.get(), "yoklama_ozeti")) ozet << l->text();
@@ -274,7 +316,7 @@ TEST(RaporEkrani, ListeEnYeniKaydiGosterirPlanlarVeListeler) {
     // Arka arkaya iki seçim: önceki kaydın bekleyen çizimleri düşer.
     e->raporlari_goster(o.id1, AD1);
     e->raporlari_goster(o.id2, AD2);
-    bekle(20);
+    cizimi_bekle(*e);
     auto son = gorunenler<QTableWidget>(e.get(), "sinif_tablosu");
     ASSERT_EQ(son.size(), 1u);
     EXPECT_EQ(son[0]->property("sinif").toString(), "11-A");
@@ -370,7 +412,7 @@ TEST(RaporEkrani, KoltukTakasiKaydiBaytiBaytinaYazar) {
     std::swap(beklenen["9-A"]["A1"]["ogr"], beklenen["9-A"]["A2"]["ogr"]);
     e->ogrenci_takas("9-A", "C1", "Salon-10", "A1");
     std::swap(beklenen["9-A"]["C1"]["ogr"], beklenen["Salon-10"]["A1"]["ogr"]);
-    bekle(20);
+    cizimi_bekle(*e);
 
     const std::string metin = db_metni(o.id1);
     EXPECT_EQ(metin, json_yaz(beklenen));
@@ -401,6 +443,14 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     const std::string once = db_metni(o.id1);
     QLabel* kaynak = e->seat_labels[K("9-A", "B1")];
     QFrame* hedef = e->seat_frames[K("9-A", "A2")];
+    // Bırakılan noktalar ekranda görünen hücrelerin üstünde olmalı.
+    QWidget* bos = nullptr;
+    ASSERT_TRUE(test::bekle_ki([&] {
+        if (!ortasi_kendinde({hedef})) return false;
+        for (QFrame* f : e->findChildren<QFrame*>("bos_hucre"))
+            if (ortasi_kendinde({f})) bos = f;
+        return bos != nullptr;
+    }));
     const QPoint k = kaynak->mapToGlobal(kaynak->rect().center());
     const QPoint h = hedef->mapToGlobal(hedef->rect().center());
 
@@ -417,7 +467,6 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     ASSERT_TRUE(e->floating_widget);
     EXPECT_EQ(e->floating_widget->size(), QSize(145, 85));
     EXPECT_EQ(e->floating_widget->pos(), k + QPoint(35, 5));
-    QWidget* bos = e->findChildren<QFrame*>("bos_hucre").front();
     e->on_drag_release(bos->mapToGlobal(bos->rect().center()));
     EXPECT_FALSE(e->floating_widget);
     EXPECT_EQ(db_metni(o.id1), once);
@@ -426,7 +475,7 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     e->on_drag_start("9-A", "B1", k);
     e->on_drag_motion(h);
     e->on_drag_release(h);
-    bekle(10);
+    cizimi_bekle(*e);
     const KayitJson sonra = json_oku(db_metni(o.id1));
     EXPECT_TRUE(sonra["9-A"]["B1"]["ogr"].is_null());
     EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "3");
@@ -440,6 +489,7 @@ TEST(RaporEkrani, FareOlaylariylaTakas) {
     kayit_goster(*e, o.id1, AD1);
     QLabel* kaynak = e->seat_labels[K("9-A", "C1")];
     QLabel* hedef = e->seat_labels[K("9-A", "B2")];
+    ASSERT_TRUE(test::bekle_ki([&] { return ortasi_kendinde({kaynak, hedef}); }));
     const QPoint bas = kaynak->rect().center();
     const QPoint son = kaynak->mapFromGlobal(hedef->mapToGlobal(hedef->rect().center()));
     QTest::mousePress(kaynak, Qt::LeftButton, {}, bas);
@@ -449,7 +499,7 @@ TEST(RaporEkrani, FareOlaylariylaTakas) {
     QApplication::sendEvent(kaynak, &hareket);
     EXPECT_TRUE(e->floating_widget);
     QTest::mouseRelease(kaynak, Qt::LeftButton, {}, son);
-    bekle(10);
+    cizimi_bekle(*e);
     const KayitJson sonra = json_oku(db_metni(o.id1));
     EXPECT_EQ(sonra["9-A"]["B2"]["ogr"]["no"], "8");
     EXPECT_EQ(sonra["9-A"]["C1"]["ogr"]["no"], "x1");
@@ -497,10 +547,11 @@ TEST(RaporEkrani, KayitSilmeSablonlarlaBirlikte) {
     ASSERT_EQ(u.sayi(), 1);
     EXPECT_EQ(u.son().baslik, "Başarılı");
     EXPECT_EQ(u.son().mesaj, "Dağıtım kaydı ve varsa ona bağlı sınav şablonları başarıyla silindi.");
-    bekle(400);   // liste yeniden yüklendi, en yeni kayıt gösterilir
+    // Liste yeniden yüklendi; biraz sonra en yeni kayıt gösterilir.
     EXPECT_EQ(e->kayit_butonlar.size(), 1u);
-    ASSERT_TRUE(e->secili_dagitim_id);
+    ASSERT_TRUE(test::bekle_ki([&] { return e->secili_dagitim_id.has_value(); }));
     EXPECT_EQ(*e->secili_dagitim_id, o.id2);
+    cizimi_bekle(*e);
 
     m.yanitla({true});
     e->gecmis_tumunu_sil();
@@ -509,7 +560,9 @@ TEST(RaporEkrani, KayitSilmeSablonlarlaBirlikte) {
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 0);
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM kisisel_sinav_sablonlari"), 0);
     EXPECT_FALSE(e->secili_dagitim_id);
-    bekle(400);
+    // Boş liste hiçbir kaydı göstermeye kalkmaz.
+    ASSERT_TRUE(test::zamanlayicilar_calissin(300));
+    EXPECT_FALSE(e->secili_dagitim_id);
     EXPECT_TRUE(e->kayit_butonlar.empty());
     EXPECT_TRUE(gorunenler<QLabel>(e.get(), "salon_basligi").empty());
     EXPECT_EQ(u.son().mesaj, "Tüm geçmiş dağıtım kayıtları ve onlara bağlı sınav şablonları başarıyla silindi.");
@@ -517,13 +570,19 @@ TEST(RaporEkrani, KayitSilmeSablonlarlaBirlikte) {
 
 // ---------------------------------------------------------------------------
 
+// Düzenleyiciyi açar ve penceresi ekranda olana kadar bekler.
 GozetmenGuncelleEkrani* duzenleyici_ac(RaporEkrani& e) {
     e.btn_gozetmen->click();
-    bekle(10);
-    auto* p = QApplication::topLevelWidgets().isEmpty() ? nullptr : static_cast<GozetmenGuncelleEkrani*>(nullptr);
+    GozetmenGuncelleEkrani* p = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* g = qobject_cast<GozetmenGuncelleEkrani*>(w); g && g->isVisible()) p = g;
+    if (p) EXPECT_TRUE(test::bekle_ki([&] { return p->windowHandle() && p->windowHandle()->isExposed(); }));
     return p;
+}
+
+// Pencere kapanıp silinene kadar bekler.
+bool kapanmasini_bekle(const QPointer<GozetmenGuncelleEkrani>& p) {
+    return test::bekle_ki([&] { return p.isNull(); });
 }
 
 TEST(GozetmenGuncelle, YuklemeTasimaVeKaydetme) {
@@ -577,8 +636,8 @@ TEST(GozetmenGuncelle, YuklemeTasimaVeKaydetme) {
     UyariYakalayici u;
     QPointer<GozetmenGuncelleEkrani> pk(p);
     p->btn_kaydet->click();
-    bekle(30);
-    EXPECT_FALSE(pk);   // pencere kapandı
+    EXPECT_TRUE(kapanmasini_bekle(pk));   // pencere kapandı
+    cizimi_bekle(*e);
     KayitJson beklenen = kayit1();
     beklenen["9-A"]["_gozetmen"] = "ÇAĞLAR EREN";
     beklenen["Salon-10"]["_gozetmen"] = GOZETMEN_YER_TUTUCU;   // anahtarı yoktu: sona eklenir
@@ -596,6 +655,7 @@ TEST(GozetmenGuncelle, YuklemeTasimaVeKaydetme) {
     // Ekran kaydı yeniden gösterdi.
     QStringList basliklar;
     for (QLabel* l : gorunenler<QLabel>(e.get(), "salon_basligi")) basliklar << l->text();
+    ASSERT_FALSE(basliklar.isEmpty());
     EXPECT_EQ(basliklar.front(), "SALON: 9-A | KAPASİTE: 4 | GÖZETMEN: ÇAĞLAR EREN");
 }
 
@@ -629,8 +689,9 @@ TEST(GozetmenGuncelle, NoktaliBosVeTablodaOlmayanGozetmen) {
     p->birak("ROOM", "9-A");
     EXPECT_EQ(p->room_assignments["9-A"], "AHMET KAYA");
     EXPECT_EQ(p->room_assignments["12-B"], "");
+    QPointer<GozetmenGuncelleEkrani> pk(p);
     p->close();
-    bekle(10);
+    EXPECT_TRUE(kapanmasini_bekle(pk));
     // Kaydetmeden kapatma: hiçbir şey yazılmaz.
     EXPECT_EQ(db_metni(o.id1), json_yaz(k));
     EXPECT_EQ((*e->current_report_data)["9-A"]["_gozetmen"], "ESKİ ÖĞRETMEN");
@@ -642,12 +703,15 @@ TEST(GozetmenGuncelle, IsaretciyleSurukleme) {
     kayit_goster(*e, o.id1, AD1);
     auto* p = duzenleyici_ac(*e);
     ASSERT_TRUE(p);
-    bekle(20);
     QLabel* serit = nullptr;
     for (QLabel* l : gorunenler<QLabel>(p, "ogretmen_adi"))
         if (l->text() == "BURAK ŞEN") serit = l;
     ASSERT_TRUE(serit);
-    QLabel* hedef = gorunenler<QLabel>(p, "gozetmen_etiketi")[1];   // Salon-10, boş
+    const auto etiketler = gorunenler<QLabel>(p, "gozetmen_etiketi");
+    ASSERT_EQ(etiketler.size(), 2u);
+    QLabel* hedef = etiketler[1];   // Salon-10, boş
+    EXPECT_EQ(p->room_assignments["Salon-10"], "");
+    ASSERT_TRUE(test::bekle_ki([&] { return ortasi_kendinde({hedef}); }));
     const QPoint k = serit->mapToGlobal(serit->rect().center());
     const QPoint h = hedef->mapToGlobal(hedef->rect().center());
     p->on_drag_start(k, "UNASSIGNED", "BURAK ŞEN", "");
@@ -676,7 +740,8 @@ TEST(GozetmenGuncelle, KaydedilemezsePencereAcikKalirHaritaGeriDoner) {
     UyariYakalayici u;
     QPointer<GozetmenGuncelleEkrani> pk(p);
     p->kaydet();
-    bekle(10);
+    // Bekleyen olaylar (bir kapanış olsaydı silinme dahil) işlenir; pencere kalır.
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
     ASSERT_TRUE(pk);
     EXPECT_TRUE(pk->isVisible());
     ASSERT_EQ(u.sayi(), 1);
@@ -698,8 +763,9 @@ TEST(GozetmenGuncelle, AcikkenYapilanTakasKorunur) {
     e->ogrenci_takas("9-A", "A1", "9-A", "A2");
     p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
     p->birak("ROOM", "Salon-10");
+    QPointer<GozetmenGuncelleEkrani> pk(p);
     p->kaydet();
-    bekle(10);
+    EXPECT_TRUE(kapanmasini_bekle(pk));
     const KayitJson sonra = json_oku(db_metni(o.id1));
     EXPECT_TRUE(sonra["9-A"]["A1"]["ogr"].is_null());
     EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "12");
@@ -719,7 +785,7 @@ TEST(GozetmenGuncelle, EkranKapandiktanSonraKaydetme) {
     pk->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
     pk->birak("ROOM", "Salon-10");
     pk->kaydet();
-    bekle(10);
+    EXPECT_TRUE(kapanmasini_bekle(pk));
     EXPECT_EQ(json_oku(db_metni(o.id1))["Salon-10"]["_gozetmen"], "BURAK ŞEN");
 }
 
@@ -740,7 +806,6 @@ struct ArsivOrtami {
     }
     ~ArsivOrtami() { masaustu::acici_ayarla(nullptr); }
     QStringList adlar() {
-        bekle();
         QStringList s;
         for (QLabel* l : gorunenler<QLabel>(&sekme, "dosya_adi")) s << l->text();
         return s;
@@ -752,7 +817,6 @@ TEST(ArsivListesi, ListelemeSiraSimgeVeBosKlasor) {
     const QString genel = QString::fromStdString(ARSIV_GENEL());
     fs::remove_all(ARSIV_KAGITLAR());
     o.liste.klasor_icerigi_doldur(&o.sekme, QString::fromStdString(ARSIV_KAGITLAR()));
-    bekle();
     EXPECT_TRUE(fs::is_directory(ARSIV_KAGITLAR()));   // eksik klasör kuruldu
     auto bos = gorunenler<QLabel>(&o.sekme, "bos_metni");
     ASSERT_EQ(bos.size(), 1u);
@@ -779,7 +843,9 @@ TEST(ArsivListesi, AcmaVeSilme) {
     ASSERT_EQ(o.adlar().size(), 2);
 
     // Çift tıklama açıcıya dosyanın adresini verir.
-    QLabel* ad = gorunenler<QLabel>(&o.sekme, "dosya_adi")[1];
+    const auto ad_etiketleri = gorunenler<QLabel>(&o.sekme, "dosya_adi");
+    ASSERT_EQ(ad_etiketleri.size(), 2u);
+    QLabel* ad = ad_etiketleri[1];
     QTest::mouseDClick(ad, Qt::LeftButton);
     ASSERT_EQ(o.acilan.size(), 1u);
     EXPECT_EQ(o.acilan[0], QUrl::fromLocalFile(QString::fromStdString(a.string())).toString());
@@ -796,16 +862,17 @@ TEST(ArsivListesi, AcmaVeSilme) {
 
     // Hayır: dosya kalır. Evet: silinir, liste yenilenir.
     MesajYakalayici m(false);
+    ASSERT_EQ(gorunenler<QPushButton>(&o.sekme, "dosya_sil").size(), 2u);
     gorunenler<QPushButton>(&o.sekme, "dosya_sil")[0]->click();
     EXPECT_EQ(m.son().baslik, "Onay");
     EXPECT_EQ(m.son().mesaj, "'b.pdf' dosyasını kalıcı olarak silmek istediğinize emin misiniz?");
     EXPECT_TRUE(fs::exists(b));
     m.yanitla({true});
+    ASSERT_EQ(gorunenler<QPushButton>(&o.sekme, "dosya_sil").size(), 2u);
     gorunenler<QPushButton>(&o.sekme, "dosya_sil")[0]->click();
     EXPECT_FALSE(fs::exists(b));
     EXPECT_EQ(u.son().baslik, "Başarılı");
     EXPECT_EQ(u.son().mesaj, "Dosya başarıyla silindi.");
-    bekle();
     EXPECT_EQ(gorunenler<QLabel>(&o.sekme, "bos_metni").size(), 1u);
 }
 

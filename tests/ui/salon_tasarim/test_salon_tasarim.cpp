@@ -220,8 +220,8 @@ TEST(SalonTasarimEkrani, KaydetmeIzgarayiYazarVeButonMaviOlur) {
     EXPECT_TRUE(mavi(salon_butonu(e, "KÜTÜPHANE")));
     EXPECT_EQ(e.kaydet_butonu()->text(), QStringLiteral("KAYDEDİLDİ! ✓"));
     EXPECT_TRUE(e.kaydet_butonu()->styleSheet().contains("#1d7d54"));
-    QTest::qWait(2200);
-    EXPECT_EQ(e.kaydet_butonu()->text(), QStringLiteral("SALON PLANINI KAYDET"));
+    // 2000 ms sonra buton eski haline döner.
+    EXPECT_TRUE(test::bekle_ki([&] { return e.kaydet_butonu()->text() == QStringLiteral("SALON PLANINI KAYDET"); }));
     EXPECT_TRUE(e.kaydet_butonu()->styleSheet().contains("#2fa572"));
 
     // Başka salona geçince kaydedilen mavi, hiç kaydedilmemiş saydam kalır;
@@ -357,6 +357,19 @@ TEST(SalonTasarimEkrani, YeniSalonVeSilme) {
     EXPECT_FALSE(plan.db_id.has_value());
     EXPECT_TRUE(e.karsilama()->isVisible());
     EXPECT_FALSE(e.sil_butonu()->isVisible());
+
+    // Ad Türkçe kuralla büyür ("i" -> "İ", "ı" -> "I"); aynı salonun başka
+    // yazılışı ikinci bir salon olmaz.
+    mesajlar.temizle();
+    e.yeni_salon_girisi()->setText("bilişim sınıfı");
+    e.ekle_butonu()->click();
+    EXPECT_EQ(mesajlar.sayi(), 0);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM salonlar WHERE salon_adi = 'BİLİŞİM SINIFI'"), 1);
+    e.yeni_salon_girisi()->setText("Bilişim Sınıfı");
+    e.ekle_butonu()->click();
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().mesaj, QStringLiteral("Bu isimde bir salon zaten var veya eklenemedi."));
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM salonlar WHERE salon_adi LIKE 'B%'"), 1);
 }
 
 // Başka bir bağlantı yazma kilidini 5 s'lik meşgul beklemeden uzun tutarken
@@ -401,22 +414,21 @@ TEST(SalonTasarimEkrani, BosSablonKancasi) {
     e.show();
     kit::test::UyariYakalayici uyarilar;
 
-    // Üretici henüz bağlı değil: kısa bir bilgi bildirimi.
+    // Üretici bağlı değilken buton hiçbir şey göstermez (yer tutucu bir metin yok).
     auto eski = bos_sablon_kancasi_kur({});
     e.sablon_butonu()->click();
-    ASSERT_EQ(uyarilar.sayi(), 1);
-    EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Bilgi"));
+    EXPECT_EQ(uyarilar.sayi(), 0);
 
     int cagri = 0;
     bos_sablon_kancasi_kur([&] { ++cagri; });
     e.sablon_butonu()->click();
     EXPECT_EQ(cagri, 1);
-    EXPECT_EQ(uyarilar.sayi(), 1);  // üretici kendi geri bildirimini verir
+    EXPECT_EQ(uyarilar.sayi(), 0);  // üretici kendi geri bildirimini verir
 
     // Üreticinin hatası işleyiciden kaçmaz.
     bos_sablon_kancasi_kur([] { throw std::runtime_error("dosya başka bir programda açık"); });
     e.sablon_butonu()->click();
-    ASSERT_EQ(uyarilar.sayi(), 2);
+    ASSERT_EQ(uyarilar.sayi(), 1);
     EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
     EXPECT_TRUE(uyarilar.son().mesaj.contains(QStringLiteral("dosya başka bir programda açık")));
     bos_sablon_kancasi_kur(eski);

@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QLabel>
 #include <QMouseEvent>
@@ -225,7 +227,7 @@ TEST(SinavProgramiEkrani, UretimIscideIzgarayiDoldurur) {
     e.cb_yil->setCurrentText("2024");
     e.programi_olustur();
     ASSERT_EQ(ilerleme.sayi(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.current_schedule.empty(); }, 20000));
+    ASSERT_TRUE(test::bekle_ki([&] { return !e.current_schedule.empty(); }));
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
     EXPECT_EQ(gorulen, sepet_once);
     EXPECT_EQ(e.sepet, sepet_once);
@@ -263,7 +265,7 @@ TEST(SinavProgramiEkrani, UretimHatasiGosterilirOncekiTakvimKalir) {
 
     atilacak = "Takvime sığmayan gruplar:\n❌ 9-A MATEMATİK";
     e.programi_olustur();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.sayi() == 1; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() == 1; }));
     EXPECT_EQ(mesajlar.son().baslik, "Takvime Sığmayan Gruplar Var");
     EXPECT_EQ(mesajlar.son().tip, "warning");
     EXPECT_EQ(mesajlar.son().mesaj.toStdString(), atilacak);
@@ -271,7 +273,7 @@ TEST(SinavProgramiEkrani, UretimHatasiGosterilirOncekiTakvimKalir) {
     atilacak = "motor yüklenemedi";
     uyarilar.temizle();
     e.programi_olustur();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uyarilar.sayi() == 1; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return uyarilar.sayi() == 1; }));
     EXPECT_EQ(uyarilar.son().baslik, "Yerleşim Hatası");
     EXPECT_EQ(uyarilar.son().sure, 6000);
     EXPECT_EQ(e.current_schedule, once);
@@ -363,6 +365,7 @@ TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
     E z;
     z.kayitli_program_secildi("II. Dönem 4. Yazılı Sınav Takvimi");
     ASSERT_FALSE(z.current_schedule.empty());
+    ASSERT_GE(z.current_schedule[0].events.size(), 2u);
     const auto& fizik = z.current_schedule[0].events[1].ders;
     EXPECT_EQ(fizik.ad, "FİZİK");
     EXPECT_EQ(fizik.id, 9999);
@@ -374,6 +377,42 @@ TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
     EXPECT_TRUE(z.current_schedule.empty());
     EXPECT_TRUE(CizelgeKayitlari::kayitli_program_adlarini_getir().empty());
     EXPECT_FALSE(z.main_canvas->isVisible());
+}
+
+// Sınıf metni boş (ya da NULL, ya da yalnız ayraç) bir sınav satırı sessizce
+// düşürülmez: yükleme "Hata" bildirir, gösterilen takvim ve adı yerinde kalır.
+TEST(SinavProgramiEkrani, SinifListesiBosSatirYuklenmez) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    const std::string saglam = "I. Dönem 1. Yazılı Sınav Takvimi", bozuk = "I. Dönem 2. Yazılı Sınav Takvimi";
+    CizelgeKayitlari::programi_kaydet(saglam, "01.01.2024 10:00", ornek_takvim(), std::nullopt);
+    CizelgeKayitlari::programi_kaydet(bozuk, "01.01.2024 11:00", ornek_takvim(), std::nullopt);
+    for (const std::optional<std::string>& sinif_metni : {std::optional<std::string>(""), std::optional<std::string>(),
+                                                          std::optional<std::string>(" , ,")}) {
+        {
+            vt::Baglanti db;
+            db.calistir("UPDATE sinav_programi_detay SET siniflar = ? WHERE ders_adi = 'FİZİK' AND program_id = "
+                        "(SELECT id FROM sinav_programlari WHERE program_adi = ?)",
+                        {sinif_metni ? vt::Deger(*sinif_metni) : vt::Deger(), bozuk});
+        }
+        E e;
+        e.kayitli_program_secildi(QString::fromStdString(saglam));
+        ASSERT_EQ(uyarilar.son().baslik, "Başarılı");
+        const auto once = e.current_schedule;
+        const QString yazili = e.cb_yazili->currentText();
+        uyarilar.temizle();
+
+        e.cb_load_program->setCurrentText(QString::fromStdString(bozuk));
+        e.kayitli_program_secildi(QString::fromStdString(bozuk));
+        ASSERT_EQ(uyarilar.sayi(), 1) << sinif_metni.value_or("NULL");
+        EXPECT_EQ(uyarilar.son().baslik, "Hata");
+        EXPECT_EQ(uyarilar.son().mesaj,
+                  "Takvim yüklenirken hata oluştu:\n15.01.2024 - 2. Ders oturumundaki 'FİZİK' sınavının sınıf listesi boş.");
+        EXPECT_EQ(e.current_schedule, once);
+        EXPECT_EQ(e.aktif_program_adi, saglam);
+        EXPECT_EQ(e.cb_load_program->currentText(), QString::fromStdString(saglam));
+        EXPECT_EQ(e.cb_yazili->currentText(), yazili);
+    }
 }
 
 TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
@@ -445,6 +484,49 @@ TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
     EXPECT_EQ(e.gecmis_adimlar.front()[0].gun, "10");
 }
 
+// Tarih menülerinin aralığı dışındaki (2024'ten önceki) bir satır: menüler
+// satırın tarihini gösterir; yalnız saati değiştirmek çalışır.
+TEST(SinavProgramiEkrani, MenuAraligiDisindakiTarihinSaatiDegisir) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar(true);
+    E e;
+    e.current_schedule = {{"05.01.2023", "Perşembe", "2. Ders", {grup({"9-A"}, "MATEMATİK", 10)}},
+                          {"06.01.2023", "Cuma", "2. Ders", {grup({"9-B"}, "FİZİK", 10)}}};
+    e.tabloyu_yenile();
+
+    // Değişiklik yok: seçim bırakılır, hata yok.
+    e.satir_duzenle(0);
+    e.secili_satiri_guncelle();
+    EXPECT_EQ(uyarilar.sayi(), 0);
+    EXPECT_FALSE(e.secili_satir_id);
+
+    e.satir_duzenle(0);
+    e.cb_edit_saat->setCurrentText("4. Ders");
+    e.secili_satiri_guncelle();
+    EXPECT_EQ(uyarilar.sayi(), 0) << (uyarilar.sayi() ? uyarilar.son().mesaj.toStdString() : "");
+    ASSERT_EQ(e.current_schedule.size(), 2u);
+    EXPECT_EQ(e.current_schedule[0].tarih, "05.01.2023");
+    EXPECT_EQ(e.current_schedule[0].gun, "Perşembe");
+    EXPECT_EQ(e.current_schedule[0].saat, "4. Ders");
+    EXPECT_FALSE(e.secili_satir_id);
+
+    // Yıl menüden seçilince menünün değeri geçer; öteki oturumla birleşir.
+    e.satir_duzenle(1);
+    e.cb_edit_gun->setCurrentText("05");
+    e.cb_edit_saat->setCurrentText("4. Ders");
+    e.secili_satiri_guncelle();
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, "Oturum Birleştirme");
+    ASSERT_EQ(e.current_schedule.size(), 1u);
+    EXPECT_EQ(e.current_schedule[0].events.size(), 2u);
+    e.satir_duzenle(0);
+    e.cb_edit_yil->setCurrentText("2025");
+    e.secili_satiri_guncelle();
+    EXPECT_EQ(e.current_schedule[0].tarih, "05.01.2025");
+    EXPECT_EQ(e.current_schedule[0].gun, "Pazar");
+}
+
 TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     Ortam o;
     kit::test::UyariYakalayici uyarilar;
@@ -452,10 +534,13 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     E e;
     e.resize(1200, 800);
     e.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, test::BEKLEME_SINIRI_MS));
     e.current_schedule = ornek_takvim();
     e.tabloyu_yenile();
-    QApplication::processEvents();
+    // Yenilemenin gecikmeli yeniden çizimleri bitsin.
+    ASSERT_TRUE(test::zamanlayicilar_calissin(100));
+    ASSERT_EQ(e.current_schedule.size(), 3u);
+    ASSERT_EQ(e.current_schedule[0].events.size(), 2u);
     SurukleBirakMotoru& m = *e.surukle_motoru;
 
     // 10-A FİZİK boş satıra taşınır; kaynak kendi diğer grubunu tutar.
@@ -466,6 +551,7 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     EXPECT_EQ(e.current_schedule[2].events[0], fizik);
 
     // 9-A TDE, 9-A/9-B MATEMATİK satırına: MATEMATİK geri takas edilir.
+    ASSERT_EQ(e.current_schedule[1].events.size(), 1u);
     const SinavGrubu tde = e.current_schedule[1].events[0];
     EXPECT_TRUE(m.islem_tasi_veya_degistir(1, 0, tde));
     EXPECT_EQ(e.current_schedule[0].events, std::vector<SinavGrubu>{tde});
@@ -500,6 +586,9 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     EXPECT_TRUE(e.floating_widget);
     m.on_slot_drag_release(bit);
     EXPECT_FALSE(e.slot_drag_data);
+    ASSERT_EQ(e.current_schedule.size(), 3u);
+    ASSERT_EQ(once.size(), 3u);
+    ASSERT_FALSE(once[0].events.empty());
     EXPECT_EQ(e.current_schedule[0].tarih, once[0].tarih);
     EXPECT_EQ(e.current_schedule[0].events, once[2].events);
     EXPECT_EQ(e.current_schedule[2].events, once[0].events);
@@ -523,13 +612,14 @@ TEST(SinavProgramiEkrani, TuvalOlaylariylaSurukleBirak) {
     E e;
     e.resize(1200, 800);
     e.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, test::BEKLEME_SINIRI_MS));
     auto t = ornek_takvim();
     // "Yeni Saat" satırı kendi gününün numaralı saatlerinden sonra gelir.
     t.insert(t.begin(), TakvimOturumu{"15.01.2024", "Pazartesi", "Yeni Saat", {}});
     e.current_schedule = t;
     e.tabloyu_yenile();
-    QApplication::processEvents();
+    ASSERT_TRUE(test::zamanlayicilar_calissin(100));
+    ASSERT_EQ(e.current_schedule.size(), 4u);
     ASSERT_EQ(e.current_schedule[2].saat, "Yeni Saat");
     ASSERT_TRUE(e._last_dims);
     const int c = e._last_dims->c, r = e._last_dims->r;
@@ -558,7 +648,7 @@ TEST(SinavProgramiEkrani, TuvalOlaylariylaSurukleBirak) {
     EXPECT_EQ(e.current_schedule.size(), 4u);
     EXPECT_EQ(e.secili_satir_id, 3);   // tıklama satırı seçer
     fare(e.left_canvas, QEvent::MouseButtonPress, QPoint(20, 3 * r + 20), Qt::LeftButton);
-    EXPECT_EQ(e.current_schedule.size(), 3u);
+    ASSERT_EQ(e.current_schedule.size(), 3u);
     EXPECT_EQ(e.current_schedule[2].saat, "Yeni Saat");
 }
 
@@ -614,6 +704,27 @@ TEST(SinavProgramiEkrani, GirdilerVeUretimOnDenetimleri) {
     EXPECT_EQ(uyarilar.son().mesaj, "Okul kapasitesi 0 görünüyor. Lütfen Salon Yönetimi'nden salonların oturma planlarını hazırlayın.");
 }
 
+// Sol paneldeki ölçüler: "Zorla" 50 px, sınıf kutuları yan yana 5, alt alta
+// 2 px aralıklı, "Tümünü Seç" sınıf kutularıyla aynı görünümde.
+TEST(SinavProgramiEkrani, SolPanelOlculeri) {
+    Ortam o;
+    E e;
+    e.resize(1200, 800);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, test::BEKLEME_SINIRI_MS));
+    EXPECT_EQ(e.chk_zorla->width(), 50);
+    EXPECT_EQ(e.chk_zorla->minimumWidth(), 50);
+    auto* izgara = qobject_cast<QGridLayout*>(e.scroll_siniflar->widget()->layout());
+    ASSERT_TRUE(izgara);
+    EXPECT_EQ(izgara->horizontalSpacing(), 5);
+    EXPECT_EQ(izgara->verticalSpacing(), 2);
+    ASSERT_GE(e.sinif_cbs.size(), 3u);
+    izgara->activate();   // bekleyen yerleşim hemen uygulanır
+    EXPECT_EQ(e.sinif_cbs[2]->y() - (e.sinif_cbs[0]->y() + e.sinif_cbs[0]->height()), 2);
+    EXPECT_EQ(e.chk_tum_siniflar->styleSheet(), e.sinif_cbs[0]->styleSheet());
+    EXPECT_EQ(e.chk_tum_siniflar->font(), e.sinif_cbs[0]->font());
+}
+
 TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     Ortam o;
     kit::test::UyariYakalayici uyarilar;
@@ -662,7 +773,7 @@ TEST(SinavProgramiEkrani, PdfPenceresindeLogoBaslikSimgesineBinmez) {
         E e;
         SecimliPdfPopup p(&e, {}, {"9-A", "10-A", "11-A", "HZ-A"}, "X");
         p.show();
-        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p, test::BEKLEME_SINIRI_MS));
         auto* logo = p.main_frame->findChild<QLabel*>("logo");
         auto* simge = p.main_frame->findChild<QLabel*>("baslik_simgesi");
         ASSERT_NE(logo, nullptr) << "assets/tovalin_logo.png bulunamadı";
@@ -693,7 +804,7 @@ TEST(SinavProgramiEkrani, TamEkranVeYakinlastirma) {
     e.current_schedule = ornek_takvim();
     e.tabloyu_yenile();
     e.toggle_fullscreen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e.is_fullscreen; }, 3000));
+    ASSERT_TRUE(test::bekle_ki([&] { return e.is_fullscreen; }));
     EXPECT_FALSE(gezinme.isVisible());
     EXPECT_EQ(bosluk, 0);
     EXPECT_EQ(e.lbl_edit_baslik->text(), "Sçl. Otrm. Dznl.:");
@@ -703,10 +814,11 @@ TEST(SinavProgramiEkrani, TamEkranVeYakinlastirma) {
     EXPECT_NEAR(e.zoom_factor, 0.40, 1e-9);
     e.zoom_in();
     EXPECT_NEAR(e.zoom_factor, 0.52, 1e-9);
-    QTest::qWait(300);
+    // Tam ekrana geçişin 100 ve 250 ms sonraki yeniden çizimleri bitsin.
+    ASSERT_TRUE(test::zamanlayicilar_calissin(250));
     e.toggle_fullscreen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.is_fullscreen; }, 3000));
-    QTest::qWait(300);
+    ASSERT_TRUE(test::bekle_ki([&] { return !e.is_fullscreen; }));
+    ASSERT_TRUE(test::zamanlayicilar_calissin(250));
     EXPECT_TRUE(gezinme.isVisible());
     EXPECT_EQ(bosluk, 20);
     EXPECT_EQ(e.zoom_factor, 1.0);

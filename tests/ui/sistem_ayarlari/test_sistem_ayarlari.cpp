@@ -1,10 +1,12 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
+#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "core/baslangic.h"
 #include "platform/masaustu/masaustu.h"
+#include "servisler/surum_denetcisi/surum_denetcisi.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/renkler/renkler.h"
@@ -61,10 +63,12 @@ struct SistemAyarlari : ::testing::Test {
         sistem_ayarlari::denetci_ayarla({});
         sistem_ayarlari::dosya_secici_ayarla({});
         sistem_ayarlari::baglanti_testi_ayarla(0, 0);
+        surum_denetcisi::zaman_asimi_ayarla(0);
         masaustu::acici_ayarla({});
-        // Arka plan işleri bitsin (sonraki teste taşmasın).
-        QTest::qWait(50);
-        QApplication::sendPostedEvents();
+        // Arka plan işleri ve ana iş parçacığına bıraktıkları dönüşler bitsin
+        // (sonraki teste taşmasın).
+        EXPECT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+        EXPECT_TRUE(test::zamanlayicilar_calissin(0));
     }
 
     SistemAyarlariEkrani* kur() {
@@ -126,11 +130,10 @@ TEST_F(SistemAyarlari, OtomatikDenetimYalnizSonDenetimOnSaattenEskiyse) {
         denetim_sayisi = 0;
         auto* e = kur();
         EXPECT_EQ(e->otomatik_denetim_basladi(), baslar) << son;
-        if (baslar) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return ayar_getir("son_guncelleme_kontrolu") != son; }, 5000)) << son;
-            EXPECT_EQ(ayar_getir("son_guncelleme_kontrolu"), "1800000000.5");
-        }
-        QTest::qWait(30);
+        // Denetim başladıysa iş sayacındadır; bitmesi beklenir.
+        EXPECT_EQ(arka_plan::calisan_is_sayisi() > 0 || denetim_sayisi.load() > 0, baslar) << son;
+        ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS)) << son;
+        if (baslar) EXPECT_EQ(ayar_getir("son_guncelleme_kontrolu"), "1800000000.5");
         EXPECT_EQ(denetim_sayisi.load(), baslar ? 1 : 0) << son;
         delete e;
     }
@@ -140,7 +143,7 @@ TEST_F(SistemAyarlari, OtomatikDenetimYalnizSonDenetimOnSaattenEskiyse) {
     denetim_sayisi = 0;
     auto* e = kur();
     EXPECT_FALSE(e->otomatik_denetim_basladi());
-    QTest::qWait(30);
+    EXPECT_EQ(arka_plan::calisan_is_sayisi(), 0);
     EXPECT_EQ(denetim_sayisi.load(), 0);
     delete e;
 }
@@ -150,7 +153,7 @@ TEST_F(SistemAyarlari, OtomatikDenetimYeniSurumuKaydederButonuAmberYapar) {
     cevap = {true, "2.0", true, "ms-windows-store://pdp/?ProductId=9NTEST", "Yeni sınav türleri"};
     kit::test::MesajYakalayici kutular;
     auto* e = kur();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->guncelleme_durumu() == "bekleyen"; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return e->guncelleme_durumu() == "bekleyen"; }));
     EXPECT_TRUE(amber_mi(e));
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"2.0", "ms-windows-store://pdp/?ProductId=9NTEST",
                                                     "Yeni sınav türleri", "True"}));
@@ -171,7 +174,7 @@ TEST_F(SistemAyarlari, EkrandanAyrilinincaDaCevapKaydedilir) {
     EXPECT_TRUE(e->otomatik_denetim_basladi());
     delete e;
     m.unlock();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ayar_getir("bekleyen_guncelleme_surum") == "3.1"; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return ayar_getir("bekleyen_guncelleme_surum") == "3.1"; }));
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"3.1", "L", "N", "False"}));
 }
 
@@ -179,7 +182,7 @@ TEST_F(SistemAyarlari, BaglantiTestiYerelDinleyiciyleGecerKapaliPortaHataVerir) 
     QTcpServer dinleyici;
     ASSERT_TRUE(dinleyici.listen(QHostAddress::LocalHost, 0));
     kurulum::yaz(kurulum::BAGLANTI_TEST_SUNUCUSU, "127.0.0.1");
-    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), test::BEKLEME_SINIRI_MS);
     bekleyen_yaz("1.9");   // el ile denetim bunu temizlemeli
     ayar_kaydet("bekleyen_guncelleme_surum", std::string(""));
     kit::test::UyariYakalayici uyarilar;
@@ -192,7 +195,7 @@ TEST_F(SistemAyarlari, BaglantiTestiYerelDinleyiciyleGecerKapaliPortaHataVerir) 
     EXPECT_EQ(e->btn_guncelleme->property("glif").toInt(), 0xE895);
     EXPECT_FALSE(e->btn_guncelleme->isEnabled());
     EXPECT_EQ(e->guncelleme_durumu(), "test");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uyarilar.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return uyarilar.sayi() > 0; }));
     EXPECT_EQ(uyarilar.son().baslik, "Sistem Güncel");
     EXPECT_EQ(uyarilar.son().mesaj, "Yeni güncelleme bilgisi alınmadı. Sisteminiz en güncel sürümde çalışmaktadır.");
     EXPECT_EQ(uyarilar.son().sure, 3500);
@@ -205,10 +208,10 @@ TEST_F(SistemAyarlari, BaglantiTestiYerelDinleyiciyleGecerKapaliPortaHataVerir) 
     // Kapalı port: buton eski haline döner, "Bağlantı Hatası" 4000 ms, denetim yok.
     const quint16 port = dinleyici.serverPort();
     dinleyici.close();
-    sistem_ayarlari::baglanti_testi_ayarla(port, 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(port, test::BEKLEME_SINIRI_MS);
     uyarilar.temizle();
     e->btn_guncelleme->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uyarilar.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return uyarilar.sayi() > 0; }));
     EXPECT_EQ(uyarilar.son().baslik, "Bağlantı Hatası");
     EXPECT_EQ(uyarilar.son().mesaj,
               "İşleme devam edebilmek için internet bağlantısına ihtiyacınız var. Lütfen ağınızı kontrol edip tekrar "
@@ -225,7 +228,7 @@ TEST_F(SistemAyarlari, ElIleDenetimYeniSurumuSorarMagazaAcilincaBekleyenTemizlen
     QTcpServer dinleyici;
     ASSERT_TRUE(dinleyici.listen(QHostAddress::LocalHost, 0));
     kurulum::yaz(kurulum::BAGLANTI_TEST_SUNUCUSU, "127.0.0.1");
-    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), test::BEKLEME_SINIRI_MS);
     kurulum::yaz(kurulum::MAGAZA_UYGULAMA_LINKI, "ms-windows-store://pdp/?ProductId=9NTEST");
     std::vector<QString> acilan;
     masaustu::acici_ayarla([&](const QString& a) {
@@ -237,7 +240,7 @@ TEST_F(SistemAyarlari, ElIleDenetimYeniSurumuSorarMagazaAcilincaBekleyenTemizlen
     kutular.yanitla({false});   // ilk soruya "Hayır"
     auto* e = kur();
     e->btn_guncelleme->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_EQ(kutular.son().baslik, "Yeni Güncelleme Mevcut");
     EXPECT_EQ(kutular.son().cozulen_tip, "askyesno");
     EXPECT_EQ(kutular.son().mesaj,
@@ -253,7 +256,7 @@ TEST_F(SistemAyarlari, ElIleDenetimYeniSurumuSorarMagazaAcilincaBekleyenTemizlen
     kutular.temizle();
     e->btn_guncelleme->click();
     EXPECT_EQ(e->btn_guncelleme->text(), " Bağlantı Kontrol Ediliyor...");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 5000));
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_EQ(kutular.son().baslik, "Yeni Güncelleme Mevcut");
     EXPECT_EQ(acilan, std::vector<QString>{"ms-windows-store://pdp/?ProductId=9NTEST"});
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"", "", "", ""}));
@@ -271,14 +274,15 @@ TEST_F(SistemAyarlari, ElIleDenetimYerelHttpsUcNoktasiyla) {
     kurulum::yaz(kurulum::GUNCELLEME_API_ANAHTARI, "anahtar-ÇĞ");
     kurulum::yaz(kurulum::MAGAZA_UYGULAMA_LINKI, "ms-windows-store://pdp/?ProductId=9NTEST");
     sistem_ayarlari::denetci_ayarla({});   // gerçek denetçi
+    surum_denetcisi::zaman_asimi_ayarla(test::BEKLEME_SINIRI_MS);   // yüklü makinede de yetişsin
     QTcpServer dinleyici;
     ASSERT_TRUE(dinleyici.listen(QHostAddress::LocalHost, 0));
     kurulum::yaz(kurulum::BAGLANTI_TEST_SUNUCUSU, "127.0.0.1");
-    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), 3000);
+    sistem_ayarlari::baglanti_testi_ayarla(dinleyici.serverPort(), test::BEKLEME_SINIRI_MS);
     kit::test::MesajYakalayici kutular(false);
     auto* e = kur();
     e->btn_guncelleme->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kutular.sayi() > 0; }, 15000));
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; }));
     EXPECT_EQ(kutular.son().baslik, "Yeni Güncelleme Mevcut");
     EXPECT_TRUE(amber_mi(e));
     EXPECT_EQ(bekleyen(), (std::vector<std::string>{"1.1", "ms-windows-store://pdp/?ProductId=9NTEST", "Notlar", "True"}));

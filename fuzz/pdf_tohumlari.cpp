@@ -1,0 +1,220 @@
+// PDF okuyucusunun bulanık testi için tohum dosyaları üretir (araçlanmaz).
+//
+//   pdf_tohumlari <klasör>        # QT_QPA_PLATFORM=offscreen ile
+//
+// Testlerin PDF üreticileriyle (QPdfWriter) sınıf listesi, iki ders programı
+// düzeni, her çizim biçiminde birleştirilmiş hücreli ızgaralar, Form
+// XObject'e taşınmış, döndürülmüş/kırpılmış, şifreli ve kendini çağıran
+// formlu sayfalar yazar. Her dosyanın bir de "acik_" eşi vardır: akışlar
+// sıkıştırılmamış, nesne akışı yok, gömülü yazı tipi dosyaları atılmış;
+// içerik akışı düz metin olduğundan değişimler doğrudan çizim ve metin
+// işleçlerine dokunur (ve dosya küçüktür). Ayrıca elle kurulmuş küçük
+// sayfalar: Type0/Identity-H yazı tipi (/W, ToUnicode bfchar/bfrange),
+// /Differences'lı basit yazı tipi, Type3, metin durumu işleçleri, satır içi
+// resim, eğriler, kırpma yolları, iç içe formlar.
+#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "servisler/ders_plani_okuyucu/program_fiksturu.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Akışlar sıkıştırılmadan, nesne akışı kullanılmadan yazılır.
+void duz_yaz(QPDF& q, const fs::path& yol) {
+    QPDFWriter w(q, yol.string().c_str());
+    w.setStreamDataMode(qpdf_s_uncompress);
+    w.setObjectStreamMode(qpdf_o_disable);
+    w.setDeterministicID(true);
+    w.write();
+}
+
+// Akışları açar, nesne akışlarını kaldırır, gömülü yazı tipi dosyalarını atar.
+void acik_esini_yaz(const fs::path& giris, const fs::path& cikis) {
+    QPDF q;
+    q.processFile(giris.string().c_str());
+    for (QPDFObjectHandle o : q.getAllObjects()) {
+        if (!o.isDictionary() || !o.getKey("/Type").isNameAndEquals("/FontDescriptor")) continue;
+        for (const char* k : {"/FontFile", "/FontFile2", "/FontFile3"}) o.removeKey(k);
+    }
+    duz_yaz(q, cikis);
+}
+
+QPDFObjectHandle ad(const char* a) { return QPDFObjectHandle::newName(a); }
+QPDFObjectHandle dizi(const std::string& metin) { return QPDFObjectHandle::parse(metin); }
+
+// Tek sayfalık, kaynakları ve içeriği elle verilmiş PDF.
+void elle_yaz(const fs::path& yol, const std::string& kaynaklar, const std::vector<std::string>& icerikler,
+              const std::string& sayfa_ekleri) {
+    QPDF q;
+    q.emptyPDF();
+    QPDFObjectHandle sayfa = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] " + sayfa_ekleri + " >>");
+    sayfa.replaceKey("/Resources", QPDFObjectHandle::parse(&q, kaynaklar));
+    QPDFObjectHandle akislar = QPDFObjectHandle::newArray();
+    for (const std::string& i : icerikler) akislar.appendItem(QPDFObjectHandle::newStream(&q, i));
+    sayfa.replaceKey("/Contents", akislar);
+    QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+    duz_yaz(q, yol);
+}
+
+void elle_kurulanlar(const fs::path& klasor) {
+    const std::string tounicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "2 beginbfchar <0003> <0020> <0010> <00A0> endbfchar\n"
+        "2 beginbfrange <0024> <003D> <0041> <0040> <0042> [<0130> <015E> <0009>] endbfrange\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    {   // Type0 / Identity-H
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle tu = q.makeIndirectObject(QPDFObjectHandle::newStream(&q, tounicode));
+        QPDFObjectHandle yazi = QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type0 /BaseFont /Arimo /Encoding /Identity-H "
+            "/DescendantFonts [ << /Type /Font /Subtype /CIDFontType2 /BaseFont /Arimo /DW 600 "
+            "/W [ 3 [ 278 ] 16 [ 278 ] 36 61 667 64 [ 600 700 278 ] ] "
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >> ] >>");
+        yazi.replaceKey("/ToUnicode", tu);
+        QPDFObjectHandle kaynaklar = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle fontlar = QPDFObjectHandle::newDictionary();
+        fontlar.replaceKey("/F1", q.makeIndirectObject(yazi));
+        kaynaklar.replaceKey("/Font", fontlar);
+        QPDFObjectHandle sayfa = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+        sayfa.replaceKey("/Resources", kaynaklar);
+        sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(
+                                          &q, "BT /F1 10 Tf 1 0 0 1 50 780 Tm <00240025000300260027> Tj\n"
+                                              "0 -14 Td [<0024> -250 <0025> 1200 <0003> <0040> 3 <0041>] TJ\n"
+                                              "14 TL T* <0042001000240003> Tj 2 Tc 3 Tw 90 Tz 1.5 Ts <00240003> Tj ET\n"
+                                              "40 700 m 300 700 l 300 650 l 40 650 l h S 170 700 m 170 650 l S\n"));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+        duz_yaz(q, klasor / "elle_type0.pdf");
+    }
+    elle_yaz(klasor / "elle_basit.pdf",
+             "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 90 "
+             "/Widths [278 278 355 556 556 889 667 191 333 333 389 584 278 333 278 278 556 556 556 556 556 556 556 "
+             "556 556 556 278 278 584 584 584 556 1015 667 667 722 722 667 611 778 722 278 500 667 556 833 722 778 "
+             "667 778 722 667 611 722 667 944 667 667 611] "
+             "/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [32 /A 65 /space 66 /nbspace] >> >> "
+             "/F2 << /Type /Font /Subtype /TrueType /BaseFont /Arial /FirstChar 32 /LastChar 33 /Widths [250] "
+             "/FontDescriptor << /Type /FontDescriptor /MissingWidth 500 /Flags 32 >> >> "
+             "/F3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+             "/CharProcs << >> /Encoding << /Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [500] >> "
+             ">> >>",
+             {"BT /F1 12 Tf 50 780 Td (AB CD ) Tj 0 -14 TD (EFGH) ' 1 2 (IJ KL) \" T* [(MN) -400 (OP)] TJ "
+              "/F3 10 Tf (a a) Tj ET\n",
+              "BT /F2 9 Tf 2 0 0 2 60 700 Tm (x y  z!) Tj ET q 0.5 0 0 0.5 10 10 cm 0 0 m 100 100 100 0 200 0 c "
+              "300 0 l 300 50 250 50 v 200 50 150 50 y S Q\n",
+              "q 10 10 200 200 re W n 20 20 100 50 re f 20 70 m 120 70 l 120 120 l b* "
+              "BI /W 2 /H 2 /BPC 8 /CS /G ID \x01\x02\x03\x04 EI Q 0 0 m 50 0 l << /Sozluk [1 2] >> 3 4 l S\n"},
+             "/Rotate 90 /CropBox [20 20 500 800]");
+    // Uç değerler: dev /FirstChar, /Rotate, CID ve /Differences kodları, dev ve
+    // minik sayılar (PDF sayılarında üs yazımı yoktur).
+    const std::string dev = "1" + std::string(38, '0') + ".0", minik = "0." + std::string(37, '0') + "1";
+    elle_yaz(klasor / "elle_uc_degerler.pdf",
+             "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+             "/FirstChar 9223372036854775807 /Widths [667 (x) 667 722] "
+             "/Encoding << /Differences [4294967295 /space 9223372036854775807 /nbspace -5 /space] >> >> "
+             "/F2 << /Type /Font /Subtype /Type0 /Encoding /Identity-H /DescendantFonts [ << /DW -" + dev +
+                 " /W [4294967295 [1 2] 9223372036854775807 0 5 -9223372036854775808 [3]] >> ] >> >> >>",
+             {"BT /F1 " + dev + " Tf " + dev + " Tz " + dev + " Tc (AB CD) Tj /F2 -" + dev + " Tf [(\\000 ) -" + dev +
+                  " (\\377\\377)] TJ ET\n" + dev + " 0 0 " + dev + " " + dev + " -" + dev +
+                  " cm 0 0 m 1 0 l 1 1 l 0 1 l h S -" + minik + " 0 0 0 0 0 cm 0 0 1 1 re f\n"},
+             "/Rotate 9999999990 /CropBox [" + dev + " -" + dev + " -" + dev + " " + dev + "]");
+    {   // İç içe formlar (biri /Matrix'li, biri kaynaksız) ve Rotate -270
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle ic = q.makeIndirectObject(QPDFObjectHandle::newStream(&q, "0 0 m 80 0 l 80 40 l 0 40 l s\n"));
+        ic.getDict().replaceKey("/Type", ad("/XObject"));
+        ic.getDict().replaceKey("/Subtype", ad("/Form"));
+        ic.getDict().replaceKey("/BBox", dizi("[0 0 100 100]"));
+        ic.getDict().replaceKey("/Matrix", dizi("[0 1 -1 0 100 0]"));
+        QPDFObjectHandle dis = q.makeIndirectObject(
+            QPDFObjectHandle::newStream(&q, "q /Ic Do Q 1 0 0 1 100 0 cm /Ic Do 0 0 m 0 100 l S\n"));
+        dis.getDict().replaceKey("/Type", ad("/XObject"));
+        dis.getDict().replaceKey("/Subtype", ad("/Form"));
+        dis.getDict().replaceKey("/BBox", dizi("[0 0 300 300]"));
+        QPDFObjectHandle xler = QPDFObjectHandle::newDictionary();
+        xler.replaceKey("/Ic", ic);
+        xler.replaceKey("/Dis", dis);
+        QPDFObjectHandle kaynaklar = QPDFObjectHandle::newDictionary();
+        kaynaklar.replaceKey("/XObject", xler);
+        dis.getDict().replaceKey("/Resources", kaynaklar);
+        QPDFObjectHandle sayfa =
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] /Rotate -270 /CropBox [0 0 400 400] >>");
+        sayfa.replaceKey("/Resources", kaynaklar);
+        sayfa.replaceKey("/Contents",
+                         QPDFObjectHandle::newStream(&q, "q 1 0 0 1 50 500 cm /Dis Do Q 50 50 400 300 re 250 50 m "
+                                                         "250 350 l 50 200 m 450 200 l B\n"));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+        duz_yaz(q, klasor / "elle_formlar.pdf");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication uygulama(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "kullanım: %s <klasör>\n", argv[0]);
+        return 2;
+    }
+    const fs::path klasor = argv[1];
+    fs::create_directories(klasor);
+    std::vector<fs::path> uretilen;
+    auto yol = [&](const std::string& ad) {
+        uretilen.push_back(klasor / ad);
+        return (klasor / ad).string();
+    };
+    try {
+        fikstur::sinif_listesi_yaz(yol("eokul_sinif_listesi.pdf"), 2, 6);
+        program_fiksturu::eokul_programi_yaz(yol("eokul_programi.pdf"),
+                                             {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
+        program_fiksturu::lejantli_program_yaz(yol("lejantli_program.pdf"),
+                                               {program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A")});
+
+        const fikstur::Izgara iz{{40, 120, 220, 300, 420}, {60, 80, 100, 140, 160}, {{1, 1, 2, 2}, {0, 3, 1, 1}}};
+        const std::pair<fikstur::CizimKipi, const char*> kipler[] = {
+            {fikstur::CizimKipi::Cizgi, "cizgi"},
+            {fikstur::CizimKipi::Dikdortgen, "dikdortgen"},
+            {fikstur::CizimKipi::DoluDikdortgen, "dolu_dikdortgen"},
+            {fikstur::CizimKipi::DoluCizgi, "dolu_cizgi"},
+            {fikstur::CizimKipi::KalemPoligonu, "kalem_poligonu"},
+        };
+        for (const auto& [kip, ad] : kipler) {
+            fikstur::PdfYapici y(yol(std::string("izgara_") + ad + ".pdf"));
+            y.yazi(45, 75, "Adı Soyadı", 9);
+            y.yazi(125, 95, "ÇAĞLA ŞAHİN", 9);
+            y.yazi(225, 120, "Coğraﬁ", 9);
+            y.izgara(iz, kip);
+            y.cerceve(40, 200, 300, 230);
+            y.bitir();
+        }
+        const std::string kaynak = (klasor / "izgara_cizgi.pdf").string();
+        fikstur::form_xobjecte_tasi(kaynak, yol("form.pdf"));
+        for (int d : {90, 180, 270})
+            fikstur::sayfayi_dondur(kaynak, yol("donmus_" + std::to_string(d) + ".pdf"), d, {20, 30, 500, 700});
+        fikstur::sifrele(kaynak, yol("sifreli_bos_parola.pdf"), "", "sahip");
+        fikstur::sifrele(kaynak, yol("sifreli_parolali.pdf"), "kullanici", "sahip");
+        fikstur::kendini_cagiran_form_ekle(kaynak, yol("kendini_cagiran.pdf"));
+
+        for (const fs::path& p : std::vector<fs::path>(uretilen))
+            if (p.filename().string().rfind("sifreli_", 0) != 0)
+                acik_esini_yaz(p, klasor / ("acik_" + p.filename().string()));
+        elle_kurulanlar(klasor);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tohum üretilemedi: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
