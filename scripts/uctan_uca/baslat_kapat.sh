@@ -12,7 +12,8 @@
 # Kilitlenemedi" kutusuyla düz ve sağlam kalır; ~19 MB'lık bir okul
 # veritabanıyla (bench_baslangic derlenmişse) kapatılan pencere hemen kalkar,
 # kapanış bir yedek ve sonraki açılışın açtığı şifreli bir dosya bırakır
-# (açılış ve kapanış süreleri yazılır).
+# (açılış ve kapanış süreleri yazılır); kapanış sürerken yeniden başlatılan
+# kopya kilidin bırakılmasını bekler, sonra açılır.
 #
 # Kullanım: scripts/uctan_uca/baslat_kapat.sh [derleme_klasoru] [cikti_klasoru] [ekran_no]
 set -euo pipefail
@@ -340,6 +341,39 @@ with tempfile.NamedTemporaryFile(suffix=".db") as f:
 print("şifreli veritabanı ve yedek sağlam: 1536 öğrenci, 40 salon + şablon, 100 dağıtım")
 PY
   done
+
+  echo "-- kapanış sürerken yeniden açılış: yeni kopya kilidi bekler, sonra açılır"
+  "$PROGRAM" > "$CIKTI/calisma8_3.log" 2>&1 &
+  PID=$!
+  pencereyi_bekle "Zelvo Tovalin" 300 $PID
+  W=$(xdotool search --onlyvisible --pid $PID --name "Zelvo Tovalin" | head -1)
+  KALKTI=$(kapat_ve_olc "$W")
+  # Pencere kalktı, yedek ve şifreleme sürüyor: hemen yeniden başlatılır.
+  T0=$(ms_simdi)
+  "$PROGRAM" > "$CIKTI/calisma8_4.log" 2>&1 &
+  PID2=$!
+  set +e; wait $PID; KOD=$?; set -e
+  T1=$(ms_simdi)
+  [ "$KOD" -eq 0 ] || { echo "HATA: kapanış kodu $KOD"; cat "$CIKTI/calisma8_3.log"; exit 1; }
+  for _ in $(seq 1 1200); do
+    xdotool search --onlyvisible --pid $PID2 --name "Zelvo Tovalin" >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  T2=$(ms_simdi)
+  xdotool search --onlyvisible --pid $PID2 --name "Zelvo Tovalin" >/dev/null 2>&1 ||
+    { echo "HATA: yeniden açılan kopyanın penceresi görünmedi"; cat "$CIKTI/calisma8_4.log"; exit 1; }
+  grep -q "Açılış hatası" "$CIKTI/calisma8_4.log" && { echo "HATA: yeniden açılış reddedildi"; exit 1; }
+  grep -q "kapanışın bitmesi bekleniyor" "$CIKTI/calisma8_4.log" ||
+    { echo "HATA: yeniden açılış kapanışın bitmesini beklemedi"; cat "$CIKTI/calisma8_4.log"; exit 1; }
+  echo "kapat -> pencere kalktı $KALKTI ms; yeniden başlatılan kopya kapanışı bekledi (önceki kopya" \
+       "~$((T1 - T0)) ms sonra bitti), penceresi ~$((T2 - T0)) ms sonra göründü"
+  pencereyi_bekle "Zelvo Tovalin" 100 $PID2
+  kapat_tikla
+  set +e; wait $PID2; KOD=$?; set -e
+  [ "$KOD" -eq 0 ] || { echo "HATA: yeniden açılan kopyanın kapanış kodu $KOD"; exit 1; }
+  YEDEKLER=("$ANA"/Yedekler/yedek_*.db)
+  [ ${#YEDEKLER[@]} -eq 4 ] || { echo "HATA: 4 yedek bekleniyordu: ${YEDEKLER[*]}"; exit 1; }
+  head -c 6 "$DB" | grep -q "gAAAAA" || { echo "HATA: veritabanı şifreli değil"; exit 1; }
   guven_listesi_kalmadi
   rm -rf "$EV"
 fi
