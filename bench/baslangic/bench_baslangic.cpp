@@ -22,7 +22,8 @@
 //   yukleme    süreç başlatıldı, kütüphaneler yüklendi, main'e gelindi
 //   hazirlik   modüller, tek kopya kilidi, veri klasörü
 //   uygulama   QApplication kuruldu (veritabanı bu sırada çözülür)
-//   cozme      veritabanının kilidi açıldı     denetim   dosya denetimi
+//   cozme      belirteç doğrulandı ve çözüldü
+//   denetim    çözülen dosyanın denetimi (diske indirilirken) ve yerine taşınması
 //   veritabani hazırlığın sonundan ana iş parçacığının çözülmüş ve
 //              denetlenmiş veritabanını almasına (arada tema ve ilk ekranın
 //              veritabanından bağımsız hazırlığı)

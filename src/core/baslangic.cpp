@@ -140,10 +140,8 @@ void program_kilidini_al() {
     if (!program_kilidi) throw AcilisHatasi{acilis::zaten_acik_kutusu(), "programın başka bir kopyası açık"};
 }
 
-// Veritabanı dosyası kullanılabilir mi: klasöre ve dosyaya yazılabiliyor,
-// başka bir program kilitli tutmuyor, dosya sağlam (SQLite'ın hızlı
-// bütünlük denetimi). Bu denetim dosyaya yazmaz.
-void veritabanini_denetle() {
+// Veri klasörüne ve veritabanı dosyasına yazılabiliyor mu.
+void erisimi_denetle() {
     for (const std::string& yol : {ANA_KLASOR(), DB_NAME()}) {
         const bool klasor = yol == ANA_KLASOR();
         if (!klasor && !veritabani_var()) continue;
@@ -153,9 +151,13 @@ void veritabanini_denetle() {
                 throw acilis_hatasi(ariza::Tur::IzinYok, yol + ": " + ariza::errno_metni(hata));
         }
     }
-    if (!veritabani_var()) return;
+}
+
+// Veritabanı dosyası sağlam mı (SQLite'ın hızlı bütünlük denetimi), başka
+// bir program kilitli tutmuyor mu. Bu denetim dosyaya yazmaz.
+void dosyayi_denetle(const std::string& yol) {
     try {
-        vt::Baglanti db(DB_NAME());
+        vt::Baglanti db(yol);
         const auto satirlar = db.sorgula("PRAGMA quick_check");
         if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok")
             throw acilis_hatasi(ariza::Tur::Bozuk,
@@ -400,11 +402,30 @@ public:
     void baslat() {
         is_ = std::thread([this] {
             try {
-                const guvenlik::Sonuc cozme = veritabanini_coz(DB_NAME());
+                // Şifreli dosya: çözülen içerik, asıl dosyanın yerine
+                // geçmeden önce, diske inerken denetlenir; sağlam değilse
+                // şifreli dosya olduğu gibi kalır.
+                std::optional<AcilisHatasi> denetim_hatasi;
+                bool denetlendi = false;
+                const guvenlik::Sonuc cozme = veritabanini_coz(DB_NAME(), [&](const std::string& gecici) {
+                    adim_bitti(acilis::Adim::Cozuldu);
+                    try {
+                        dosyayi_denetle(gecici);
+                        denetlendi = true;
+                    } catch (const AcilisHatasi& h) {
+                        denetim_hatasi = h;
+                    } catch (const std::exception& e) {
+                        denetim_hatasi = acilis_hatasi(e);
+                    }
+                    return denetlendi;
+                });
+                if (denetim_hatasi) throw *denetim_hatasi;
                 if (!cozme.basarili()) throw AcilisHatasi{guvenlik::cozme_hatasi_kutusu(cozme), cozme.ayrinti};
                 bu_calismada_cozuldu = cozme.degisti;
-                adim_bitti(acilis::Adim::Cozuldu);
-                veritabanini_denetle();
+                if (!denetlendi) adim_bitti(acilis::Adim::Cozuldu);
+                erisimi_denetle();
+                // Düz dosya (ya da ilk açılış): yerinde denetlenir.
+                if (!denetlendi && veritabani_var()) dosyayi_denetle(DB_NAME());
                 adim_bitti(acilis::Adim::Denetlendi);
             } catch (const AcilisHatasi& h) {
                 hata_ = h;

@@ -59,8 +59,9 @@ guvenlik::KutuMetni zaten_acik_kutusu();
 enum class Adim {
     Hazirlandi,          // modüller, tek kopya kilidi, veri klasörü (QApplication'dan önce)
     UygulamaKuruldu,     // QApplication kuruldu
-    Cozuldu,             // veritabanının kilidi açıldı (veritabanı iş parçacığında)
-    Denetlendi,          // veritabanı dosyası denetlendi (veritabanı iş parçacığında)
+    Cozuldu,             // belirteç doğrulandı, içerik çözüldü (veritabanı iş parçacığında)
+    Denetlendi,          // dosya denetlendi; şifreliyse diske indi ve asıl dosyanın yerine geçti
+                         // (veritabanı iş parçacığında)
     VeritabaniHazir,     // ana iş parçacığı veritabanının hazırlığını aldı
     PencereKuruldu,      // ana pencere (gizli) kuruldu
     PencereGosterildi,   // pano yenilendi, pencere büyütülmüş gösterilme isteği verildi
