@@ -63,11 +63,17 @@ endfunction()
 
 function(tovalin_kaynaklari_kopyala)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/assets ${CMAKE_BINARY_DIR}/resimler)
-  foreach(f Arimo-Regular.ttf Arimo-Bold.ttf)
-    if(EXISTS /usr/share/fonts/truetype/croscore/${f})
-      configure_file(/usr/share/fonts/truetype/croscore/${f} ${CMAKE_BINARY_DIR}/assets/${f} COPYONLY)
+  # Arayüzün yazı tipleri (program bunları assets/'ten yükler, sistemde aramaz):
+  # Arial ve Times New Roman yerine Arimo ve Tinos, semboller için renkli emoji
+  # ve Symbola.
+  foreach(f croscore/Arimo-Regular.ttf croscore/Arimo-Bold.ttf croscore/Arimo-Italic.ttf
+            croscore/Arimo-BoldItalic.ttf croscore/Tinos-BoldItalic.ttf
+            noto/NotoColorEmoji.ttf ancient-scripts/Symbola_hint.ttf)
+    get_filename_component(ad ${f} NAME)
+    if(EXISTS /usr/share/fonts/truetype/${f})
+      configure_file(/usr/share/fonts/truetype/${f} ${CMAKE_BINARY_DIR}/assets/${ad} COPYONLY)
     else()
-      message(WARNING "${f} bulunamadi (fonts-croscore kurulu mu?)")
+      message(WARNING "${f} bulunamadi (scripts/install-deps.sh calistirildi mi?)")
     endif()
   endforeach()
   file(GLOB varliklar ${CMAKE_SOURCE_DIR}/assets/* )

@@ -9,7 +9,8 @@ PAKETLER=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libpoppler-qt6-dev libqpdf-dev
   libssl-dev libsqlite3-dev nlohmann-json3-dev
-  fonts-croscore fonts-dejavu-core fonts-symbola fonts-material-design-icons-iconfont
+  fonts-croscore fonts-dejavu-core fonts-symbola fonts-material-design-icons-iconfont fonts-noto-color-emoji
+  qt6-translations-l10n
   xvfb x11-utils xdotool imagemagick poppler-utils
   xdg-utils
   python3 python3-cryptography python3-xlwt python3-xlrd

@@ -3,10 +3,10 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
 #include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/qt_turkcesi.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "platform/windows_uyum/windows_uyum.h"
 #include "servisler/guvenlik/guvenlik.h"
-#include "arayuz/pencere_kiti/test_kancalari.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/program_kilidi.h"
@@ -16,11 +16,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
 #include <QMetaObject>
-#include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryFile>
@@ -85,29 +81,6 @@ void kutu_goster(const guvenlik::KutuMetni& k) {
     } else {
         std::cerr << k.baslik << ": " << k.metin << std::endl;
     }
-}
-
-// Uçtan uca ve alt süreç testleri için: TOVALIN_TEST_KUTU_KAYDI bir dosya
-// yolu ise her mesaj kutusu gösterildiğinde başlığı, metni ve türü o dosyaya
-// bir JSON satırı olarak eklenir ve kutu "Tamam" (sorularda "Evet") ile
-// kapatılır. Değişken yoksa hiçbir şey yapılmaz.
-void test_kutu_kaydini_kur() {
-    const char* yol = std::getenv("TOVALIN_TEST_KUTU_KAYDI");
-    if (!yol || !*yol) return;
-    const QString dosya = QString::fromLocal8Bit(yol);
-    kit::test::mesaj_kancasi_kur([dosya](OzelMesajKutusu& k) {
-        QJsonObject o;
-        o.insert(QStringLiteral("baslik"), k.windowTitle());
-        o.insert(QStringLiteral("mesaj"), k.property("ham_mesaj").toString());
-        o.insert(QStringLiteral("tip"), k.tip());
-        QFile f(dosya);
-        if (f.open(QIODevice::Append)) {
-            f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
-            f.close();
-        }
-        QPushButton* b = k.buton(k.tip() == QStringLiteral("askyesno") ? QStringLiteral("Evet") : QStringLiteral("Tamam"));
-        if (b) b->click();
-    });
 }
 
 // Açılışı durduran arıza: kutusu ve konsol ayrıntısıyla.
@@ -520,8 +493,7 @@ int programi_calistir(int argc, char** argv) {
     }
 
     QApplication uygulama(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi"));
-    test_kutu_kaydini_kur();
+    kit::qt_turkcesini_yukle();
     adim_bitti(acilis::Adim::UygulamaKuruldu);
 
     AcilisHatasi hata;

@@ -1,7 +1,7 @@
 // Açılış ve kapanış arızaları:
-//  - gerçek program (sinav_masasi) bir alt süreçte, bozuk, kilitli,
+//  - program (kutuları kaydeden test derlemesi) bir alt süreçte, bozuk, kilitli,
 //    yazılamayan, dolu diskte ya da ikinci kopya olarak açılır: kutuyu
-//    gösterir (TOVALIN_TEST_KUTU_KAYDI ile yakalanır), 1 ile biter, çökmez,
+//    gösterir (TOVALIN_TEST_KUTU_KAYDI dosyasına yazılır), 1 ile biter, çökmez,
 //    dosyaya dokunmaz, güven listesini siler, kilidi bırakır;
 //  - kapanış adımları sürerken başka bir süreçten gelen yazma kaybolmaz;
 //  - kapanışta şifreleme başarısız olursa kullanıcıya nedeni söylenir.
@@ -75,7 +75,7 @@ Calisma programi_alt_surecte_ac(const fs::path& ev, std::function<void()> alt_su
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (alt_surec_ayari) p.setChildProcessModifier(alt_surec_ayari);
-    p.start(QString::fromStdString((test::derleme_koku() / "sinav_masasi").string()), {});
+    p.start(QString::fromStdString((test::derleme_koku() / "tests" / "sinav_masasi_kutu_kayitli").string()), {});
     Calisma c;
     if (!p.waitForStarted(60000)) return c;
     if (!p.waitForFinished(300000)) {
@@ -230,6 +230,9 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
         EXPECT_EQ(c.kod, 1) << c.cikti.toStdString();
         EXPECT_EQ(c.cikti.indexOf("terminate called"), -1) << c.cikti.toStdString();
         ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+        // Uygulamanın görünen adı ayarlanmaz: pencere yöneticisi başlıkların
+        // sonuna hiçbir şey eklemez, her başlık olduğu gibi görünür.
+        EXPECT_EQ(c.kutular[0]["gorunen_ad"].toString(), c.kutular[0]["uygulama_adi"].toString());
         EXPECT_EQ(c.kutular[0]["baslik"].toString().toStdString(), d.baslik);
         EXPECT_EQ(c.kutular[0]["tip"].toString(), QStringLiteral("error"));
         const std::string metin = c.kutular[0]["mesaj"].toString().toStdString();

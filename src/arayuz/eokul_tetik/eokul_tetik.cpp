@@ -1,6 +1,7 @@
 #include "arayuz/eokul_tetik/eokul_tetik.h"
 
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
+#include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
 #include "servisler/liste_pdf_yenileyici/liste_pdf_yenileyici.h"
@@ -9,7 +10,6 @@
 #include "ui/ana_pano/ana_pano_ekrani.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -19,16 +19,10 @@ namespace eokul_tetik {
 
 namespace {
 
-DosyaSecici& secici() {
-    static DosyaSecici s;
-    return s;
-}
-
 QString dosya_sec(QWidget* ust) {
-    if (secici()) return secici()(ust);
-    return QFileDialog::getOpenFileName(
-        ust, QStringLiteral("e-Okul Sınıf Listesi Seçin"), QString(),
-        QStringLiteral("Excel ve PDF (*.xlsx *.xls *.csv *.pdf);;Excel (*.xlsx *.xls *.csv);;PDF (*.pdf)"));
+    return kit::acilacak_dosyayi_sec(
+        ust, {QStringLiteral("eokul"), QStringLiteral("e-Okul Sınıf Listesi Seçin"),
+              QStringLiteral("Excel ve PDF (*.xlsx *.xls *.csv *.pdf);;Excel (*.xlsx *.xls *.csv);;PDF (*.pdf)"), {}});
 }
 
 AnaPanoEkrani* pano_bul(QWidget* ana_pencere) {
@@ -39,8 +33,6 @@ AnaPanoEkrani* pano_bul(QWidget* ana_pencere) {
 }
 
 }  // namespace
-
-void dosya_secici_ayarla(DosyaSecici s) { secici() = std::move(s); }
 
 void buton_eokul_tetikle(EkranBaglami& baglam) {
     QString yol;

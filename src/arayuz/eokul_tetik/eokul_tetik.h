@@ -16,8 +16,4 @@ namespace eokul_tetik {
 // ekranını tazeler. Hiçbir hata dışarı çıkmaz.
 void buton_eokul_tetikle(EkranBaglami& baglam);
 
-// Dosya seçici (testler değiştirir). Boş metin: vazgeçildi.
-using DosyaSecici = std::function<QString(QWidget* ust)>;
-void dosya_secici_ayarla(DosyaSecici secici);
-
 }  // namespace eokul_tetik

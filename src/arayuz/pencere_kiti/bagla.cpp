@@ -2,10 +2,18 @@
 
 #include "arayuz/pencere_kiti/tema.h"
 
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QPointer>
 #include <QFrame>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -40,6 +48,93 @@ SolPanel sol_panel_kur(QWidget* ust, int ust_bosluk) {
     auto* duzen = new QVBoxLayout(panel);
     duzen->setContentsMargins(10, ust_bosluk, 10, 10);
     return {panel, duzen};
+}
+
+int en_az_genislik(QWidget* w, int genislik) {
+    w->ensurePolished();
+    const int g = std::max(genislik, w->sizeHint().width());
+    w->setMinimumWidth(g);
+    return g;
+}
+
+namespace {
+
+// Menünün metin alanı dışında kalan genişlik (dolgu, kenarlık, açma oku).
+int menu_kenar_payi(QComboBox* menu) {
+    QStyleOptionComboBox o;
+    o.initFrom(menu);
+    o.editable = menu->isEditable();
+    o.frame = menu->hasFrame();
+    o.iconSize = menu->iconSize();
+    constexpr int OLCU = 1000;
+    o.rect = QRect(0, 0, OLCU, std::max(menu->height(), menu->minimumHeight()));
+    const QRect alan = menu->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, menu);
+    return OLCU - alan.width() + 2;  // metin alanın iki yanından 1 px içeride çizilir
+}
+
+class MenuGenisligi : public QObject {
+public:
+    MenuGenisligi(QComboBox* menu, int genislik, MenuOlcusu olcu, bool sabit)
+        : QObject(menu), menu_(menu), genislik_(genislik), olcu_(olcu), sabit_(sabit) {
+        menu->installEventFilter(this);
+        QObject::connect(menu, &QComboBox::currentIndexChanged, this, [this] { ayarla(); });
+        model_bagla();
+        ayarla();
+    }
+
+    void ayarla() {
+        if (menu_->model() != model_) model_bagla();
+        menu_->ensurePolished();
+        const QFontMetrics fm(menu_->font());
+        int metin = 0;
+        auto olc = [&](int i) {
+            int g = fm.horizontalAdvance(menu_->itemText(i));
+            if (!menu_->itemIcon(i).isNull()) g += menu_->iconSize().width() + 4;
+            metin = std::max(metin, g);
+        };
+        if (olcu_ == MenuOlcusu::EnUzunOge)
+            for (int i = 0; i < menu_->count(); ++i) olc(i);
+        if (menu_->currentIndex() >= 0) olc(menu_->currentIndex());
+        else metin = std::max(metin, fm.horizontalAdvance(menu_->placeholderText()));
+        const int g = std::max(genislik_, metin + menu_kenar_payi(menu_));
+        if (sabit_) {
+            if (menu_->minimumWidth() != g || menu_->maximumWidth() != g) menu_->setFixedWidth(g);
+        } else if (menu_->minimumWidth() != g) {
+            menu_->setMinimumWidth(g);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == menu_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+                           e->type() == QEvent::Polish))
+            ayarla();
+        return false;
+    }
+
+private:
+    void model_bagla() {
+        if (model_) QObject::disconnect(model_, nullptr, this, nullptr);
+        model_ = menu_->model();
+        if (!model_) return;
+        auto yenile = [this] { ayarla(); };
+        QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, yenile);
+        QObject::connect(model_, &QAbstractItemModel::rowsRemoved, this, yenile);
+        QObject::connect(model_, &QAbstractItemModel::modelReset, this, yenile);
+        QObject::connect(model_, &QAbstractItemModel::dataChanged, this, yenile);
+    }
+
+    QComboBox* menu_;
+    QPointer<QAbstractItemModel> model_;
+    int genislik_;
+    MenuOlcusu olcu_;
+    bool sabit_;
+};
+
+}  // namespace
+
+void menu_metnine_gore_genislik(QComboBox* menu, int genislik, MenuOlcusu olcu, bool sabit) {
+    new MenuGenisligi(menu, genislik, olcu, sabit);
 }
 
 QLabel* panel_basligi(const QString& metin, QWidget* ust) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QVBoxLayout;
@@ -32,6 +33,21 @@ struct SolPanel {
     QVBoxLayout* duzen;
 };
 SolPanel sol_panel_kur(QWidget* ust, int ust_bosluk = 10);
+
+// Verilen genişlik bir alt sınırdır: widget'ın metni (yazı tipi, dolgu ve
+// simgesiyle) sığmıyorsa en az genişliği metnin gerektirdiği kadar olur.
+// Yazı tipi ve stil sayfası verildikten sonra çağrılır. Genişliği döner.
+int en_az_genislik(QWidget* w, int genislik);
+
+// Açılır menünün genişliği en az `genislik`; metin sığmıyorsa menü metne göre
+// genişler (stil sayfasının dolgusu ve açma okunun yeri dahil). Ölçülen metin
+// öğelerin en uzunu ya da yalnız gösterilen metindir (seçili öğe, seçim yoksa
+// yer tutucu). Öğeler, seçim, yazı tipi ya da stil değiştikçe yeniden
+// ayarlanır. Sabit ölçüde menünün genişliği sabittir, aksi halde en az
+// genişliğidir.
+enum class MenuOlcusu { EnUzunOge, GosterilenMetin };
+void menu_metnine_gore_genislik(QComboBox* menu, int genislik, MenuOlcusu olcu = MenuOlcusu::EnUzunOge,
+                                bool sabit = true);
 
 // Sol panel başlığı: 14 px kalın, ortalı, RENK_METIN_ANA renginde, saydam zeminli.
 QLabel* panel_basligi(const QString& metin, QWidget* ust);

@@ -8,4 +8,5 @@ MesajKancasi& mesaj();
 UcluSoruKancasi& uclu();
 UyariKancasi& uyari();
 IlerlemeKancasi& ilerleme();
+DosyaSeciciKancasi& dosya_secici();
 }  // namespace kit::test::ic

@@ -23,10 +23,6 @@
 
 using renkler::RENK_METIN_ANA;
 
-namespace {
-constexpr int EKRANSIZ_BEKLEME_MS = 10000;
-}
-
 QString OzelMesajKutusu::metni_hazirla(const QString& mesaj) {
     QString s = mesaj;
     s.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));  // soldan sağa, örtüşmeden
@@ -249,16 +245,9 @@ bool ozel_mesaj_kutusu(const QString& baslik, const QString& mesaj, const QStrin
             kanca(*kutu);
             if (kutu) kutu->kapat(false);
         });
-    } else if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
-        // Ekransız çalışmada (testler) kimse cevaplamazsa sonsuza dek
-        // beklenmesin: bir süre sonra butonsuz kapanır ve iz bırakır.
-        QTimer::singleShot(EKRANSIZ_BEKLEME_MS, kutu, [kutu] {
-            if (!kutu) return;
-            std::fprintf(stderr, "ozel_mesaj_kutusu: cevapsiz kapatildi (ekransiz): %s\n",
-                         kutu->windowTitle().toUtf8().constData());
-            kutu->kapat(false);
-        });
     }
+    // Kanca yoksa kutu ancak kullanıcının cevabıyla kapanır; kendiliğinden
+    // kapanmaz.
     if (!bitti) dongu.exec();
     if (kutu) delete kutu.data();
     return sonuc;

@@ -4,10 +4,11 @@
 // bekler ve cevabı döner: "Tamam" ve "Evet" true, "Hayır" ve butonsuz kapanış
 // false. Bilinmeyen `tip` "info" gibi davranır.
 //
-// Testler kutuyu kit::test::MesajYakalayici (test_kancalari.h) ile gözler ve
-// cevaplar; hiçbir test modal kutuda beklemez. Ekransız (offscreen) çalışmada
-// kanca yokken cevaplanmayan kutu 10 s sonra butonsuz kapanır (false) ve
-// stderr'e bir satır yazar; testler asılı kalmaz.
+// Kutu hiçbir zaman kendiliğinden kapanmaz: kullanıcı cevaplayana kadar açık
+// kalır. Testler kutuyu kit::test::MesajYakalayici (test_kancalari.h) ile
+// gözler ve cevaplar; hiçbir test modal kutuda beklemez (test programlarının
+// ortak main'i, yakalayıcı kurmamış testler için kutuyu butonsuz kapatan bir
+// kanca kurar).
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"

@@ -108,9 +108,9 @@ OtomatikUyari::OtomatikUyari(QWidget* ekran, const UyariVaryanti& varyant, const
     auto* ic = new QVBoxLayout(panel_);
     ic->setContentsMargins(10, 15, 10, 15);
     ic->setSpacing(0);
-    baslik_ = new QLabel(gorunum_.sembol + QLatin1Char(' ') + baslik, panel_);
-    baslik_->setTextFormat(Qt::PlainText);
+    baslik_ = new QLabel(panel_);
     baslik_->setFont(yazi_tipi(14, true));
+    sembollu_metin_ayarla(baslik_, gorunum_.sembol + QLatin1Char(' ') + baslik);
     baslik_->setAlignment(Qt::AlignHCenter);
     baslik_->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(gorunum_.renk));
     ic->addWidget(baslik_, 0, Qt::AlignHCenter);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -110,18 +111,47 @@ QString uygulama_stil_sayfasi(Gorunum g) {
     return s;
 }
 
+namespace {
+
+const QString EMOJI_AILESI = QStringLiteral("Noto Color Emoji");
+const QString SEMBOL_AILESI = QStringLiteral("Symbola");
+
+// Windows yazı tiplerinin ölçüce eşi olan serbest karşılıkları.
+QString serbest_karsilik(const QString& aile) {
+    if (aile.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Arimo");
+    if (aile.compare(QStringLiteral("Times New Roman"), Qt::CaseInsensitive) == 0) return QStringLiteral("Tinos");
+    return aile;
+}
+
+}  // namespace
+
+QStringList yazi_aileleri(const QString& aile) { return {serbest_karsilik(aile), EMOJI_AILESI, SEMBOL_AILESI}; }
+
+QString yazi_ailesi_css(const QString& aile) {
+    QStringList l;
+    for (const QString& a : yazi_aileleri(aile)) l << QLatin1Char('"') + a + QLatin1Char('"');
+    return l.join(QStringLiteral(", "));
+}
+
+QString emoji_ailesi() { return EMOJI_AILESI; }
+
 void yazi_tiplerini_yukle() {
     static bool yuklendi = false;
-    if (yuklendi || !QCoreApplication::instance()) return;
+    if (yuklendi || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     yuklendi = true;
-    for (const char* f : {"assets/Arimo-Regular.ttf", "assets/Arimo-Bold.ttf"}) {
+    for (const char* f : {"assets/Arimo-Regular.ttf", "assets/Arimo-Bold.ttf", "assets/Arimo-Italic.ttf",
+                          "assets/Arimo-BoldItalic.ttf", "assets/Tinos-BoldItalic.ttf",
+                          "assets/NotoColorEmoji.ttf", "assets/Symbola_hint.ttf"}) {
         const QString yol = kaynak_yolunu_bul(QString::fromLatin1(f));
         if (QFileInfo::exists(yol)) QFontDatabase::addApplicationFont(yol);
     }
-    // Windows yazı tiplerinin ölçüce eşi olan serbest karşılıkları.
+    // Yalnız "Arial" adıyla istenen yazı tipleri (ör. QFont("Arial")) için.
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Arimo"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Tinos"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    // Yazı tipi verilmemiş her widget da aynı diziyle çizilsin (sistemin
+    // varsayılan yazı tipi makineden makineye değişir).
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setFont(yazi_tipi(12));
 }
 
 void temayi_uygula(Gorunum g) {
@@ -142,18 +172,51 @@ void temayi_uygula(Gorunum g) {
 void gorunum_degistir(const QString& tema_tercihi) { temayi_uygula(tema_tercihinden_gorunum(tema_tercihi)); }
 
 QFont yazi_tipi(int piksel, bool kalin, bool italik, const QString& aile) {
-    QFont f(aile);
+    QFont f;
+    f.setFamilies(yazi_aileleri(aile));
     f.setPixelSize(piksel > 0 ? piksel : 12);
     f.setBold(kalin);
     f.setItalic(italik);
     return f;
 }
 
+void sembollu_metin_ayarla(QLabel* etiket, const QString& metin) {
+    if (!etiket) return;
+    static const QChar SUNUM(0xFE0F);  // emoji sunum seçicisi
+    const QRawFont birincil = QRawFont::fromFont(etiket->font());
+    QString html;
+    bool zengin = false;
+    qsizetype i = 0;
+    while (i < metin.size()) {
+        // Bir karakter (gerekirse vekil çifti) ve ardından sunum seçicisi mi?
+        const qsizetype uzunluk = metin.at(i).isHighSurrogate() && i + 1 < metin.size() ? 2 : 1;
+        const QString karakter = metin.mid(i, uzunluk);
+        if (i + uzunluk < metin.size() && metin.at(i + uzunluk) == SUNUM &&
+            birincil.supportsCharacter(karakter.toUcs4().value(0))) {
+            html += QStringLiteral("<span style=\"font-family:'%1'\">%2</span>").arg(emoji_ailesi(), karakter + SUNUM);
+            zengin = true;
+            i += uzunluk + 1;
+            continue;
+        }
+        html += karakter.toHtmlEscaped();
+        i += uzunluk;
+    }
+    if (!zengin) {
+        etiket->setTextFormat(Qt::PlainText);
+        etiket->setText(metin);
+        return;
+    }
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    etiket->setTextFormat(Qt::RichText);
+    etiket->setText(QStringLiteral("<span style=\"white-space:pre-wrap\">") + html + QStringLiteral("</span>"));
+}
+
 QString buton_stili(const QString& dolgu, const QString& hover, const QString& yazi_rengi, int kose, int yazi_piksel,
                     bool kalin) {
     QString yazi;
     if (yazi_piksel > 0)
-        yazi = QStringLiteral(" font-family: Arial; font-size: %1px; font-weight: %2;")
+        yazi = QStringLiteral(" font-family: %1; font-size: %2px; font-weight: %3;")
+                   .arg(yazi_ailesi_css())
                    .arg(yazi_piksel)
                    .arg(kalin ? QStringLiteral("bold") : QStringLiteral("normal"));
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: %3px;%4 }\n"

@@ -9,8 +9,10 @@
 #include "ui/renkler/renkler.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 namespace kit {
 
@@ -33,13 +35,32 @@ Gorunum tema_tercihinden_gorunum(const QString& tema_tercihi);
 QPalette uygulama_paleti(Gorunum g);
 QString uygulama_stil_sayfasi(Gorunum g);
 
-// Arimo yazı tiplerini kaynak klasöründen yükler ve "Arial" adını Arimo'ya,
-// "Times New Roman"ı Tinos'a yönlendirir. Birden çok çağrı zararsızdır.
+// Programın yazı tipleri kaynak klasöründen (assets/) yüklenir, sistemde
+// hangi yazı tiplerinin kurulu olduğuna bakılmaz: "Arial" yerine Arimo,
+// "Times New Roman" yerine Tinos çizilir; bunlarda olmayan sembol ve emojiler
+// önce renkli emoji yazı tipinden (Noto Color Emoji), sonra Symbola'dan gelir.
+// Uygulamanın varsayılan yazı tipi de bu dizidir (12 px Arimo), böylece yazı
+// tipi verilmemiş widget'lar da aynı yazıyla çizilir. Birden çok çağrı zararsızdır.
 void yazi_tiplerini_yukle();
 
-// Piksel boyutlu yazı tipi (aile varsayılanı "Arial").
+// Bir aile adının (ör. "Arial") çizimde kullanılan aile dizisi: karşılığı olan
+// serbest yazı tipi, ardından emoji ve sembol yazı tipleri.
+QStringList yazi_aileleri(const QString& aile = QStringLiteral("Arial"));
+// Aynı dizi, stil sayfasının "font-family" değeri olarak.
+QString yazi_ailesi_css(const QString& aile = QStringLiteral("Arial"));
+// Renkli emoji yazı tipinin ailesi.
+QString emoji_ailesi();
+
+// Piksel boyutlu yazı tipi (aile varsayılanı "Arial"; aile dizisi yukarıdaki gibi).
 QFont yazi_tipi(int piksel, bool kalin = false, bool italik = false,
                 const QString& aile = QStringLiteral("Arial"));
+
+// Etikete metin koyar. Emoji olarak çizilmesi istenen bir sembolün (ardından
+// U+FE0F gelen karakter, ör. "ℹ️") karakteri etiketin yazı tipinde de varsa Qt
+// onu düz bir harf gibi çizer ("ℹ" Arimo'da "i" olur); böyle bir sembol
+// içeren metin, sembol renkli emoji yazı tipiyle çizilsin diye zengin metin
+// olarak konur. Başka her metin düz metin olarak kalır.
+void sembollu_metin_ayarla(QLabel* etiket, const QString& metin);
 
 // Dolgulu, yuvarlak köşeli buton stil sayfası (":hover" ile birlikte).
 // `yazi_piksel` > 0 ise yazı boyutunu ve kalınlığını da yazar.

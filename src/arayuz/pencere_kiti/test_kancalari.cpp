@@ -1,5 +1,6 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 
+#include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/kanca_deposu.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
@@ -27,12 +28,19 @@ IlerlemeKancasi& ilerleme() {
     static IlerlemeKancasi k;
     return k;
 }
+DosyaSeciciKancasi& dosya_secici() {
+    static DosyaSeciciKancasi k;
+    return k;
+}
 }  // namespace ic
 
 MesajKancasi mesaj_kancasi_kur(MesajKancasi kanca) { return std::exchange(ic::mesaj(), std::move(kanca)); }
 UcluSoruKancasi uclu_soru_kancasi_kur(UcluSoruKancasi kanca) { return std::exchange(ic::uclu(), std::move(kanca)); }
 UyariKancasi uyari_kancasi_kur(UyariKancasi kanca) { return std::exchange(ic::uyari(), std::move(kanca)); }
 IlerlemeKancasi ilerleme_kancasi_kur(IlerlemeKancasi kanca) { return std::exchange(ic::ilerleme(), std::move(kanca)); }
+DosyaSeciciKancasi dosya_secici_kancasi_kur(DosyaSeciciKancasi kanca) {
+    return std::exchange(ic::dosya_secici(), std::move(kanca));
+}
 
 // ------------------------------------------------------------ MesajYakalayici
 
@@ -123,6 +131,21 @@ int IlerlemeYakalayici::acik_sayi() const {
     for (const auto& p : pencereler_)
         if (p) ++n;
     return n;
+}
+
+// ------------------------------------------------------- DosyaSeciciYakalayici
+
+DosyaSeciciYakalayici::DosyaSeciciYakalayici(QString yanit) : yanit_(std::move(yanit)) {
+    dosya_secici_bellegini_sil();
+    eski_ = dosya_secici_kancasi_kur([this](QWidget* ust, const DosyaSecimi& s, const QString& klasor) {
+        kayitlar_.push_back({s.anahtar, s.baslik, s.filtre, klasor, ust});
+        return yanit_;
+    });
+}
+
+DosyaSeciciYakalayici::~DosyaSeciciYakalayici() {
+    dosya_secici_kancasi_kur(std::move(eski_));
+    dosya_secici_bellegini_sil();
 }
 
 }  // namespace kit::test

@@ -1,5 +1,5 @@
-// Testlerin mesaj kutularını, bildirimleri ve ilerleme pencerelerini
-// gözlemesi ve cevaplaması için kancalar. Bir kanca kuruluyken
+// Testlerin mesaj kutularını, bildirimleri, ilerleme pencerelerini ve dosya
+// seçicileri gözlemesi ve cevaplaması için kancalar. Bir kanca kuruluyken
 // ozel_mesaj_kutusu() kutuyu yine kurar ve gösterir, sonra kancayı çağırır;
 // kanca bir butona basmazsa kutu butonsuz kapanır (false). Böylece hiçbir
 // test modal bir kutuda beklemez.
@@ -22,6 +22,7 @@ class QWidget;
 namespace kit {
 class OtomatikUyari;
 class IlerlemePenceresi;
+struct DosyaSecimi;
 }  // namespace kit
 
 namespace kit::test {
@@ -41,6 +42,13 @@ UyariKancasi uyari_kancasi_kur(UyariKancasi kanca);
 
 using IlerlemeKancasi = std::function<void(IlerlemePenceresi&)>;
 IlerlemeKancasi ilerleme_kancasi_kur(IlerlemeKancasi kanca);
+
+// Dosya seçici: kanca kuruluyken pencere açılmaz; kanca isteği ve çözülmüş
+// açılış klasörünü alır, döndürdüğü yol seçilmiş sayılır (boş: vazgeçildi).
+using DosyaSeciciKancasi = std::function<QString(QWidget* ust, const DosyaSecimi& secim, const QString& klasor)>;
+DosyaSeciciKancasi dosya_secici_kancasi_kur(DosyaSeciciKancasi kanca);
+// Dosya seçicilerin oturum belleğini (son klasörler) siler.
+void dosya_secici_bellegini_sil();
 
 // ---- hazır yakalayıcılar (RAII: ömürleri boyunca kancayı kurar, sonra eskisini geri koyar)
 
@@ -128,6 +136,33 @@ public:
 private:
     std::vector<QPointer<IlerlemePenceresi>> pencereler_;
     IlerlemeKancasi eski_;
+};
+
+struct DosyaSecimKaydi {
+    QString anahtar;
+    QString baslik;
+    QString filtre;
+    QString klasor;  // seçicinin açılacağı klasör
+    QPointer<QWidget> ust;
+};
+
+class DosyaSeciciYakalayici {
+public:
+    // Her seçime `yanit` döner (boş: vazgeçildi). Kurulurken oturum belleği silinir.
+    explicit DosyaSeciciYakalayici(QString yanit = {});
+    ~DosyaSeciciYakalayici();
+    DosyaSeciciYakalayici(const DosyaSeciciYakalayici&) = delete;
+    DosyaSeciciYakalayici& operator=(const DosyaSeciciYakalayici&) = delete;
+
+    void yanit_ayarla(QString yanit) { yanit_ = std::move(yanit); }
+    const std::vector<DosyaSecimKaydi>& kayitlar() const { return kayitlar_; }
+    int sayi() const { return static_cast<int>(kayitlar_.size()); }
+    const DosyaSecimKaydi& son() const { return kayitlar_.back(); }
+
+private:
+    QString yanit_;
+    std::vector<DosyaSecimKaydi> kayitlar_;
+    DosyaSeciciKancasi eski_;
 };
 
 }  // namespace kit::test

@@ -2,13 +2,13 @@
 
 #include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
-#include <QFileDialog>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -19,11 +19,6 @@
 namespace sinif_ders_tetik {
 
 namespace {
-
-DosyaSecici& secici() {
-    static DosyaSecici s;
-    return s;
-}
 
 const char* const EKSIK_OGRENCI =
     "SİSTEMDE KAYITLI ÖĞRENCİ BULUNAMADI!\n\nDers programını (PDF) yüklemeden önce lütfen '1. ADIM' olan e-Okul "
@@ -37,8 +32,6 @@ void panoyu_yenile(QWidget* ana_pencere) {
 }
 
 }  // namespace
-
-void dosya_secici_ayarla(DosyaSecici s) { secici() = std::move(s); }
 
 std::string programi_cozumle(const std::string& dosya_yolu) {
     // Her okuyucu kendi sonucunu söyler: döndüyse onayladı; ProgramOkunamadi
@@ -87,9 +80,8 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
     }
 
     // 2. Dosya.
-    const QString baslik = QStringLiteral("Sınıf Ders Programı Seçin (PDF)");
-    const QString filtre = QStringLiteral("PDF (*.pdf)");
-    const QString yol = secici() ? secici()(ana, baslik, filtre) : QFileDialog::getOpenFileName(ana, baslik, QString(), filtre);
+    const QString yol = kit::acilacak_dosyayi_sec(
+        ana, {QStringLiteral("eokul"), QStringLiteral("Sınıf Ders Programı Seçin (PDF)"), QStringLiteral("PDF (*.pdf)"), {}});
     if (yol.isEmpty()) return;
 
     // 3. Modal ilerleme penceresi.

@@ -20,10 +20,6 @@ class QWidget;
 
 namespace sinif_ders_tetik {
 
-// Dosya seçici (testler değiştirir). Boş metin: vazgeçildi.
-using DosyaSecici = std::function<QString(QWidget* ust, const QString& baslik, const QString& filtre)>;
-void dosya_secici_ayarla(DosyaSecici secici);
-
 // İşçi iş parçacığının kararı: rapor metni ya da hata (std::exception).
 std::string programi_cozumle(const std::string& dosya_yolu);
 

@@ -41,10 +41,10 @@ void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure) {
         duzen->setContentsMargins(10, 0, 10, 0);
         duzen->setSpacing(0);
         duzen->addSpacing(20);
-        auto* ust = new QLabel(g.sembol + QLatin1Char(' ') + baslik, w);
+        auto* ust = new QLabel(w);
         ust->setObjectName(QStringLiteral("bildirimBaslik"));
-        ust->setTextFormat(Qt::PlainText);
         ust->setFont(kit::yazi_tipi(14, true));
+        kit::sembollu_metin_ayarla(ust, g.sembol + QLatin1Char(' ') + baslik);
         ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(g.renk));
         duzen->addWidget(ust, 0, Qt::AlignHCenter);
         duzen->addSpacing(5 + 10);

@@ -1,13 +1,13 @@
 #include "ui/ana_pano/ana_pano_ekrani.h"
 
 #include "arayuz/pencere_kiti/bagla.h"
+#include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,18 +31,12 @@ OgrenciGuncelleyici& tablo_guncelleyici() {
     static OgrenciGuncelleyici g;
     return g;
 }
-DosyaSecici& dosya_secici() {
-    static DosyaSecici s;
-    return s;
-}
 }  // namespace
 
 void ogrenci_guncelleyici_ayarla(OgrenciGuncelleyici pdf, OgrenciGuncelleyici tablo) {
     pdf_guncelleyici() = std::move(pdf);
     tablo_guncelleyici() = std::move(tablo);
 }
-
-void dosya_secici_ayarla(DosyaSecici secici) { dosya_secici() = std::move(secici); }
 
 void TekerlekliMenu::wheelEvent(QWheelEvent* olay) {
     const int delta = olay->angleDelta().y();
@@ -343,7 +337,8 @@ void AnaPanoEkrani::kart_ayarla(const QString& key, bool is_ok, const QString& d
         renk = QStringLiteral("#d48c00");
     }
     k.renk = renk;
-    k.lbl_baslik->setText(sembol + QLatin1Char(' ') + k.baslik_metni);
+    kit::sembollu_metin_ayarla(k.lbl_baslik, sembol + QLatin1Char(' ') + k.baslik_metni);
+    k.lbl_baslik->setMinimumHeight(k.lbl_baslik->sizeHint().height());  // renkli sembolün satırı kesilmez
     k.lbl_baslik->setStyleSheet(QStringLiteral("color: %1;").arg(renk));
     k.lbl_durum->setText(durum_metni);
     k.frame->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 10px; }")
@@ -502,8 +497,9 @@ void AnaPanoEkrani::unvan_satirini_guncelle() {
             l->setFont(kit::yazi_tipi(12, true));
             kit::yazi_rengi_bagla(l, renkler::RENK_METIN_ANA);
             auto* cb = new ana_pano::TekerlekliMenu(unvan_satiri);
-            cb->setFixedSize(150, 28);
+            cb->setFixedHeight(28);
             cb->setFont(kit::yazi_tipi(12));
+            kit::menu_metnine_gore_genislik(cb, 150);  // uzun ad soyad kesilmez
             connect(cb, &QComboBox::textActivated, this, [this, unvan](const QString& s) { unvan_ata(s, unvan); });
             connect(cb, &ana_pano::TekerlekliMenu::tekerlekle_secildi, this,
                     [this, unvan](const QString& s) { unvan_ata(s, unvan); });
@@ -541,14 +537,9 @@ void AnaPanoEkrani::unvan_ata(const QString& secim, const QString& unvan) {
 }
 
 void AnaPanoEkrani::buton_ogrenci_guncelle_tetikle() {
-    QString yol;
-    if (ana_pano::dosya_secici()) {
-        yol = ana_pano::dosya_secici()(this);
-    } else {
-        yol = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Öğrenci Listesi Seçin"), QString(),
-            QStringLiteral("Excel ve PDF (*.xlsx *.xls *.csv *.pdf);;Excel (*.xlsx *.xls *.csv);;PDF (*.pdf)"));
-    }
+    const QString yol = kit::acilacak_dosyayi_sec(
+        this, {QStringLiteral("eokul"), QStringLiteral("Öğrenci Listesi Seçin"),
+               QStringLiteral("Excel ve PDF (*.xlsx *.xls *.csv *.pdf);;Excel (*.xlsx *.xls *.csv);;PDF (*.pdf)"), {}});
     if (yol.isEmpty()) return;
     try {
         const bool pdf = yol.toLower().endsWith(QStringLiteral(".pdf"));

@@ -37,10 +37,6 @@ protected:
 using OgrenciGuncelleyici = std::function<std::string(const std::string& dosya_yolu)>;
 void ogrenci_guncelleyici_ayarla(OgrenciGuncelleyici pdf, OgrenciGuncelleyici tablo);
 
-// Dosya seçici (testler değiştirir). Boş metin: vazgeçildi.
-using DosyaSecici = std::function<QString(QWidget* ust)>;
-void dosya_secici_ayarla(DosyaSecici secici);
-
 }  // namespace ana_pano
 
 class AnaPanoEkrani : public QFrame {

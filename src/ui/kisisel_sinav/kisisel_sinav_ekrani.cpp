@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsRectItem>
@@ -56,14 +55,6 @@ QString sinav_etiketi(bool gozetmen) {
 void konsol(const std::string& satir) { std::cerr << satir << std::endl; }
 
 }  // namespace
-
-std::function<QString(QWidget*)>& KisiselSinavEkrani::dosya_secici() {
-    static std::function<QString(QWidget*)> secici = [](QWidget* ust) {
-        return QFileDialog::getOpenFileName(ust, QStringLiteral("Boş Sınav Kağıdını Seçin"), QString(),
-                                            QStringLiteral("PDF Dosyası (*.pdf)"));
-    };
-    return secici;
-}
 
 KisiselSinavEkrani::KisiselSinavEkrani(QWidget* master, QWidget* ust) : QWidget(ust), master_(master) {
     setObjectName(QStringLiteral("KisiselSinavEkrani"));
@@ -382,7 +373,9 @@ void KisiselSinavEkrani::pdf_sec() {
                                                    "Eskisini silip yeni bir sınav kağıdı yüklemek istiyor musunuz?")))
                 return;
         }
-        const QString yol = dosya_secici()(this);
+        const QString yol = kit::acilacak_dosyayi_sec(
+            this, {QStringLiteral("sinav_kagidi"), QStringLiteral("Boş Sınav Kağıdını Seçin"),
+                   QStringLiteral("PDF Dosyası (*.pdf)"), {}});
         if (yol.isEmpty()) return;
         pdf_yolu_ = yol;
         kutu_ogr_coords_.reset();

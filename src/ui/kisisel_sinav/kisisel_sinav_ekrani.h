@@ -72,8 +72,6 @@ public:
     static QString ders_buton_metni(const QString& anahtar, bool hazir, bool* kucuk = nullptr);
 
     // ---- testler için
-    // Dosya seçici (boş dönerse iptal). Varsayılanı sistemin dosya penceresi.
-    static std::function<QString(QWidget*)>& dosya_secici();
     const std::optional<kagit::SablonKutusu>& ogr_kutusu() const { return kutu_ogr_coords_; }
     const std::optional<kagit::SablonKutusu>& sinav_kutusu() const { return kutu_sinav_coords_; }
     QRectF kutu_yeri(const QString& tur) const;   // tuvaldeki dikdörtgen; yoksa boş

@@ -311,9 +311,11 @@ void OgrenciYonetimEkrani::satir_ekle(int sira, OgrenciSatiri kayit) {
     s->etiket = new QLabel(QString::number(sira) + QStringLiteral(". ") + s->okul_no + QStringLiteral(" | ") +
                                s->adi_soyadi + QStringLiteral(" (") + cinsiyet_harfi(s->cinsiyet) + QStringLiteral(")"),
                            s->kart);
-    s->etiket->setFixedWidth(280);
     s->etiket->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     s->etiket->setFont(kit::yazi_tipi(13));
+    // 280 bir alt sınırdır: uzun ad soyad kesilmez, etiket genişler.
+    s->etiket->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    kit::en_az_genislik(s->etiket, 280);
     ad_rengini_ayarla(*s);
     renkler::gorunum_degisince(s->etiket, [e = s->etiket] { etiketi_boya(e); }, false);
     d->addWidget(s->etiket);

@@ -215,9 +215,11 @@ void OgretmenYonetimEkrani::arayuzu_kur() {
         " border-bottom-right-radius:6px; }"
         "QComboBox#unvanMenusu::drop-down:hover { background:#8a5c00; }"));
     sil_butonu_ = new QPushButton(QStringLiteral("Öğretmeni Sil"), ust_satir_);
-    sil_butonu_->setFixedSize(100, 28);
+    sil_butonu_->setFixedHeight(28);
     sil_butonu_->setFont(kit::yazi_tipi(12, true));
     sil_butonu_->setStyleSheet(kit::buton_stili(renkler::RENK_HATA.renk, renkler::RENK_HATA.hover));
+    sil_butonu_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    kit::en_az_genislik(sil_butonu_, 100);
     sil_butonu_->setCursor(Qt::PointingHandCursor);
     u->addWidget(baslik_, 1);
     u->addWidget(unvan_menusu_);

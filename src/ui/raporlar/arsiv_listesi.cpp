@@ -1,5 +1,6 @@
 #include "ui/raporlar/arsiv_listesi.h"
 
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -129,11 +130,13 @@ void ArsivListesi::klasor_icerigi_doldur(QWidget* sekme, const QString& klasor) 
             ad->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(metin_rengi));
             auto* sil = new QPushButton(QStringLiteral(" Sil"));
             sil->setObjectName(QStringLiteral("dosya_sil"));
-            sil->setFixedSize(60, 28);
+            sil->setFixedHeight(28);
             sil->setFont(kit::yazi_tipi(11, true));
             sil->setCursor(Qt::PointingHandCursor);
             sil->setStyleSheet(kit::buton_stili(QStringLiteral("#ae3a3a"), QStringLiteral("#8c2e2e")));
             kit::ikonu_bagla(sil, ikon_uret(glif(0xE74D), 14, 20, IkonRengi("white")));
+            sil->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            kit::en_az_genislik(sil, 60);
             QPointer<QWidget> sekme_k(sekme);
             connect(sil, &QPushButton::clicked, this, [this, yol, sekme_k, klasor] {
                 if (sekme_k) dosya_sil(yol, sekme_k, klasor);

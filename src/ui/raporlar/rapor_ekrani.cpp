@@ -162,6 +162,22 @@ QTableWidget* tablo_kur(const QStringList& basliklar, const std::vector<int>& ge
     return t;
 }
 
+// Sütun genişlikleri alt sınırdır: başlık metni (yazı tipi, dolgu ve
+// kenarlığıyla) sığmıyorsa sütun genişler. Tablo ekrana (stil sayfasının
+// altına) konduktan sonra çağrılır.
+void basliklari_sigdir(QTableWidget* t) {
+    QHeaderView* h = t->horizontalHeader();
+    t->ensurePolished();
+    h->ensurePolished();
+    int toplam = 0;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const int g = std::max(t->columnWidth(c), h->sectionSizeHint(c));
+        t->setColumnWidth(c, g);
+        toplam += g;
+    }
+    t->setMinimumWidth(std::max(t->minimumWidth(), toplam + 2));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -210,11 +226,11 @@ void RaporEkrani::arayuzu_kur() {
     setStyleSheet(QStringLiteral(
                       "QTableView { background-color: %1; alternate-background-color: %1; color: %2; border: none;"
                       " selection-background-color: #1f538d; selection-color: white; }"
-                      "QHeaderView::section { background-color: %3; color: %2; font-family: Arial; font-weight: bold;"
+                      "QHeaderView::section { background-color: %3; color: %2; font-family: %6; font-weight: bold;"
                       " border: 1px solid %4; padding: 2px; }"
                       "QHeaderView::section:hover { background-color: %5; }")
                       .arg(kart, metin, acik ? QStringLiteral("#E5E7EB") : QStringLiteral("#333333"), cizgi,
-                           acik ? QStringLiteral("#D1D5DB") : QStringLiteral("#444444")));
+                           acik ? QStringLiteral("#D1D5DB") : QStringLiteral("#444444"), kit::yazi_ailesi_css()));
 
     auto* ana = new QHBoxLayout(this);
     ana->setContentsMargins(0, 0, 0, 0);
@@ -764,6 +780,7 @@ void RaporEkrani::sinif_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> ve
             t->setObjectName(QStringLiteral("sinif_tablosu"));
             t->setProperty("sinif", q(sinif));
             ic_listeler->addWidget(t);
+            basliklari_sigdir(t);
         }
         if (son < veri->siniflar.size()) {
             QTimer::singleShot(0, this, [this, cizim_no, veri, son] { sinif_dilimi_ciz(cizim_no, veri, son); });
@@ -815,6 +832,7 @@ void RaporEkrani::yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> 
             t->setObjectName(QStringLiteral("yoklama_tablosu"));
             t->setProperty("salon", q(salon_adi));
             ic_yoklama->addWidget(t);
+            basliklari_sigdir(t);
             for (const QString& satir : yoklama_ozeti(sinif_ders)) {
                 auto* l = new QLabel(satir);
                 l->setObjectName(QStringLiteral("yoklama_ozeti"));

@@ -72,23 +72,90 @@ void koru(const char* islem, F&& f) {
     }
 }
 
+// `genislik` > 0: sabit genişlikli menü; genişlik bir alt sınırdır, en uzun
+// seçenek sığmazsa menü ona göre genişler.
 QComboBox* menu(QWidget* ust, const QStringList& degerler, int genislik, int yukseklik, const QString& stil = {}) {
     auto* cb = new QComboBox(ust);
     cb->addItems(degerler);
-    if (genislik > 0) cb->setFixedWidth(genislik);
+    if (!stil.isEmpty()) cb->setStyleSheet(stil);
     cb->setFixedHeight(yukseklik);
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (!stil.isEmpty()) cb->setStyleSheet(stil);
+    if (genislik > 0) kit::menu_metnine_gore_genislik(cb, genislik);
     return cb;
 }
 
+// İki parçalı çubuk düzeni: yer varsa iki parça yan yana (soldaki kalan
+// genişliği alır, sağdaki önerilen genişliğinde); pencere dar olup sığmazsa
+// sağdaki parça alt satıra geçer. Böylece çubuktaki hiçbir yazı kesilmez ve
+// çubuk pencereyi ekrandan taşırmaz.
+class IkiParcaliSatir : public QLayout {
+public:
+    explicit IkiParcaliSatir(QWidget* ust) : QLayout(ust) {}
+    ~IkiParcaliSatir() override {
+        while (QLayoutItem* o = takeAt(0)) delete o;
+    }
+    void addItem(QLayoutItem* o) override { ogeler_.append(o); }
+    int count() const override { return int(ogeler_.size()); }
+    QLayoutItem* itemAt(int i) const override { return ogeler_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < ogeler_.size() ? ogeler_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return yerlestir(QRect(0, 0, w, 0), false); }
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        if (ogeler_.size() < 2) return QSize(m.left() + m.right(), m.top() + m.bottom());
+        return QSize(ogeler_[0]->sizeHint().width() + spacing() + ogeler_[1]->sizeHint().width() + m.left() + m.right(),
+                     std::max(ogeler_[0]->sizeHint().height(), ogeler_[1]->sizeHint().height()) + m.top() + m.bottom());
+    }
+    QSize minimumSize() const override {
+        const QMargins m = contentsMargins();
+        if (ogeler_.size() < 2) return QSize(m.left() + m.right(), m.top() + m.bottom());
+        return QSize(std::max(ogeler_[0]->minimumSize().width(), ogeler_[1]->sizeHint().width()) + m.left() + m.right(),
+                     std::max(ogeler_[0]->minimumSize().height(), ogeler_[1]->sizeHint().height()) + m.top() + m.bottom());
+    }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        yerlestir(r, true);
+    }
+
+private:
+    // Yerleştirir (uygula) ya da yalnız gereken yüksekliği hesaplar.
+    int yerlestir(const QRect& r, bool uygula) const {
+        if (ogeler_.size() < 2) return 0;
+        const QRect ic = r.marginsRemoved(contentsMargins());
+        const QMargins m = contentsMargins();
+        QLayoutItem* sol = ogeler_[0];
+        QLayoutItem* sag = ogeler_[1];
+        const QSize sag_boyut = sag->sizeHint();
+        const int sol_yukseklik = sol->sizeHint().height();
+        if (sol->minimumSize().width() + spacing() + sag_boyut.width() <= ic.width()) {
+            const int h = std::max(sol_yukseklik, sag_boyut.height());
+            if (uygula) {
+                const int sol_g = ic.width() - spacing() - sag_boyut.width();
+                sol->setGeometry(QRect(ic.left(), ic.top(), sol_g, h));
+                sag->setGeometry(QRect(ic.left() + sol_g + spacing(), ic.top(), sag_boyut.width(), h));
+            }
+            return h + m.top() + m.bottom();
+        }
+        if (uygula) {
+            sol->setGeometry(QRect(ic.left(), ic.top(), ic.width(), sol_yukseklik));
+            sag->setGeometry(QRect(ic.right() + 1 - sag_boyut.width(), ic.top() + sol_yukseklik + spacing(),
+                                   sag_boyut.width(), sag_boyut.height()));
+        }
+        return sol_yukseklik + spacing() + sag_boyut.height() + m.top() + m.bottom();
+    }
+
+    QList<QLayoutItem*> ogeler_;
+};
+
 QString menu_stili(const QString& bg, const QString& ok, int px) {
     return QStringLiteral("QComboBox{background:%1;color:white;border:none;border-radius:6px;padding-left:8px;"
-                          "font-family:Arial;font-size:%3px;font-weight:bold;}"
+                          "font-family:%4;font-size:%3px;font-weight:bold;}"
                           "QComboBox::drop-down{background:%2;width:22px;border-top-right-radius:6px;"
                           "border-bottom-right-radius:6px;}")
         .arg(bg, ok)
-        .arg(px);
+        .arg(px)
+        .arg(kit::yazi_ailesi_css());
 }
 
 QLabel* etiket(QWidget* ust, const QString& metin, int px, bool kalin) {
@@ -203,7 +270,9 @@ void SinavProgramiEkrani::build_ui() {
     // ---------------------------------------------------------- sol panel
     sol_panel = new QFrame(this);
     sol_panel->setObjectName(QStringLiteral("sol_panel"));
-    sol_panel->setFixedWidth(250);
+    // En az 250 px (sütunun en az genişliği); satırlar sığmazsa panel
+    // genişler. Başlık, yer varsa tek satırdır; dar pencerede iki satıra geçer.
+    sol_panel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     renkler::gorunum_degisince(sol_panel, [this] {
         sol_panel->setStyleSheet(QStringLiteral("QFrame#sol_panel{background:%1;border-radius:10px;}").arg(ad(renkler::RENK_SOL_PANEL)));
     });
@@ -213,7 +282,11 @@ void SinavProgramiEkrani::build_ui() {
     sol->setContentsMargins(5, 5, 5, 5);
     sol->setSpacing(3);
 
-    sol->addWidget(etiket(sol_panel, QStringLiteral("SINAV TAKVİMİ OLUŞTURUCU"), 19, true));
+    {
+        auto* baslik = etiket(sol_panel, QStringLiteral("SINAV TAKVİMİ OLUŞTURUCU"), 19, true);
+        baslik->setWordWrap(true);
+        sol->addWidget(baslik);
+    }
     const QDate bugun = QDate::currentDate();
     auto satir = [&](const QString& yazi) {
         auto* w = new QWidget(sol_panel);
@@ -221,7 +294,7 @@ void SinavProgramiEkrani::build_ui() {
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(3);
         auto* l = etiket(w, yazi, 15, true);
-        l->setMinimumWidth(50);
+        kit::en_az_genislik(l, 50);
         h->addWidget(l);
         sol->addWidget(w);
         return h;
@@ -249,7 +322,7 @@ void SinavProgramiEkrani::build_ui() {
         chk_zorla = new QCheckBox(QStringLiteral("Zorla"), sol_panel);
         chk_zorla->setFont(kit::yazi_tipi(15, true));
         chk_zorla->setStyleSheet(QStringLiteral("QCheckBox{color:#d48c00;}" KUTU_STILI));
-        chk_zorla->setFixedWidth(50);
+        kit::en_az_genislik(chk_zorla, 50);
         h->addWidget(chk_zorla);
         h->addStretch(1);
     }
@@ -340,8 +413,8 @@ void SinavProgramiEkrani::build_ui() {
         h->setSpacing(4);
         btn_sepete_ekle = buton(w, QStringLiteral("Sepete Ekle ↓"), QStringLiteral("#1f538d"), QStringLiteral("#143d66"), 15, false, 0, 28);
         btn_sepeti_temizle = buton(w, QStringLiteral("Sepeti Temizle"), QStringLiteral("#ae3a3a"), QStringLiteral("#8c2e2e"), 15, false, 0, 28);
-        btn_sepete_ekle->setMinimumWidth(100);
-        btn_sepeti_temizle->setMinimumWidth(100);
+        kit::en_az_genislik(btn_sepete_ekle, 100);
+        kit::en_az_genislik(btn_sepeti_temizle, 100);
         connect(btn_sepete_ekle, &QPushButton::clicked, this, [this] { koru("sepete_ekle", [&] { sepete_ekle(); }); });
         connect(btn_sepeti_temizle, &QPushButton::clicked, this, [this] { koru("sepeti_temizle", [&] { sepeti_temizle(); }); });
         h->addWidget(btn_sepete_ekle, 1);
@@ -380,9 +453,8 @@ void SinavProgramiEkrani::build_ui() {
     auto* hc = new QHBoxLayout(header_container);
     hc->setContentsMargins(15, 5, 15, 5);
     lbl_baslik = etiket(header_container, QStringLiteral("Ortak Sınav Uygulama Takvimi Önizlemesi"), 21, true);
-    // Dar pencerede başlık kısalır, butonlar değil.
-    lbl_baslik->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lbl_baslik->setMinimumWidth(80);
+    // Dar pencerede başlık kesilmez, iki satıra geçer.
+    lbl_baslik->setWordWrap(true);
     hc->addWidget(lbl_baslik, 1);
     fs_btn_frame = new QWidget(header_container);
     auto* fb = new QHBoxLayout(fs_btn_frame);
@@ -408,7 +480,7 @@ void SinavProgramiEkrani::build_ui() {
     btn_geri_al = buton(fs_btn_frame, QStringLiteral("↩ Geri Al"), QStringLiteral("#5a5a5a"), QStringLiteral("#444444"), 15, true, 70, 26);
     connect(btn_geri_al, &QPushButton::clicked, this, [this] { koru("geri_al", [&] { geri_al(); }); });
     btn_tam_ekran = buton(fs_btn_frame, QStringLiteral("🗖 Tam Ekran"), QStringLiteral("#1f538d"), QStringLiteral("#143d66"), 15, true, 80, 26);
-    btn_tam_ekran->setMinimumWidth(80);
+    kit::en_az_genislik(btn_tam_ekran, 80);
     btn_tam_ekran->setMaximumWidth(110);
     connect(btn_tam_ekran, &QPushButton::clicked, this, [this] { koru("toggle_fullscreen", [&] { toggle_fullscreen(); }); });
     for (QWidget* w : std::initializer_list<QWidget*>{btn_zoom_out, btn_zoom_in, cb_palet, btn_geri_al, btn_tam_ekran}) fb->addWidget(w);
@@ -425,12 +497,23 @@ void SinavProgramiEkrani::build_ui() {
     // Kayıt çubuğu
     load_frame = kart_cercevesi(sag_panel, "load_frame");
     {
-        auto* h = new QHBoxLayout(load_frame);
-        h->setContentsMargins(5, 5, 5, 5);
+        auto* satir = new IkiParcaliSatir(load_frame);
+        satir->setContentsMargins(5, 5, 5, 5);
+        satir->setSpacing(6);
+        auto* secim = new QWidget(load_frame);
+        auto* h = new QHBoxLayout(secim);
+        h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
+        auto* butonlar = new QWidget(load_frame);
+        auto* hb = new QHBoxLayout(butonlar);
+        hb->setContentsMargins(0, 0, 0, 0);
+        hb->setSpacing(6);
+        satir->addWidget(secim);
+        satir->addWidget(butonlar);
         const QString yesil = menu_stili(QStringLiteral("#42b07b"), QStringLiteral("#2fa572"), 16);
         cb_load_program = menu(load_frame, {}, 0, 30, yesil);
-        cb_load_program->setMinimumWidth(80);
+        // Seçili takvimin adı kesilmez: menü en az 80 px, adı sığmazsa daha geniş.
+        kit::menu_metnine_gore_genislik(cb_load_program, 80, kit::MenuOlcusu::GosterilenMetin, false);
         cb_donem = menu(load_frame, {QStringLiteral("I. Dönem"), QStringLiteral("II. Dönem")}, 110, 30, yesil);
         cb_yazili = menu(load_frame, {QStringLiteral("1. Yazılı"), QStringLiteral("2. Yazılı"), QStringLiteral("3. Yazılı"),
                                       QStringLiteral("4. Yazılı"), QStringLiteral("5. Yazılı")},
@@ -439,11 +522,11 @@ void SinavProgramiEkrani::build_ui() {
         connect(cb_load_program, &QComboBox::textActivated, this,
                 [this](const QString& s) { koru("kayitli_program_secildi", [&] { kayitli_program_secildi(s); }); });
         btn_kaydet_ust = buton(load_frame, QStringLiteral("Kaydet/Güncelle"), QStringLiteral("#2fa572"), QStringLiteral("#217a54"), 16, true, 120, 30);
-        btn_kaydet_ust->setMinimumWidth(120);
+        kit::en_az_genislik(btn_kaydet_ust, 120);
         btn_kaydet_ust->setMaximumWidth(150);
         btn_sil_ust = buton(load_frame, QStringLiteral("Sil"), QStringLiteral("#ae3a3a"), QStringLiteral("#8c2e2e"), 16, true, 60, 30);
         btn_pdf_ust = buton(load_frame, QStringLiteral("PDF Hazırla"), QStringLiteral("#d48c00"), QStringLiteral("#b07500"), 16, true, 100, 30);
-        btn_pdf_ust->setMinimumWidth(60);
+        kit::en_az_genislik(btn_pdf_ust, 60);
         btn_pdf_ust->setMaximumWidth(120);
         connect(btn_kaydet_ust, &QPushButton::clicked, this, [this] { koru("programi_kaydet", [&] { programi_kaydet(); }); });
         connect(btn_sil_ust, &QPushButton::clicked, this, [this] { koru("kayitli_program_sil", [&] { kayitli_program_sil(); }); });
@@ -452,9 +535,9 @@ void SinavProgramiEkrani::build_ui() {
         h->addWidget(cb_load_program, 1);
         h->addWidget(cb_donem);
         h->addWidget(cb_yazili);
-        h->addWidget(btn_kaydet_ust);
-        h->addWidget(btn_sil_ust);
-        h->addWidget(btn_pdf_ust);
+        hb->addWidget(btn_kaydet_ust);
+        hb->addWidget(btn_sil_ust);
+        hb->addWidget(btn_pdf_ust);
     }
     // Düzenleme çubuğu
     edit_frame = kart_cercevesi(sag_panel, "edit_frame");
@@ -466,6 +549,7 @@ void SinavProgramiEkrani::build_ui() {
         lbl_edit_baslik->setStyleSheet(QStringLiteral("color:#2fa572;background:transparent;border:none;"));
         lbl_secili_ders = etiket(edit_frame, QStringLiteral("Lütfen tablodan bir satıra tıklayın"), 15, false);
         lbl_secili_ders->setMinimumWidth(40);
+        lbl_secili_ders->setWordWrap(true);  // dar satırda alta geçer, kesilmez
         cb_edit_gun = menu(edit_frame, sayilar(1, 31, 2), 50, 24);
         cb_edit_ay = menu(edit_frame, sayilar(1, 12, 2), 50, 24);
         cb_edit_yil = menu(edit_frame, sayilar(2024, 2034, 4), 65, 24);
@@ -1171,7 +1255,7 @@ void SinavProgramiEkrani::toggle_fullscreen() {
                 ana->setHorizontalSpacing(0);
                 s->btn_tam_ekran->setText(QStringLiteral("🗗 Daralt"));
                 s->btn_pdf_ust->setText(QStringLiteral("PDF"));
-                s->btn_pdf_ust->setFixedWidth(60);
+                s->btn_pdf_ust->setFixedWidth(kit::en_az_genislik(s->btn_pdf_ust, 60));
                 s->btn_zoom_in->show();
                 s->btn_zoom_out->show();
                 s->is_fullscreen = true;
@@ -1183,7 +1267,7 @@ void SinavProgramiEkrani::toggle_fullscreen() {
                 s->sol_panel->show();
                 s->btn_tam_ekran->setText(QStringLiteral("🗖 Tam Ekran"));
                 s->btn_pdf_ust->setText(QStringLiteral("PDF Hazırla"));
-                s->btn_pdf_ust->setFixedWidth(100);
+                s->btn_pdf_ust->setFixedWidth(kit::en_az_genislik(s->btn_pdf_ust, 100));
                 s->btn_zoom_in->hide();
                 s->btn_zoom_out->hide();
                 s->is_fullscreen = false;

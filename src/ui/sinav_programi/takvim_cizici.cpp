@@ -1,5 +1,6 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 
+#include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
 #include "ui/sinav_programi/sinav_programi_ekrani.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
@@ -193,8 +194,9 @@ void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
         auto* b = new QPushButton(QStringLiteral("+ Yeni Satır"), cerceve);
         b->setObjectName(QStringLiteral("btn_yeni_satir"));
         b->setStyleSheet(QStringLiteral("QPushButton{background:#2b9348;color:white;border:none;border-radius:0px;"
-                                        "font-family:Arial;font-size:15px;font-weight:bold;}"
-                                        "QPushButton:hover{background:#217a3a;}"));
+                                        "font-family:%1;font-size:15px;font-weight:bold;}"
+                                        "QPushButton:hover{background:#217a3a;}")
+                             .arg(kit::yazi_ailesi_css()));
         b->setCursor(Qt::PointingHandCursor);
         QObject::connect(b, &QPushButton::clicked, &ui, [&ui] { ui.yeni_slot_ekle(); });
         ui.add_frame = cerceve;

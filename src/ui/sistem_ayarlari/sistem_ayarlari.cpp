@@ -3,6 +3,7 @@
 #include "arayuz/ana_pencere/surum.h"
 #include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/pencere_kiti/bagla.h"
+#include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -20,7 +21,6 @@
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -48,10 +48,6 @@ GuncellemeDenetcisi& denetci_ref() {
     static GuncellemeDenetcisi d;
     return d;
 }
-DosyaSecici& secici_ref() {
-    static DosyaSecici s;
-    return s;
-}
 std::atomic<int> test_portu{443};
 std::atomic<int> test_suresi{3000};
 
@@ -65,7 +61,6 @@ void denetci_ayarla(GuncellemeDenetcisi denetci) {
     std::lock_guard<std::mutex> k(kilit);
     denetci_ref() = std::move(denetci);
 }
-void dosya_secici_ayarla(DosyaSecici secici) { secici_ref() = std::move(secici); }
 void baglanti_testi_ayarla(int port, int zaman_asimi_ms) {
     test_portu = port > 0 ? port : 443;
     test_suresi = zaman_asimi_ms > 0 ? zaman_asimi_ms : 3000;
@@ -536,13 +531,8 @@ void SistemAyarlariEkrani::geri_yukle_tetikle() {
     } catch (const std::exception&) {
         // klasör kurulamazsa dosya seçici yine açılır; geri yükleme kendi hatasını söyler
     }
-    const QString baslik = QStringLiteral("Geri Yüklenecek Yedeği Seçin");
-    const QString filtre = QStringLiteral("Veritabanı Yedekleri (*.db)");
-    QString yol;
-    if (auto& secici = sistem_ayarlari::secici_ref(); secici)
-        yol = secici(this, baslik, klasor, filtre);
-    else
-        yol = QFileDialog::getOpenFileName(this, baslik, klasor, filtre);
+    const QString yol = kit::acilacak_dosyayi_sec(this, {QStringLiteral("yedek"), QStringLiteral("Geri Yüklenecek Yedeği Seçin"),
+                                                         QStringLiteral("Veritabanı Yedekleri (*.db)"), klasor});
     if (yol.isEmpty()) return;
     QPointer<SistemAyarlariEkrani> koruma(this);
     if (!evet_hayir_sor(QStringLiteral("Kritik Uyarı"),

@@ -21,11 +21,8 @@ namespace sistem_ayarlari {
 // Dış bağımlılıklar; testler değiştirir (boş işlev gerçeğine döner).
 using SaatKaynagi = std::function<double()>;                       // 1970'ten beri saniye (UTC)
 using GuncellemeDenetcisi = std::function<GuncellemeSonucu(const std::string& mevcut_surum)>;
-using DosyaSecici = std::function<QString(QWidget* ust, const QString& baslik, const QString& klasor,
-                                          const QString& filtre)>;   // boş: vazgeçildi
 void saat_ayarla(SaatKaynagi saat);
 void denetci_ayarla(GuncellemeDenetcisi denetci);
-void dosya_secici_ayarla(DosyaSecici secici);
 // Bağlantı testinin portu (varsayılan 443) ve zaman aşımı (varsayılan 3000 ms).
 void baglanti_testi_ayarla(int port, int zaman_asimi_ms);
 

@@ -18,19 +18,15 @@ namespace {
 struct EokulTetik : ::testing::Test {
     test::GeciciEv ev;
     std::unique_ptr<TovalinArayuz> pencere;
-    QString secilen;
+    kit::test::DosyaSeciciYakalayici secici;
 
     void SetUp() override {
         kayit_merkezi_yukle();
         testing::internal::CaptureStdout();
         pencere = std::make_unique<TovalinArayuz>();
         testing::internal::GetCapturedStdout();
-        eokul_tetik::dosya_secici_ayarla([this](QWidget*) { return secilen; });
-        ana_pano::dosya_secici_ayarla([this](QWidget*) { return secilen; });
     }
     void TearDown() override {
-        eokul_tetik::dosya_secici_ayarla(nullptr);
-        ana_pano::dosya_secici_ayarla(nullptr);
         pencere.reset();
     }
     AnaPanoEkrani* pano() const { return qobject_cast<AnaPanoEkrani*>(pencere->ana_pano_ekrani.data()); }
@@ -53,12 +49,12 @@ TEST_F(EokulTetik, OgrenciYukleButonuPdfYukleyipPanoyuTazeler) {
     pano()->entry_kurum->setText("kaydedilmemiş");
 
     kit::test::MesajYakalayici kutular;
-    secilen.clear();   // vazgeçildi
+    secici.yanit_ayarla({});   // vazgeçildi
     kart.btn->click();
     EXPECT_EQ(kutular.sayi(), 0);
     EXPECT_EQ(liste_test::say("ogrenciler"), 0);
 
-    secilen = QString::fromStdString(yol("liste.PDF"));   // büyük harfli uzantı da PDF okuyucusuna gider
+    secici.yanit_ayarla(QString::fromStdString(yol("liste.PDF")));   // büyük harfli uzantı da PDF okuyucusuna gider
     kart.btn->click();
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Başarılı");
@@ -72,7 +68,7 @@ TEST_F(EokulTetik, XlsYuklemesiKurumBilgisiyleVeHatalar) {
     ayar_kaydet("kurum_bilgisi", std::string("ANKARA"));
     ayar_kaydet("okul_adi", std::string(""));
     kit::test::MesajYakalayici kutular;
-    secilen = QString::fromStdString(xls_fikstur("tam_liste.xls"));
+    secici.yanit_ayarla(QString::fromStdString(xls_fikstur("tam_liste.xls")));
     eokul_tetik::buton_eokul_tetikle(pencere->baglam());
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().mesaj,
@@ -84,7 +80,7 @@ TEST_F(EokulTetik, XlsYuklemesiKurumBilgisiyleVeHatalar) {
     test::dosya_yaz(ev.yol() / "liste.xlsx", "PK\x03\x04");
     test::dosya_yaz(ev.yol() / "liste", "uzantısız");
     for (const char* ad : {"liste.xlsx", "liste"}) {
-        secilen = QString::fromStdString(yol(ad));
+        secici.yanit_ayarla(QString::fromStdString(yol(ad)));
         testing::internal::CaptureStdout();
         eokul_tetik::buton_eokul_tetikle(pencere->baglam());
         testing::internal::GetCapturedStdout();
@@ -107,14 +103,14 @@ TEST_F(EokulTetik, PanonunGuncellemeButonuOkuyuculariKullanir) {
     ASSERT_EQ(kart.btn->text(), "Öğrencileri\nGüncelle");
 
     kit::test::MesajYakalayici kutular;
-    secilen = QString::fromStdString(yol("iki.pdf"));
+    secici.yanit_ayarla(QString::fromStdString(yol("iki.pdf")));
     kart.btn->click();
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Hata");
     EXPECT_TRUE(kutular.son().mesaj.startsWith("Güncelleme sırasında hata oluştu:\n\nSINIF UYUŞMAZLIĞI!"));
     EXPECT_TRUE(kutular.son().mesaj.contains("Eksik Sınıflar:\n10-B\n"));
 
-    secilen = QString::fromStdString(yol("bir.pdf"));
+    secici.yanit_ayarla(QString::fromStdString(yol("bir.pdf")));
     kart.btn->click();
     ASSERT_EQ(kutular.sayi(), 2);
     EXPECT_EQ(kutular.son().baslik, "Güncelleme Raporu");
@@ -130,7 +126,7 @@ TEST_F(EokulTetik, LibreOfficeXlsListesiPdfIkiziIleAyniYuklenir) {
     const auto lo = test::kaynak_agaci() / "tests/platform/xls_okuma/libreoffice";
     kit::test::MesajYakalayici kutular;
     auto yukle = [&](const char* ad) {
-        secilen = QString::fromStdString((lo / ad).string());
+        secici.yanit_ayarla(QString::fromStdString((lo / ad).string()));
         eokul_tetik::buton_eokul_tetikle(pencere->baglam());
         EXPECT_EQ(kutular.son().baslik, "Başarılı") << ad << ": " << kutular.son().mesaj.toStdString();
         return std::tuple{kutular.son().mesaj, liste_test::siniflar(), liste_test::salonlar(), liste_test::ogrenciler()};

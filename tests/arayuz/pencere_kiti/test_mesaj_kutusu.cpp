@@ -1,5 +1,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "test_yardimci.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -71,10 +74,10 @@ TEST(MesajKutusu, SembolYaziTipleri) {
             EXPECT_EQ(f.pixelSize(), 42);
             EXPECT_TRUE(f.bold());
             EXPECT_TRUE(f.italic());
-            EXPECT_EQ(f.family(), "Times New Roman");
+            EXPECT_EQ(f.families(), kit::yazi_aileleri("Times New Roman"));
         } else {
             EXPECT_EQ(f.pixelSize(), 40);
-            EXPECT_EQ(f.family(), "Arial");
+            EXPECT_EQ(f.families(), kit::yazi_aileleri("Arial"));
         }
         EXPECT_EQ(k.baslik_etiketi()->font().pixelSize(), 15);
         EXPECT_TRUE(k.baslik_etiketi()->font().bold());
@@ -196,9 +199,20 @@ TEST(MesajKutusu, SolaDayaliMetinBlokSoldaBaslikVeSembolOrtada) {
     ozel_mesaj_kutusu("Rapor", "Giren: 118\nKapasite: 120", "info", "center");
 }
 
+namespace {
+
+// Testin süresince kanca yok (programdaki gibi): kutuyu yalnız bir buton kapatır.
+struct KancasizKutu {
+    kit::test::MesajKancasi eski = kit::test::mesaj_kancasi_kur({});
+    ~KancasizKutu() { kit::test::mesaj_kancasi_kur(std::move(eski)); }
+};
+
+}  // namespace
+
 TEST(MesajKutusu, AcikkenOlayDongusuCalismayaDevamEder) {
     // Kanca yokken: kutunun iç olay döngüsü zamanlayıcıları çalıştırır; bir
     // zamanlayıcı açık kutuyu bulup "Hayır"a basar.
+    KancasizKutu kancasiz;
     bool bulundu = false;
     QTimer::singleShot(30, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -211,4 +225,26 @@ TEST(MesajKutusu, AcikkenOlayDongusuCalismayaDevamEder) {
     EXPECT_TRUE(bulundu);
     // Kutu yok edildi.
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<OzelMesajKutusu*>(w), nullptr);
+}
+
+TEST(MesajKutusu, KendiligindenKapanmaz) {
+    // Ekransız çalışmada da kutu, cevap verilene kadar açık kalır: o ana kadar
+    // kurulmuş bütün zamanlayıcılar (eskiden 10 s sonra butonsuz kapatan dahil)
+    // çalıştıktan sonra kutu hâlâ açıktır; "Tamam" ile kapanır.
+    KancasizKutu kancasiz;
+    bool acikti = false;
+    QTimer::singleShot(0, [&] {
+        OzelMesajKutusu* kutu = nullptr;
+        ASSERT_TRUE(test::bekle_ki([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* k = qobject_cast<OzelMesajKutusu*>(w); k && k->isVisible()) kutu = k;
+            return kutu != nullptr;
+        }));
+        QPointer<OzelMesajKutusu> izle(kutu);
+        test::zamanlayicilar_calissin(12000);
+        acikti = izle && izle->isVisible();
+        if (izle) izle->buton("Tamam")->click();
+    });
+    EXPECT_TRUE(ozel_mesaj_kutusu("Bilgi", "Kendiliğinden kapanmamalı.", "info"));
+    EXPECT_TRUE(acikti);
 }

@@ -50,8 +50,7 @@ struct SinifDersTetik : ::testing::Test {
     QWidget ana;
     SahtePano* pano = nullptr;
     EkranBaglami baglam;
-    std::vector<std::pair<QString, QString>> secimler;   // (başlık, filtre)
-    QString secilecek;
+    kit::test::DosyaSeciciYakalayici secici;
 
     void SetUp() override {
         kayit_merkezi_yukle();
@@ -63,15 +62,9 @@ struct SinifDersTetik : ::testing::Test {
         pano->setObjectName(QStringLiteral("ekran_ana_pano"));
         ana.show();
         baglam.ana_pencere = &ana;
-        sinif_ders_tetik::dosya_secici_ayarla([this](QWidget* ust, const QString& baslik, const QString& filtre) {
-            EXPECT_EQ(ust, &ana);
-            secimler.emplace_back(baslik, filtre);
-            return secilecek;
-        });
     }
     void TearDown() override {
         arka_plan::isleri_bekle(20000);
-        sinif_ders_tetik::dosya_secici_ayarla({});
     }
     std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
 
@@ -120,7 +113,7 @@ TEST_F(SinifDersTetik, OgrenciYoksaUyariVeDosyaSorulmaz) {
     EXPECT_EQ(mesaj.son().mesaj,
               "SİSTEMDE KAYITLI ÖĞRENCİ BULUNAMADI!\n\nDers programını (PDF) yüklemeden önce lütfen '1. ADIM' olan "
               "e-Okul Sınıf Listesi (Öğrenci) dosyasını sisteme yükleyiniz.");
-    EXPECT_TRUE(secimler.empty());
+    EXPECT_EQ(secici.sayi(), 0);
     EXPECT_EQ(ilerleme.sayi(), 0);
 }
 
@@ -129,9 +122,10 @@ TEST_F(SinifDersTetik, VazgecilenSecimHicbirSeyYapmaz) {
     kit::test::MesajYakalayici mesaj;
     kit::test::IlerlemeYakalayici ilerleme;
     kanca_bul("sinif_ders_tetikle")(baglam);
-    ASSERT_EQ(secimler.size(), 1u);
-    EXPECT_EQ(secimler[0].first, "Sınıf Ders Programı Seçin (PDF)");
-    EXPECT_EQ(secimler[0].second, "PDF (*.pdf)");
+    ASSERT_EQ(secici.sayi(), 1);
+    EXPECT_EQ(secici.son().ust, &ana);
+    EXPECT_EQ(secici.son().baslik, "Sınıf Ders Programı Seçin (PDF)");
+    EXPECT_EQ(secici.son().filtre, "PDF (*.pdf)");
     EXPECT_EQ(mesaj.sayi(), 0);
     EXPECT_EQ(ilerleme.sayi(), 0);
 }
@@ -139,7 +133,7 @@ TEST_F(SinifDersTetik, VazgecilenSecimHicbirSeyYapmaz) {
 TEST_F(SinifDersTetik, EokulProgramiIlerlemePenceresiVeBasariKutusu) {
     ogrenciler_ekle({"9-A"});
     program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
-    secilecek = QString::fromStdString(yol("p.pdf"));
+    secici.yanit_ayarla(QString::fromStdString(yol("p.pdf")));
     kit::test::MesajYakalayici mesaj;
     kit::test::IlerlemeYakalayici ilerleme;
     int acik = -1;
@@ -162,7 +156,7 @@ TEST_F(SinifDersTetik, EokulProgramiIlerlemePenceresiVeBasariKutusu) {
 TEST_F(SinifDersTetik, IlerlemePenceresininGorunumu) {
     ogrenciler_ekle({"9-A"});
     program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
-    secilecek = QString::fromStdString(yol("p.pdf"));
+    secici.yanit_ayarla(QString::fromStdString(yol("p.pdf")));
     bool goruldu = false;
     auto eski = kit::test::ilerleme_kancasi_kur([&](kit::IlerlemePenceresi& p) {
         goruldu = true;
@@ -188,7 +182,7 @@ TEST_F(SinifDersTetik, IlerlemePenceresininGorunumu) {
 TEST_F(SinifDersTetik, LejantliProgramIkinciOkuyucuya) {
     ogrenciler_ekle({"9-A"});
     program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A")});
-    secilecek = QString::fromStdString(yol("l.pdf"));
+    secici.yanit_ayarla(QString::fromStdString(yol("l.pdf")));
     kit::test::MesajYakalayici mesaj;
     kit::test::IlerlemeYakalayici ilerleme;
     calistir_ve_bekle(mesaj, ilerleme);
@@ -222,7 +216,7 @@ TEST_F(SinifDersTetik, EokulReddiGosterilirVeHicbirSeyDegismez) {
     const auto once = program_dokumu::hepsi();
     program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ"),
                                                         program_fiksturu::ornek_eokul_sayfasi("9. SINIF / C ŞUBESİ")});
-    secilecek = QString::fromStdString(yol("p.pdf"));
+    secici.yanit_ayarla(QString::fromStdString(yol("p.pdf")));
     kit::test::MesajYakalayici mesaj;
     kit::test::IlerlemeYakalayici ilerleme;
     calistir_ve_bekle(mesaj, ilerleme);
@@ -274,7 +268,7 @@ TEST_F(SinifDersTetik, HicbirBicimeUymayanDosyalarHicbirSeyDegistirmez) {
     int yenileme = 0;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.dosya);
-        secilecek = QString::fromStdString(yol(d.dosya));
+        secici.yanit_ayarla(QString::fromStdString(yol(d.dosya)));
         kit::test::MesajYakalayici mesaj;
         kit::test::IlerlemeYakalayici ilerleme;
         testing::internal::CaptureStdout();
@@ -299,7 +293,7 @@ TEST_F(SinifDersTetik, LejantliProgramEskiProgramiDegistirir) {
     ogrenciler_ekle({"9-A"});
     eski_program_yaz();
     program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A")});
-    secilecek = QString::fromStdString(yol("l.pdf"));
+    secici.yanit_ayarla(QString::fromStdString(yol("l.pdf")));
     kit::test::MesajYakalayici mesaj;
     kit::test::IlerlemeYakalayici ilerleme;
     calistir_ve_bekle(mesaj, ilerleme);

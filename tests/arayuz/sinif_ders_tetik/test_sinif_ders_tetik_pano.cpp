@@ -28,7 +28,7 @@ TEST(SinifDersTetikPano, PdfYukleButonuVeKartlarinYenilenmesi) {
     }
     const std::string yol = (ev.yol() / "p.pdf").string();
     program_fiksturu::eokul_programi_yaz(yol, {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
-    sinif_ders_tetik::dosya_secici_ayarla([&](QWidget*, const QString&, const QString&) { return QString::fromStdString(yol); });
+    kit::test::DosyaSeciciYakalayici secici(QString::fromStdString(yol));
 
     auto pencere = std::make_unique<TovalinArayuz>();
     testing::internal::GetCapturedStdout();
@@ -56,5 +56,4 @@ TEST(SinifDersTetikPano, PdfYukleButonuVeKartlarinYenilenmesi) {
     EXPECT_EQ(buton->text(), "Sınıf Ders\nProg. Güncelle");
     EXPECT_TRUE(pano->kartlar[QStringLiteral("ogretmen")].lbl_durum->text().contains("5 adet öğretmen"))
         << pano->kartlar[QStringLiteral("ogretmen")].lbl_durum->text().toStdString();
-    sinif_ders_tetik::dosya_secici_ayarla({});
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -139,8 +140,12 @@ TEST_F(Pano, KartlarSayilaraGore) {
     EXPECT_EQ(p.kartlar["ogrenci"].btn->text(), "Öğrencileri\nGüncelle");
     EXPECT_EQ(p.kartlar["ogrenci"].eylem, "buton_ogrenci_guncelle_tetikle");
     EXPECT_EQ(p.kartlar["ders"].btn->text(), "PDF Yükle");
-    EXPECT_TRUE(p.kartlar["ogretmen"].lbl_baslik->text().startsWith("ℹ️"));
-    EXPECT_TRUE(p.kartlar["rapor"].lbl_baslik->text().startsWith("ℹ️"));
+    // "ℹ️" renkli emoji yazı tipiyle çizilsin diye zengin metindir.
+    for (const char* k : {"ogretmen", "rapor"}) {
+        const QLabel* l = p.kartlar[k].lbl_baslik;
+        EXPECT_EQ(l->textFormat(), Qt::RichText) << k;
+        EXPECT_TRUE(QTextDocumentFragment::fromHtml(l->text()).toPlainText().startsWith("ℹ️")) << k;
+    }
 
     // Yeterli koltuk ve bir takvim: takvim ve dağıtım kartları hazır.
     calistir("DELETE FROM ogrenciler WHERE CAST(okul_no AS INTEGER) > 50");
@@ -197,11 +202,11 @@ TEST_F(Pano, MudurVeYardimciUnvanlari) {
 
 TEST_F(Pano, OgrenciGuncellemeDosyaSecilmezseHicbirSeyYapmaz) {
     kit::test::MesajYakalayici kutular;
-    ana_pano::dosya_secici_ayarla([](QWidget*) { return QString(); });
+    kit::test::DosyaSeciciYakalayici secici;
     AnaPanoEkrani p(&kap);
     p.buton_ogrenci_guncelle_tetikle();
     EXPECT_EQ(kutular.sayi(), 0);
-    ana_pano::dosya_secici_ayarla([](QWidget*) { return QStringLiteral("/tmp/liste.PDF"); });
+    secici.yanit_ayarla(QStringLiteral("/tmp/liste.PDF"));
     std::string okunan;
     ana_pano::ogrenci_guncelleyici_ayarla(
         [&](const std::string& y) {
@@ -213,10 +218,9 @@ TEST_F(Pano, OgrenciGuncellemeDosyaSecilmezseHicbirSeyYapmaz) {
     EXPECT_EQ(okunan, "/tmp/liste.PDF");
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Güncelleme Raporu");
-    ana_pano::dosya_secici_ayarla([](QWidget*) { return QStringLiteral("/tmp/liste.xls"); });
+    secici.yanit_ayarla(QStringLiteral("/tmp/liste.xls"));
     p.buton_ogrenci_guncelle_tetikle();
     EXPECT_EQ(kutular.son().baslik, "Hata");
     EXPECT_EQ(kutular.son().mesaj, "Güncelleme sırasında hata oluştu:\n\nSINIF UYUŞMAZLIĞI!");
-    ana_pano::dosya_secici_ayarla(nullptr);
     ana_pano::ogrenci_guncelleyici_ayarla(nullptr, nullptr);
 }

@@ -55,7 +55,7 @@ protected:
         soru_ = (ev_.yol() / "soru.pdf").string();
         pdf::ParagrafStili s;
         pdf::Belge(soru_).olustur({pdf::paragraf("SORU 1", s), pdf::sayfa_sonu(), pdf::paragraf("SORU 2", s)});
-        KisiselSinavEkrani::dosya_secici() = [this](QWidget*) { return QString::fromStdString(soru_); };
+        secici_.yanit_ayarla(QString::fromStdString(soru_));
         masaustu::acici_ayarla([](const QString&) { return true; });
         eski_acici_ = pdf_acici_kur([this](const std::string& y) { acilan_ = QString::fromStdString(y); });
     }
@@ -65,6 +65,7 @@ protected:
     }
 
     test::GeciciEv ev_;
+    kit::test::DosyaSeciciYakalayici secici_;
     std::string soru_;
     QString acilan_;
     PdfAcici eski_acici_;

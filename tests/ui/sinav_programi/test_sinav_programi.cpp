@@ -704,7 +704,7 @@ TEST(SinavProgramiEkrani, GirdilerVeUretimOnDenetimleri) {
     EXPECT_EQ(uyarilar.son().mesaj, "Okul kapasitesi 0 görünüyor. Lütfen Salon Yönetimi'nden salonların oturma planlarını hazırlayın.");
 }
 
-// Sol paneldeki ölçüler: "Zorla" 50 px, sınıf kutuları yan yana 5, alt alta
+// Sol paneldeki ölçüler: "Zorla" en az 50 px, sınıf kutuları yan yana 5, alt alta
 // 2 px aralıklı, "Tümünü Seç" sınıf kutularıyla aynı görünümde.
 TEST(SinavProgramiEkrani, SolPanelOlculeri) {
     Ortam o;
@@ -712,8 +712,9 @@ TEST(SinavProgramiEkrani, SolPanelOlculeri) {
     e.resize(1200, 800);
     e.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, test::BEKLEME_SINIRI_MS));
-    EXPECT_EQ(e.chk_zorla->width(), 50);
-    EXPECT_EQ(e.chk_zorla->minimumWidth(), 50);
+    // 50 px alt sınırdır; yazı sığmazsa kutu genişler ("Zorl" görünmez).
+    EXPECT_GE(e.chk_zorla->minimumWidth(), 50);
+    EXPECT_GE(e.chk_zorla->width(), std::max(50, e.chk_zorla->sizeHint().width()));
     auto* izgara = qobject_cast<QGridLayout*>(e.scroll_siniflar->widget()->layout());
     ASSERT_TRUE(izgara);
     EXPECT_EQ(izgara->horizontalSpacing(), 5);

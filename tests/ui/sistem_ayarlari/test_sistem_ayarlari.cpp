@@ -61,7 +61,6 @@ struct SistemAyarlari : ::testing::Test {
     void TearDown() override {
         sistem_ayarlari::saat_ayarla({});
         sistem_ayarlari::denetci_ayarla({});
-        sistem_ayarlari::dosya_secici_ayarla({});
         sistem_ayarlari::baglanti_testi_ayarla(0, 0);
         surum_denetcisi::zaman_asimi_ayarla(0);
         masaustu::acici_ayarla({});
@@ -356,27 +355,21 @@ TEST_F(SistemAyarlari, GeriYuklemeSecilenDosyaylaProgramiBitirir) {
         db.calistir("DELETE FROM siniflar");
         db.onayla();
     }
-    QString sorulan_baslik, sorulan_klasor, sorulan_filtre;
-    QString yanit;
-    sistem_ayarlari::dosya_secici_ayarla([&](QWidget*, const QString& b, const QString& k, const QString& f) {
-        sorulan_baslik = b;
-        sorulan_klasor = k;
-        sorulan_filtre = f;
-        return yanit;
-    });
+    kit::test::DosyaSeciciYakalayici secici;
     kit::test::MesajYakalayici kutular;
     kit::test::UyariYakalayici uyarilar;
     auto* e = kur();
 
     // Dosya seçilmedi: hiçbir şey olmaz.
     e->btn_geri_yukle->click();
-    EXPECT_EQ(sorulan_baslik, "Geri Yüklenecek Yedeği Seçin");
-    EXPECT_EQ(sorulan_klasor, QString::fromStdString(YEDEK_KLASORU()));
-    EXPECT_EQ(sorulan_filtre, "Veritabanı Yedekleri (*.db)");
+    ASSERT_EQ(secici.sayi(), 1);
+    EXPECT_EQ(secici.son().baslik, "Geri Yüklenecek Yedeği Seçin");
+    EXPECT_EQ(secici.son().klasor, QString::fromStdString(YEDEK_KLASORU()));
+    EXPECT_EQ(secici.son().filtre, "Veritabanı Yedekleri (*.db)");
     EXPECT_EQ(kutular.sayi(), 0);
 
     // "Hayır": değişiklik yok.
-    yanit = QString::fromStdString(secilen.string());
+    secici.yanit_ayarla(QString::fromStdString(secilen.string()));
     kutular.yanitla({false});
     e->btn_geri_yukle->click();
     ASSERT_EQ(kutular.sayi(), 1);
@@ -386,7 +379,7 @@ TEST_F(SistemAyarlari, GeriYuklemeSecilenDosyaylaProgramiBitirir) {
 
     // Olmayan dosya: "Hata" bildirimi, program sürer.
     kutular.temizle();
-    yanit = QString::fromStdString((fs::path(YEDEK_KLASORU()) / "yok.db").string());
+    secici.yanit_ayarla(QString::fromStdString((fs::path(YEDEK_KLASORU()) / "yok.db").string()));
     e->btn_geri_yukle->click();
     ASSERT_EQ(uyarilar.sayi(), 1);
     EXPECT_EQ(uyarilar.son().baslik, "Hata");
@@ -395,7 +388,7 @@ TEST_F(SistemAyarlari, GeriYuklemeSecilenDosyaylaProgramiBitirir) {
 
     // "Evet": yükler, bilgi kutusundan sonra program 0 koduyla biter.
     kutular.temizle();
-    yanit = QString::fromStdString(secilen.string());
+    secici.yanit_ayarla(QString::fromStdString(secilen.string()));
     bool kutuda_bitmisti = true;
     kutular.gozlemci = [&](OzelMesajKutusu& k) {
         if (k.windowTitle() == "Yedek Yüklendi") kutuda_bitmisti = !bitis_kodlari.empty();
@@ -419,8 +412,7 @@ TEST_F(SistemAyarlari, AnaPenceredeGeriYuklemeOlayDongusunuSifirlaBitirir) {
     fs::create_directories(YEDEK_KLASORU());
     const fs::path secilen = fs::path(YEDEK_KLASORU()) / "yedek_20250101_120000.db";
     fs::copy_file(DB_NAME(), secilen);
-    sistem_ayarlari::dosya_secici_ayarla(
-        [&](QWidget*, const QString&, const QString&, const QString&) { return QString::fromStdString(secilen.string()); });
+    kit::test::DosyaSeciciYakalayici secici(QString::fromStdString(secilen.string()));
     kit::test::MesajYakalayici kutular;
     testing::internal::CaptureStdout();
     TovalinArayuz p;

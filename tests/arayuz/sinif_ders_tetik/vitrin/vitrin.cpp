@@ -3,6 +3,7 @@
 // geçici klasör olmalıdır). Kullanım: sinif_ders_tetik_vitrini [sayfa_sayisi]
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "arayuz/pencere_kiti/test_kancalari.h"
 #include "arayuz/sinif_ders_tetik/sinif_ders_tetik.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     ana.show();
     EkranBaglami b;
     b.ana_pencere = &ana;
-    sinif_ders_tetik::dosya_secici_ayarla([yol](QWidget*, const QString&, const QString&) { return QString::fromStdString(yol); });
+    kit::test::DosyaSeciciYakalayici secici(QString::fromStdString(yol));
     QTimer::singleShot(500, &ana, [&b] { kanca_bul("sinif_ders_tetikle")(b); });
     return app.exec();
 }
