@@ -347,14 +347,43 @@ PY
   PID=$!
   pencereyi_bekle "Zelvo Tovalin" 300 $PID
   W=$(xdotool search --onlyvisible --pid $PID --name "Zelvo Tovalin" | head -1)
+  # Kapanış bu makinede yeni bir açılıştan kısa sürebilir: dışarıdaki bir
+  # okuyucu veritabanında paylaşılan kilit tutar, kapanışın özel kilidi onu
+  # bekler (en çok 4 s; SQLite'ın bekleme süresi 5 s). Okuyucu, yeni kopya
+  # beklediğini yazınca bırakır.
+  BIRAK="$EV/okuyucu_birak"
+  $PY - "$DB" "$BIRAK" "$EV/okuyucu_tutuyor" <<'PY' &
+import sys, sqlite3, os, time
+db, birak, tutuyor = sys.argv[1:4]
+con = sqlite3.connect(db, isolation_level=None)
+con.execute("BEGIN")
+con.execute("select count(*) from sqlite_master").fetchall()
+open(tutuyor, "w").close()
+son = time.monotonic() + 4
+while not os.path.exists(birak) and time.monotonic() < son:
+    time.sleep(0.02)
+con.execute("ROLLBACK")
+PY
+  OKUYUCU=$!
+  for _ in $(seq 1 100); do [ -e "$EV/okuyucu_tutuyor" ] && break; sleep 0.05; done
   KALKTI=$(kapat_ve_olc "$W")
   # Pencere kalktı, yedek ve şifreleme sürüyor: hemen yeniden başlatılır.
   T0=$(ms_simdi)
   "$PROGRAM" > "$CIKTI/calisma8_4.log" 2>&1 &
   PID2=$!
+  for _ in $(seq 1 400); do
+    grep -q "kapanışın bitmesi bekleniyor" "$CIKTI/calisma8_4.log" 2>/dev/null && break
+    kill -0 $PID 2>/dev/null || break
+    sleep 0.01
+  done
+  BEKLEDI=$(grep -c "kapanışın bitmesi bekleniyor" "$CIKTI/calisma8_4.log" || true)
+  touch "$BIRAK"
+  wait $OKUYUCU
   set +e; wait $PID; KOD=$?; set -e
   T1=$(ms_simdi)
   [ "$KOD" -eq 0 ] || { echo "HATA: kapanış kodu $KOD"; cat "$CIKTI/calisma8_3.log"; exit 1; }
+  grep -q "Veritabanı kilitlendi" "$CIKTI/calisma8_3.log" || { echo "HATA: kapanışta şifrelenmedi"; exit 1; }
+  [ "$BEKLEDI" -ge 1 ] || { echo "HATA: yeniden açılış kapanışın bitmesini beklemedi"; cat "$CIKTI/calisma8_4.log"; exit 1; }
   for _ in $(seq 1 1200); do
     xdotool search --onlyvisible --pid $PID2 --name "Zelvo Tovalin" >/dev/null 2>&1 && break
     sleep 0.05
@@ -363,8 +392,6 @@ PY
   xdotool search --onlyvisible --pid $PID2 --name "Zelvo Tovalin" >/dev/null 2>&1 ||
     { echo "HATA: yeniden açılan kopyanın penceresi görünmedi"; cat "$CIKTI/calisma8_4.log"; exit 1; }
   grep -q "Açılış hatası" "$CIKTI/calisma8_4.log" && { echo "HATA: yeniden açılış reddedildi"; exit 1; }
-  grep -q "kapanışın bitmesi bekleniyor" "$CIKTI/calisma8_4.log" ||
-    { echo "HATA: yeniden açılış kapanışın bitmesini beklemedi"; cat "$CIKTI/calisma8_4.log"; exit 1; }
   echo "kapat -> pencere kalktı $KALKTI ms; yeniden başlatılan kopya kapanışı bekledi (önceki kopya" \
        "~$((T1 - T0)) ms sonra bitti), penceresi ~$((T2 - T0)) ms sonra göründü"
   pencereyi_bekle "Zelvo Tovalin" 100 $PID2
