@@ -18,11 +18,12 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "hazir_veritabani.h"
 #include "platform/masaustu/masaustu.h"
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/form_taslagi/form_taslagi.h"
-#include "servisler/yil_devri/yil_devri.h"
 #include "test_yardimci.h"
 #include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
+#include "ui/bos_sablon/bos_sablon.h"
 #include "ui/dagitim/dagitim_ekrani.h"
 #include "ui/kisisel_sinav/kisisel_sinav_ekrani.h"
 #include "ui/ogrenci_yonetim/ogrenci_yonetim.h"
@@ -31,6 +32,7 @@
 #include "ui/sinav_programi/pdf_secim_penceresi.h"
 #include "ui/sinav_programi/sinav_programi_ekrani.h"
 #include "ui/sinav_programi/surukle_birak.h"
+#include "ui/yil_devri_penceresi/yil_devri_penceresi.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -570,7 +572,7 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->objectName() == QStringLiteral("akilliBildirim")) delete w;
             }
-            form_taslagi_hazirla_servis();
+            form_taslagi_hazirla();
             EXPECT_TRUE(acik(QStringLiteral("Başarılı")));
             sahne(QStringLiteral("boş şablon bildirimi"));
             for (QWidget* w : QApplication::topLevelWidgets())

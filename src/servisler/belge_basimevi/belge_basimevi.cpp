@@ -1,18 +1,14 @@
 #include "servisler/belge_basimevi/belge_basimevi.h"
 
-#include "arayuz/pencere_kiti/kaynak_yolu.h"
-#include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "platform/kaynak_yolu/kaynak_yolu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <array>
-#include <iostream>
 #include <mutex>
 #include <regex>
 
@@ -287,26 +283,4 @@ QString pdf_acilamadi_mesaji(const std::string& dosya_yolu) {
     return QStringLiteral("PDF dosyası kaydedildi, ancak otomatik olarak açılamadı (PDF görüntüleyici başlatılamadı).\n\n"
                           "Dosyanın yeri:\n") +
            QString::fromStdString(dosya_yolu) + QStringLiteral("\n\nDosyayı bu konumdan kendiniz açabilirsiniz.");
-}
-
-bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
-    std::string hata;
-    try {
-        pdf_dosyasini_ac(dosya_yolu);
-        return true;
-    } catch (const std::exception& e) {
-        hata = e.what();
-    } catch (...) {
-        hata = "bilinmeyen hata";
-    }
-    std::cout << "PDF otomatik olarak açılamadı: " << hata << std::endl;
-    // Kullanıcı dosyanın kaydedildiğini ve nerede olduğunu görür (yalnız arayüz iş parçacığında).
-    auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (uygulama && QThread::currentThread() == uygulama->thread()) {
-        try {
-            uyari_goster(pdf_acilamadi_basligi(), pdf_acilamadi_mesaji(dosya_yolu));
-        } catch (...) {
-        }
-    }
-    return false;
 }

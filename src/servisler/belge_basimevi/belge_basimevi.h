@@ -1,15 +1,15 @@
 // Sınav belgeleri PDF modülünün ortak temeli: PDF fontları ve Türkçe harf
 // çevirisi, kaynak yolu kuralı, okul başlığı değerleri ve başlık bloğu,
-// müdür adı ve sınav başlığı, tarih + gün adı, sınıf sırası, modülün kendi
-// bildirimi ve bitmiş PDF'in sistemin görüntüleyicisiyle açılması.
+// müdür adı ve sınav başlığı, tarih + gün adı, sınıf sırası, üreticinin
+// sonucu (BelgeSonucu) ve bitmiş PDF'in sistemin görüntüleyicisiyle açılması.
+// Modül pencere çizmez: sonucu çağıran gösterir (arayuz/belge_gosterimi).
 //
 // Bir üretici şu sırayla çalışır:
 //   auto f = get_pdf_fonts();                         // stillerden önce
 //   auto b = baslik_degerlerini_hesapla(kayit_adi);   // ilk sayfadan önce bir kez
 //   ... sayfalar: header_table(b, f, 545) ile başlar ...
 //   belge.olustur(...);                               // pdf::PdfYazmaHatasi
-//   akilli_bildirim("Başarılı", "...", 5000);
-//   ac_pdf_dosyasi(yol);
+//   return BelgeSonucu{"Başarılı", "...", 5000, yol};  // çağıran bildirir ve açar
 #pragma once
 
 #include "platform/pdf_duzen/pdf_duzen.h"
@@ -123,19 +123,21 @@ std::string get_takvim_adi();
 std::string tarih_gun_ekle(const std::string& tarih_str);
 
 // ---------------------------------------------------------------------------
-// Bildirim ve görüntüleyici
+// Üreticinin sonucu ve görüntüleyici
 // ---------------------------------------------------------------------------
 
-struct BildirimGorunumu {
-    QString renk;
-    QString sembol;
-};
-// Başlıktaki kelimelere göre renk ve sembol.
-BildirimGorunumu bildirim_gorunumu(const QString& baslik);
+// Bir belge üreticisinin kullanıcıya söyleyeceği tek şey: kendiliğinden
+// kapanan bildirimin başlığı, metni ve süresi; dosya yazıldıysa yolu.
+// Çağıran önce bildirimi (başlık boşsa hiçbir şey) gösterir, sonra (yol
+// doluysa) dosyayı açar.
+struct BelgeSonucu {
+    QString baslik;
+    QString mesaj;
+    int sure = 4000;        // ms
+    std::string pdf_yolu;   // yazılan dosya; boşsa açılacak bir şey yok
 
-// Temalı, dekorlu, en üstte duran 380x200 bildirim penceresi (+20+20);
-// `sure` ms sonra kendini yok eder. Hiçbir hata dışarı çıkmaz.
-void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure = 4000);
+    bool yazildi() const { return !pdf_yolu.empty(); }
+};
 
 // PDF açıcı: yolu sistemin görüntüleyicisine verir; başaramazsa fırlatır.
 using PdfAcici = std::function<void(const std::string& dosya_yolu)>;
@@ -146,15 +148,9 @@ PdfAcici pdf_acici_kur(PdfAcici acici);
 // program argüman listesiyle başlatılır.
 void varsayilan_pdf_acici(const std::string& dosya_yolu);
 // Kurulu açıcıyı (yoksa varsayılanı) çağırır; başaramazsa fırlatır. Hatayı
-// kullanıcıya kendisi göstermek isteyen çağıranlar içindir.
+// kullanıcıya gösteren ac_pdf_dosyasi (arayuz/belge_gosterimi) bunu çağırır.
 void pdf_dosyasini_ac(const std::string& dosya_yolu);
 // Görüntüleyici başlatılamadığında bütün üreticilerin gösterdiği tek ileti:
 // dosya kaydedildi, yeri, otomatik açılamadı.
 QString pdf_acilamadi_basligi();
 QString pdf_acilamadi_mesaji(const std::string& dosya_yolu);
-// Açıcıyı çağırır; açıldıysa true. Başaramazsa konsola "PDF otomatik olarak
-// açılamadı: " ve hata metnini yazar, arayüz iş parçacığındaysa kullanıcıya
-// pdf_acilamadi_basligi / pdf_acilamadi_mesaji uyarı kutusunu gösterir ve
-// false döner (hiçbir hata dışarı çıkmaz). Bütün PDF üreticileri bitmiş
-// dosyayı bununla açar.
-bool ac_pdf_dosyasi(const std::string& dosya_yolu);

@@ -166,10 +166,9 @@ void salon_plani(std::vector<pdf::AkisPtr>& el, const std::string& ad, const Kay
 
 }  // namespace
 
-void pdf_plan_liste_hazirla(const KayitJson& current_report_data, const std::string& current_report_name) {
+BelgeSonucu plan_liste_belgesi(const KayitJson& current_report_data, const std::string& current_report_name) {
     if (current_report_data.is_null() || current_report_data.empty()) {
-        akilli_bildirim(QStringLiteral("Uyarı"), QStringLiteral("Lütfen önce sol taraftan geçmiş bir sınav dağıtımı seçin."));
-        return;
+        return {QStringLiteral("Uyarı"), QStringLiteral("Lütfen önce sol taraftan geçmiş bir sınav dağıtımı seçin."), 4000, {}};
     }
     if (!current_report_data.is_object()) throw std::runtime_error("Dağıtım kaydı beklenen biçimde değil.");
 
@@ -213,8 +212,7 @@ void pdf_plan_liste_hazirla(const KayitJson& current_report_data, const std::str
     }
     tum_isimler = sirali_adlar(std::move(tum_isimler));
     if (tum_isimler.empty()) {
-        akilli_bildirim(QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak veri bulunamadı."));
-        return;
+        return {QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak veri bulunamadı."), 4000, {}};
     }
 
     if (sinif_map.count(tum_isimler.front())) {
@@ -234,5 +232,5 @@ void pdf_plan_liste_hazirla(const KayitJson& current_report_data, const std::str
         if (auto it = salon_map.find(ad); it != salon_map.end()) salon_plani(elements, ad, *it->second, b, f, st, is_first_page);
     }
 
-    yaz_bildir_ac(doc, elements, dosya_adi, QStringLiteral("Sınıf Listeleri ve Salon Planları PDF olarak Arşiv klasörüne kaydedildi."));
+    return yaz(doc, elements, dosya_adi, QStringLiteral("Sınıf Listeleri ve Salon Planları PDF olarak Arşiv klasörüne kaydedildi."));
 }

@@ -102,32 +102,30 @@ std::string mudur_metni(const PdfFontlari& f) {
     return pdf::kacis(f.tr_temizle(mudur_adi)) + "<br/>" + unvan;
 }
 
-void dosya_acik_bildirimi(const std::string& dosya_adi) {
+BelgeSonucu dosya_acik_sonucu(const std::string& dosya_adi) {
     const QString dosya_ismi = QFileInfo(QString::fromStdString(dosya_adi)).fileName();
-    akilli_bildirim(QStringLiteral("Hata: PDF Dosyası Açık!"),
-                    QStringLiteral("'") + dosya_ismi +
-                        QStringLiteral("' isimli dosya şu anda başka bir programda (Tarayıcı, Adobe Reader vb.) açık "
-                                       "olduğu için üzerine yazılamıyor.\n\nLütfen açık olan PDF dosyasını kapatıp tekrar "
-                                       "deneyin."),
-                    6000);
+    return {QStringLiteral("Hata: PDF Dosyası Açık!"),
+            QStringLiteral("'") + dosya_ismi +
+                QStringLiteral("' isimli dosya şu anda başka bir programda (Tarayıcı, Adobe Reader vb.) açık "
+                               "olduğu için üzerine yazılamıyor.\n\nLütfen açık olan PDF dosyasını kapatıp tekrar "
+                               "deneyin."),
+            6000,
+            {}};
 }
 
-bool yaz_bildir_ac(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, const std::string& dosya_adi,
-                   const QString& ilk_satir) {
+BelgeSonucu yaz(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, const std::string& dosya_adi,
+                const QString& ilk_satir) {
     try {
         doc.olustur(elements);
     } catch (const pdf::PdfYazmaHatasi& h) {
-        // Dosya başka programda açık: modülün kendi bildirimi. Yazma izni yok,
+        // Dosya başka programda açık: modülün kendi sonucu. Yazma izni yok,
         // disk dolu ve öteki yazma hataları kendi metinleriyle (hatanın what()'ı:
         // dosya kaydedilmedi, neden, ne yapılmalı) çağırana gider.
         if (!h.dosya_kullanimda()) throw;
-        dosya_acik_bildirimi(dosya_adi);
-        return false;
+        return dosya_acik_sonucu(dosya_adi);
     }
-    akilli_bildirim(QStringLiteral("Başarılı"),
-                    ilk_satir + QStringLiteral("\n\nDosya: ") + QString::fromStdString(dosya_adi), 5000);
-    ac_pdf_dosyasi(dosya_adi);
-    return true;
+    return {QStringLiteral("Başarılı"), ilk_satir + QStringLiteral("\n\nDosya: ") + QString::fromStdString(dosya_adi), 5000,
+            dosya_adi};
 }
 
 }  // namespace uretici

@@ -41,15 +41,15 @@ std::string mudur_metni(const PdfFontlari& f);
 // `aralik` satır aralığı (0: boyutun 1,2 katı).
 pdf::ParagrafStili stil(const char* ad, const std::string& font, double boyut, pdf::Hizalama h, double aralik = 0);
 
-// Dosya başka programda açık bildirimi, 6000 ms.
-void dosya_acik_bildirimi(const std::string& dosya_adi);
+// Dosya başka programda açık sonucu (bildirim 6000 ms, açılacak dosya yok).
+BelgeSonucu dosya_acik_sonucu(const std::string& dosya_adi);
 
-// Belgeyi yazar; dosya başka bir programda açıksa bildirimini gösterip false
-// döner. Başka yazma hataları (yazma izni yok, disk dolu ...) kendi Türkçe
+// Belgeyi yazar; dosya başka bir programda açıksa dosya_acik_sonucu döner.
+// Başka yazma hataları (yazma izni yok, disk dolu ...) kendi Türkçe
 // metinleriyle pdf::PdfYazmaHatasi olarak fırlar; eski dosya yerinde kalır.
-// Yazıldıysa "Başarılı" bildirimini (`ilk_satir`, boş satır, "Dosya: " ve
-// yol) gösterir ve dosyayı ac_pdf_dosyasi ile açar.
-bool yaz_bildir_ac(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, const std::string& dosya_adi,
-                   const QString& ilk_satir);
+// Yazıldıysa "Başarılı" sonucu (`ilk_satir`, boş satır, "Dosya: " ve yol;
+// 5000 ms) yazılan dosyanın yoluyla döner.
+BelgeSonucu yaz(pdf::Belge& doc, const std::vector<pdf::AkisPtr>& elements, const std::string& dosya_adi,
+                const QString& ilk_satir);
 
 }  // namespace uretici

@@ -42,8 +42,8 @@ pdf::AkisPtr sayi_kutusu(const std::string& etiket, const YoklamaOlculeri& o, co
 
 }  // namespace
 
-void pdf_yoklama_hazirla(const KayitJson& current_report_data, const std::string& current_report_name) {
-    if (current_report_data.is_null() || current_report_data.empty()) return;
+BelgeSonucu yoklama_belgesi(const KayitJson& current_report_data, const std::string& current_report_name) {
+    if (current_report_data.is_null() || current_report_data.empty()) return {};   // sessizce: söylenecek bir şey yok
     if (!current_report_data.is_object()) throw std::runtime_error("Dağıtım kaydı beklenen biçimde değil.");
 
     const PdfFontlari f = get_pdf_fonts();
@@ -171,8 +171,7 @@ void pdf_yoklama_hazirla(const KayitJson& current_report_data, const std::string
     }
 
     if (elements.empty()) {
-        akilli_bildirim(QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak veri bulunamadı."));
-        return;
+        return {QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak veri bulunamadı."), 4000, {}};
     }
-    yaz_bildir_ac(doc, elements, dosya_adi, QStringLiteral("Sınav Salonu Yoklama Listeleri PDF olarak Arşiv klasörüne kaydedildi."));
+    return yaz(doc, elements, dosya_adi, QStringLiteral("Sınav Salonu Yoklama Listeleri PDF olarak Arşiv klasörüne kaydedildi."));
 }

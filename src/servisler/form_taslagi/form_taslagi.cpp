@@ -1,22 +1,11 @@
 #include "servisler/form_taslagi/form_taslagi.h"
 
-#include "arayuz/pencere_kiti/akilli_toplevel.h"
-#include "arayuz/pencere_kiti/mesaj_kutusu.h"
-#include "arayuz/pencere_kiti/tema.h"
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
-#include "ui/renkler/renkler.h"
-#include "ui/salon_tasarim/salon_tasarim.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPointer>
-#include <QScreen>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -65,59 +54,13 @@ std::vector<pdf::AkisPtr> salon_formu(const std::string& ad, const std::string& 
             pdf::paragraf(pdf::kacis(tr("ÖĞRETMEN MASASI / YAZI TAHTASI")), desk), pdf::bosluk(3, 1), t};
 }
 
-void basari_bildirimi(const QString& mesaj) {
-    try {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) throw std::runtime_error("arayüz yok");
-        auto* w = new AkilliToplevel(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-        w->setObjectName(QStringLiteral("formTaslagiBildirimi"));
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->setWindowTitle(QStringLiteral("Başarılı"));
-        QScreen* ekran = QGuiApplication::primaryScreen();
-        const QPoint kose = ekran ? ekran->geometry().topLeft() : QPoint(0, 0);
-        w->setGeometry(kose.x() + 20, kose.y() + 20, 380, 180);
-        auto* duzen = new QVBoxLayout(w);
-        duzen->setContentsMargins(10, 0, 10, 0);
-        duzen->setSpacing(0);
-        duzen->addSpacing(20);
-        auto* ust = new QLabel(QStringLiteral("✅ Başarılı"), w);
-        ust->setObjectName(QStringLiteral("bildirimBaslik"));
-        ust->setFont(kit::yazi_tipi(14, true));
-        ust->setStyleSheet(QStringLiteral("color: #2b9348; background: transparent;"));
-        duzen->addWidget(ust, 0, Qt::AlignHCenter);
-        duzen->addSpacing(5 + 10);
-        auto* alt = new QLabel(mesaj, w);
-        alt->setObjectName(QStringLiteral("bildirimMesaj"));
-        alt->setTextFormat(Qt::PlainText);
-        alt->setFont(kit::yazi_tipi(12));
-        alt->setWordWrap(true);
-        alt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        alt->setFixedWidth(340);
-        // Varsayılan yazı rengi: temanın ana metin rengi (görünümü izler).
-        renkler::gorunum_degisince(alt, [alt] {
-            alt->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
-        });
-        duzen->addWidget(alt, 0, Qt::AlignHCenter);
-        duzen->addSpacing(10);
-        duzen->addStretch(1);
-        QPointer<AkilliToplevel> p(w);
-        QTimer::singleShot(4000, w, [p] {
-            if (p) p->deleteLater();
-        });
-        w->show();
-        w->raise();
-        w->repaint();
-    } catch (...) {
-        bilgi_goster(QStringLiteral("Başarılı"), mesaj);
-    }
-}
-
 }  // namespace
 
 std::string form_taslagi_dosya_yolu() {
     return QDir(QString::fromStdString(ARSIV_GENEL())).filePath(QStringLiteral("Bos_Salon_Planlari_Sablonu.pdf")).toStdString();
 }
 
-void form_taslagi_hazirla_servis() {
+FormTaslagiSonucu form_taslagi_olustur() {
     const std::string dosya_adi = form_taslagi_dosya_yolu();
     pdf::Belge doc(dosya_adi, pdf::A4, pdf::KenarBosluklari{15, 15, 15, 15});
 
@@ -178,21 +121,14 @@ void form_taslagi_hazirla_servis() {
         elements.push_back(pdf::bosluk(15, 1));
     }
 
+    FormTaslagiSonucu sonuc;
     if (elements.empty()) {
-        uyari_goster(QStringLiteral("Uyarı"), QStringLiteral("Sistemde şablonu oluşturulacak salon bulunamadı."));
-        return;
+        sonuc.salon_yok = true;
+        return sonuc;
     }
     // Yazılamazsa (dosya başka programda açık, yazma izni yok, disk dolu ...)
     // pdf::PdfYazmaHatasi kendi Türkçe metniyle çağırana gider; eski dosya kalır.
     doc.olustur(elements);
-    // Görüntüleyici başlatılamazsa bütün üreticilerin ortak iletisi gösterilir.
-    ac_pdf_dosyasi(dosya_adi);
-    basari_bildirimi(QStringLiteral("Tüm salonlar için boş oturma planı şablonları oluşturuldu.\n\nDosya, Arşiv klasörüne '") +
-                     QString::fromStdString(dosya_adi) + QStringLiteral("' adıyla kaydedildi."));
+    sonuc.dosya_yolu = dosya_adi;
+    return sonuc;
 }
-
-// Salon tasarım ekranının "Boş Şablonları Yazdır (PDF)" butonu bu üreticiyi çağırır.
-static const bool kanca_kuruldu = [] {
-    bos_sablon_kancasi_kur([] { form_taslagi_hazirla_servis(); });
-    return true;
-}();

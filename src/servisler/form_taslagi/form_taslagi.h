@@ -3,16 +3,21 @@
 // çift. Dosya her seferinde Arşiv klasöründeki
 // "Bos_Salon_Planlari_Sablonu.pdf" olur (eskisinin yerine geçer).
 //
-// Salon yoksa uyarı kutusu gösterir, dosya yazmaz. Belge yazılamazsa (dosya
+// Üretici pencere çizmez: sonucu döner, gösterimi çağıranın işidir
+// (ui/bos_sablon). Salon yoksa dosya yazılmaz. Belge yazılamazsa (dosya
 // başka programda açık, yazma izni yok, disk dolu ...) pdf::PdfYazmaHatasi
-// kullanıcıya gösterilecek Türkçe metniyle çağırana ulaşır; eski dosya olduğu
-// gibi kalır. Görüntüleyici başlatılamazsa ac_pdf_dosyasi'nın ortak iletisi.
+// kullanıcıya gösterilecek Türkçe metniyle çağırana ulaşır; eski dosya
+// olduğu gibi kalır.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-void form_taslagi_hazirla_servis();
+struct FormTaslagiSonucu {
+    bool salon_yok = false;    // şablonu çizilecek salon yok; dosya yazılmadı
+    std::string dosya_yolu;    // yazılan dosya (salon_yok değilse)
+};
+
+FormTaslagiSonucu form_taslagi_olustur();
 
 // Şablon dosyasının tam yolu.
 std::string form_taslagi_dosya_yolu();

@@ -1,24 +1,28 @@
 // Yeni dönem hazırlığı: kullanıcı "YENİ" yazıp onaylayınca ayarlar dışındaki
-// bütün veriler ve arşiv klasörleri boşaltılır, ardından program kapanır ki
-// yeniden açılsın.
+// bütün veriler ve arşiv klasörleri boşaltılır (önce güvenlik yedeği
+// alınır). Modül pencere çizmez: sonucu döner; onay penceresi, kutular ve
+// programın kapanışı ui/yil_devri_penceresi'ndedir.
 #pragma once
 
-#include <functional>
-
-class QWidget;
-class AkilliToplevel;
-
-// Programı verilen çıkış koduyla bitiren işlem (ana pencerenin kapanış yolu).
-using ProgramiBitir = std::function<void(int kod)>;
-
-// Çerçevesiz, en üstte, bütün girdiyi alan pencereyi `parent_window`ın üst
-// düzey penceresinin üstünde açar ve hemen döner. Gerisini pencere kendisi
-// yapar: başarıda bilgi kutusundan sonra `programi_bitir(0)`; boşsa ana
-// pencere kapatılıp olay döngüsü 0 koduyla biter. Dönen gösterici yalnız
-// gözlem içindir (pencere kapanınca yok olur).
-AkilliToplevel* yil_devri_hazirligi_baslat(QWidget* parent_window, ProgramiBitir programi_bitir = {});
+#include <string>
 
 namespace yil_devri {
+
 // Onay kelimesi: kırpma ve harf dönüşümü yapılmadan karşılaştırılır.
 inline constexpr const char* ONAY_KELIMESI = "YENİ";
+
+enum class Durum {
+    OnayHatali,   // onay metni tam olarak ONAY_KELIMESI değil; hiçbir şey değişmedi
+    Tamam,        // sistem temizlendi; program yeniden açılmalı
+    Hata,         // sıfırlama yapılamadı; `mesaj` nedenini söyler
+};
+
+struct Sonuc {
+    Durum durum = Durum::OnayHatali;
+    std::string mesaj;   // Hata için kullanıcıya gösterilecek metin
+};
+
+// Onay metni doğruysa sistemi sıfırlar (sistemi_sifirla) ve sonucu döner.
+Sonuc yeni_doneme_hazirla(const std::string& onay_metni);
+
 }  // namespace yil_devri

@@ -3,7 +3,7 @@
 #include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/pencere_kiti.h"
-#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "ui/raporlar/arsiv_listesi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/kayit_merkezi/veritabani.h"

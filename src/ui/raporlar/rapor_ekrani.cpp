@@ -4,7 +4,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "servisler/belge_basimevi/belge_ureticileri.h"
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "ui/raporlar/gozetmen_guncelle.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"

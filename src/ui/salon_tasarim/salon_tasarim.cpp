@@ -591,7 +591,7 @@ void SalonTasarimEkrani::salonu_sil() {
 
 void SalonTasarimEkrani::bos_sablonlari_yazdir() {
     try {
-        // Üretici (form_taslagi) programla birlikte yüklenince kendini bağlar.
+        // Üretici (ui/bos_sablon) programla birlikte yüklenince kendini bağlar.
         if (const BosSablonKancasi kanca = bos_sablon_kancasi()) kanca();
     } catch (const std::exception& e) {
         konsola_yaz("boş şablonlar yazdırılamadı", QString::fromUtf8(e.what()));

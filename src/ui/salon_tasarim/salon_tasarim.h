@@ -28,7 +28,7 @@ class QVBoxLayout;
 class QGridLayout;
 
 // "Boş Şablonları Yazdır (PDF)" butonunun çağırdığı boş şablon üreticisi.
-// Üretici (form_taslagi) yüklenirken kendini bağlar ve kendi geri bildirimini
+// Üretici (ui/bos_sablon) yüklenirken kendini bağlar ve kendi geri bildirimini
 // kendisi verir; kanca boşken buton bir şey yapmaz. Kurulan kanca bir
 // öncekini döner.
 using BosSablonKancasi = std::function<void()>;

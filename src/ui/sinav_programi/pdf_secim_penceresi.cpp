@@ -1,7 +1,7 @@
 #include "ui/sinav_programi/pdf_secim_penceresi.h"
 
 #include "arayuz/pencere_kiti/pencere_kiti.h"
-#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "servisler/cizelge_cikti/cizelge_cikti.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 

@@ -9,7 +9,7 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
-#include "servisler/yil_devri/yil_devri.h"
+#include "ui/yil_devri_penceresi/yil_devri_penceresi.h"
 #include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"

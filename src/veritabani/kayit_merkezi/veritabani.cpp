@@ -1,7 +1,5 @@
 #include "veritabani/kayit_merkezi/veritabani.h"
 
-#include "veritabani/kayit_merkezi/yollar.h"
-
 #include <charconv>
 #include <sqlite3.h>
 
@@ -129,8 +127,6 @@ Satir Sorgu::satir() const {
     for (int i = 0; i < n; ++i) s.push_back(sutun(i));
     return s;
 }
-
-Baglanti::Baglanti() : Baglanti(DB_NAME()) {}
 
 Baglanti::Baglanti(const std::string& yol) {
     dosyayi_0600_olustur(yol);

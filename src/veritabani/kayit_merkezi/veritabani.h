@@ -106,7 +106,9 @@ public:
     // Dosyayı açar (yoksa boş olarak, yalnız sahibinin okuyup yazabileceği
     // 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
     explicit Baglanti(const std::string& yol);
-    Baglanti();   // DB_NAME()
+    // Programın veritabanı dosyası (DB_NAME()). Tanımı kayit_merkezi'ndedir
+    // (yolları o bilir): bu kurucuyu kullanan kayit_merkezi'ne bağlanır.
+    Baglanti();
     ~Baglanti();
     Baglanti(const Baglanti&) = delete;
     Baglanti& operator=(const Baglanti&) = delete;

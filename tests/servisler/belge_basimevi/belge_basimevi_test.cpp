@@ -2,6 +2,8 @@
 // tarih + gün, sınıf sırası, başlık değerleri ve PDF'teki başlık bloğu,
 // veritabanı okuyucuları, bildirim, değiştirilebilir açıcı.
 #include "servisler/belge_basimevi/belge_basimevi.h"
+
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"

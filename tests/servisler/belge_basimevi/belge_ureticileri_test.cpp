@@ -1,6 +1,8 @@
 // Kayıtlı dağıtımın belgeleri: sınıf listeleri + salon planları ve yoklama
 // çizelgeleri. Küçük kayıtlardan PDF üretilir, pdftotext/poppler ile okunur.
 #include "servisler/belge_basimevi/belge_ureticileri.h"
+
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"

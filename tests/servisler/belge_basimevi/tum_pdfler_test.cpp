@@ -8,8 +8,10 @@
 // aynı verinin her makinede aynı sayfaları verdiği elle de karşılaştırılabilir.
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "servisler/cizelge_cikti/cizelge_cikti.h"
 #include "servisler/form_taslagi/form_taslagi.h"
+#include "ui/bos_sablon/bos_sablon.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include "arayuz/pencere_kiti/test_kancalari.h"
@@ -87,7 +89,7 @@ TEST(TumPdfler, YalnizProgramlaGelenYaziYuzleri) {
     pdfler.push_back({"sinif_listeleri_ve_salon_planlari", (fs::path(ARSIV_GENEL()) / belge_dosya_adi(KAYIT, "_Sinav_Yeri_ve_Oturma_Plani.pdf")).string()});
     pdf_yoklama_hazirla(k, KAYIT);
     pdfler.push_back({"yoklama_cizelgeleri", (fs::path(ARSIV_GENEL()) / belge_dosya_adi(KAYIT, "_Yoklama_Cizelgeleri.pdf")).string()});
-    form_taslagi_hazirla_servis();
+    form_taslagi_hazirla();
     pdfler.push_back({"bos_salon_sablonlari", form_taslagi_dosya_yolu()});
 
     const std::vector<std::string> siniflar = {"9-A", "9-B", "10-A", "HZ-A"};

@@ -8,6 +8,7 @@
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "ortak/test_yardimci.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "ui/bos_sablon/bos_sablon.h"
 #include "ui/salon_tasarim/salon_tasarim.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -96,7 +97,7 @@ protected:
 TEST_F(FormTaslagi, SalonYoksaUyari) {
     salon_ekle({"salon 1", "SALON1", "Salon - 1"});   // hepsi şablon salon sayılır
     kit::test::MesajYakalayici mesajlar;
-    form_taslagi_hazirla_servis();
+    form_taslagi_hazirla();
     ASSERT_EQ(mesajlar.sayi(), 1);
     EXPECT_EQ(mesajlar.son().baslik, "Uyarı");
     EXPECT_EQ(mesajlar.son().mesaj, "Sistemde şablonu oluşturulacak salon bulunamadı.");
@@ -113,7 +114,7 @@ TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
     test::dosya_yaz(yol, "ESKI");
 
     // Sekiz salon: tek sayfa, dört çift.
-    form_taslagi_hazirla_servis();
+    form_taslagi_hazirla();
     ASSERT_EQ(oku(yol).left(5), "%PDF-");
     EXPECT_EQ(acilanlar_, std::vector<std::string>{yol});
     auto b = bildirimleri_topla();
@@ -128,7 +129,7 @@ TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
     // Dokuzuncu salon ikinci sayfaya tek başına geçer.
     const std::vector<std::string> sira = {"9-A", "10-A", "10-B", "KONFERANS", "Kutuphane", "Salon 12", "Salon-10", "Salon-2"};
     salon_ekle({"Salon-3"});
-    form_taslagi_hazirla_servis();
+    form_taslagi_hazirla();
     bildirimleri_topla();
     const auto s = sayfalar(yol);
     inceleme::Pdf pdf(oku(yol));
@@ -187,7 +188,7 @@ TEST_F(FormTaslagi, YazilamayanDosyaNedeniyleHataVerir) {
     test::dosya_yaz(yol, "ESKI");
     auto dene = [&]() -> std::pair<std::optional<pdf::YazmaHatasiTuru>, std::string> {
         try {
-            form_taslagi_hazirla_servis();
+            form_taslagi_hazirla();
         } catch (const pdf::PdfYazmaHatasi& h) {
             return {h.tur(), h.what()};
         }
@@ -228,7 +229,7 @@ TEST_F(FormTaslagi, GoruntuleyiciYoksaOrtakIleti) {
     pdf_acici_kur([](const std::string&) { throw std::runtime_error("xdg-open başlatılamadı"); });
     kit::test::MesajYakalayici mesajlar;
     testing::internal::CaptureStdout();
-    form_taslagi_hazirla_servis();
+    form_taslagi_hazirla();
     testing::internal::GetCapturedStdout();
     const std::string yol = form_taslagi_dosya_yolu();
     EXPECT_EQ(oku(yol).left(5), "%PDF-");

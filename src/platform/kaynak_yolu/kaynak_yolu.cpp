@@ -1,4 +1,4 @@
-#include "arayuz/pencere_kiti/kaynak_yolu.h"
+#include "platform/kaynak_yolu/kaynak_yolu.h"
 
 #include <QCoreApplication>
 #include <QDir>

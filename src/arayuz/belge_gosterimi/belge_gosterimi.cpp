@@ -1,16 +1,20 @@
-// Modülün kendiliğinden kapanan bildirimi.
-#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "ui/renkler/renkler.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <iostream>
 
 BildirimGorunumu bildirim_gorunumu(const QString& baslik) {
     BildirimGorunumu g = baslik.contains(QStringLiteral("Başarılı"))
@@ -73,4 +77,39 @@ void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure) {
     } catch (...) {
         // Bildirim gösterilemezse üretici yoluna devam eder.
     }
+}
+
+bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
+    std::string hata;
+    try {
+        pdf_dosyasini_ac(dosya_yolu);
+        return true;
+    } catch (const std::exception& e) {
+        hata = e.what();
+    } catch (...) {
+        hata = "bilinmeyen hata";
+    }
+    std::cout << "PDF otomatik olarak açılamadı: " << hata << std::endl;
+    // Kullanıcı dosyanın kaydedildiğini ve nerede olduğunu görür (yalnız arayüz iş parçacığında).
+    auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (uygulama && QThread::currentThread() == uygulama->thread()) {
+        try {
+            uyari_goster(pdf_acilamadi_basligi(), pdf_acilamadi_mesaji(dosya_yolu));
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+void belge_sonucunu_goster(const BelgeSonucu& sonuc) {
+    if (!sonuc.baslik.isEmpty()) akilli_bildirim(sonuc.baslik, sonuc.mesaj, sonuc.sure);
+    if (sonuc.yazildi()) ac_pdf_dosyasi(sonuc.pdf_yolu);
+}
+
+void pdf_plan_liste_hazirla(const KayitJson& current_report_data, const std::string& current_report_name) {
+    belge_sonucunu_goster(plan_liste_belgesi(current_report_data, current_report_name));
+}
+
+void pdf_yoklama_hazirla(const KayitJson& current_report_data, const std::string& current_report_name) {
+    belge_sonucunu_goster(yoklama_belgesi(current_report_data, current_report_name));
 }

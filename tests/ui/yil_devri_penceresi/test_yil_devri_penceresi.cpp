@@ -1,7 +1,7 @@
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
-#include "servisler/yil_devri/yil_devri.h"
+#include "ui/yil_devri_penceresi/yil_devri_penceresi.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
