@@ -2,6 +2,7 @@
 #
 #   tovalin_kutuphane(AD SOURCES ... [LIBS ...])      paylasilan kutuphane
 #   tovalin_test(AD SOURCES ... [LIBS ...] [GUI])     GoogleTest programi + CTest kaydi
+#                                                     (hepsi: tovalin_testleri hedefi)
 #   tovalin_bench(AD SOURCES ... [LIBS ...] [KUCUK_FILTRE regex])
 #
 # Baslik klasorleri: her kitaplik yalniz kendi basliklarini disari verir.
@@ -18,6 +19,14 @@
 # yapilandirmayla (derleme bunu kendiliginden yapar) yerine konur.
 
 set(TOVALIN_UYARILAR -Wall -Wextra -Wno-unused-parameter)
+
+# TOVALIN_SANITIZER acikken testlerin ortami: ilk bulguda test durur (abort) ve
+# basarisiz sayilir. LeakSanitizer acik; yalniz ucuncu taraf kitapliklarin
+# (fontconfig, Qt eklentileri...) cikista biraktiklari lsan_bastirmalari.supp'ta.
+set(TOVALIN_SANITIZER_ORTAMI
+  "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+  "UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_bastirmalari.supp:print_suppressions=0")
 
 function(tovalin_kutuphane AD)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
@@ -50,9 +59,12 @@ function(tovalin_test AD)
   endif()
   set_target_properties(${AD} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${AD} COMMAND ${AD})
-  set_tests_properties(${AD} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVALIN_KAYNAK_KOKU=${CMAKE_BINARY_DIR};TOVALIN_KAYNAK_AGACI=${CMAKE_SOURCE_DIR}"
-    TIMEOUT 600)
+  set(ortam "QT_QPA_PLATFORM=offscreen;TOVALIN_KAYNAK_KOKU=${CMAKE_BINARY_DIR};TOVALIN_KAYNAK_AGACI=${CMAKE_SOURCE_DIR}")
+  if(TOVALIN_SANITIZER)
+    list(APPEND ortam ${TOVALIN_SANITIZER_ORTAMI})
+  endif()
+  set_tests_properties(${AD} PROPERTIES ENVIRONMENT "${ortam}" TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY TOVALIN_TEST_HEDEFLERI ${AD})
 endfunction()
 
 function(tovalin_bench AD)

@@ -6,9 +6,14 @@
 # sonra arızalar: bozuk belirteçle "Güvenlik İhlali", başlığı bozuk ve başka
 # bir programın kilitli tuttuğu veritabanıyla "Program Başlatılamadı",
 # ikinci kopyayla "Program Zaten Açık" (her biri kutu, çıkış kodu 1, dosya
-# aynı, yedek yok, güven listesi silinmiş); kapatılıp hemen yeniden açılan
-# program kapanışı bekleyip açılır; kapanışta şifrelenemeyen (dosya boyu
-# sınırı) veritabanı "Veritabanı Kilitlenemedi" kutusuyla düz ve sağlam kalır.
+# aynı, yedek yok, güven listesi yok: liste yalnız ilk HTTPS isteğinde
+# kurulur); kapatılıp hemen yeniden açılan program kapanışı bekleyip açılır;
+# kapanışta şifrelenemeyen (dosya boyu sınırı) veritabanı "Veritabanı
+# Kilitlenemedi" kutusuyla düz ve sağlam kalır; ~19 MB'lık bir okul
+# veritabanıyla (bench_baslangic derlenmişse) kapatılan pencere hemen kalkar,
+# kapanış bir yedek ve sonraki açılışın açtığı şifreli bir dosya bırakır
+# (açılış ve kapanış süreleri yazılır); kapanış sürerken yeniden başlatılan
+# kopya kilidin bırakılmasını bekler, sonra açılır.
 #
 # Kullanım: scripts/uctan_uca/baslat_kapat.sh [derleme_klasoru] [cikti_klasoru] [ekran_no]
 set -euo pipefail
@@ -62,10 +67,11 @@ kutuyu_kapat() {
 }
 
 guven_listesi_kalmadi() {
-  # $1: açık kalan kopyaların listesi sayısı (varsayılan 0)
+  # Güven listesi yalnız ilk HTTPS isteğinde kurulur (güncelleme adresi
+  # verilmemiş bu kurulumda hiç) ve çıkışta silinir.
   local n
   n=$(ls "$TMPDIR" | grep -c '^tovalin_guven_' || true)
-  [ "$n" -eq "${1:-0}" ] || { echo "HATA: geçici güven listesi kaldı ($n)"; exit 1; }
+  [ "$n" -eq 0 ] || { echo "HATA: geçici güven listesi var ($n)"; exit 1; }
 }
 
 kapat_tikla() {
@@ -163,7 +169,7 @@ guven_listesi_kalmadi
 # Açılış arızası: kutu, çıkış kodu 1, dosya aynı, yedek yok, güven listesi silinmiş.
 acilis_arizasi() {
   # $1 ad, $2 kutunun başlığı, $3 ekran görüntüsü, $4 bekleme (onda bir saniye),
-  # $5 "dosyayi_denetleme": ilk kopya açık (veritabanına yazıyor olabilir, güven listesi onun)
+  # $5 "dosyayi_denetleme": ilk kopya açık (veritabanına yazıyor olabilir)
   local ONCE KOD
   ONCE=$(sha256sum "$DB")
   "$PROGRAM" > "$CIKTI/$1.log" 2>&1 &
@@ -175,14 +181,11 @@ acilis_arizasi() {
   echo "$1: çıkış kodu $KOD"
   [ "$KOD" -eq 1 ] || { echo "HATA: 1 bekleniyordu"; cat "$CIKTI/$1.log"; exit 1; }
   grep -q "terminate called" "$CIKTI/$1.log" && { echo "HATA: program düştü"; exit 1; }
-  local ACIK=0
   if [ "${5:-}" != dosyayi_denetleme ]; then
     [ "$(sha256sum "$DB")" = "$ONCE" ] || { echo "HATA: dosya değişti"; exit 1; }
-  else
-    ACIK=1
   fi
   [ "$(ls "$ANA"/Yedekler | wc -l)" -eq "$YEDEK_SAYISI" ] || { echo "HATA: yedek yazıldı"; exit 1; }
-  guven_listesi_kalmadi $ACIK
+  guven_listesi_kalmadi
 }
 
 echo "== 4. başlığı bozuk veritabanı"
@@ -255,4 +258,150 @@ guven_listesi_kalmadi
 ANAHTAR=$($PY -c "import configparser,sys;c=configparser.ConfigParser();c.read(sys.argv[1]);print(c['guvenlik']['veritabani_anahtari'])" "$INI")
 if grep -qF "$ANAHTAR" "$CIKTI"/*.log; then echo "HATA: anahtar konsolda"; exit 1; fi
 rm -rf "$EV"
+
+ms_simdi() { echo $(( $(date +%s%N) / 1000000 )); }
+
+kapat_ve_olc() {
+  # "Programı Kapat"a XTest ile tıklar ve pencere kalkana (UnmapNotify /
+  # DestroyNotify) dek geçen süreyi milisaniye olarak yazar. $1 pencere.
+  local h
+  h=$(xdotool getdisplaygeometry | awk '{print $2}')
+  $PY - "$1" 120 $((h - 35)) <<'PY'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6"); xt = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]; x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+x.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 2 + [ctypes.c_int] * 2
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]; x.XFlush.argtypes = [ctypes.c_void_p]
+x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+xt.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+d = x.XOpenDisplay(None)
+w, px, py = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+x.XSelectInput(d, w, 1 << 17)                       # StructureNotifyMask
+x.XWarpPointer(d, 0, x.XDefaultRootWindow(d), 0, 0, 0, 0, px, py)
+xt.XTestFakeButtonEvent(d, 1, 1, 0); x.XSync(d, 0)
+t0 = time.monotonic()
+xt.XTestFakeButtonEvent(d, 1, 0, 0); x.XFlush(d)   # bırakma: buton tıklanır
+olay = ctypes.create_string_buffer(192)
+while True:
+    x.XNextEvent(d, olay)
+    tur = int.from_bytes(olay.raw[0:4], "little"); pencere = int.from_bytes(olay.raw[40:48], "little")
+    if tur in (17, 18) and pencere == w:            # DestroyNotify, UnmapNotify
+        break
+print(round((time.monotonic() - t0) * 1000))
+PY
+}
+
+BENCH="$DERLEME/bench/bench_baslangic"
+if [ -x "$BENCH" ]; then
+  echo "== 8. ~19 MB okul veritabanı: açılış, kapatınca pencerenin kalkması, kapanış"
+  EV="$(env -u TMPDIR mktemp -d)"
+  export HOME="$EV" TMPDIR="$EV/tmp"
+  mkdir -p "$TMPDIR"
+  ANA="$EV/Documents/Zelvo Tovalin Sistemi"
+  DB="$ANA/tovalin_veritabani.sqlite3"
+  INI="$EV/.config/ZelvoTovalin/kurulum.ini"
+  "$BENCH" --okul-kur buyuk
+  for tur in 1 2; do
+    T0=$(ms_simdi)
+    "$PROGRAM" > "$CIKTI/calisma8_$tur.log" 2>&1 &
+    PID=$!
+    for _ in $(seq 1 600); do
+      xdotool search --onlyvisible --pid $PID --name "Zelvo Tovalin" >/dev/null 2>&1 && break
+      sleep 0.01
+    done
+    T1=$(ms_simdi)
+    pencereyi_bekle "Zelvo Tovalin" 100 $PID
+    [ "$tur" -eq 1 ] && import -window root "$CIKTI/okul_ana_pencere.png"
+    W=$(xdotool search --onlyvisible --pid $PID --name "Zelvo Tovalin" | head -1)
+    T2=$(ms_simdi)
+    KALKTI=$(kapat_ve_olc "$W")
+    set +e; wait $PID; KOD=$?; set -e
+    T4=$(ms_simdi)
+    [ "$KOD" -eq 0 ] || { echo "HATA: kapanış kodu $KOD"; cat "$CIKTI/calisma8_$tur.log"; exit 1; }
+    grep -q "Açılış hatası" "$CIKTI/calisma8_$tur.log" && { echo "HATA: açılış reddedildi"; exit 1; }
+    echo "açılış $tur: pencere görünene dek ~$((T1 - T0)) ms (xdotool yoklamasıyla); kapat -> pencere kalktı" \
+         "$KALKTI ms; kapat -> yedek ve şifreleme bitti, süreç kapandı ~$((T4 - T2)) ms"
+    YEDEKLER=("$ANA"/Yedekler/yedek_*.db)
+    [ ${#YEDEKLER[@]} -eq "$tur" ] || { echo "HATA: $tur yedek bekleniyordu: ${YEDEKLER[*]}"; exit 1; }
+    $PY - "$DB" "$INI" "${YEDEKLER[$((tur - 1))]}" <<'PY'
+import sys, sqlite3, tempfile, configparser
+from cryptography.fernet import Fernet
+db, ini, yedek = sys.argv[1:4]
+c = configparser.ConfigParser(); c.read(ini)
+duz = Fernet(c["guvenlik"]["veritabani_anahtari"].encode()).decrypt(open(db, "rb").read())
+with tempfile.NamedTemporaryFile(suffix=".db") as f:
+    f.write(duz); f.flush()
+    for yol in (f.name, yedek):
+        con = sqlite3.connect(yol)
+        assert con.execute("pragma quick_check").fetchone()[0] == "ok"
+        sayi = [con.execute(f"select count(*) from {t}").fetchone()[0] for t in ("ogrenciler", "salonlar", "gecmis_dagitimlar")]
+        assert sayi == [1536, 41, 100], sayi
+print("şifreli veritabanı ve yedek sağlam: 1536 öğrenci, 40 salon + şablon, 100 dağıtım")
+PY
+  done
+
+  echo "-- kapanış sürerken yeniden açılış: yeni kopya kilidi bekler, sonra açılır"
+  "$PROGRAM" > "$CIKTI/calisma8_3.log" 2>&1 &
+  PID=$!
+  pencereyi_bekle "Zelvo Tovalin" 300 $PID
+  W=$(xdotool search --onlyvisible --pid $PID --name "Zelvo Tovalin" | head -1)
+  # Kapanış bu makinede yeni bir açılıştan kısa sürebilir: dışarıdaki bir
+  # okuyucu veritabanında paylaşılan kilit tutar, kapanışın özel kilidi onu
+  # bekler (en çok 4 s; SQLite'ın bekleme süresi 5 s). Okuyucu, yeni kopya
+  # beklediğini yazınca bırakır.
+  BIRAK="$EV/okuyucu_birak"
+  $PY - "$DB" "$BIRAK" "$EV/okuyucu_tutuyor" <<'PY' &
+import sys, sqlite3, os, time
+db, birak, tutuyor = sys.argv[1:4]
+con = sqlite3.connect(db, isolation_level=None)
+con.execute("BEGIN")
+con.execute("select count(*) from sqlite_master").fetchall()
+open(tutuyor, "w").close()
+son = time.monotonic() + 4
+while not os.path.exists(birak) and time.monotonic() < son:
+    time.sleep(0.02)
+con.execute("ROLLBACK")
+PY
+  OKUYUCU=$!
+  for _ in $(seq 1 100); do [ -e "$EV/okuyucu_tutuyor" ] && break; sleep 0.05; done
+  KALKTI=$(kapat_ve_olc "$W")
+  # Pencere kalktı, yedek ve şifreleme sürüyor: hemen yeniden başlatılır.
+  T0=$(ms_simdi)
+  "$PROGRAM" > "$CIKTI/calisma8_4.log" 2>&1 &
+  PID2=$!
+  for _ in $(seq 1 400); do
+    grep -q "kapanışın bitmesi bekleniyor" "$CIKTI/calisma8_4.log" 2>/dev/null && break
+    kill -0 $PID 2>/dev/null || break
+    sleep 0.01
+  done
+  BEKLEDI=$(grep -c "kapanışın bitmesi bekleniyor" "$CIKTI/calisma8_4.log" || true)
+  touch "$BIRAK"
+  wait $OKUYUCU
+  set +e; wait $PID; KOD=$?; set -e
+  T1=$(ms_simdi)
+  [ "$KOD" -eq 0 ] || { echo "HATA: kapanış kodu $KOD"; cat "$CIKTI/calisma8_3.log"; exit 1; }
+  grep -q "Veritabanı kilitlendi" "$CIKTI/calisma8_3.log" || { echo "HATA: kapanışta şifrelenmedi"; exit 1; }
+  [ "$BEKLEDI" -ge 1 ] || { echo "HATA: yeniden açılış kapanışın bitmesini beklemedi"; cat "$CIKTI/calisma8_4.log"; exit 1; }
+  for _ in $(seq 1 1200); do
+    xdotool search --onlyvisible --pid $PID2 --name "Zelvo Tovalin" >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  T2=$(ms_simdi)
+  xdotool search --onlyvisible --pid $PID2 --name "Zelvo Tovalin" >/dev/null 2>&1 ||
+    { echo "HATA: yeniden açılan kopyanın penceresi görünmedi"; cat "$CIKTI/calisma8_4.log"; exit 1; }
+  grep -q "Açılış hatası" "$CIKTI/calisma8_4.log" && { echo "HATA: yeniden açılış reddedildi"; exit 1; }
+  echo "kapat -> pencere kalktı $KALKTI ms; yeniden başlatılan kopya kapanışı bekledi (önceki kopya" \
+       "~$((T1 - T0)) ms sonra bitti), penceresi ~$((T2 - T0)) ms sonra göründü"
+  pencereyi_bekle "Zelvo Tovalin" 100 $PID2
+  kapat_tikla
+  set +e; wait $PID2; KOD=$?; set -e
+  [ "$KOD" -eq 0 ] || { echo "HATA: yeniden açılan kopyanın kapanış kodu $KOD"; exit 1; }
+  YEDEKLER=("$ANA"/Yedekler/yedek_*.db)
+  [ ${#YEDEKLER[@]} -eq 4 ] || { echo "HATA: 4 yedek bekleniyordu: ${YEDEKLER[*]}"; exit 1; }
+  head -c 6 "$DB" | grep -q "gAAAAA" || { echo "HATA: veritabanı şifreli değil"; exit 1; }
+  guven_listesi_kalmadi
+  rm -rf "$EV"
+fi
 echo "UÇTAN UCA: hepsi tamam. Ekran görüntüleri: $CIKTI"

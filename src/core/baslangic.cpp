@@ -27,6 +27,8 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -49,9 +51,24 @@ std::function<void()>& ara_kancasi_ref() {
     return k;
 }
 
+std::function<void(acilis::Adim)>& adim_kancasi_ref() {
+    static std::function<void(acilis::Adim)> k;
+    return k;
+}
+
+void adim_bitti(acilis::Adim adim) {
+    if (auto& k = adim_kancasi_ref()) k(adim);
+}
+
 void guven_dosyasini_sil() {
     std::lock_guard<std::mutex> k(guven_kilidi);
     if (!birlesik_yol.isEmpty()) QFile::remove(birlesik_yol);
+}
+
+// Birleşik güven listesi süreç bitince silinsin (bir kez kaydedilir).
+void guven_dosyasi_cikista_silinsin() {
+    static std::once_flag bayrak;
+    std::call_once(bayrak, [] { std::atexit(guven_dosyasini_sil); });
 }
 
 void cikista_kapanis() { guvenli_kapanis(); }
@@ -96,10 +113,8 @@ void program_kilidini_al() {
     if (!program_kilidi) throw AcilisHatasi{acilis::zaten_acik_kutusu(), "programın başka bir kopyası açık"};
 }
 
-// Veritabanı dosyası kullanılabilir mi: klasöre ve dosyaya yazılabiliyor,
-// başka bir program kilitli tutmuyor, dosya sağlam (SQLite'ın hızlı
-// bütünlük denetimi). Bu denetim dosyaya yazmaz.
-void veritabanini_denetle() {
+// Veri klasörüne ve veritabanı dosyasına yazılabiliyor mu.
+void erisimi_denetle() {
     for (const std::string& yol : {ANA_KLASOR(), DB_NAME()}) {
         const bool klasor = yol == ANA_KLASOR();
         if (!klasor && !veritabani_var()) continue;
@@ -109,9 +124,13 @@ void veritabanini_denetle() {
                 throw acilis_hatasi(ariza::Tur::IzinYok, yol + ": " + ariza::errno_metni(hata));
         }
     }
-    if (!veritabani_var()) return;
+}
+
+// Veritabanı dosyası sağlam mı (SQLite'ın hızlı bütünlük denetimi), başka
+// bir program kilitli tutmuyor mu. Bu denetim dosyaya yazmaz.
+void dosyayi_denetle(const std::string& yol) {
     try {
-        vt::Baglanti db(DB_NAME());
+        vt::Baglanti db(yol);
         const auto satirlar = db.sorgula("PRAGMA quick_check");
         if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok")
             throw acilis_hatasi(ariza::Tur::Bozuk,
@@ -167,6 +186,8 @@ QString birlesik_guven_listesi_yolu() {
 }
 
 void fatih_sertifikasi_uygula() {
+    // Süreçte bir kez: liste kurulduysa yeniden kurulmaz.
+    if (!birlesik_guven_listesi_yolu().isEmpty()) return;
     try {
         // 1. İstemcinin kendi güven listesi (sistemin kök sertifikaları).
         QString metin;
@@ -192,7 +213,7 @@ void fatih_sertifikasi_uygula() {
             birlesik_yol = dosya.fileName();
         }
         // 6. Çıkışta silinsin.
-        std::atexit(guven_dosyasini_sil);
+        guven_dosyasi_cikista_silinsin();
         // 5. Sonraki bütün HTTPS isteklerinin güven listesi.
         if (!guven_listesi_uygula(dosya.fileName()))
             throw std::runtime_error("birleşik güven listesinde sertifika yok");
@@ -235,6 +256,8 @@ guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti) {
     }
     return {"Program Başlatılamadı", metin};
 }
+
+void adim_kancasi_ayarla(std::function<void(Adim)> kanca) { adim_kancasi_ref() = std::move(kanca); }
 
 guvenlik::KutuMetni zaten_acik_kutusu() {
     return {"Program Zaten Açık",
@@ -322,29 +345,94 @@ void guvenli_kapanis() {
 
 namespace {
 
-int acilisi_ve_dongusu(QApplication& uygulama) {
-    // 2. Modüller: veri yöneticisi klasörleri kurar; kurulum ayarları hazırlanır.
+// Tek kopya kilidi ve veri klasörü: modüller yüklenir (veri yöneticisi
+// klasörleri kurar, kurulum ayarları hazırlanır), kilit alınır; ancak kilidi
+// tutan kopya klasörü düzenler (izinler daraltılır, çökmüş çalışmaların
+// geçici dosyaları silinir). Araç takımına dokunmaz.
+void veri_klasorunu_hazirla() {
     try {
         kayit_merkezi_yukle();
         kurulum::hazirla();
     } catch (const std::exception& e) {
         throw acilis_hatasi(e);
     }
-
-    // 3. Koyu görünüm.
-    kit::temayi_uygula(kit::Gorunum::Koyu);
-
-    // Tek kopya; ancak kilidi tutan kopya klasörü düzenler: izinler daraltılır,
-    // çökmüş çalışmaların geçici dosyaları silinir.
     program_kilidini_al();
     veri_klasoru_izinlerini_daralt();
     bayat_gecicileri_temizle();
+}
 
-    // 4. Veritabanının kilidini aç.
-    const guvenlik::Sonuc cozme = veritabanini_coz(DB_NAME());
-    if (!cozme.basarili()) throw AcilisHatasi{guvenlik::cozme_hatasi_kutusu(cozme), cozme.ayrinti};
-    bu_calismada_cozuldu = cozme.degisti;
-    veritabanini_denetle();
+// Veritabanının kilidinin açılması ve denetimi kendi iş parçacığında,
+// QApplication'ın ve ilk ekranın veritabanından bağımsız hazırlığıyla aynı
+// anda yürür; pencere kurulmadan önce beklenir. Bu iş parçacığı yalnız
+// dosyaya ve kendi SQLite bağlantısına dokunur.
+class VeritabaniHazirligi {
+public:
+    VeritabaniHazirligi() = default;
+    VeritabaniHazirligi(const VeritabaniHazirligi&) = delete;
+    VeritabaniHazirligi& operator=(const VeritabaniHazirligi&) = delete;
+    ~VeritabaniHazirligi() { bitmesini_bekle(); }
+
+    void baslat() {
+        is_ = std::thread([this] {
+            try {
+                // Şifreli dosya: çözülen içerik, asıl dosyanın yerine
+                // geçmeden önce, diske inerken denetlenir; sağlam değilse
+                // şifreli dosya olduğu gibi kalır.
+                std::optional<AcilisHatasi> denetim_hatasi;
+                bool denetlendi = false;
+                const guvenlik::Sonuc cozme = veritabanini_coz(DB_NAME(), [&](const std::string& gecici) {
+                    adim_bitti(acilis::Adim::Cozuldu);
+                    try {
+                        dosyayi_denetle(gecici);
+                        denetlendi = true;
+                    } catch (const AcilisHatasi& h) {
+                        denetim_hatasi = h;
+                    } catch (const std::exception& e) {
+                        denetim_hatasi = acilis_hatasi(e);
+                    }
+                    return denetlendi;
+                });
+                if (denetim_hatasi) throw *denetim_hatasi;
+                if (!cozme.basarili()) throw AcilisHatasi{guvenlik::cozme_hatasi_kutusu(cozme), cozme.ayrinti};
+                bu_calismada_cozuldu = cozme.degisti;
+                if (!denetlendi) adim_bitti(acilis::Adim::Cozuldu);
+                erisimi_denetle();
+                // Düz dosya (ya da ilk açılış): yerinde denetlenir.
+                if (!denetlendi && veritabani_var()) dosyayi_denetle(DB_NAME());
+                adim_bitti(acilis::Adim::Denetlendi);
+            } catch (const AcilisHatasi& h) {
+                hata_ = h;
+            } catch (const std::exception& e) {
+                hata_ = acilis_hatasi(e);
+            } catch (...) {
+                hata_ = acilis_hatasi(ariza::Tur::GirisCikis, "bilinmeyen hata");
+            }
+        });
+    }
+    void bitmesini_bekle() {
+        if (is_.joinable()) is_.join();
+    }
+    // Bitmesini bekler; arıza olduysa onu fırlatır.
+    void sonucu_al() {
+        bitmesini_bekle();
+        if (hata_) throw *hata_;
+    }
+
+private:
+    std::thread is_;
+    std::optional<AcilisHatasi> hata_;
+};
+
+int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) {
+    // 3. Koyu görünüm.
+    kit::temayi_uygula(kit::Gorunum::Koyu);
+    // Veritabanı çözülürken ilk ekranın veritabanından bağımsız parçaları
+    // (yazı tipleri, simgeler, logo) hazırlanır.
+    TovalinArayuz::onceden_hazirla();
+
+    // 4. Veritabanının kilidi açıldı ve dosya denetlendi mi.
+    veritabani.sonucu_al();
+    adim_bitti(acilis::Adim::VeritabaniHazir);
 
     // 5. Kapanış adımı çıkışta da çalışsın.
     std::atexit(cikista_kapanis);
@@ -358,39 +446,67 @@ int acilisi_ve_dongusu(QApplication& uygulama) {
         } catch (const std::exception& e) {
             throw acilis_hatasi(e);
         }
+        adim_bitti(acilis::Adim::PencereKuruldu);
         // 7. Tanımlamalar ekranı alanlarını ayarlardan yeniler; pencere büyütülmüş açılır.
         if (pencere->ana_pano_ekrani)
             QMetaObject::invokeMethod(pencere->ana_pano_ekrani, "verileri_yenile", Qt::DirectConnection);
         pencere->deiconify();
+        adim_bitti(acilis::Adim::PencereGosterildi);
         // Pencere kapanır kapanmaz yeni açılış reddedilmez, kapanışın bitmesini bekler.
         QObject::connect(&uygulama, &QGuiApplication::lastWindowClosed, [] {
             if (program_kilidi) program_kilidi->kapaniyor();
         });
         // 8. Olay döngüsü.
         kod = uygulama.exec();
+        adim_bitti(acilis::Adim::DonguBitti);
     }
-    // 9. Kapanış.
+    // 9. Kapanış: pencere kapatılırken gizlendi (pencere sistemi onu hemen
+    // kaldırır); yedek ve şifreleme pencere olmadan sürer, tek kopya kilidi
+    // şifreleme bitene dek tutulur.
     guvenli_kapanis();
+    adim_bitti(acilis::Adim::KapanisBitti);
     return kod;
 }
 
 }  // namespace
 
 int programi_calistir(int argc, char** argv) {
+    // 1. Sertifikalar: Windows depolarının güven listesine katılması pahalıdır
+    // (sistemin bütün sertifikaları okunur); ilk HTTPS isteği (güncelleme
+    // denetimi) kendi iş parçacığında yapar. Liste çıkışta silinir.
+    guven_dosyasi_cikista_silinsin();
+    windows_uyum::https_hazirligi_kur(fatih_sertifikasi_uygula);
+
+    // 2. Modüller, tek kopya kilidi ve veri klasörü; veritabanının kilidi
+    // QApplication kurulurken açılmaya başlar. Buradaki arızanın kutusu
+    // QApplication kurulunca gösterilir.
+    std::optional<AcilisHatasi> on_hata;
+    VeritabaniHazirligi veritabani;
+    try {
+        veri_klasorunu_hazirla();
+        adim_bitti(acilis::Adim::Hazirlandi);
+        veritabani.baslat();
+    } catch (const AcilisHatasi& h) {
+        on_hata = h;
+    } catch (const std::exception& e) {
+        on_hata = acilis_hatasi(e);
+    }
+
     QApplication uygulama(argc, argv);
     kit::qt_turkcesini_yukle();
-
-    // 1. Sertifikalar.
-    fatih_sertifikasi_uygula();
+    adim_bitti(acilis::Adim::UygulamaKuruldu);
 
     AcilisHatasi hata;
     try {
-        return acilisi_ve_dongusu(uygulama);
+        if (on_hata) throw *on_hata;
+        return acilisi_ve_dongusu(uygulama, veritabani);
     } catch (const AcilisHatasi& h) {
         hata = h;
     } catch (const std::exception& e) {
         hata = acilis_hatasi(e);
     }
+    // Yarıda kalan açılış, çözme bitmeden dosyaya dokunmaz.
+    veritabani.bitmesini_bekle();
     std::cout << "Açılış hatası: " << hata.ayrinti << std::endl;
     acilis_yarida_kaldi();
     kutu_goster(hata.kutu);

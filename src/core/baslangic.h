@@ -18,7 +18,10 @@
 
 // Windows sertifika depolarını HTTPS istemcisinin güven listesine katar,
 // birleşik listeyi geçici bir .pem dosyasına yazar ve sonraki bütün HTTPS
-// isteklerinin güven listesi yapar; dosya çıkışta silinir. Hiç fırlatmaz.
+// isteklerinin güven listesi yapar; dosya çıkışta silinir. Süreçte bir kez
+// kurar (sonraki çağrılar hiçbir şey yapmaz). Hiç fırlatmaz. Program bunu
+// açılışta değil, ilk HTTPS isteğinden hemen önce çağırır
+// (windows_uyum::https_hazirligini_yap).
 void fatih_sertifikasi_uygula();
 
 // Bir PEM dosyasındaki sertifikaları sürecin bütün HTTPS bağlantılarının
@@ -50,6 +53,24 @@ namespace acilis {
 guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti);
 // İkinci kopyanın reddi: "Program Zaten Açık".
 guvenlik::KutuMetni zaten_acik_kutusu();
+
+// Açılış ve kapanışın adımları. Ölçüm programı (bench/baslangic) her adımın
+// bittiği anı programi_calistir içinden bu kancayla alır.
+enum class Adim {
+    Hazirlandi,          // modüller, tek kopya kilidi, veri klasörü (QApplication'dan önce)
+    UygulamaKuruldu,     // QApplication kuruldu
+    Cozuldu,             // belirteç doğrulandı, içerik çözüldü (veritabanı iş parçacığında)
+    Denetlendi,          // dosya denetlendi; şifreliyse diske indi ve asıl dosyanın yerine geçti
+                         // (veritabanı iş parçacığında)
+    VeritabaniHazir,     // ana iş parçacığı veritabanının hazırlığını aldı
+    PencereKuruldu,      // ana pencere (gizli) kuruldu
+    PencereGosterildi,   // pano yenilendi, pencere büyütülmüş gösterilme isteği verildi
+    DonguBitti,          // olay döngüsü bitti (pencere kapandı)
+    KapanisBitti,        // kapanış adımları (yedek, şifreleme) bitti
+};
+// Boş işlev kancayı kaldırır. Kanca ana iş parçacığında çağrılır; Cozuldu ve
+// Denetlendi veritabanı iş parçacığında.
+void adim_kancasi_ayarla(std::function<void(Adim)> kanca);
 
 }  // namespace acilis
 

@@ -163,8 +163,8 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
     const AcilisDurumu durumlar[] = {
         {"başlığı bozuk", bozuk_baslik, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
         {"gövdesi bozuk", bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
-        {"şifreli, içi bozuk", sifreli_bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı", false, 0,
-         false, false, true, true},
+        // Çözülen içerik denetimden geçmedi: şifreli dosya yerinde, aynen kalır.
+        {"şifreli, içi bozuk", sifreli_bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
         {"başka program kilitli tutuyor", duz, "Program Başlatılamadı", "başka bir program tarafından kullanıldığı", false,
          0, true},
         // Kilidi tutan öteki kopya o dosyayı yazıyor olabilir: dokunulmaz.

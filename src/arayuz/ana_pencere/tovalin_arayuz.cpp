@@ -10,8 +10,13 @@
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -31,7 +36,85 @@ QFrame* ayirici(QWidget* ust) {
     return c;
 }
 
+// Kaynak dosyasının önbellek anahtarı: yolu ve değiştirilme zamanı (dosya
+// değişir ya da kaynak kökü başka bir klasöre çevrilirse yeniden okunur).
+// Dosya yoksa boş.
+QString kaynak_anahtari(const QString& yol) {
+    const QFileInfo bilgi(yol);
+    if (!bilgi.exists()) return {};
+    return yol + QLatin1Char('@') + QString::number(bilgi.lastModified().toMSecsSinceEpoch());
+}
+
+// Pencere simgesi: .ico, ardından (varsa) .png; .png yüklenebiliyorsa
+// simge odur, .ico yalnız .png yoksa ya da okunamıyorsa kalır. Dosyalar
+// değişmedikçe bir kez okunur.
+QIcon pencere_simgesi() {
+    static QHash<QString, QIcon> onbellek;
+    const QString png = kaynak_yolunu_bul(QStringLiteral("assets/tovalin_logo.png"));
+    const QString ico = kaynak_yolunu_bul(QStringLiteral("assets/tovalin_logo.ico"));
+    const QString anahtar = kaynak_anahtari(png) + QLatin1Char('|') + kaynak_anahtari(ico);
+    if (auto it = onbellek.constFind(anahtar); it != onbellek.constEnd()) return *it;
+    QIcon simge;
+    for (const QString& yol : {png, ico}) {
+        if (!QFile::exists(yol)) continue;
+        QIcon ikon(yol);
+        if (ikon.isNull() || ikon.availableSizes().isEmpty()) continue;   // okunamayan dosya
+        // Pencere sistemi simgeyi 32 bit ARGB ister: her boyut bir kez
+        // çevrilir (yoksa her pencere kurulurken yeniden çevrilir).
+        QIcon cevrilmis;
+        for (const QSize& boyut : ikon.availableSizes())
+            cevrilmis.addPixmap(QPixmap::fromImage(ikon.pixmap(boyut).toImage().convertToFormat(QImage::Format_ARGB32)));
+        simge = cevrilmis;
+        break;
+    }
+    onbellek.insert(anahtar, simge);
+    return simge;
+}
+
+// Gezinme çubuğunun logosu (110 x 110); yüklenemezse boş.
+QPixmap logo_resmi() {
+    static QHash<QString, QPixmap> onbellek;
+    const QString yol = kaynak_yolunu_bul(QStringLiteral("assets/tovalin_logo.png"));
+    const QString anahtar = kaynak_anahtari(yol);
+    if (anahtar.isEmpty()) return {};
+    if (auto it = onbellek.constFind(anahtar); it != onbellek.constEnd()) return *it;
+    QPixmap resim(yol);
+    if (!resim.isNull()) resim = resim.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    onbellek.insert(anahtar, resim);
+    return resim;
+}
+
+// Gezinme çubuğunun alt butonlarının glifleri: (kod noktası, yazı boyutu).
+constexpr std::pair<char16_t, int> AYARLAR_GLIFI{0xE713, 18};
+constexpr std::pair<char16_t, int> KAPAT_GLIFI{0xE7E8, 17};
+constexpr int ALT_GLIF_BOYUTU = 22;
+
+// Pencerede ve tanımlamalar ekranında kullanılan yazı tipleri (piksel, kalın).
+constexpr std::pair<int, bool> ILK_YAZI_TIPLERI[] = {{11, true}, {12, true}, {13, false}, {13, true},
+                                                     {14, false}, {14, true}, {22, true}};
+
 }  // namespace
+
+void TovalinArayuz::onceden_hazirla() {
+    try {
+        // Yazı tipi veritabanı ve yazı motorları: uygulamanın varsayılan yazı
+        // tipi (her yeni girdi önce onunla dizilir) ve ilk ekranın yazı tipleri.
+        const QString ornek = QStringLiteral("ZELVO TOVALIN SİSTEMİ Tanımlamalar ğüşıöçĞÜŞİÖÇ 0123456789 ⏳");
+        (void)QFontMetrics(QApplication::font()).horizontalAdvance(ornek);
+        for (const auto& [piksel, kalin] : ILK_YAZI_TIPLERI)
+            (void)QFontMetrics(kit::yazi_tipi(piksel, kalin)).horizontalAdvance(ornek);
+        // Simgeler ve logo (ikon_uret yazı tipi dosyalarını önbelleğe alır).
+        for (const auto& [kod, boyut] : {AYARLAR_GLIFI, KAPAT_GLIFI})
+            (void)ikon_uret(QString(QChar(kod)), boyut, ALT_GLIF_BOYUTU);
+        (void)pencere_simgesi();
+        (void)logo_resmi();
+        // Erişilebilirlik köprüsü ilk metin ya da gösterme olayında kurulur
+        // (X'te oturum veri yoluna bağlanır): şimdi kurulsun.
+        (void)QAccessible::isActive();
+    } catch (...) {
+        // Hazırlık yalnız hızlandırır: kurucu eksik kalanı kendisi yapar.
+    }
+}
 
 TovalinArayuz::TovalinArayuz() {
     // 2. Veritabanı: eksik tablolar, göçler, şablon salon.
@@ -52,12 +135,8 @@ TovalinArayuz::TovalinArayuz() {
     // 6. Uygulama kimliği Windows'a özgüdür; burada karşılığı uygulama adıdır.
     QCoreApplication::setApplicationName(QStringLiteral("tovalin.sistemi.") + QString::fromUtf8(MEVCUT_SURUM));
 
-    // 7. Simgeler: önce .ico, sonra .png (sonraki pencerelerin de varsayılanı).
-    for (const char* ad : {"assets/tovalin_logo.ico", "assets/tovalin_logo.png"}) {
-        const QString yol = kaynak_yolunu_bul(QString::fromUtf8(ad));
-        if (!QFile::exists(yol)) continue;
-        QIcon ikon(yol);
-        if (ikon.isNull()) continue;
+    // 7. Simge: .png, yoksa .ico (sonraki pencerelerin de varsayılanı).
+    if (const QIcon ikon = pencere_simgesi(); !ikon.isNull()) {
         setWindowIcon(ikon);
         if (qApp) QApplication::setWindowIcon(ikon);
     }
@@ -148,9 +227,8 @@ void TovalinArayuz::gezinme_cubugunu_kur() {
     // 1. Logo (yoksa yer tutucu glif).
     auto* logo = new QLabel(sol_panel);
     logo->setAlignment(Qt::AlignCenter);
-    QPixmap resim(kaynak_yolunu_bul(QStringLiteral("assets/tovalin_logo.png")));
-    if (!resim.isNull()) {
-        logo->setPixmap(resim.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (const QPixmap resim = logo_resmi(); !resim.isNull()) {
+        logo->setPixmap(resim);
     } else {
         logo->setText(QStringLiteral("🎓"));
         logo->setFont(kit::yazi_tipi(60));
@@ -231,12 +309,14 @@ void TovalinArayuz::gezinme_cubugunu_kur() {
         b->setCursor(Qt::PointingHandCursor);
         b->setStyleSheet(kit::buton_stili(renk, hover, "white", 6) +
                          QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
-        kit::ikonu_bagla(b, ikon_uret(QString(QChar(glif)), font, 22));
-        b->setIconSize(QSize(22, 22));
+        kit::ikonu_bagla(b, ikon_uret(QString(QChar(glif)), font, ALT_GLIF_BOYUTU));
+        b->setIconSize(QSize(ALT_GLIF_BOYUTU, ALT_GLIF_BOYUTU));
         return b;
     };
-    btn_ayarlar = alt_buton(QStringLiteral("  Sistem && Destek"), 0xE713, 18, "#2c3e50", "#1a252f");
-    btn_kapat = alt_buton(QStringLiteral("  Programı Kapat"), 0xE7E8, 17, "#ae3a3a", "#8c2e2e");
+    btn_ayarlar = alt_buton(QStringLiteral("  Sistem && Destek"), AYARLAR_GLIFI.first, AYARLAR_GLIFI.second, "#2c3e50",
+                            "#1a252f");
+    btn_kapat = alt_buton(QStringLiteral("  Programı Kapat"), KAPAT_GLIFI.first, KAPAT_GLIFI.second, "#ae3a3a",
+                          "#8c2e2e");
     alt->addWidget(btn_ayarlar);
     alt->addSpacing(8);
     alt->addWidget(btn_kapat);

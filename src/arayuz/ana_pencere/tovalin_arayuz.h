@@ -33,6 +33,13 @@ public:
     TovalinArayuz();
     ~TovalinArayuz() override;
 
+    // Pencerenin ve ilk ekranın veritabanından bağımsız parçalarını önceden
+    // hazırlar (yazı tipleri, gezinme simgeleri, logo, pencere simgesi):
+    // açılış bunu veritabanının kilidi açılırken çağırır, kurucu hazır
+    // parçaları kullanır. QApplication kurulduktan sonra, ana iş
+    // parçacığında çağrılır; hiç fırlatmaz.
+    static void onceden_hazirla();
+
     void show_sistem_ayarlari();
     void aktif_buton_ayarla(const std::string& aktif_isim);
     void icerigi_temizle();

@@ -16,6 +16,9 @@
 #include <QRawFont>
 #include <QStandardPaths>
 
+#include <utility>
+#include <vector>
+
 namespace kit {
 
 const std::vector<IkonEslemesi>& ikon_eslemeleri() {
@@ -55,30 +58,57 @@ const IkonEslemesi* esleme_bul(char16_t kod) {
 
 bool ozel_alan(char16_t k) { return k >= 0xE000 && k <= 0xF8FF; }
 
+// Bilinen yazı tipi klasörlerindeki dosyalar: klasörler arama sırasında,
+// her klasörde dosya adı (küçük harfle) -> (klasördeki sırası, yolu). Klasörler
+// ilk aramada bir kez taranır.
+struct FontKlasoru {
+    QHash<QString, std::pair<int, QString>> dosyalar;
+};
+
+const std::vector<FontKlasoru>& font_klasorleri() {
+    static const std::vector<FontKlasoru> klasorler = [] {
+        QStringList yollar;
+        yollar << kaynak_yolunu_bul(QStringLiteral("assets"));
+        yollar << QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
+        yollar << QStringLiteral("/usr/share/fonts") << QStringLiteral("/usr/local/share/fonts")
+               << QStringLiteral("C:/Windows/Fonts");
+        std::vector<FontKlasoru> sonuc;
+        for (const QString& k : yollar) {
+            if (k.isEmpty() || !QFileInfo(k).isDir()) continue;
+            FontKlasoru klasor;
+            int sira = 0;
+            QDirIterator d(k, QDir::Files, QDirIterator::Subdirectories);
+            while (d.hasNext()) {
+                d.next();
+                const QString ad = d.fileName().toLower();
+                if (!klasor.dosyalar.contains(ad)) klasor.dosyalar.insert(ad, {sira, d.filePath()});
+                ++sira;
+            }
+            sonuc.push_back(std::move(klasor));
+        }
+        return sonuc;
+    }();
+    return klasorler;
+}
+
 // Yazı tipi dosyasını bilinen klasörlerde adıyla arar (büyük/küçük harf
-// duyarsız); bulduğunu önbelleğe alır.
+// duyarsız): ilk klasörde, o klasörün tarama sırasında adlardan birine
+// ilk uyan dosya; bulduğunu önbelleğe alır.
 QString font_dosyasi_bul(const QStringList& adlar) {
     static QHash<QString, QString> onbellek;
     const QString anahtar = adlar.join('|');
     auto it = onbellek.constFind(anahtar);
     if (it != onbellek.constEnd()) return *it;
 
-    QStringList klasorler;
-    klasorler << kaynak_yolunu_bul(QStringLiteral("assets"));
-    klasorler << QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
-    klasorler << QStringLiteral("/usr/share/fonts") << QStringLiteral("/usr/local/share/fonts")
-              << QStringLiteral("C:/Windows/Fonts");
     QString bulunan;
-    for (const QString& k : klasorler) {
-        if (k.isEmpty() || !QFileInfo(k).isDir()) continue;
-        QDirIterator d(k, QDir::Files, QDirIterator::Subdirectories);
-        while (d.hasNext() && bulunan.isEmpty()) {
-            d.next();
-            for (const QString& ad : adlar)
-                if (d.fileName().compare(ad, Qt::CaseInsensitive) == 0) {
-                    bulunan = d.filePath();
-                    break;
-                }
+    for (const FontKlasoru& k : font_klasorleri()) {
+        int en_once = -1;
+        for (const QString& ad : adlar) {
+            auto d = k.dosyalar.constFind(ad.toLower());
+            if (d != k.dosyalar.constEnd() && (en_once < 0 || d->first < en_once)) {
+                en_once = d->first;
+                bulunan = d->second;
+            }
         }
         if (!bulunan.isEmpty()) break;
     }
@@ -94,10 +124,14 @@ QString symbola_dosyasi() {
 }
 QString dejavu_dosyasi() { return font_dosyasi_bul({QStringLiteral("DejaVuSans.ttf")}); }
 
-// Ham yazı tipi (dosya verisi önbellekte); boş dosya yolu geçersiz döner.
+// Ham yazı tipi (dosya verisi ve her boyuttaki yazı tipi önbellekte); boş
+// dosya yolu geçersiz döner.
 QRawFont ham_font(const QString& dosya, int piksel) {
     if (dosya.isEmpty()) return {};
     static QHash<QString, QByteArray> veriler;
+    static QHash<QPair<QString, int>, QRawFont> yazi_tipleri;
+    const QPair<QString, int> anahtar(dosya, piksel);
+    if (auto hazir = yazi_tipleri.constFind(anahtar); hazir != yazi_tipleri.constEnd()) return *hazir;
     auto it = veriler.find(dosya);
     if (it == veriler.end()) {
         QFile f(dosya);
@@ -105,9 +139,13 @@ QRawFont ham_font(const QString& dosya, int piksel) {
         if (f.open(QIODevice::ReadOnly)) v = f.readAll();
         it = veriler.insert(dosya, v);
     }
-    if (it->isEmpty()) return {};
-    QRawFont r(*it, piksel);
-    return r.isValid() ? r : QRawFont();
+    QRawFont r;
+    if (!it->isEmpty()) {
+        r = QRawFont(*it, piksel);
+        if (!r.isValid()) r = QRawFont();
+    }
+    yazi_tipleri.insert(anahtar, r);
+    return r;
 }
 
 // `kod`un glif yolu (font o karakteri taşımıyorsa boş).
@@ -124,7 +162,7 @@ struct Cizim {
     QPainterPath yol;  // Sekil için boş
 };
 
-Cizim cizim_hazirla(const QString& ikon_kodu, int font_boyutu) {
+Cizim cizim_bul(const QString& ikon_kodu, int font_boyutu) {
     const int piksel = std::max(1, font_boyutu);
     if (ikon_kodu.size() == 1 && ozel_alan(ikon_kodu.at(0).unicode())) {
         const char16_t kod = ikon_kodu.at(0).unicode();
@@ -149,6 +187,18 @@ Cizim cizim_hazirla(const QString& ikon_kodu, int font_boyutu) {
     y.addText(0, 0, yazi_tipi(piksel), ikon_kodu);
     if (y.isEmpty()) return {IkonKaynagi::Sekil, {}};
     return {IkonKaynagi::Sembol, y};
+}
+
+// Glifin çizimi. Özel alandaki kod noktalarının (yazı tipi dosyalarından)
+// çizimi aynı kod noktası ve boyut için bir kez hazırlanır.
+Cizim cizim_hazirla(const QString& ikon_kodu, int font_boyutu) {
+    if (ikon_kodu.size() != 1 || !ozel_alan(ikon_kodu.at(0).unicode())) return cizim_bul(ikon_kodu, font_boyutu);
+    static QHash<QPair<QString, int>, Cizim> onbellek;
+    const QPair<QString, int> anahtar(ikon_kodu, font_boyutu);
+    if (auto it = onbellek.constFind(anahtar); it != onbellek.constEnd()) return *it;
+    const Cizim c = cizim_bul(ikon_kodu, font_boyutu);
+    onbellek.insert(anahtar, c);
+    return c;
 }
 
 QImage resim_ciz(const Cizim& c, int font_boyutu, int boyut, const QColor& renk) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <stdexcept>
 #include <string_view>
@@ -134,8 +136,16 @@ public:
         }
     }
 
-    void tamamla() {
+    const std::string& yol() const { return yol_; }
+
+    // İçeriği diske indirir (tamamla bunu yapılmadıysa kendisi yapar).
+    void diske_indir() {
         if (::fsync(f_->fd()) != 0) throw sistem_hatasi("Geçici dosya diske yazılamadı", errno);
+        indirildi_ = true;
+    }
+
+    void tamamla() {
+        if (!indirildi_) diske_indir();
         if (f_->kapat() != 0) throw sistem_hatasi("Geçici dosya kapatılamadı", errno);
         if (::rename(yol_.c_str(), hedef_.c_str()) != 0)
             throw sistem_hatasi("Geçici dosya asıl dosyanın yerine taşınamadı", errno);
@@ -151,6 +161,7 @@ private:
     std::string yol_;
     std::unique_ptr<Tanitici> f_;
     size_t yazilan_ = 0;
+    bool indirildi_ = false;
     bool tamam_ = false;
 };
 
@@ -231,7 +242,7 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu, vt::KilitliDosy
     return sonuc;
 }
 
-guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu) {
+guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu, const std::function<bool(const std::string&)>& denetim) {
     using namespace guvenlik;
     Sonuc sonuc = yakala(
         [&]() -> Sonuc {
@@ -246,6 +257,20 @@ guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu) {
                 parca = kaynak.oku();
             }
             cozucu.bitir();      // etiket burada doğrulanır; ancak ondan sonra taşınır
+            if (denetim) {
+                // Denetim, geçici dosya diske inerken yapılır; sağlam değilse
+                // asıl dosyaya dokunulmaz.
+                auto indirme = std::async(std::launch::async, [&gecici] { gecici.diske_indir(); });
+                bool saglam = false;
+                try {
+                    saglam = denetim(gecici.yol());
+                } catch (...) {
+                    indirme.wait();
+                    throw;
+                }
+                indirme.get();
+                if (!saglam) return arizali(ariza::Tur::Bozuk, "çözülen veritabanı denetimden geçmedi");
+            }
             gecici.tamamla();
             Sonuc s;
             s.degisti = true;

@@ -79,4 +79,12 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt:
 // Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.
 // Çözülemezse "Kilit açma hatası: ..." satırını yazar ve arızayı döner;
 // dosyaya hiçbir şey yazılmamış olur. Hiç fırlatmaz.
-[[nodiscard]] guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu = DB_NAME());
+//
+// `denetim` verilirse, belirteç doğrulanıp çözülen içerik geçici dosyaya
+// yazıldıktan sonra, asıl dosyanın yerine taşınmadan önce geçici dosyanın
+// yoluyla çağrılır; bu sırada geçici dosya başka bir iş parçacığında diske
+// indirilir. Denetim false dönerse (ya da fırlatırsa) geçici dosya silinir,
+// asıl (şifreli) dosyaya dokunulmaz ve sonuç Bozuk arızasıdır. Düz, boş ya da
+// olmayan dosyada denetim çağrılmaz.
+[[nodiscard]] guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu = DB_NAME(),
+                                               const std::function<bool(const std::string&)>& denetim = {});

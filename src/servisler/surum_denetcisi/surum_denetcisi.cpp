@@ -1,6 +1,7 @@
 #include "servisler/surum_denetcisi/surum_denetcisi.h"
 
 #include "platform/masaustu/masaustu.h"
+#include "platform/windows_uyum/windows_uyum.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
 
@@ -94,6 +95,7 @@ struct HamCevap {
 // Tek GET isteği, çağıran iş parçacığında yerel olay döngüsüyle. Bağlantı ya
 // da protokol hatasında, temizlenmiş metniyle std::runtime_error fırlatır.
 HamCevap istek_yap(const QString& adres, const QString& api_anahtari) {
+    windows_uyum::https_hazirligini_yap();   // güven listesi ilk istekten önce bir kez kurulur
     QUrl url(adres);
     if (!url.isValid() || url.scheme().isEmpty()) throw std::runtime_error("Geçersiz adres: " + sorgusuz(url).toStdString());
 

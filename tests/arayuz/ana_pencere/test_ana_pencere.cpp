@@ -8,9 +8,12 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -152,4 +155,47 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Hata");
     masaustu::acici_ayarla(nullptr);
+}
+
+TEST_F(AnaPencere, PencereSimgesiVeLogoKaynaklardan) {
+    // Pencere simgesi .png'dir (tek boyut, 256); .png yoksa ya da okunamıyorsa
+    // .ico (altı boyut); ikisi de yoksa simge konmaz. Logo .png'den 110 x 110
+    // çizilir, yoksa yer tutucu glif.
+    namespace fs = std::filesystem;
+    const fs::path asil = test::derleme_koku() / "assets";
+    struct Durum {
+        const char* ad;
+        bool png, ico, png_bozuk;
+        int simge_boyutlari;   // 0: simge yok
+        bool logo;
+    };
+    const Durum durumlar[] = {
+        {"png ve ico", true, true, false, 1, true},
+        {"yalnız ico", false, true, false, 6, false},
+        {"png bozuk", true, true, true, 6, false},
+        {"hiçbiri", false, false, false, 0, false},
+    };
+    const QByteArray eski_kok = qgetenv("TOVALIN_KAYNAK_KOKU");
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const fs::path kok = ev.yol() / d.ad;
+        fs::create_directories(kok / "assets");
+        if (d.png && !d.png_bozuk) fs::copy_file(asil / "tovalin_logo.png", kok / "assets/tovalin_logo.png");
+        if (d.png_bozuk) test::dosya_yaz(kok / "assets/tovalin_logo.png", "PNG değil");
+        if (d.ico) fs::copy_file(asil / "tovalin_logo.ico", kok / "assets/tovalin_logo.ico");
+        qputenv("TOVALIN_KAYNAK_KOKU", QByteArray::fromStdString(kok.string()));
+        QApplication::setWindowIcon(QIcon());
+
+        auto p = pencere();
+        const QIcon simge = p->windowIcon();
+        EXPECT_EQ(simge.isNull(), d.simge_boyutlari == 0);
+        EXPECT_EQ(simge.availableSizes().size(), d.simge_boyutlari);
+        if (d.simge_boyutlari == 1) EXPECT_EQ(simge.availableSizes().front(), QSize(256, 256));
+        auto* logo = p->sol_panel->findChild<QLabel*>("logo");
+        ASSERT_TRUE(logo);
+        EXPECT_EQ(!logo->pixmap().isNull(), d.logo);
+        if (d.logo) EXPECT_EQ(logo->pixmap().size(), QSize(110, 110));
+        else EXPECT_EQ(logo->text(), QStringLiteral("🎓"));
+    }
+    qputenv("TOVALIN_KAYNAK_KOKU", eski_kok);
 }

@@ -160,6 +160,56 @@ TEST_F(GuvenlikTesti, IkinciKezSifrelemeVeDuzDosyayiCozmeDegistirmez) {
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
 }
 
+// Çözülen içerik, asıl dosyanın yerine geçmeden önce geçici dosyada
+// denetlenir: denetim reddederse ya da fırlatırsa şifreli dosya aynen kalır,
+// geçici dosya silinir; kabul ederse dosya çözülür. Düz dosyada denetim çağrılmaz.
+TEST_F(GuvenlikTesti, DenetimCozulenIcerigiYerineGecmedenGorur) {
+    const std::string duz = gercek_veritabani();
+    testing::internal::CaptureStdout();
+    veritabanini_sifrele(yol);
+    const std::string sifreli = test::dosya_oku(yol);
+    const fs::path klasor = fs::path(yol).parent_path();
+    auto klasordeki_dosyalar = [&] {
+        int n = 0;
+        for ([[maybe_unused]] auto& g : fs::directory_iterator(klasor)) ++n;
+        return n;
+    };
+    struct Durum {
+        const char* ad;
+        int karar;   // 0 reddeder, 1 kabul eder, 2 fırlatır
+    };
+    for (const Durum d : {Durum{"reddeder", 0}, Durum{"fırlatır", 2}, Durum{"kabul eder", 1}}) {
+        SCOPED_TRACE(d.ad);
+        int cagri = 0;
+        const guvenlik::Sonuc s = veritabanini_coz(yol, [&](const std::string& gecici) {
+            ++cagri;
+            EXPECT_NE(gecici, yol);
+            EXPECT_EQ(fs::path(gecici).parent_path(), klasor);
+            EXPECT_TRUE(test::dosya_oku(gecici) == duz) << "denetim çözülen içeriği görmeli";
+            EXPECT_TRUE(test::dosya_oku(yol) == sifreli) << "denetim sırasında asıl dosya şifreli kalmalı";
+            if (d.karar == 2) throw std::runtime_error("denetim yapılamadı");
+            return d.karar == 1;
+        });
+        EXPECT_EQ(cagri, 1);
+        EXPECT_EQ(klasordeki_dosyalar(), 1) << "geçici dosya kaldı";
+        if (d.karar == 1) {
+            EXPECT_TRUE(s.basarili());
+            EXPECT_TRUE(s.degisti);
+            EXPECT_TRUE(test::dosya_oku(yol) == duz);
+        } else {
+            EXPECT_FALSE(s.basarili());
+            EXPECT_FALSE(s.degisti);
+            if (d.karar == 0) EXPECT_EQ(s.tur, ariza::Tur::Bozuk);
+            EXPECT_NE(s.tur, ariza::Tur::Dogrulanamadi) << "sağlam belirteç ihlal sayılmamalı";
+            EXPECT_TRUE(test::dosya_oku(yol) == sifreli) << "şifreli dosya değişti";
+        }
+    }
+    int cagri = 0;
+    EXPECT_TRUE(veritabanini_coz(yol, [&](const std::string&) { return ++cagri, false; }).basarili());
+    EXPECT_EQ(cagri, 0) << "düz dosyada denetim çağrılmamalı";
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(GuvenlikTesti, BosDosyaGidipGelirDosyaYoksaHicbirSeyOlmaz) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(veritabanini_sifrele(yol).basarili());
