@@ -444,7 +444,8 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
             if (auto* e = bul<SinavProgramiEkrani>(ana.get())) {
                 e->kayitli_program_secildi(QStringLiteral("I. Dönem 1. Yazılı Sınav Takvimi"));
                 sahne(QStringLiteral("takvim: kayıtlı takvim"));
-                auto* p = pdf_secim_penceresi_ac(e, e->current_schedule, e->tum_siniflar, e->aktif_program_adi.value_or(""));
+                auto* p = pdf_secim_penceresi_ac(e, e->takvim().oturumlar(), e->takvim().siniflar(),
+                                                e->takvim().aktif_program_adi().value_or(""));
                 EXPECT_TRUE(acik(QStringLiteral("Seçimli PDF Hazırla")));
                 sahne(QStringLiteral("takvim: PDF seçenekleri"));
                 if (p) p->close();

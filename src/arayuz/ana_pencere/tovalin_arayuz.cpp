@@ -9,6 +9,7 @@
 #include "platform/masaustu/masaustu.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/salon_kayitlari.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -394,18 +395,8 @@ void TovalinArayuz::show_dagitim_ekrani() { ekrana_git("dagitim"); }
 void TovalinArayuz::show_rapor_ekrani() { ekrana_git("raporlar"); }
 
 void TovalinArayuz::salon_verisini_yukle() {
-    vt::Baglanti db;
-    auto satir = db.sorgula("SELECT id, salon_adi, satir_sayisi, sutun_sayisi FROM salonlar WHERE salon_adi = ?",
-                            {"Salon-1"});
-    if (satir.empty()) {
-        mevcut_salon = SalonPlan(1, "Salon-1", 7, 3);
-        return;
-    }
-    SalonPlan plan(satir[0][0].tam(), satir[0][1].metin(), static_cast<int>(satir[0][2].tam()),
-                   static_cast<int>(satir[0][3].tam()));
-    for (auto& s : db.sorgula("SELECT satir, sutun, durum FROM salon_siralar WHERE salon_id = ?", {satir[0][0]}))
-        plan.sirayi_guncelle(static_cast<int>(s[0].tam()), static_cast<int>(s[1].tam()), s[2].metin());
-    mevcut_salon = std::move(plan);
+    auto plan = salon_kayitlari::salon_plani_getir("Salon-1");
+    mevcut_salon = plan ? std::move(*plan) : SalonPlan(1, "Salon-1", 7, 3);
 }
 
 void TovalinArayuz::deiconify() {

@@ -8,6 +8,7 @@
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -69,9 +70,7 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
 
     // 1. Önce öğrenciler; sayım yapılamazsa içe aktarma yine de sürer.
     try {
-        vt::Baglanti db(DB_NAME());
-        const auto sayi = db.tek_deger("SELECT COUNT(*) FROM ogrenciler");
-        if (!sayi || sayi->tam() == 0) {
+        if (ogrenci_kayitlari::ogrenci_sayisi() == 0) {
             uyari_goster(QStringLiteral("Eksik Veri"), QString::fromUtf8(EKSIK_OGRENCI));
             return;
         }

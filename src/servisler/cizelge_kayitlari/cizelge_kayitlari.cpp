@@ -2,6 +2,7 @@
 
 #include "modeller/sinif_modelleri.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/salon_kayitlari.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <limits>
 
 namespace {
-
-constexpr const char* KATILMAYACAK = "Katılmayacak";
 
 std::optional<int> tam_ya_da_bos(const vt::Deger& d) {
     if (d.bos_mu()) return std::nullopt;
@@ -41,27 +40,18 @@ long long seviye_sayisi(const std::string& ad) {
     return sayi;
 }
 
-// Ortak sınav bayrağı "1'e eşit" mi: tamsayı 1 ya da ondalık 1.0; metin değil.
-bool bire_esit(const vt::Deger& d) {
-    if (d.tam_mi()) return d.tam() == 1;
-    if (d.ondalik_mi()) return d.ondalik() == 1.0;
-    return false;
-}
-
 void detaylari_sil(vt::Baglanti& db, long long program_id) {
     db.calistir("DELETE FROM sinav_programi_detay WHERE program_id = ?", {program_id});
 }
 
 }  // namespace
 
-void CizelgeKayitlari::tablolari_guncelle() {
-    try {
-        vt::Baglanti db;
-        db.calistir(SQL_SINAV_PROGRAMI_DETAY);
-        db.dene("ALTER TABLE sinav_programi_detay ADD COLUMN siniflar TEXT");
-    } catch (...) {
-        // Açılışta veritabanı kurulumu aynı adımı zaten yapar; burada sessiz kalır.
-    }
+void CizelgeKayitlari::tablolari_guncelle() { takvim_detay_tablosunu_hazirla(); }
+
+long long CizelgeKayitlari::program_sayisi() {
+    vt::Baglanti db;
+    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM sinav_programlari");
+    return sayi ? sayi->tam() : 0;
 }
 
 std::vector<std::string> CizelgeKayitlari::kayitli_program_adlarini_getir() {
@@ -95,49 +85,30 @@ void CizelgeKayitlari::kayitli_program_sil(const std::string& program_adi) {
     db.onayla();
 }
 
-std::pair<std::vector<DersSatiri>, std::vector<SinifSatiri>> CizelgeKayitlari::temel_verileri_getir() {
+std::pair<std::vector<ders_kayitlari::Ders>, std::vector<ogrenci_kayitlari::Sinif>>
+CizelgeKayitlari::temel_verileri_getir() {
     vt::Baglanti db;
-    std::vector<vt::Satir> ders_satirlari;
-    try {
-        ders_satirlari = db.sorgula("SELECT id, ders_adi, zorluk, ortak_sinav FROM dersler ORDER BY id");
-    } catch (const vt::VeritabaniHatasi&) {
-        // `ortak_sinav` sütunu eklenmemiş eski veritabanı: her ders sınava dahil.
-        ders_satirlari = db.sorgula("SELECT id, ders_adi, zorluk, 1 FROM dersler ORDER BY id");
-    }
-    std::vector<DersSatiri> dersler;
-    dersler.reserve(ders_satirlari.size());
-    for (const auto& s : ders_satirlari)
-        dersler.push_back({s[0].tam(), s[1].metin(), tam_ya_da_bos(s[2]), tam_ya_da_bos(s[3])});
-
-    std::vector<SinifSatiri> siniflar;
-    for (const auto& s : db.sorgula("SELECT id, sinif_adi FROM siniflar")) siniflar.push_back({s[0].tam(), s[1].metin()});
-    std::stable_sort(siniflar.begin(), siniflar.end(), [](const SinifSatiri& a, const SinifSatiri& b) {
-        const long long sa = seviye_sayisi(a.sinif_adi), sb = seviye_sayisi(b.sinif_adi);
-        if (sa != sb) return sa < sb;
-        return a.sinif_adi < b.sinif_adi;
-    });
+    auto dersler = ders_kayitlari::dersleri_getir(db, ders_kayitlari::Sira::Kimlik);
+    auto siniflar = ogrenci_kayitlari::siniflar(db);
+    // Takvimin sırası: seviye (baştaki rakamlar), sonra adın kod noktası sırası.
+    std::stable_sort(siniflar.begin(), siniflar.end(),
+                     [](const ogrenci_kayitlari::Sinif& a, const ogrenci_kayitlari::Sinif& b) {
+                         const long long sa = seviye_sayisi(a.sinif_adi), sb = seviye_sayisi(b.sinif_adi);
+                         if (sa != sb) return sa < sb;
+                         return a.sinif_adi < b.sinif_adi;
+                     });
     return {std::move(dersler), std::move(siniflar)};
+}
+
+KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku() {
+    vt::Baglanti db;
+    const int toplam_kapasite = salon_kayitlari::okul_koltuk_kapasitesi(db);
+    return {toplam_kapasite, ogrenci_kayitlari::sinava_girecek_mevcutlar(db)};
 }
 
 KapasiteVeMevcutlar CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir() {
     try {
-        vt::Baglanti db;
-        int toplam_kapasite = 0;
-        for (const auto& s : db.sorgula("SELECT s.salon_adi, ss.durum FROM salon_siralar ss "
-                                        "JOIN salonlar s ON s.id = ss.salon_id")) {
-            if (sablon_salon_mu(s[0].metin())) continue;
-            const std::string durum = s[1].metin();
-            if (durum == DURUM_CIFTLI) toplam_kapasite += 2;
-            else if (durum == DURUM_TEKLI || durum == DURUM_SAG_TEKLI) toplam_kapasite += 1;
-        }
-        std::map<std::string, int> sinif_mevcutlari;
-        for (const auto& s : db.sorgula("SELECT c.sinif_adi, COUNT(o.id) FROM ogrenciler o "
-                                        "JOIN siniflar c ON c.id = o.sinif_id "
-                                        "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum <> ? "
-                                        "GROUP BY c.id",
-                                        {KATILMAYACAK}))
-            sinif_mevcutlari[s[0].metin()] = static_cast<int>(s[1].tam());
-        return {toplam_kapasite, std::move(sinif_mevcutlari)};
+        return okul_kapasite_ve_mevcutlarini_oku();
     } catch (const std::exception& e) {
         std::cout << "Okul kapasitesi ve sınıf mevcutları okunamadı: " << e.what() << std::endl;
     } catch (...) {
@@ -152,24 +123,18 @@ MufredatDurumlari CizelgeKayitlari::dersin_mufredat_durumlarini_getir(const std:
     MufredatDurumlari durumlar;
     for (const auto& ad : secili_siniflar) {
         if (std::any_of(durumlar.begin(), durumlar.end(), [&](const auto& d) { return d.first == ad; })) continue;
-        const auto sinif_id = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {ad});
+        const auto sinif_id = ogrenci_kayitlari::sinif_id_bul(db, ad);
         if (!sinif_id) {
             durumlar.emplace_back(ad, "YOK");
             continue;
         }
-        std::string durum;
-        try {
-            const auto satirlar = db.sorgula("SELECT ortak_sinav FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?",
-                                             {*sinif_id, ders_id});
-            if (satirlar.empty()) durum = "YOK";
-            else durum = bire_esit(satirlar[0][0]) ? "ORTAK" : "ORTAK_DEGIL";
-        } catch (const vt::VeritabaniHatasi&) {
-            // `ortak_sinav` sütunu olmayan eski veritabanı: ders alınıyorsa ortaktır.
-            const auto var = db.tek_deger("SELECT 1 FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?",
-                                          {*sinif_id, ders_id});
-            durum = var ? "ORTAK" : "YOK";
+        const char* durum = "YOK";
+        switch (ders_kayitlari::mufredat_durumu(db, *sinif_id, ders_id)) {
+            case ders_kayitlari::MufredatDurumu::Ortak: durum = "ORTAK"; break;
+            case ders_kayitlari::MufredatDurumu::OrtakDegil: durum = "ORTAK_DEGIL"; break;
+            case ders_kayitlari::MufredatDurumu::Yok: break;
         }
-        durumlar.emplace_back(ad, std::move(durum));
+        durumlar.emplace_back(ad, durum);
     }
     return durumlar;
 }

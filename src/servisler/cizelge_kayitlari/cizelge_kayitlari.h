@@ -15,6 +15,8 @@
 #pragma once
 
 #include "modeller/takvim_kayitlari.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <map>
 #include <optional>
@@ -22,27 +24,9 @@
 #include <utility>
 #include <vector>
 
-// Satır kayıtları kendi ad alanındadır: başka modüllerdeki aynı adlı
-// kayıtlarla paylaşılan kitaplıklar arasında karışmasınlar.
+// Ders ve sınıf satırları sahiplerinin kayıtlarıdır (ders_kayitlari::Ders,
+// ogrenci_kayitlari::Sinif); detay satırı bu modülün kendi kaydıdır.
 namespace cizelge_satirlari {
-
-// `dersler` satırı. Zorluk boş olabilir (çağıran boş zorluğu 2 okur).
-struct DersSatiri {
-    long long id = 0;
-    std::string ders_adi;
-    std::optional<int> zorluk;
-    std::optional<int> ortak_sinav;
-
-    bool operator==(const DersSatiri&) const = default;
-};
-
-// `siniflar` satırı.
-struct SinifSatiri {
-    long long id = 0;
-    std::string sinif_adi;
-
-    bool operator==(const SinifSatiri&) const = default;
-};
 
 // Saklandığı gibi bir detay satırı; `siniflar` birleşik metindir.
 struct ProgramDetaySatiri {
@@ -57,8 +41,6 @@ struct ProgramDetaySatiri {
 
 }  // namespace cizelge_satirlari
 
-using cizelge_satirlari::DersSatiri;
-using cizelge_satirlari::SinifSatiri;
 using cizelge_satirlari::ProgramDetaySatiri;
 
 
@@ -73,10 +55,13 @@ class CizelgeKayitlari {
 public:
     CizelgeKayitlari() = delete;
 
-    // Detay tablosunu (yoksa) kurar, eski tabloya `siniflar` sütununu ekler.
-    // Hiçbir hatayı bildirmez.
+    // Detay tablosunu (yoksa) kurar, eski tabloya `siniflar` sütununu ekler
+    // (veritabanı yöneticisinin takvim_detay_tablosunu_hazirla'sı). Hiçbir
+    // hatayı bildirmez.
     static void tablolari_guncelle();
 
+    // Saklanan takvim sayısı.
+    static long long program_sayisi();
     // Saklanan takvimlerin adları, en son saklanan başta.
     static std::vector<std::string> kayitli_program_adlarini_getir();
 
@@ -88,11 +73,13 @@ public:
     static void kayitli_program_sil(const std::string& program_adi);
 
     // (bütün dersler tablo sırasıyla, bütün sınıflar seviye ve ad sırasıyla)
-    static std::pair<std::vector<DersSatiri>, std::vector<SinifSatiri>> temel_verileri_getir();
+    static std::pair<std::vector<ders_kayitlari::Ders>, std::vector<ogrenci_kayitlari::Sinif>> temel_verileri_getir();
 
     // Şablon salon dışındaki salonların koltukları (CIFTLI 2, TEKLI ve
     // SAG_TEKLI 1) ve sınıf başına "Katılmayacak" olmayan öğrenci sayısı.
-    // Hata olursa satırı konsola yazar ve (0, boş) döner.
+    // Veritabanı hatası çağırana geçer: okunamayan kapasite 0 sanılmasın.
+    static KapasiteVeMevcutlar okul_kapasite_ve_mevcutlarini_oku();
+    // Aynısı; hata olursa satırı konsola yazar ve (0, boş) döner.
     static KapasiteVeMevcutlar okul_kapasite_ve_mevcutlari_getir();
 
     static MufredatDurumlari dersin_mufredat_durumlarini_getir(const std::vector<std::string>& secili_siniflar,

@@ -1,7 +1,10 @@
 #include "servisler/ders_plani_okuyucu/program_cercevesi.h"
 
 #include "veritabani/ders_katalogu/ders_katalogu.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
+#include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -9,7 +12,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sqlite3.h>
 
 namespace ders_programi {
 
@@ -90,58 +92,37 @@ std::string hucre_metni(const pdf_okuma::Hucre& h) { return h ? *h : std::string
 
 namespace {
 
-// SQLite'ın genel hatası (ör. tabloda olmayan sütun): eski şemalı depoda
-// iki sütunlu yazıma düşülür. Kısıt ve diğer hatalar koşuyu bitirir.
-bool islem_hatasi_mi(const vt::VeritabaniHatasi& e) { return (e.kod() & 0xff) == SQLITE_ERROR; }
-
-long long id_oku(vt::Baglanti& db, const std::string& sql, const std::string& ad, const char* ne) {
-    auto id = db.tek_deger(sql, {ad});
-    if (!id || id->bos_mu()) throw std::runtime_error(std::string(ne) + " kaydı okunamadı: " + ad);
-    return id->tam();
-}
+namespace dk = ders_kayitlari;
+namespace ok = ogretmen_kayitlari;
 
 class Kosu : public DersYazici {
 public:
     Kosu(vt::Baglanti& db, bool lejant_kipi) : db_(db), lejant_(lejant_kipi) {}
 
     void sinif_ayarla(const std::string& sinif_adi) {
-        db_.calistir("INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)", {sinif_adi});
-        sinif_id_ = id_oku(db_, "SELECT id FROM siniflar WHERE sinif_adi = ?", sinif_adi, "Sınıf");
+        const auto id = ogrenci_kayitlari::sinif_yoksa_ekle(db_, sinif_adi);
+        if (!id) throw std::runtime_error("Sınıf kaydı okunamadı: " + sinif_adi);
+        sinif_id_ = *id;
         sinif_adi_ = sinif_adi;
         islenen_siniflar.insert(sinif_adi);
     }
 
     void ders_yaz(const std::string& d_ad) override {
         long long ders_id = 0;
-        if (lejant_) {
-            auto it = ders_onbellek_.find(d_ad);
-            if (it == ders_onbellek_.end()) {
-                ders_ekle(d_ad);
-                ders_id = id_oku(db_, "SELECT id FROM dersler WHERE ders_adi = ?", d_ad, "Ders");
-                ders_onbellek_.emplace(d_ad, ders_id);
-            } else {
-                ders_id = it->second;
-            }
+        auto it = lejant_ ? ders_onbellek_.find(d_ad) : ders_onbellek_.end();
+        if (it != ders_onbellek_.end()) {
+            ders_id = it->second;
         } else {
-            auto var = db_.tek_deger("SELECT id FROM dersler WHERE ders_adi = ?", {d_ad});
-            if (var && !var->bos_mu()) {
-                ders_id = var->tam();
-            } else {
-                ders_ekle(d_ad);
-                ders_id = db_.son_eklenen_id();
-            }
+            // Yeni ders katalogun zorluğu ve sınav bayrağıyla eklenir; eski
+            // şemalı depoda (bayrak sütunu yok) ad ve zorlukla.
+            ders_id = dk::ders_bul_ya_da_ekle(db_, d_ad, get_ders_zorlugu(d_ad), get_ders_ortak_sinav_mi(d_ad)).id;
+            if (lejant_) ders_onbellek_.emplace(d_ad, ders_id);
         }
         islenen_dersler.insert(d_ad);
         // Sınıf-ders bağı dersin kendi sınav bayrağını taşır: sınava girmeyen
         // bir dersin (beden eğitimi, müzik, rehberlik ...) bağı da sınava
         // dahil değildir (ders ekranı açık bağın kapalı derste durmasına izin vermez).
-        try {
-            db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)",
-                         {sinif_id_, ders_id, get_ders_ortak_sinav_mi(d_ad)});
-        } catch (const vt::VeritabaniHatasi& e) {
-            if (!islem_hatasi_mi(e)) throw;
-            db_.calistir("INSERT OR IGNORE INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)", {sinif_id_, ders_id});
-        }
+        dk::sinifa_bagla(db_, sinif_id_, ders_id, get_ders_ortak_sinav_mi(d_ad));
     }
 
     void ogretmen_yaz(const std::string& o_ad, const std::string& gun, long long ders_saati) override {
@@ -150,29 +131,18 @@ public:
         if (it != ogretmen_onbellek_.end()) {
             ogretmen_id = it->second;
         } else {
-            auto id = ogretmen_kimligi(db_, o_ad);
+            auto id = ok::ogretmen_kimligi(db_, o_ad);
             if (!id) throw std::runtime_error("Öğretmen kaydı okunamadı: " + o_ad);
             ogretmen_id = *id;
             if (lejant_) ogretmen_onbellek_.emplace(o_ad, ogretmen_id);
         }
         islenen_ogretmenler.insert(o_ad);
-        db_.calistir("INSERT OR IGNORE INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (?, ?, ?, ?)",
-                     {ogretmen_id, gun, ders_saati, sinif_adi_});
+        ok::ders_satiri_ekle(db_, ogretmen_id, gun, ders_saati, sinif_adi_);
     }
 
     std::set<std::string> islenen_siniflar, islenen_dersler, islenen_ogretmenler;
 
 private:
-    void ders_ekle(const std::string& d_ad) {
-        try {
-            db_.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)",
-                         {d_ad, get_ders_zorlugu(d_ad), get_ders_ortak_sinav_mi(d_ad)});
-        } catch (const vt::VeritabaniHatasi& e) {
-            if (!islem_hatasi_mi(e)) throw;
-            db_.calistir("INSERT INTO dersler (ders_adi, zorluk) VALUES (?, ?)", {d_ad, get_ders_zorlugu(d_ad)});
-        }
-    }
-
     vt::Baglanti& db_;
     bool lejant_;
     long long sinif_id_ = 0;
@@ -186,13 +156,6 @@ struct SayfaKaydi {
 };
 
 }  // namespace
-
-std::optional<long long> ogretmen_kimligi(vt::Baglanti& db, const std::string& adi_soyadi) {
-    db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {adi_soyadi});
-    auto id = db.tek_deger("SELECT id FROM ogretmenler WHERE adi_soyadi = ?", {adi_soyadi});
-    if (!id || id->bos_mu()) return std::nullopt;
-    return id->tam();
-}
 
 std::string uyusmazlik_metni(const std::string& program_turu, const std::set<std::string>& db_siniflar,
                              const std::set<std::string>& pdf_siniflar) {
@@ -212,9 +175,7 @@ std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kuralla
     vt::Baglanti db(DB_NAME());
 
     std::set<std::string> db_siniflar;
-    for (const auto& s : db.sorgula("SELECT DISTINCT s.sinif_adi FROM ogrenciler o "
-                                    "JOIN siniflar s ON o.sinif_id = s.id"))
-        if (!s.empty() && !s[0].bos_mu()) db_siniflar.insert(s[0].metin());
+    for (auto& ad : ogrenci_kayitlari::ogrencili_sinif_adlari(db)) db_siniflar.insert(std::move(ad));
 
     kurallar.basla();
     Kosu kosu(db, ayarlar.lejant_kipi);
@@ -236,10 +197,8 @@ std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kuralla
             throw DersProgramiHatasi(uyusmazlik_metni(ayarlar.program_turu, db_siniflar, pdf_siniflar));
 
         db.islem_baslat();
-        db.calistir("DELETE FROM sinif_dersleri");
-        db.calistir("DELETE FROM ogretmen_program");
-        db.calistir("DELETE FROM dersler");
-        db.calistir("DELETE FROM ogretmenler");
+        dk::dersleri_ve_mufredatlari_sil(db);
+        ok::ogretmenleri_ve_programlari_sil(db);
 
         // İkinci geçiş.
         for (const SayfaKaydi& s : sayfalar_hafizasi) {
@@ -257,10 +216,7 @@ std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kuralla
     if (kosu.islenen_siniflar.empty() || kosu.islenen_dersler.empty() || kosu.islenen_ogretmenler.empty())
         throw ProgramOkunamadi(ayarlar.okunamadi_metni);
 
-    if (!okul_muduru_adi.empty()) {
-        db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {okul_muduru_adi});
-        db.calistir("UPDATE ogretmenler SET unvan = 'Okul Müdürü' WHERE adi_soyadi = ?", {okul_muduru_adi});
-    }
+    if (!okul_muduru_adi.empty()) ok::okul_muduru_yap(db, okul_muduru_adi);
     db.onayla();
 
     std::string rapor = ayarlar.rapor_basligi + "\n\n";

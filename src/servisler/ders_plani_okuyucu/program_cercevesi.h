@@ -22,10 +22,6 @@
 #include <string_view>
 #include <vector>
 
-namespace vt {
-class Baglanti;
-}
-
 namespace ders_programi {
 
 // Okuyucunun kullanıcıya gösterilecek reddi: dosyayı tanıdı ama kabul etmedi
@@ -107,10 +103,6 @@ struct CerceveAyarlari {
 // ProgramOkunamadi (ikisinde de veritabanı değişmez); PDF ve veritabanı
 // hataları olduğu gibi geçer (işlem geri alınır).
 std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kurallar, const CerceveAyarlari& ayarlar);
-
-// Öğretmen yazımının ilk adımı: öğretmeni (yoksa, varsayılan unvanla) ekler
-// ve kimliğini okur; satır okunamazsa boş.
-std::optional<long long> ogretmen_kimligi(vt::Baglanti& db, const std::string& adi_soyadi);
 
 // Uyuşmazlık metni (sınıflar kod noktası sırasıyla).
 std::string uyusmazlik_metni(const std::string& program_turu, const std::set<std::string>& db_siniflar,

@@ -2,8 +2,10 @@
 
 #include "platform/tr_regex/tr_regex.h"
 #include "servisler/ders_plani_okuyucu/program_cercevesi.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
+#include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -221,8 +223,7 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
 
     vt::Baglanti db(DB_NAME());
     db.islem_baslat();
-    db.calistir("DELETE FROM ogretmen_program");
-    db.calistir("DELETE FROM ogretmenler");
+    ogretmen_kayitlari::ogretmenleri_ve_programlari_sil(db);
 
     long long toplam_ders_saati = 0;
     std::set<std::string> tespit_edilen_farkli_dersler;
@@ -236,9 +237,9 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
         if (std::all_of(temiz.begin(), temiz.end(), [](QChar c) { return c.isDigit(); })) return;
         const std::string ad = temiz.toStdString();
         if (!tespit_edilen_farkli_dersler.insert(ad).second) return;
-        if (db.tek_deger("SELECT id FROM dersler WHERE ders_adi = ?", {ad})) return;
-        db.calistir("INSERT INTO dersler (ders_adi, zorluk) VALUES (?, ?)", {ad, zorluk_derecesi_belirle(ad)});
-        eklenen_ders_listesi.push_back(ad);
+        // Sınav bayrağı yazılmaz: sütunun varsayılanı geçer.
+        if (ders_kayitlari::ders_bul_ya_da_ekle(db, ad, zorluk_derecesi_belirle(ad), std::nullopt).yeni)
+            eklenen_ders_listesi.push_back(ad);
     };
 
     std::cout << "\n--- ÖĞRETMEN PROGRAMI OKUMA İŞLEMİ BAŞLADI ---" << std::endl;
@@ -265,18 +266,17 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
                 if (sayfadaki_ogretmenler.empty()) break;
                 const std::string& ad =
                     t < sayfadaki_ogretmenler.size() ? sayfadaki_ogretmenler[t] : sayfadaki_ogretmenler.front();
-                const auto ogretmen_id = ogretmen_kimligi(db, ad);
+                const auto ogretmen_id = ogretmen_kayitlari::ogretmen_kimligi(db, ad);
                 if (!ogretmen_id) continue;
                 for (const KadroDersi& d : program_dersleri(*program_tablolari[t])) {
-                    db.calistir("INSERT INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (?, ?, ?, ?)",
-                                {*ogretmen_id, d.gun, d.ders_saati, d.sinif_adi});
+                    ogretmen_kayitlari::ders_satiri_ekle(db, *ogretmen_id, d.gun, d.ders_saati, d.sinif_adi);
                     ++toplam_ders_saati;
                 }
             }
         }
     }
 
-    const long long toplam_ogretmen = db.tek_deger("SELECT COUNT(DISTINCT ogretmen_id) FROM ogretmen_program")->tam();
+    const long long toplam_ogretmen = ogretmen_kayitlari::dersi_olan_ogretmen_sayisi(db);
     // Hiçbir şey okunamadı: onaylanmaz, silinen öğretmenler ve dersleri yerinde kalır.
     if (toplam_ogretmen == 0 && toplam_ders_saati == 0) throw ProgramOkunamadi(OKUNAMADI);
     db.onayla();

@@ -1,17 +1,14 @@
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
 
+#include "veritabani/kayit_merkezi/salon_kayitlari.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <optional>
 #include <set>
 
 namespace sinif_listesi {
-
-namespace {
-const char* const SINIF_EKLE = "INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)";
-const char* const SALON_EKLE = "INSERT OR IGNORE INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, 7, 3)";
-}  // namespace
 
 CozumlemeSonucu tam_yukle(const ListeOkumasi& liste) {
     // Tanınan sınıfı olmayan bir dosya (yabancı PDF, boş sayfa) bütün
@@ -23,22 +20,20 @@ CozumlemeSonucu tam_yukle(const ListeOkumasi& liste) {
 
     vt::Baglanti db(DB_NAME());
     db.islem_baslat();
-    db.calistir("DELETE FROM salon_siralar");
-    db.calistir("DELETE FROM salonlar");
-    db.calistir("DELETE FROM siniflar");
-    db.calistir("DELETE FROM ogrenciler");
+    salon_kayitlari::hepsini_sil(db);
+    ogrenci_kayitlari::hepsini_sil(db);
 
     for (const std::string& ad : liste.hz_siniflari) {
-        db.calistir(SINIF_EKLE, {ad});
-        db.calistir(SALON_EKLE, {ad});
+        ogrenci_kayitlari::sinif_yoksa_ekle(db, ad);
+        salon_kayitlari::salon_yoksa_ekle(db, ad);
     }
 
     std::set<std::string> islenen_siniflar;
     std::set<std::string> yazilan_numaralar;
-    std::optional<vt::Deger> mevcut_sinif_id;
+    std::optional<long long> mevcut_sinif_id;
     bool ana_sinifi_bulundu = false;
     CozumlemeSonucu sonuc;
-    auto ogrenci_ekle = db.hazirla("INSERT OR REPLACE INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)");
+    ogrenci_kayitlari::OgrenciYukleyici ogrenci_ekle(db);
     for (const Olay& o : liste.olaylar) {
         switch (o.tur) {
         case Olay::AnaSinifi:
@@ -46,17 +41,13 @@ CozumlemeSonucu tam_yukle(const ListeOkumasi& liste) {
             ana_sinifi_bulundu = true;
             break;
         case Olay::Sinif:
-            db.calistir(SINIF_EKLE, {o.sinif_adi});
-            mevcut_sinif_id = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {o.sinif_adi});
-            db.calistir(SALON_EKLE, {o.sinif_adi});
+            mevcut_sinif_id = ogrenci_kayitlari::sinif_yoksa_ekle(db, o.sinif_adi);
+            salon_kayitlari::salon_yoksa_ekle(db, o.sinif_adi);
             islenen_siniflar.insert(o.sinif_adi);
             break;
         case Olay::Ogrenci:
             if (!mevcut_sinif_id || o.ogrenci.adi_soyadi.empty()) break;
-            ogrenci_ekle.sifirla();
-            ogrenci_ekle.hepsini_bagla({o.ogrenci.okul_no, o.ogrenci.adi_soyadi, o.ogrenci.cinsiyet, *mevcut_sinif_id});
-            while (ogrenci_ekle.adim()) {
-            }
+            ogrenci_ekle.yaz(o.ogrenci.okul_no, o.ogrenci.adi_soyadi, o.ogrenci.cinsiyet, *mevcut_sinif_id);
             // Aynı numara ikinci kez geçerse satırın yerine geçer; sayı,
             // gerçekten kayıtlı öğrenci sayısını gösterir.
             if (yazilan_numaralar.insert(o.ogrenci.okul_no).second) ++sonuc.yeni_ogrenci;

@@ -1,8 +1,10 @@
 #include "servisler/liste_pdf_yenileyici/liste_pdf_yenileyici.h"
 
+#include "veritabani/kayit_merkezi/salon_kayitlari.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <algorithm>
 #include <map>
@@ -12,16 +14,6 @@
 namespace sinif_listesi {
 
 namespace {
-
-struct KayitliOgrenci {
-    std::string adi_soyadi;
-    vt::Deger ozel_durum;
-    vt::Deger sinav_dersi;
-    vt::Deger sinif_id;
-};
-
-const char* const SINIF_EKLE = "INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)";
-const char* const SALON_EKLE = "INSERT OR IGNORE INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, 7, 3)";
 
 std::string sinif_reddi(DosyaTuru tur, const std::vector<std::string>& farklar) {
     std::string liste;
@@ -58,26 +50,23 @@ std::string ogrenci_guncelle(const ListeOkumasi& liste, DosyaTuru tur) {
     db.islem_baslat();
 
     for (const std::string& ad : liste.hz_siniflari) {
-        db.calistir(SINIF_EKLE, {ad});
-        db.calistir(SALON_EKLE, {ad});
+        ogrenci_kayitlari::sinif_yoksa_ekle(db, ad);
+        salon_kayitlari::salon_yoksa_ekle(db, ad);
     }
 
-    // Karşılaştırmalar hep bu anlık görüntüyle yapılır.
-    std::map<std::string, KayitliOgrenci> mevcut_ogrenciler;
+    // Karşılaştırmalar hep bu anlık görüntüyle yapılır (okul numarası -> kayıt).
+    std::map<std::string, ogrenci_kayitlari::Ogrenci> mevcut_ogrenciler;
     std::set<std::string> mevcut_kimlikler;
-    for (const vt::Satir& s :
-         db.sorgula("SELECT okul_no, adi_soyadi, ozel_durum, sinav_dersi, sinif_id FROM ogrenciler")) {
-        const std::string no = s[0].metin();
-        mevcut_ogrenciler[no] = {s[1].metin(), s[2], s[3], s[4]};
-        mevcut_kimlikler.insert(no + "_" + s[1].metin());
+    for (ogrenci_kayitlari::Ogrenci& o : ogrenci_kayitlari::tum_ogrenciler(db)) {
+        mevcut_kimlikler.insert(o.okul_no + "_" + o.adi_soyadi);
+        const std::string no = o.okul_no;
+        mevcut_ogrenciler[no] = std::move(o);
     }
     std::set<std::string> db_siniflar;
-    for (const vt::Satir& s : db.sorgula(
-             "SELECT DISTINCT s.sinif_adi FROM ogrenciler o JOIN siniflar s ON s.id = o.sinif_id"))
-        db_siniflar.insert(s[0].metin());
+    for (std::string& ad : ogrenci_kayitlari::ogrencili_sinif_adlari(db)) db_siniflar.insert(std::move(ad));
 
     std::set<std::string> dosyadaki_numaralar, dosya_kimlikler, dosya_siniflar;
-    std::optional<vt::Deger> mevcut_sinif_id;
+    std::optional<long long> mevcut_sinif_id;
     long long yeni_eklenen = 0, sinifi_degisen = 0, silinen = 0;
     bool ana_sinifi_bulundu = false;
 
@@ -89,9 +78,8 @@ std::string ogrenci_guncelle(const ListeOkumasi& liste, DosyaTuru tur) {
         }
         if (o.tur == Olay::Sinif) {
             dosya_siniflar.insert(o.sinif_adi);
-            db.calistir(SINIF_EKLE, {o.sinif_adi});
-            mevcut_sinif_id = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {o.sinif_adi});
-            db.calistir(SALON_EKLE, {o.sinif_adi});
+            mevcut_sinif_id = ogrenci_kayitlari::sinif_yoksa_ekle(db, o.sinif_adi);
+            salon_kayitlari::salon_yoksa_ekle(db, o.sinif_adi);
             continue;
         }
         if (!mevcut_sinif_id) continue;
@@ -102,22 +90,18 @@ std::string ogrenci_guncelle(const ListeOkumasi& liste, DosyaTuru tur) {
         dosya_kimlikler.insert(g.okul_no + "_" + g.adi_soyadi);
         auto it = mevcut_ogrenciler.find(g.okul_no);
         if (it != mevcut_ogrenciler.end()) {
-            const KayitliOgrenci& k = it->second;
-            if (k.sinif_id.bos_mu() || k.sinif_id.tam() != mevcut_sinif_id->tam()) ++sinifi_degisen;
-            db.calistir(
-                "UPDATE ogrenciler SET adi_soyadi = ?, cinsiyet = ?, sinif_id = ?, ozel_durum = ?, sinav_dersi = ? "
-                "WHERE okul_no = ?",
-                {g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id, k.ozel_durum, k.sinav_dersi, g.okul_no});
+            // Özel durum ve sınav dersi olduğu gibi kalır.
+            if (it->second.sinif_id != mevcut_sinif_id) ++sinifi_degisen;
+            ogrenci_kayitlari::ogrenci_numarayla_guncelle(db, g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
         } else {
-            db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)",
-                        {g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id});
+            ogrenci_kayitlari::ogrenci_ekle(db, g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
             ++yeni_eklenen;
         }
     }
 
     for (const auto& [no, k] : mevcut_ogrenciler) {
         if (dosyadaki_numaralar.count(no)) continue;
-        db.calistir("DELETE FROM ogrenciler WHERE okul_no = ?", {no});
+        ogrenci_kayitlari::ogrenci_numarayla_sil(db, no);
         ++silinen;
     }
 

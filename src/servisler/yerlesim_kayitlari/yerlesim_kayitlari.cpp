@@ -1,6 +1,10 @@
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/salon_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
+#include "veritabani/sablon_kayitlari/sablon_kayitlari.h"
 
 #include <QChar>
 #include <QList>
@@ -23,13 +27,6 @@ std::optional<long long> tam_ya_da_bos(const vt::Deger& d) {
 std::optional<std::string> metin_ya_da_bos(const vt::Deger& d) {
     if (d.bos_mu()) return std::nullopt;
     return d.metin();
-}
-
-// Bir bayrak yalnızca 1 sayısına eşitse açıktır.
-bool bir_mi(const vt::Deger& d) {
-    if (d.tam_mi()) return d.tam() == 1;
-    if (d.ondalik_mi()) return d.ondalik() == 1.0;
-    return false;
 }
 
 // Boşlukları kırpılmış tam sayı; isteğe bağlı işaret, ardından yalnız rakamlar.
@@ -91,50 +88,19 @@ ArayuzTemelVerileri YerlesimKayitlari::get_arayuz_temel_verileri() {
     vt::Baglanti db;
     ArayuzTemelVerileri v;
 
-    // Sınıflar: ilk "-" öncesinin baştaki tam sayısına göre (yoksa 0), sonra
-    // adın kod noktası sırasına göre.
-    for (const auto& s : db.sorgula(
-             "SELECT id, sinif_adi FROM siniflar ORDER BY "
-             "CASE WHEN instr(sinif_adi, '-') > 0 "
-             "THEN CAST(substr(sinif_adi, 1, instr(sinif_adi, '-') - 1) AS INTEGER) ELSE 0 END, "
-             "sinif_adi"))
-        v.siniflar.push_back({s[0].tam(), s[1].metin()});
+    v.siniflar = ogrenci_kayitlari::siniflar(db);
+    v.salonlar = salon_kayitlari::salonlar_id_sirasiyla(db);
 
-    for (const auto& s : db.sorgula("SELECT id, salon_adi FROM salonlar ORDER BY id"))
-        v.salonlar.push_back({s[0].tam(), s[1].metin()});
-
-    try {
-        for (const auto& s : db.sorgula("SELECT id, ders_adi, zorluk, ortak_sinav FROM dersler ORDER BY id"))
-            v.dersler.push_back({s[0].tam(), s[1].metin(), tam_ya_da_bos(s[2]), tam_ya_da_bos(s[3])});
-    } catch (const vt::VeritabaniHatasi&) {
-        // Eski şema: ders tablosunda ortak_sinav yok, her ders sınava dahil.
-        v.dersler.clear();
-        for (const auto& s : db.sorgula("SELECT id, ders_adi, zorluk FROM dersler ORDER BY id"))
-            v.dersler.push_back({s[0].tam(), s[1].metin(), tam_ya_da_bos(s[2]), 1});
-    }
-
-    try {
-        for (const auto& s : db.sorgula("SELECT DISTINCT ders_id FROM sinif_dersleri WHERE ortak_sinav = ?", {1}))
-            if (!s[0].bos_mu()) v.yerel_dahil_dersler.push_back(s[0].tam());
-    } catch (const vt::VeritabaniHatasi&) {
-        v.yerel_dahil_dersler.clear();   // eski şema: müfredatta bayrak yok
-    }
+    v.dersler = ders_kayitlari::dersleri_getir(db, ders_kayitlari::Sira::Kimlik);
+    v.yerel_dahil_dersler = ders_kayitlari::sinava_dahil_yerel_dersler(db);
     return v;
 }
 
 bool YerlesimKayitlari::check_sinif_mufredati(const std::string& sinif_adi, long long ders_id) {
     vt::Baglanti db;
-    const auto sinif_id = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {sinif_adi});
+    const auto sinif_id = ogrenci_kayitlari::sinif_id_bul(db, sinif_adi);
     if (!sinif_id) return false;
-    try {
-        const auto bayrak = db.tek_deger("SELECT ortak_sinav FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?",
-                                         {*sinif_id, ders_id});
-        return bayrak && bir_mi(*bayrak);
-    } catch (const vt::VeritabaniHatasi&) {
-        // Eski şema: müfredat satırının varlığı yeter.
-        return db.tek_deger("SELECT 1 FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?", {*sinif_id, ders_id})
-            .has_value();
-    }
+    return ders_kayitlari::mufredat_durumu(db, *sinif_id, ders_id) == ders_kayitlari::MufredatDurumu::Ortak;
 }
 
 DagitimGirdileri YerlesimKayitlari::dagitim_icin_verileri_getir(const std::string& kayit_adi,
@@ -145,38 +111,77 @@ DagitimGirdileri YerlesimKayitlari::dagitim_icin_verileri_getir(const std::strin
     if (auto id = db.tek_deger("SELECT id FROM gecmis_dagitimlar WHERE kayit_adi = ?", {kayit_adi}))
         g.eski_id = id->tam();
 
-    // Sınıfı silinmiş, "Katılmayacak" ya da özel durumu hiç yazılmamış
-    // öğrenciler dışarıda kalır.
-    for (const auto& s : db.sorgula(
-             "SELECT o.id, o.okul_no, o.adi_soyadi, o.cinsiyet, s.sinif_adi, o.ozel_durum, o.sinav_dersi "
-             "FROM ogrenciler o JOIN siniflar s ON o.sinif_id = s.id "
-             "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum != ? ORDER BY o.id",
-             {OZEL_DURUM_KATILMAYACAK}))
-        g.ham_ogrenciler.push_back({s[0].tam(), s[1].metin(), s[2].metin(), metin_ya_da_bos(s[3]), s[4].metin(),
-                                    s[5].metin(), metin_ya_da_bos(s[6])});
+    g.ham_ogrenciler = ogrenci_kayitlari::sinava_girecek_ogrenciler(db);
 
-    auto salon_bul = db.hazirla("SELECT id FROM salonlar WHERE salon_adi = ?");
-    auto siralar = db.hazirla("SELECT satir, sutun, durum FROM salon_siralar WHERE salon_id = ? "
-                              "ORDER BY satir, sutun");
     for (const auto& ad : secili_salon_adlari) {
-        salon_bul.sifirla();
-        salon_bul.bagla(1, ad);
-        if (!salon_bul.adim()) continue;   // silinmiş salon: sessizce atlanır
-        const auto salon_id = salon_bul.sutun(0);
-        salon_bul.sifirla();
-
+        const auto salon_id = salon_kayitlari::salon_id_bul(db, ad);
+        if (!salon_id) continue;   // silinmiş salon: sessizce atlanır
         SalonKaydi salon{ad, {}};
-        siralar.sifirla();
-        siralar.bagla(1, salon_id);
-        while (siralar.adim())
-            salon.siralar.push_back({static_cast<int>(siralar.sutun(0).tam()),
-                                     static_cast<int>(siralar.sutun(1).tam()), siralar.sutun(2).metin()});
+        for (const auto& sira : salon_kayitlari::salon_siralari(db, *salon_id))
+            salon.siralar.push_back({sira.satir, sira.sutun, sira.durum});
         g.salonlar.push_back(std::move(salon));
     }
     return g;
 }
 
+long long YerlesimKayitlari::kayit_sayisi() {
+    vt::Baglanti db;
+    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM gecmis_dagitimlar");
+    return sayi ? sayi->tam() : 0;
+}
+
+std::vector<KayitBasligi> YerlesimKayitlari::kayit_listesi() {
+    vt::Baglanti db;
+    std::vector<KayitBasligi> liste;
+    for (const auto& s : db.sorgula("SELECT id, kayit_adi FROM gecmis_dagitimlar ORDER BY id DESC"))
+        liste.push_back({s[0].tam(), s[1].bos_mu() ? std::string() : s[1].metin()});
+    return liste;
+}
+
+namespace {
+std::optional<std::string> veri_metni(const std::vector<vt::Satir>& satirlar) {
+    if (satirlar.empty()) return std::nullopt;
+    const vt::Deger& d = satirlar.front()[0];
+    return d.bos_mu() ? std::string() : d.metin();
+}
+}  // namespace
+
+std::optional<std::string> YerlesimKayitlari::dagitim_verisi_getir(long long kayit_id) {
+    vt::Baglanti db;
+    return veri_metni(db.sorgula("SELECT dagitim_verisi FROM gecmis_dagitimlar WHERE id = ?", {kayit_id}));
+}
+
+std::optional<std::string> YerlesimKayitlari::dagitim_verisi_adla_getir(const std::string& kayit_adi) {
+    vt::Baglanti db;
+    return veri_metni(db.sorgula("SELECT dagitim_verisi FROM gecmis_dagitimlar WHERE kayit_adi = ?", {kayit_adi}));
+}
+
 // ---------------------------------------------------------------- yazmalar
+
+void YerlesimKayitlari::dagitim_verisini_guncelle(long long kayit_id, const std::string& json_verisi) {
+    vt::Baglanti db;
+    db.islem_baslat();
+    db.calistir("UPDATE gecmis_dagitimlar SET dagitim_verisi = ? WHERE id = ?", {json_verisi, kayit_id});
+    if (db.degisen_satir_sayisi() == 0) throw std::runtime_error("Dağıtım kaydı veritabanında bulunamadı.");
+    db.onayla();
+}
+
+void YerlesimKayitlari::kaydi_sablonlariyla_sil(long long kayit_id) {
+    vt::Baglanti db;
+    db.islem_baslat();
+    const auto ad = db.tek_deger("SELECT kayit_adi FROM gecmis_dagitimlar WHERE id = ?", {kayit_id});
+    db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {kayit_id});
+    if (ad && !ad->bos_mu()) sablon_kayitlari::dagitimin_sablonlarini_sil(db, ad->metin());
+    db.onayla();
+}
+
+void YerlesimKayitlari::tum_kayitlari_sablonlariyla_sil() {
+    vt::Baglanti db;
+    db.islem_baslat();
+    db.calistir("DELETE FROM gecmis_dagitimlar");
+    sablon_kayitlari::tum_sablonlari_sil(db);
+    db.onayla();
+}
 
 void YerlesimKayitlari::eski_kaydi_sil(long long kayit_id) {
     vt::Baglanti db;

@@ -11,6 +11,9 @@
 #include "modeller/takvim_kayitlari.h"
 #include "servisler/yerlesim_cekirdegi/yerlesim_modelleri.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +38,13 @@ struct OturumSatiri {
     bool operator==(const OturumSatiri&) const = default;
 };
 
+// Kayıtlı bir dağıtımın listedeki başlığı (gecmis_dagitimlar'ın id ve adı).
+struct KayitBasligi {
+    long long id = 0;
+    std::string kayit_adi;
+    bool operator==(const KayitBasligi&) const = default;
+};
+
 // Oturumun bir kalemi: sınıflar ", " ile birleşik metin olarak saklıdır.
 struct OturumKalemi {
     std::string siniflar;
@@ -43,48 +53,16 @@ struct OturumKalemi {
     bool operator==(const OturumKalemi&) const = default;
 };
 
-struct SinifSatiri {
-    long long id = 0;
-    std::string sinif_adi;
-    bool operator==(const SinifSatiri&) const = default;
-};
-
-struct SalonSatiri {
-    long long id = 0;
-    std::string salon_adi;
-    bool operator==(const SalonSatiri&) const = default;
-};
-
-struct DersSatiri {
-    long long id = 0;
-    std::string ders_adi;
-    std::optional<long long> zorluk;        // boş sütun: değer yok
-    std::optional<long long> ortak_sinav;   // boş sütun: değer yok
-    bool operator==(const DersSatiri&) const = default;
-};
-
 struct ArayuzTemelVerileri {
-    std::vector<SinifSatiri> siniflar;        // seviye sırasında
-    std::vector<SalonSatiri> salonlar;        // süzülmeden, şablon salon dahil
-    std::vector<DersSatiri> dersler;
+    std::vector<ogrenci_kayitlari::Sinif> siniflar;   // seviye sırasında
+    std::vector<SalonListeKaydi> salonlar;             // id sırasıyla, süzülmeden, şablon salon dahil
+    std::vector<ders_kayitlari::Ders> dersler;   // id sırasıyla
     std::vector<long long> yerel_dahil_dersler;   // bir sınıfın sınava dahil ettiği ders id'leri
-};
-
-// Sınava girecek bir öğrencinin ham satırı.
-struct OgrenciSatiri {
-    long long id = 0;
-    std::string okul_no;
-    std::string adi_soyadi;
-    std::optional<std::string> cinsiyet;
-    std::string sinif_adi;
-    std::string ozel_durum;
-    std::optional<std::string> sinav_dersi;
-    bool operator==(const OgrenciSatiri&) const = default;
 };
 
 struct DagitimGirdileri {
     std::optional<long long> eski_id;            // aynı adlı kayıtlı dağıtım
-    std::vector<OgrenciSatiri> ham_ogrenciler;   // bütün sınıfların öğrencileri
+    std::vector<ogrenci_kayitlari::SinifliOgrenci> ham_ogrenciler;   // bütün sınıfların sınava girenleri
     std::vector<SalonKaydi> salonlar;            // seçilen ve bulunan salonlar, seçim sırasında
 };
 
@@ -92,12 +70,9 @@ struct DagitimGirdileri {
 
 using yerlesim_satirlari::ProgramSatiri;
 using yerlesim_satirlari::OturumSatiri;
+using yerlesim_satirlari::KayitBasligi;
 using yerlesim_satirlari::OturumKalemi;
-using yerlesim_satirlari::SinifSatiri;
-using yerlesim_satirlari::SalonSatiri;
-using yerlesim_satirlari::DersSatiri;
 using yerlesim_satirlari::ArayuzTemelVerileri;
-using yerlesim_satirlari::OgrenciSatiri;
 using yerlesim_satirlari::DagitimGirdileri;
 
 
@@ -121,7 +96,26 @@ public:
     static DagitimGirdileri dagitim_icin_verileri_getir(const std::string& kayit_adi,
                                                         const std::vector<std::string>& secili_salon_adlari);
 
+    // Kayıtlı dağıtım sayısı.
+    static long long kayit_sayisi();
+    // Kayıtlı dağıtımlar (gecmis_dagitimlar), en yenisi önce.
+    static std::vector<KayitBasligi> kayit_listesi();
+    // Kaydın saklanan JSON metni; kayıt yoksa boş, sütun boşsa (NULL) "".
+    static std::optional<std::string> dagitim_verisi_getir(long long kayit_id);
+    static std::optional<std::string> dagitim_verisi_adla_getir(const std::string& kayit_adi);
+
     // ---- Yazmalar ve gözetmen ----
+
+    // Kaydın JSON metnini yenisiyle değiştirir (belgeler ekranının koltuk
+    // takası ve gözetmen düzenleyicisi). Kayıt artık yoksa
+    // std::runtime_error("Dağıtım kaydı veritabanında bulunamadı.") fırlatır
+    // ve hiçbir şey yazmaz.
+    static void dagitim_verisini_guncelle(long long kayit_id, const std::string& json_verisi);
+    // Kaydı ve o dağıtım adına saklanmış kişisel sınav şablonlarını tek
+    // işlemde siler.
+    static void kaydi_sablonlariyla_sil(long long kayit_id);
+    // Bütün kayıtları ve bütün kişisel sınav şablonlarını tek işlemde siler.
+    static void tum_kayitlari_sablonlariyla_sil();
 
     // Kaydı id'siyle siler (belgeler ekranının tek kayıt silmesi için de).
     static void eski_kaydi_sil(long long kayit_id);

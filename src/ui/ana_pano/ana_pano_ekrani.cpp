@@ -6,7 +6,14 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
+#include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
+#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/salon_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
+#include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
+#include "veritabani/sablon_kayitlari/sablon_kayitlari.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -292,32 +299,29 @@ void AnaPanoEkrani::durumu_analiz_et() {
     try {
         int ogr_s, sinif_s, ders_s, mufredat_s = 0, ogrt_s, salon_s = 0, kap_s = 0, prog_s, dagitim_s, kisisel_s;
         {
-            vt::Baglanti db;
-            auto say = [&db](const char* sql) { return static_cast<int>(db.tek_deger(sql)->tam()); };
-            ogr_s = say("SELECT COUNT(*) FROM ogrenciler");
-            sinif_s = say("SELECT COUNT(*) FROM siniflar");
-            ders_s = say("SELECT COUNT(*) FROM dersler");
+            // Her sayı tablosunun sahibinden okunur.
+            ogr_s = static_cast<int>(ogrenci_kayitlari::ogrenci_sayisi());
+            sinif_s = static_cast<int>(ogrenci_kayitlari::sinif_sayisi());
+            ders_s = static_cast<int>(ders_kayitlari::ders_sayisi());
             try {
-                mufredat_s = say("SELECT COUNT(DISTINCT sinif_id) FROM sinif_dersleri");
+                mufredat_s = static_cast<int>(ders_kayitlari::mufredatli_sinif_sayisi());
             } catch (const std::exception&) {
                 mufredat_s = 0;
             }
-            ogrt_s = say("SELECT COUNT(*) FROM ogretmenler");
-            std::set<long long> dolu;
-            for (auto& r : db.sorgula("SELECT DISTINCT salon_id FROM salon_siralar WHERE durum != 'BOS'"))
-                dolu.insert(r[0].tam());
-            for (auto& r : db.sorgula("SELECT id, salon_adi FROM salonlar")) {
-                if (sablon_salon_mu(r[1].metin())) continue;
-                if (dolu.count(r[0].tam())) ++salon_s;
-                else ++kap_s;
-            }
-            prog_s = say("SELECT COUNT(*) FROM sinav_programlari");
-            dagitim_s = say("SELECT COUNT(*) FROM gecmis_dagitimlar");
-            kisisel_s = say("SELECT COUNT(*) FROM kisisel_sinav_sablonlari");
+            ogrt_s = static_cast<int>(ogretmen_kayitlari::ogretmen_sayisi());
+            const auto salonlar = salon_kayitlari::salon_sayilari();
+            salon_s = salonlar.planli;
+            kap_s = salonlar.plansiz;
+            prog_s = static_cast<int>(CizelgeKayitlari::program_sayisi());
+            dagitim_s = static_cast<int>(YerlesimKayitlari::kayit_sayisi());
+            kisisel_s = static_cast<int>(sablon_kayitlari::sablon_sayisi());
         }
         arayuzu_guncelle(ogr_s, sinif_s, ders_s, mufredat_s, ogrt_s, salon_s, kap_s, prog_s, dagitim_s, kisisel_s);
     } catch (const std::exception& e) {
         std::cout << "Pano analizi hatası: " << e.what() << std::endl;
+        // Kartlar eski ya da "analiz ediliyor" metninde kalmasın: neden gösterilir.
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Pano bilgileri okunamadı:\n") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -399,14 +403,7 @@ void AnaPanoEkrani::arayuzu_guncelle(int ogr_s, int sinif_s, int ders_s, int muf
 
     // 4. Koltuk toplamı
     int toplam_kapasite = 0;
-    if (salon_s > 0) {
-        vt::Baglanti db;
-        std::set<long long> salonlar;
-        for (auto& r : db.sorgula("SELECT id, salon_adi FROM salonlar"))
-            if (!sablon_salon_mu(r[1].metin())) salonlar.insert(r[0].tam());
-        for (auto& r : db.sorgula("SELECT salon_id, durum FROM salon_siralar"))
-            if (salonlar.count(r[0].tam())) toplam_kapasite += sira_kapasitesi(r[1].metin());
-    }
+    if (salon_s > 0) toplam_kapasite = salon_kayitlari::okul_koltuk_kapasitesi();
     const bool yetersiz = ogr_s > 0 && toplam_kapasite < ogr_s;
 
     // 5. Salonlar
@@ -478,14 +475,11 @@ void AnaPanoEkrani::arayuzu_guncelle(int ogr_s, int sinif_s, int ders_s, int muf
 void AnaPanoEkrani::unvan_satirini_guncelle() {
     QStringList liste{QString::fromUtf8(SECINIZ)};
     QString mudur = QString::fromUtf8(SECINIZ), yardimci = QString::fromUtf8(SECINIZ);
-    {
-        vt::Baglanti db;
-        for (auto& r : db.sorgula("SELECT id, adi_soyadi, unvan FROM ogretmenler ORDER BY adi_soyadi")) {
-            const QString ad = QString::fromStdString(r[1].metin());
-            liste << ad;
-            if (r[2].metin() == "Okul Müdürü") mudur = ad;
-            if (r[2].metin() == "Müdür Yardımcısı") yardimci = ad;
-        }
+    for (const auto& o : ogretmen_kayitlari::ogretmenler_ada_gore()) {
+        const QString ad = QString::fromStdString(o.adi_soyadi);
+        liste << ad;
+        if (o.unvan == ogretmen_kayitlari::OKUL_MUDURU) mudur = ad;
+        if (o.unvan == ogretmen_kayitlari::MUDUR_YARDIMCISI) yardimci = ad;
     }
     Kart& k = kartlar[QStringLiteral("ogretmen")];
     if (!unvan_satiri) {
@@ -524,12 +518,9 @@ void AnaPanoEkrani::unvan_satirini_guncelle() {
 
 void AnaPanoEkrani::unvan_ata(const QString& secim, const QString& unvan) {
     try {
-        vt::Baglanti db;
-        db.islem_baslat();
-        db.calistir("UPDATE ogretmenler SET unvan = 'Öğretmen' WHERE unvan = ?", {unvan.toStdString()});
-        if (secim != QString::fromUtf8(SECINIZ))
-            db.calistir("UPDATE ogretmenler SET unvan = ? WHERE adi_soyadi = ?", {unvan.toStdString(), secim.toStdString()});
-        db.onayla();
+        std::optional<std::string> kime;
+        if (secim != QString::fromUtf8(SECINIZ)) kime = secim.toStdString();
+        ogretmen_kayitlari::unvani_ata(unvan.toStdString(), kime);
     } catch (const std::exception& e) {
         std::cout << "Unvan atanamadı: " << e.what() << std::endl;
         hata_goster(QStringLiteral("Hata"), QStringLiteral("Unvan kaydedilemedi:\n") + QString::fromUtf8(e.what()));

@@ -369,12 +369,12 @@ void DagitimEkrani::verileri_yukle() {
         }
 
         auto salonlar = v.salonlar;
-        std::stable_sort(salonlar.begin(), salonlar.end(), [](const SalonSatiri& a, const SalonSatiri& b) {
-            return sinif_mantikli_sirala(a.salon_adi, false) < sinif_mantikli_sirala(b.salon_adi, false);
+        std::stable_sort(salonlar.begin(), salonlar.end(), [](const SalonListeKaydi& a, const SalonListeKaydi& b) {
+            return sinif_mantikli_sirala(a.ad, false) < sinif_mantikli_sirala(b.ad, false);
         });
         for (const auto& salon : salonlar) {
-            if (sablon_salon_mu(salon.salon_adi)) continue;
-            auto* k = new QCheckBox(q(salon.salon_adi), salon_icerik_);
+            if (sablon_salon_mu(salon.ad)) continue;
+            auto* k = new QCheckBox(q(salon.ad), salon_icerik_);
             k->setObjectName(QStringLiteral("kutu"));
             k->setFont(kit::yazi_tipi(12));
             salon_duzeni_->insertWidget(salon_duzeni_->count() - 1, k);
@@ -387,7 +387,7 @@ void DagitimEkrani::verileri_yukle() {
             girdiler << d + QStringLiteral(" (Z2)");
         }
         auto dersler = v.dersler;
-        std::stable_sort(dersler.begin(), dersler.end(), [](const DersSatiri& a, const DersSatiri& b) {
+        std::stable_sort(dersler.begin(), dersler.end(), [](const ders_kayitlari::Ders& a, const ders_kayitlari::Ders& b) {
             return turkce_siralama(a.ders_adi) < turkce_siralama(b.ders_adi);
         });
         const std::set<long long> yerel(v.yerel_dahil_dersler.begin(), v.yerel_dahil_dersler.end());
@@ -712,7 +712,7 @@ DagitimKriterleri DagitimEkrani::kriterler() const {
 
 // ================================================================= dağıtım
 
-std::vector<SinavOgrencisi> DagitimEkrani::ogrenci_kayitlari(const std::vector<OgrenciSatiri>& ham,
+std::vector<SinavOgrencisi> DagitimEkrani::ogrenci_kayitlari(const std::vector<::ogrenci_kayitlari::SinifliOgrenci>& ham,
                                                              const std::vector<SepetKalemi>& sepet) {
     std::vector<SinavOgrencisi> sonuc;
     for (const auto& o : ham) {

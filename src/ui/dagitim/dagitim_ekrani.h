@@ -80,7 +80,7 @@ public:
     // Oturum sırası: tarih (gün.ay.yıl; okunamayan en önde), sonra saat numarası.
     static void oturumlari_sirala(std::vector<OturumSatiri>& oturumlar);
     // Sepetteki sınıfların öğrencilerinden motorun öğrenci kayıtları.
-    static std::vector<SinavOgrencisi> ogrenci_kayitlari(const std::vector<OgrenciSatiri>& ham,
+    static std::vector<SinavOgrencisi> ogrenci_kayitlari(const std::vector<::ogrenci_kayitlari::SinifliOgrenci>& ham,
                                                          const std::vector<SepetKalemi>& sepet);
     // Sonuç raporunun metni.
     static QString rapor_metni(const DagitimIstatistigi& ist);

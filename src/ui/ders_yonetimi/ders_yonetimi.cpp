@@ -6,9 +6,11 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 #include "veritabani/ders_katalogu/ders_katalogu.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -24,8 +26,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -38,9 +38,7 @@ QString hata_metni(const std::exception& e) { return QString::fromUtf8(e.what())
 
 QString tr_buyuk(const QString& metin) { return q(tr_upper(s(metin))); }
 
-bool benzersizlik_hatasi(const vt::VeritabaniHatasi& e) {
-    return e.kod() == SQLITE_CONSTRAINT_UNIQUE || e.kod() == SQLITE_CONSTRAINT_PRIMARYKEY;
-}
+namespace dk = ders_kayitlari;
 
 QString zorluk_metni(long long z) {
     if (z == 1) return DersYonetimEkrani::ZORLUKLAR[0];
@@ -174,13 +172,8 @@ DersYonetimEkrani::ZorlukOnerisi DersYonetimEkrani::zorluk_onerisi(const QString
 // ------------------------------------------------------------------ kurulum
 
 DersYonetimEkrani::DersYonetimEkrani(QWidget* master) : QWidget(master) {
-    // Göçle eklenen sütunlar: normalde zaten vardır; ilk hata denemeyi bitirir.
-    try {
-        vt::Baglanti db;
-        if (db.dene("ALTER TABLE dersler ADD COLUMN ortak_sinav INTEGER DEFAULT 1"))
-            db.dene("ALTER TABLE sinif_dersleri ADD COLUMN ortak_sinav INTEGER DEFAULT 1");
-    } catch (const std::exception&) {
-    }
+    // Göçle eklenen sütunlar: normalde zaten vardır.
+    sutun_eklemelerini_uygula({SutunEklemesi::DersSinavBayragi, SutunEklemesi::MufredatSinavBayragi});
     arayuzu_kur();
     sinif_listesini_doldur();
 }
@@ -193,6 +186,12 @@ void DersYonetimEkrani::konsola_yaz(const char* islem, const QString& hata) cons
 
 void DersYonetimEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure) {
     kit::otomatik_uyari_goster(this, kit::uyari_varyantlari::DERS_YONETIM, baslik, mesaj, sure);
+}
+
+// Okunamayan liste boş görünmesin: konsola yazılır ve "Hata" bildirimi çıkar.
+void DersYonetimEkrani::okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e) {
+    konsola_yaz(islem, hata_metni(e));
+    goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), baslik + QStringLiteral(":\n") + hata_metni(e));
 }
 
 void DersYonetimEkrani::arayuzu_kur() {
@@ -288,14 +287,9 @@ void DersYonetimEkrani::butonu_vurgula(QPushButton* b) {
 void DersYonetimEkrani::sinif_listesini_doldur() {
     siniflar_.clear();
     try {
-        vt::Baglanti db;
-        const auto satirlar = db.sorgula(
-            "SELECT id, sinif_adi FROM siniflar ORDER BY "
-            "CASE WHEN instr(sinif_adi, '-') > 0 "
-            "THEN CAST(substr(sinif_adi, 1, instr(sinif_adi, '-') - 1) AS INTEGER) ELSE 0 END, sinif_adi");
-        for (const auto& r : satirlar) siniflar_.push_back({r[0].tam(), q(r[1].metin())});
+        for (const auto& sinif : ogrenci_kayitlari::siniflar()) siniflar_.push_back({sinif.id, q(sinif.sinif_adi)});
     } catch (const std::exception& e) {
-        konsola_yaz("sınıf listesi okunamadı", hata_metni(e));
+        okuma_hatasi("sınıf listesi okunamadı", QStringLiteral("Sınıf listesi okunamadı"), e);
     }
     for (const auto& sinif : siniflar_) {
         auto* b = new QPushButton(QStringLiteral("📂 ") + sinif.ad + QStringLiteral(" Sınıfı Müfredatı"));
@@ -415,14 +409,11 @@ void DersYonetimEkrani::ders_listesini_yukle() {
     };
     std::vector<Kayit> kayitlar;
     try {
-        vt::Baglanti db;
-        for (const auto& r : db.sorgula("SELECT id, ders_adi, zorluk, ortak_sinav FROM dersler")) {
-            const std::string ad = r[1].metin();
-            kayitlar.push_back({r[0].tam(), q(ad), r[2].bos_mu() ? 2 : r[2].tam(), r[3].bos_mu() ? 1 : r[3].tam(),
-                                turkce_siralama(ad)});
-        }
+        for (const dk::Ders& d : dk::dersleri_getir())
+            kayitlar.push_back({d.id, q(d.ders_adi), d.zorluk_ya_da_varsayilan(), d.bayrak_ya_da_varsayilan(),
+                                turkce_siralama(d.ders_adi)});
     } catch (const std::exception& e) {
-        konsola_yaz("ders listesi okunamadı", hata_metni(e));
+        okuma_hatasi("ders listesi okunamadı", QStringLiteral("Ders listesi okunamadı"), e);
     }
     std::stable_sort(kayitlar.begin(), kayitlar.end(),
                      [](const Kayit& a, const Kayit& b) { return a.anahtar < b.anahtar; });
@@ -624,20 +615,18 @@ void DersYonetimEkrani::ders_ekle() {
         if (!ders_girisi_) return;
         ad = q(tr_upper(kirp(s(ders_girisi_->text()))));
         if (ad.isEmpty()) return;
+        // Zorluk kutusunun ilk karakteri; 1-3 dışı ya da rakam olmayan
+        // başlangıçta ders 2 zorluk ve 1 bayrakla eklenir (ders_kayitlari).
         const QString zorluk_yazisi = zorluk_kutusu_->currentText();
-        int zorluk = 2;
-        int ortak = 1;
         const QChar ilk = zorluk_yazisi.isEmpty() ? QChar() : zorluk_yazisi.at(0);
-        // Yalnız 1-3 geçerli bir zorluktur; başka her başlangıç "rakam değil" sayılır.
-        if (ilk >= QLatin1Char('1') && ilk <= QLatin1Char('3')) {
-            zorluk = ilk.digitValue();
-            ortak = bayrak_oku(sinav_kutusu_->currentText());
-        }
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {s(ad), zorluk, ortak});
-            db.onayla();
+        std::optional<long long> zorluk;
+        if (ilk >= QLatin1Char('0') && ilk <= QLatin1Char('9')) zorluk = ilk.digitValue();
+        const bool dahil = bayrak_oku(sinav_kutusu_->currentText()) == 1;
+        if (dk::ders_ekle(s(ad), zorluk, dahil) == dk::EklemeSonucu::ZatenVar) {
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Hata"),
+                QStringLiteral("'") + ad + QStringLiteral("' adında bir ders sistemde zaten var veya eklenemedi."));
+            return;
         }
         ders_girisi_->clear();
         oneriyi_gizle();
@@ -659,20 +648,19 @@ void DersYonetimEkrani::zorluk_degisti(DersSatiri* satir, const QString& secilen
         const QChar ilk = secilen.isEmpty() ? QChar() : secilen.at(0);
         if (!ilk.isDigit()) return;
         const int yeni = ilk.digitValue();
-        vt::Baglanti db;
-        const auto kayitli = db.tek_deger("SELECT zorluk FROM dersler WHERE id = ?", {satir->id});
-        const long long eski = (kayitli && !kayitli->bos_mu()) ? kayitli->tam() : 2;
-        kayitli_metin = zorluk_metni(eski);
-        if (eski == yeni) return;
-        db.islem_baslat();
-        db.calistir("UPDATE dersler SET zorluk = ? WHERE id = ?", {yeni, satir->id});
-        db.onayla();
+        if (dk::zorluk_degistir(satir->id, yeni) != dk::Degisim::Yazildi) return;
         satir->zorluk = yeni;
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
                                       QStringLiteral("'") + satir->ad + QStringLiteral("' dersinin zorluk derecesi '") +
                                           zorluk_kelimesi(yeni) + QStringLiteral("' olarak güncellendi."));
     } catch (const std::exception& e) {
         konsola_yaz("zorluk kaydedilemedi", hata_metni(e));
+        // Menü kayıtlı değeri gösterir (okunamazsa son bilinen değeri).
+        try {
+            const auto d = dk::ders_getir(satir->id);
+            kayitli_metin = zorluk_metni(d ? d->zorluk_ya_da_varsayilan() : dk::VARSAYILAN_ZORLUK);
+        } catch (const std::exception&) {
+        }
         menuyu_geri_al(satir->zorluk_menusu, kayitli_metin);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Zorluk derecesi kaydedilemedi:\n") + hata_metni(e));
@@ -684,17 +672,9 @@ void DersYonetimEkrani::sinav_durumu_degisti(DersSatiri* satir, const QString& s
     QString kayitli_metin = bayrak_metni(satir->ortak);
     try {
         const int yeni = bayrak_oku(secilen);
-        vt::Baglanti db;
-        const auto kayitli = db.tek_deger("SELECT ortak_sinav FROM dersler WHERE id = ?", {satir->id});
-        const long long eski = (kayitli && !kayitli->bos_mu()) ? kayitli->tam() : 1;
-        kayitli_metin = bayrak_metni(eski);
-        if (eski == yeni) return;
-        satir->sinav_menusu->setCurrentText(secilen);
         // Dersin kendi bayrağı ve bütün sınıf satırları birlikte değişir.
-        db.islem_baslat();
-        db.calistir("UPDATE dersler SET ortak_sinav = ? WHERE id = ?", {yeni, satir->id});
-        db.calistir("UPDATE sinif_dersleri SET ortak_sinav = ? WHERE ders_id = ?", {yeni, satir->id});
-        db.onayla();
+        if (dk::ders_bayragini_degistir(satir->id, yeni == 1) != dk::Degisim::Yazildi) return;
+        satir->sinav_menusu->setCurrentText(secilen);
         satir->ortak = yeni;
         goster_otomatik_kapanan_uyari(
             QStringLiteral("Başarılı"),
@@ -703,6 +683,11 @@ void DersYonetimEkrani::sinav_durumu_degisti(DersSatiri* satir, const QString& s
                            : QStringLiteral("' dersi okulun sınavlarından kaldırıldı.")));
     } catch (const std::exception& e) {
         konsola_yaz("sınav durumu kaydedilemedi", hata_metni(e));
+        try {
+            const auto d = dk::ders_getir(satir->id);
+            kayitli_metin = bayrak_metni(d ? d->bayrak_ya_da_varsayilan() : dk::VARSAYILAN_BAYRAK);
+        } catch (const std::exception&) {
+        }
         menuyu_geri_al(satir->sinav_menusu, kayitli_metin);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Sınav durumu kaydedilemedi:\n") + hata_metni(e));
@@ -716,12 +701,7 @@ void DersYonetimEkrani::ders_sil(long long ders_id, const QString& ad) {
             QStringLiteral("Onay"),
             QStringLiteral("'") + ad + QStringLiteral("' dersini tamamen sistemden silmek istediğinize emin misiniz?"));
         if (!koruma || !evet) return;
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM dersler WHERE id = ?", {ders_id});
-            db.onayla();
-        }
+        dk::ders_sil(ders_id);
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
                                       QStringLiteral("'") + ad + QStringLiteral("' dersi sistemden kalıcı olarak silindi."));
         ders_listesini_yukle();
@@ -740,12 +720,7 @@ void DersYonetimEkrani::tum_dersleri_sil() {
                                                         "\n"
                                                         "Bu işlem geri alınamaz!"));
         if (!koruma || !evet) return;
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM dersler");
-            db.onayla();
-        }
+        dk::tum_dersleri_sil();
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
                                       QStringLiteral("Sistemdeki tüm dersler başarıyla silindi."));
         ders_listesini_yukle();
@@ -789,14 +764,13 @@ void DersYonetimEkrani::sinif_mufredatini_goster(long long sinif_id, const QStri
 
     QStringList adlar;
     try {
-        vt::Baglanti db;
-        for (const auto& r : db.sorgula("SELECT id, ders_adi FROM dersler ORDER BY ders_adi")) {
-            const QString ad = q(r[1].metin());
-            mufredat_ders_map_.insert(ad, r[0].tam());
+        for (const dk::Ders& d : dk::dersleri_getir(dk::Sira::Ad)) {
+            const QString ad = q(d.ders_adi);
+            mufredat_ders_map_.insert(ad, d.id);
             adlar << ad;
         }
     } catch (const std::exception& e) {
-        konsola_yaz("ders listesi okunamadı", hata_metni(e));
+        okuma_hatasi("ders listesi okunamadı", QStringLiteral("Ders listesi okunamadı"), e);
     }
     if (adlar.isEmpty())
         ders_menusu_->addItem(DERS_YOK);
@@ -828,15 +802,11 @@ void DersYonetimEkrani::mufredati_yukle() {
     };
     std::vector<Kayit> kayitlar;
     try {
-        vt::Baglanti db;
-        for (const auto& r : db.sorgula("SELECT d.id, d.ders_adi, sd.ortak_sinav FROM sinif_dersleri sd "
-                                        "JOIN dersler d ON d.id = sd.ders_id WHERE sd.sinif_id = ?",
-                                        {*aktif_sinif_id_})) {
-            const std::string ad = r[1].metin();
-            kayitlar.push_back({r[0].tam(), q(ad), r[2].bos_mu() ? 1 : r[2].tam(), turkce_siralama(ad)});
-        }
+        for (const dk::MufredatKaydi& m : dk::sinif_mufredati_getir(*aktif_sinif_id_))
+            kayitlar.push_back({m.ders.id, q(m.ders.ders_adi), m.satir.bayrak_ya_da_varsayilan(),
+                                turkce_siralama(m.ders.ders_adi)});
     } catch (const std::exception& e) {
-        konsola_yaz("sınıf müfredatı okunamadı", hata_metni(e));
+        okuma_hatasi("sınıf müfredatı okunamadı", QStringLiteral("Sınıf müfredatı okunamadı"), e);
     }
     std::stable_sort(kayitlar.begin(), kayitlar.end(),
                      [](const Kayit& a, const Kayit& b) { return a.anahtar < b.anahtar; });
@@ -884,16 +854,8 @@ void DersYonetimEkrani::sinifa_ders_ekle() {
         const QString ad = ders_menusu_->currentText();
         if (ad.isEmpty() || ad == DERS_YOK || !mufredat_ders_map_.contains(ad)) return;
         const long long ders_id = mufredat_ders_map_.value(ad);
-        try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            const auto bayrak = db.tek_deger("SELECT ortak_sinav FROM dersler WHERE id = ?", {ders_id});
-            const long long ortak = (bayrak && !bayrak->bos_mu()) ? bayrak->tam() : 1;
-            db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) VALUES (?, ?, ?)",
-                        {*aktif_sinif_id_, ders_id, ortak});
-            db.onayla();
-        } catch (const vt::VeritabaniHatasi& e) {
-            if (!benzersizlik_hatasi(e)) throw;
+        // Sınıf satırı dersin kendi sınav bayrağıyla eklenir.
+        if (dk::sinifa_ders_ekle(*aktif_sinif_id_, ders_id) == dk::EklemeSonucu::ZatenVar) {
             goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
                                           QStringLiteral("'") + ad +
                                               QStringLiteral("' dersi bu sınıfın müfredatında zaten mevcut."));
@@ -913,12 +875,7 @@ void DersYonetimEkrani::sinifa_ders_ekle() {
 void DersYonetimEkrani::siniftan_ders_kaldir(long long ders_id, const QString& ad) {
     try {
         if (!aktif_sinif_id_) return;
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?", {*aktif_sinif_id_, ders_id});
-            db.onayla();
-        }
+        dk::siniftan_ders_kaldir(*aktif_sinif_id_, ders_id);
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
                                       QStringLiteral("'") + ad + QStringLiteral("' dersi, ") + aktif_sinif_adi_ +
                                           QStringLiteral(" sınıfının müfredatından başarıyla kaldırıldı."));
@@ -935,31 +892,20 @@ void DersYonetimEkrani::sinif_sinav_durumu_degisti(MufredatSatiri* satir, const 
     QString kayitli_metin = bayrak_metni(satir->ortak);
     try {
         const int yeni = bayrak_oku(secilen);
-        vt::Baglanti db;
-        if (yeni == 1) {
-            const auto genel = db.tek_deger("SELECT ortak_sinav FROM dersler WHERE id = ?", {satir->ders_id});
-            const long long ders_bayragi = (genel && !genel->bos_mu()) ? genel->tam() : 1;
-            if (ders_bayragi == 0) {
-                menuyu_geri_al(satir->sinav_menusu, DAHIL_DEGIL);
-                goster_otomatik_kapanan_uyari(
-                    QStringLiteral("Uyarı"),
-                    QStringLiteral("'") + satir->ad + QStringLiteral("' dersi genel ayarlarda sınava kapalı!\n\n") +
-                        QStringLiteral("Sınıf müfredatında dahil edebilmek için önce 'TÜM DERSLER' bölümünden "
-                                       "açmalısınız."),
-                    KAPALI_DERS_UYARI_MS);
-                return;
-            }
+        const dk::Degisim sonuc = dk::sinif_bayragini_degistir(*aktif_sinif_id_, satir->ders_id, yeni == 1);
+        if (sonuc == dk::Degisim::Reddedildi) {
+            // Genelde sınava kapalı ders sınıf düzeyinde açılamaz.
+            menuyu_geri_al(satir->sinav_menusu, DAHIL_DEGIL);
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Uyarı"),
+                QStringLiteral("'") + satir->ad + QStringLiteral("' dersi genel ayarlarda sınava kapalı!\n\n") +
+                    QStringLiteral("Sınıf müfredatında dahil edebilmek için önce 'TÜM DERSLER' bölümünden "
+                                   "açmalısınız."),
+                KAPALI_DERS_UYARI_MS);
+            return;
         }
-        const auto kayitli = db.tek_deger("SELECT ortak_sinav FROM sinif_dersleri WHERE sinif_id = ? AND ders_id = ?",
-                                          {*aktif_sinif_id_, satir->ders_id});
-        const long long eski = (kayitli && !kayitli->bos_mu()) ? kayitli->tam() : 1;
-        kayitli_metin = bayrak_metni(eski);
-        if (eski == yeni) return;
+        if (sonuc == dk::Degisim::Degismedi) return;
         satir->sinav_menusu->setCurrentText(secilen);
-        db.islem_baslat();
-        db.calistir("UPDATE sinif_dersleri SET ortak_sinav = ? WHERE sinif_id = ? AND ders_id = ?",
-                    {yeni, *aktif_sinif_id_, satir->ders_id});
-        db.onayla();
         satir->ortak = yeni;
         goster_otomatik_kapanan_uyari(
             QStringLiteral("Başarılı"),
@@ -968,6 +914,11 @@ void DersYonetimEkrani::sinif_sinav_durumu_degisti(MufredatSatiri* satir, const 
                            : QStringLiteral(" sınıfının sınavlarından kaldırıldı.")));
     } catch (const std::exception& e) {
         konsola_yaz("sınıf sınav durumu kaydedilemedi", hata_metni(e));
+        try {
+            const auto k = dk::sinif_dersi_getir(*aktif_sinif_id_, satir->ders_id);
+            kayitli_metin = bayrak_metni(k ? k->bayrak_ya_da_varsayilan() : dk::VARSAYILAN_BAYRAK);
+        } catch (const std::exception&) {
+        }
         menuyu_geri_al(satir->sinav_menusu, kayitli_metin);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Sınav durumu kaydedilemedi:\n") + hata_metni(e));

@@ -1,10 +1,14 @@
 // Ders ve müfredat ekranı: okulun ders listesi (zorluk ve ortak sınav
 // bayrağıyla) ve her sınıfın aldığı dersler.
 //
-// Her değişiklik hemen, her işlem kendi bağlantısında ve tek bir işlemde
-// (transaction) yazılır. Hiçbir hata bir olay işleyicisinden dışarı kaçmaz:
-// konsola bir satır yazılır ve ekran çalışmaya devam eder. Menüde görünen
-// yeni değer yazılamazsa "Hata" bildirimi çıkar ve menü kayıtlı değere döner.
+// Ekran sorgu çalıştırmaz: okumalar, yazmalar ve müfredat kuralları (dersin
+// sınav bayrağının sınıf satırlarına inmesi, genelde kapalı dersin sınıfta
+// açılamaması, zorluk aralığı) ders_kayitlari'ndadır; her değişiklik hemen,
+// kendi bağlantısında ve tek bir işlemde (transaction) yazılır. Hiçbir hata
+// bir olay işleyicisinden dışarı kaçmaz: konsola bir satır yazılır ve ekran
+// çalışmaya devam eder. Bir liste okunamazsa boş görünmek yerine "Hata"
+// bildirimi çıkar; menüde görünen yeni değer yazılamazsa "Hata" bildirimi
+// çıkar ve menü kayıtlı değere döner.
 #pragma once
 
 #include <QHash>
@@ -14,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,6 +148,7 @@ private:
     void oneri_sec(const QString& metin);
     void oneriyi_gizle();
     void konsola_yaz(const char* islem, const QString& hata) const;
+    void okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e);
 
     Gorunum gorunum_ = Gorunum::Karsilama;
     std::optional<long long> aktif_sinif_id_;

@@ -5,9 +5,10 @@
 #include "arayuz/pencere_kiti/pencere_kiti.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "ui/raporlar/arsiv_listesi.h"
+#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
+#include "veritabani/sablon_kayitlari/sablon_kayitlari.h"
 
 #include <poppler-qt6.h>
 
@@ -265,19 +266,15 @@ QString KisiselSinavEkrani::ders_buton_metni(const QString& anahtar, bool hazir,
 }
 
 bool KisiselSinavEkrani::sablon_var_mi(const std::string& anahtar) const {
-    vt::Baglanti db;
-    return !db.sorgula("SELECT id FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ? AND ders_adi = ?",
-                       {secili_dagitim_adi_->toStdString(), anahtar})
-                .empty();
+    return sablon_kayitlari::sablon_var_mi(secili_dagitim_adi_->toStdString(), anahtar);
 }
 
 // ---------------------------------------------------------------- seçimler
 
 void KisiselSinavEkrani::dagitimlari_yukle() {
     try {
-        vt::Baglanti db;
-        for (const auto& s : db.sorgula("SELECT id, kayit_adi FROM gecmis_dagitimlar ORDER BY id DESC")) {
-            const QString ad = QString::fromStdString(s[1].bos_mu() ? "" : s[1].metin());
+        for (const auto& k : YerlesimKayitlari::kayit_listesi()) {
+            const QString ad = QString::fromStdString(k.kayit_adi);
             auto* b = new QPushButton(ad);
             b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; text-align: left; padding: 4px; }")
                                  .arg(rk(renkler::RENK_METIN_ANA)));
@@ -286,7 +283,9 @@ void KisiselSinavEkrani::dagitimlari_yukle() {
             dagitim_butonlari_[ad] = b;
         }
     } catch (const std::exception& e) {
+        // Boş liste "kayıtlı dağıtım yok" gibi görünmesin.
         konsol(std::string("Dağıtımlar okunamadı: ") + e.what());
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Kayıtlı dağıtımlar okunamadı:\n") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -308,10 +307,9 @@ void KisiselSinavEkrani::dagitim_sec(const QString& ad, QPushButton* buton) {
     ders_butonlari_.clear();
     dersler_listesi_.clear();
     try {
-        vt::Baglanti db;
-        const auto satirlar = db.sorgula("SELECT dagitim_verisi FROM gecmis_dagitimlar WHERE kayit_adi = ?", {ad.toStdString()});
-        if (satirlar.empty()) return;
-        const auto kayit = dagitim_kaydini_oku(satirlar.front()[0].bos_mu() ? "" : satirlar.front()[0].metin());
+        const auto veri = YerlesimKayitlari::dagitim_verisi_adla_getir(ad.toStdString());
+        if (!veri) return;
+        const auto kayit = dagitim_kaydini_oku(*veri);
         if (!kayit) throw std::runtime_error("Dağıtım kaydı okunamadı.");
         dagitim_verisi_ = std::make_shared<const KayitJson>(*kayit);
         dersler_listesi_ = ders_anahtarlari(*dagitim_verisi_);
@@ -347,20 +345,19 @@ void KisiselSinavEkrani::ders_sec(const QString& anahtar, QPushButton* buton) {
     if (buton) buton->setStyleSheet(buton_renkleri(QStringLiteral("#1f538d"), QStringLiteral("white")));
     if (!secili_dagitim_adi_) return;
     try {
-        vt::Baglanti db;
-        const auto s = db.sorgula(
-            "SELECT pdf_yolu, ogr_kutu, sinav_kutu FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ? AND ders_adi = ?",
-            {secili_dagitim_adi_->toStdString(), anahtar.toStdString()});
-        if (s.empty()) return;
-        const QString yol = QString::fromStdString(s[0][0].bos_mu() ? "" : s[0][0].metin());
+        const auto sablon = sablon_kayitlari::sablon_getir(secili_dagitim_adi_->toStdString(), anahtar.toStdString());
+        if (!sablon) return;
+        const QString yol = QString::fromStdString(sablon->pdf_yolu);
         if (yol.isEmpty() || !QFileInfo(yol).isFile()) return;
         pdf_yolu_ = yol;
-        kutu_ogr_coords_ = kagit::kutu_oku(s[0][1].bos_mu() ? "" : s[0][1].metin());
-        kutu_sinav_coords_ = kagit::kutu_oku(s[0][2].bos_mu() ? "" : s[0][2].metin());
+        kutu_ogr_coords_ = kagit::kutu_oku(sablon->ogr_kutu);
+        kutu_sinav_coords_ = kagit::kutu_oku(sablon->sinav_kutu);
         onizleme_butonlari(true, false, false, true);
         pdf_ekrana_bas();
     } catch (const std::exception& e) {
+        // Okunamayan şablon "PDF yok" gibi görünmesin.
         konsol(std::string("Şablon okunamadı: ") + e.what());
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Sınav kağıdı şablonu okunamadı:\n") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -602,18 +599,8 @@ void KisiselSinavEkrani::sablon_kaydet() {
     }
     const QString ders = *secili_ders_;
     try {
-        vt::Baglanti db;
-        db.islem_baslat();
-        const std::string ad = secili_dagitim_adi_->toStdString(), anahtar = ders.toStdString();
-        const std::string ogr = kagit::kutu_yaz(*kutu_ogr_coords_), sinav = kagit::kutu_yaz(*kutu_sinav_coords_);
-        const auto satir = db.sorgula("SELECT id FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ? AND ders_adi = ?", {ad, anahtar});
-        if (!satir.empty())
-            db.calistir("UPDATE kisisel_sinav_sablonlari SET pdf_yolu = ?, ogr_kutu = ?, sinav_kutu = ? WHERE id = ?",
-                        {pdf_yolu_->toStdString(), ogr, sinav, satir.front()[0]});
-        else
-            db.calistir("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu) VALUES (?, ?, ?, ?, ?)",
-                        {ad, anahtar, pdf_yolu_->toStdString(), ogr, sinav});
-        db.onayla();
+        sablon_kayitlari::sablon_kaydet(secili_dagitim_adi_->toStdString(), ders.toStdString(), pdf_yolu_->toStdString(),
+                                        kagit::kutu_yaz(*kutu_ogr_coords_), kagit::kutu_yaz(*kutu_sinav_coords_));
     } catch (const std::exception& e) {
         konsol(std::string("Şablon kaydedilemedi: ") + e.what());
         hata_goster(QStringLiteral("Hata"), QString::fromUtf8(e.what()));
@@ -631,11 +618,7 @@ void KisiselSinavEkrani::sablon_sil() {
                         QStringLiteral("'") + ders + QStringLiteral("' dersi için yüklenen sınav kağıdı şablonunu silmek istiyor musunuz?")))
         return;
     try {
-        vt::Baglanti db;
-        db.islem_baslat();
-        db.calistir("DELETE FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ? AND ders_adi = ?",
-                    {secili_dagitim_adi_->toStdString(), ders.toStdString()});
-        db.onayla();
+        sablon_kayitlari::sablon_sil(secili_dagitim_adi_->toStdString(), ders.toStdString());
     } catch (const std::exception& e) {
         konsol(std::string("Şablon silinemedi: ") + e.what());
         hata_goster(QStringLiteral("Hata"), QString::fromUtf8(e.what()));

@@ -7,7 +7,8 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -19,8 +20,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <sqlite3.h>
 
 #include <exception>
 #include <iostream>
@@ -89,15 +88,19 @@ void OgrenciYonetimEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, 
     kit::otomatik_uyari_goster(this, kit::uyari_varyantlari::OGRENCI_YONETIM, baslik, mesaj, 3000);
 }
 
+void OgrenciYonetimEkrani::okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e) {
+    konsola_yaz(islem, hata_metni(e));
+    goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), baslik + QStringLiteral(":\n") + hata_metni(e));
+}
+
 void OgrenciYonetimEkrani::ders_listesini_oku() {
     ders_listesi_ = {SINIF_SINAVI};
     try {
-        vt::Baglanti db;
-        for (const auto& satir : db.sorgula("SELECT ders_adi FROM dersler ORDER BY ders_adi ASC"))
-            ders_listesi_.append(q(satir[0].metin()));
+        for (const auto& ders : ders_kayitlari::dersleri_getir(ders_kayitlari::Sira::Ad))
+            ders_listesi_.append(q(ders.ders_adi));
     } catch (const std::exception& e) {
         ders_listesi_ = {SINIF_SINAVI};
-        konsola_yaz("ders listesi okunamadı", hata_metni(e));
+        okuma_hatasi("ders listesi okunamadı", QStringLiteral("Ders listesi okunamadı"), e);
     }
 }
 
@@ -184,14 +187,10 @@ void OgrenciYonetimEkrani::arayuzu_kur() {
 void OgrenciYonetimEkrani::sinif_listesini_doldur() {
     siniflar_.clear();
     try {
-        vt::Baglanti db;
-        const auto satirlar = db.sorgula(
-            "SELECT id, sinif_adi FROM siniflar ORDER BY "
-            "CASE WHEN instr(sinif_adi, '-') > 0 "
-            "THEN CAST(substr(sinif_adi, 1, instr(sinif_adi, '-') - 1) AS INTEGER) ELSE 0 END, sinif_adi");
-        for (const auto& r : satirlar) siniflar_.push_back({r[0].tam(), q(r[1].metin())});
+        for (const auto& sinif : ogrenci_kayitlari::siniflar()) siniflar_.push_back({sinif.id, q(sinif.sinif_adi)});
     } catch (const std::exception& e) {
-        konsola_yaz("sınıf listesi okunamadı", hata_metni(e));
+        siniflar_.clear();
+        okuma_hatasi("sınıf listesi okunamadı", QStringLiteral("Sınıf listesi okunamadı"), e);
     }
     for (const auto& sinif : siniflar_) {
         auto* b = new QPushButton(QStringLiteral("📂 ") + sinif.ad + QStringLiteral(" Sınıfı"));
@@ -249,25 +248,23 @@ void OgrenciYonetimEkrani::sinif_sec(long long sinif_id, const QString& sinif_ad
         satirlari_temizle();
 
         std::vector<OgrenciSatiri> kayitlar;
-        long long mevcut = 0;
-        {
-            vt::Baglanti db;
-            auto sayi = db.tek_deger("SELECT COUNT(*) FROM ogrenciler WHERE sinif_id = ?", {sinif_id});
-            mevcut = sayi ? sayi->tam() : 0;
+        try {
+            const long long mevcut = ogrenci_kayitlari::sinif_mevcudu(sinif_id);
             baslik_->setText(sinif_adi + QStringLiteral(" Sınıfı - Mevcut: ") + QString::number(mevcut));
-            for (const auto& r : db.sorgula("SELECT id, okul_no, adi_soyadi, cinsiyet, ozel_durum, sinav_dersi "
-                                            "FROM ogrenciler WHERE sinif_id = ? "
-                                            "ORDER BY CAST(okul_no AS INTEGER)",
-                                            {sinif_id})) {
+            for (const auto& o : ogrenci_kayitlari::sinif_ogrencileri(sinif_id)) {
                 OgrenciSatiri k;
-                k.id = r[0].tam();
-                k.okul_no = q(r[1].metin());
-                k.adi_soyadi = q(r[2].metin());
-                k.cinsiyet = q(r[3].metin());
-                k.ozel_durum = q(r[4].metin());
-                k.sinav_dersi = q(r[5].metin());
+                k.id = o.id;
+                k.okul_no = q(o.okul_no);
+                k.adi_soyadi = q(o.adi_soyadi);
+                k.cinsiyet = q(o.cinsiyet.value_or(""));
+                k.ozel_durum = q(o.ozel_durum.value_or(""));
+                k.sinav_dersi = q(o.sinav_dersi.value_or(""));
                 kayitlar.push_back(std::move(k));
             }
+        } catch (const std::exception& e) {
+            // Boş liste "öğrencisi yok" gibi görünmesin.
+            okuma_hatasi("sınıf yüklenemedi", QStringLiteral("Sınıfın öğrencileri okunamadı"), e);
+            return;
         }
         int sira = 1;
         for (auto& k : kayitlar) satir_ekle(sira++, std::move(k));
@@ -380,20 +377,16 @@ void OgrenciYonetimEkrani::ogrenci_ekle() {
         }
 
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)",
-                        {s(no), s(ad), s(cinsiyet), *aktif_sinif_id_});
-            db.onayla();
-        } catch (const vt::VeritabaniHatasi& e) {
-            if (e.kod() == SQLITE_CONSTRAINT_UNIQUE || e.kod() == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            if (ogrenci_kayitlari::ogrenci_ekle(s(no), s(ad), s(cinsiyet), *aktif_sinif_id_) ==
+                ogrenci_kayitlari::EklemeSonucu::NumaraKayitli) {
                 goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
                                               QStringLiteral("Bu okul numarasına sahip bir öğrenci sistemde zaten kayıtlı!"));
-            } else {
-                konsola_yaz("öğrenci eklenemedi", hata_metni(e));
-                goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
-                                              QStringLiteral("Öğrenci eklenirken hata oluştu:\n") + hata_metni(e));
+                return;
             }
+        } catch (const std::exception& e) {
+            konsola_yaz("öğrenci eklenemedi", hata_metni(e));
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Öğrenci eklenirken hata oluştu:\n") + hata_metni(e));
             return;
         }
 
@@ -421,10 +414,7 @@ void OgrenciYonetimEkrani::ogrenci_sil(long long ogrenci_id, const QString& okul
         // Soru açıkken kullanıcı ekrandan ayrılmış olabilir.
         if (!koruma || !evet) return;
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM ogrenciler WHERE id = ?", {ogrenci_id});
-            db.onayla();
+            ogrenci_kayitlari::ogrenci_sil(ogrenci_id);
         } catch (const std::exception& e) {
             konsola_yaz("öğrenci silinemedi", hata_metni(e));
             goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
@@ -445,10 +435,7 @@ void OgrenciYonetimEkrani::ogrenci_sil(long long ogrenci_id, const QString& okul
 void OgrenciYonetimEkrani::ders_degisti(OgrenciSatiri* satir, const QString& yeni) {
     try {
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("UPDATE ogrenciler SET sinav_dersi = ? WHERE id = ?", {s(yeni), satir->id});
-            db.onayla();
+            ogrenci_kayitlari::sinav_dersini_yaz(satir->id, s(yeni));
             satir->sinav_dersi = yeni;
         } catch (const std::exception& e) {
             konsola_yaz("sınav dersi kaydedilemedi", hata_metni(e));
@@ -465,10 +452,7 @@ void OgrenciYonetimEkrani::ders_degisti(OgrenciSatiri* satir, const QString& yen
 void OgrenciYonetimEkrani::durum_degisti(OgrenciSatiri* satir, const QString& yeni) {
     try {
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("UPDATE ogrenciler SET ozel_durum = ? WHERE id = ?", {s(yeni), satir->id});
-            db.onayla();
+            ogrenci_kayitlari::ozel_durumu_yaz(satir->id, s(yeni));
             satir->ozel_durum = yeni;
             ad_rengini_ayarla(*satir);
         } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +89,8 @@ public:
 private:
     void arayuzu_kur();
     void ders_listesini_oku();
+    // Okuma hatası: konsola yazar ve "Hata" bildirimini gerekçesiyle gösterir.
+    void okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e);
     void sinif_listesini_doldur();
     void satirlari_temizle();
     void satir_ekle(int sira, OgrenciSatiri kayit);

@@ -7,8 +7,10 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -22,8 +24,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -36,10 +36,7 @@ std::string s(const QString& q) { return q.toStdString(); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
 QString hata_metni(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-bool benzersizlik_hatasi(const vt::VeritabaniHatasi& e) {
-    return e.kod() == SQLITE_CONSTRAINT_UNIQUE || e.kod() == SQLITE_CONSTRAINT_PRIMARYKEY;
-}
-
+namespace ok = ogretmen_kayitlari;
 
 const renkler::RenkCifti BASLIK_HUCRESI{"#E5E7EB", "#3A3A3A"};
 const renkler::RenkCifti DOLU_HUCRE{"#2A6F97", "#014F86"};
@@ -122,11 +119,8 @@ QString OgretmenYonetimEkrani::baslik_metni(const QString& adi_soyadi) {
 // ------------------------------------------------------------------ kurulum
 
 OgretmenYonetimEkrani::OgretmenYonetimEkrani(QWidget* master) : QWidget(master) {
-    try {
-        vt::Baglanti db;
-        db.dene("ALTER TABLE ogretmenler ADD COLUMN unvan TEXT DEFAULT 'Öğretmen'");
-    } catch (const std::exception&) {
-    }
+    // Göçle eklenen sütun: normalde zaten vardır.
+    sutun_eklemelerini_uygula({SutunEklemesi::OgretmenUnvani});
     arayuzu_kur();
     ogretmen_listesini_doldur();
 }
@@ -344,15 +338,9 @@ void OgretmenYonetimEkrani::ogretmen_listesini_doldur() {
     };
     std::vector<Kayit> kayitlar;
     try {
-        vt::Baglanti db;
-        const auto tablo = db.tek_deger("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
-                                        {"ogretmenler"});
-        if (tablo) {
-            for (const auto& r : db.sorgula("SELECT id, adi_soyadi FROM ogretmenler")) {
-                const std::string ad = r[1].metin();
-                kayitlar.push_back({r[0].tam(), q(ad), turkce_siralama(ad)});
-            }
-        }
+        // Tablo hiç yoksa liste boştur ("Henüz öğretmen yüklenmedi.").
+        for (const ok::Ogretmen& o : ok::ogretmenleri_getir())
+            kayitlar.push_back({o.id, q(o.adi_soyadi), turkce_siralama(o.adi_soyadi)});
     } catch (const std::exception& e) {
         konsola_yaz("öğretmen listesi okunamadı", hata_metni(e));
         hata_goster(QStringLiteral("Hata"),
@@ -416,9 +404,8 @@ void OgretmenYonetimEkrani::matrisi_yenile() {
     // Unvan: okunamazsa ya da boşsa "Öğretmen".
     QString unvan = VARSAYILAN_UNVAN;
     try {
-        vt::Baglanti db;
-        const auto v = db.tek_deger("SELECT unvan FROM ogretmenler WHERE id = ?", {*secili_ogretmen_id_});
-        if (v && !v->metin().empty()) unvan = q(v->metin());
+        const auto o = ok::ogretmen_getir(*secili_ogretmen_id_);
+        if (o && !o->unvan.empty()) unvan = q(o->unvan);
     } catch (const std::exception& e) {
         konsola_yaz("unvan okunamadı", hata_metni(e));
     }
@@ -434,18 +421,15 @@ void OgretmenYonetimEkrani::matrisi_yenile() {
     }
 
     try {
-        vt::Baglanti db;
-        const auto dersler = db.sorgula(
-            "SELECT gun, ders_saati, sinif_adi FROM ogretmen_program WHERE ogretmen_id = ? ORDER BY id",
-            {*secili_ogretmen_id_});
-        for (const auto& r : dersler) {
+        for (const ok::ProgramDersi& d : ok::ogretmenin_dersleri(*secili_ogretmen_id_)) {
+            if (!d.ders_saati) continue;
             // Gün anahtarı sıradan büyük harfle: saklanan gün metinleri
             // matrisin anahtarlarıyla ("PAZARTESİ" ...) yazıldığı gibi eşleşir.
-            const HucreAnahtari anahtar{q(sade_upper(r[0].metin())), q(r[1].metin())};
+            const HucreAnahtari anahtar{q(sade_upper(d.gun)), QString::number(*d.ders_saati)};
             const auto it = matrix_labels_.find(anahtar);
             if (it == matrix_labels_.end()) continue;
             it->second.dolu = true;
-            it->second.etiket->setText(q(r[2].metin()));
+            it->second.etiket->setText(q(d.sinif_adi));
             hucreyi_boya(it->second);
         }
     } catch (const std::exception& e) {
@@ -460,12 +444,13 @@ void OgretmenYonetimEkrani::matrisi_yenile() {
 QStringList OgretmenYonetimEkrani::sinif_secimi_oku() {
     QStringList secim{SIL_SECENEGI};
     try {
-        vt::Baglanti db;
         QStringList adlar;
-        for (const auto& r : db.sorgula("SELECT sinif_adi FROM siniflar ORDER BY id")) adlar << q(r[0].metin());
+        for (const std::string& ad : ogrenci_kayitlari::sinif_adlari_kimlik_sirasiyla()) adlar << q(ad);
         secim << sinif_secimi_sirala(adlar);
     } catch (const std::exception& e) {
+        // Seçimde yalnız silme kalır; sınıf yokmuş gibi görünmesin.
         konsola_yaz("sınıf listesi okunamadı", hata_metni(e));
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Sınıf listesi okunamadı:\n") + hata_metni(e));
     }
     return secim;
 }
@@ -576,52 +561,30 @@ void OgretmenYonetimEkrani::ders_kaydet(const QString& gun, const QString& saat,
         if (!secili_ogretmen_id_) return;
         const long long ogretmen_id = *secili_ogretmen_id_;
         const QString yeni_sinif = secilen == SIL_SECENEGI ? QString() : secilen;
-        const int saat_no = saat.toInt();
+        const ok::DersAtamasi atama{ogretmen_id, s(gun), saat.toInt(), s(yeni_sinif)};
 
-        std::vector<long long> digerleri;
-        if (!yeni_sinif.isEmpty()) {
+        // Çakışma denetimi: aynı sınıfa aynı saatte ders veren başka öğretmenler.
+        const std::vector<ok::Ogretmen> cakisanlar = ok::cakisan_ogretmenler(atama);
+        ok::CakismaKarari karar = ok::CakismaKarari::DigerlerindenSil;
+        if (!cakisanlar.empty()) {
             QStringList adlar;
-            {
-                vt::Baglanti db;
-                for (const auto& r : db.sorgula(
-                         "SELECT DISTINCT o.id, o.adi_soyadi FROM ogretmen_program p "
-                         "JOIN ogretmenler o ON o.id = p.ogretmen_id "
-                         "WHERE p.sinif_adi = ? AND p.gun = ? AND p.ders_saati = ? AND p.ogretmen_id != ? "
-                         "ORDER BY o.id",
-                         {s(yeni_sinif), s(gun), saat_no, ogretmen_id})) {
-                    digerleri.push_back(r[0].tam());
-                    adlar << q(r[1].metin());
-                }
-            }
-            if (!digerleri.empty()) {
-                const QString mesaj =
-                    yeni_sinif + QStringLiteral(" sınıfı ") + gun + QStringLiteral(" Günü ") + saat +
-                    QStringLiteral(". Ders saatinde şu öğretmene/öğretmenlere atanmış:\n") + adlar.join(QStringLiteral(", ")) +
-                    QStringLiteral("\n\nNe yapmak istersiniz?\n\n"
-                                   "• EVET: Diğer öğretmenden SİL ve sadece bu öğretmene kaydet.\n"
-                                   "• HAYIR: Silmeden İKİSİNE BİRDEN kaydet (Ortak Ders).\n"
-                                   "• İPTAL: İşlemi iptal et.");
-                const std::optional<bool> cevap = evet_hayir_iptal_sor(this, QStringLiteral("Çakışma Uyarısı"), mesaj);
-                if (!koruma || !cevap) return;
-                if (!*cevap) digerleri.clear();   // ortak ders: diğerleri kalır
-            }
+            for (const ok::Ogretmen& o : cakisanlar) adlar << q(o.adi_soyadi);
+            const QString mesaj =
+                yeni_sinif + QStringLiteral(" sınıfı ") + gun + QStringLiteral(" Günü ") + saat +
+                QStringLiteral(". Ders saatinde şu öğretmene/öğretmenlere atanmış:\n") + adlar.join(QStringLiteral(", ")) +
+                QStringLiteral("\n\nNe yapmak istersiniz?\n\n"
+                               "• EVET: Diğer öğretmenden SİL ve sadece bu öğretmene kaydet.\n"
+                               "• HAYIR: Silmeden İKİSİNE BİRDEN kaydet (Ortak Ders).\n"
+                               "• İPTAL: İşlemi iptal et.");
+            const std::optional<bool> cevap = evet_hayir_iptal_sor(this, QStringLiteral("Çakışma Uyarısı"), mesaj);
+            if (!koruma || !cevap) return;
+            if (!*cevap) karar = ok::CakismaKarari::OrtakDers;   // diğerleri kalır
         }
         // Soru açıkken öğretmen silinmiş olabilir.
         if (!secili_ogretmen_id_ || *secili_ogretmen_id_ != ogretmen_id) return;
 
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            for (long long diger : digerleri)
-                db.calistir("DELETE FROM ogretmen_program WHERE ogretmen_id = ? AND gun = ? AND ders_saati = ? "
-                            "AND sinif_adi = ?",
-                            {diger, s(gun), saat_no, s(yeni_sinif)});
-            db.calistir("DELETE FROM ogretmen_program WHERE ogretmen_id = ? AND gun = ? AND ders_saati = ?",
-                        {ogretmen_id, s(gun), saat_no});
-            if (!yeni_sinif.isEmpty())
-                db.calistir("INSERT INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (?, ?, ?, ?)",
-                            {ogretmen_id, s(gun), saat_no, s(yeni_sinif)});
-            db.onayla();
+            ok::dersi_ata(atama, cakisanlar, karar);
         } catch (const std::exception& e) {
             konsola_yaz("ders güncellenemedi", hata_metni(e));
             hata_goster(QStringLiteral("Hata"), QStringLiteral("Ders güncellenirken hata oluştu:\n") + hata_metni(e));
@@ -642,13 +605,8 @@ void OgretmenYonetimEkrani::unvan_degisti(const QString& unvan) {
     try {
         if (!secili_ogretmen_id_) return;
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            // Okulun tek müdürü olur: eskisi öğretmen olur.
-            if (unvan == OKUL_MUDURU)
-                db.calistir("UPDATE ogretmenler SET unvan = ? WHERE unvan = ?", {s(VARSAYILAN_UNVAN), s(OKUL_MUDURU)});
-            db.calistir("UPDATE ogretmenler SET unvan = ? WHERE id = ?", {s(unvan), *secili_ogretmen_id_});
-            db.onayla();
+            // Okulun tek müdürü olur: eskisi öğretmen olur (ogretmen_kayitlari).
+            ok::unvan_degistir(*secili_ogretmen_id_, s(unvan));
             kayitli_unvan_ = unvan;
         } catch (const std::exception& e) {
             konsola_yaz("unvan güncellenemedi", hata_metni(e));
@@ -670,17 +628,9 @@ void OgretmenYonetimEkrani::ogretmen_ekle() {
         // yazdığı aynı öğretmen aynı metin olur.
         const QString ad = q(tr_upper(kirp(s(ad_girisi_->text()))));
         if (ad.isEmpty()) return;
-        try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES (?)", {s(ad)});
-            db.onayla();
-        } catch (const vt::VeritabaniHatasi& e) {
-            if (benzersizlik_hatasi(e)) {
-                goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Bu isimde bir öğretmen zaten var."));
-                return;
-            }
-            throw;
+        if (ok::ogretmen_ekle(s(ad)) == ok::EklemeSonucu::ZatenVar) {
+            goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Bu isimde bir öğretmen zaten var."));
+            return;
         }
         ad_girisi_->clear();
         ogretmen_listesini_doldur();
@@ -707,13 +657,7 @@ void OgretmenYonetimEkrani::ogretmeni_sil() {
         const bool evet = evet_hayir_sor(
             QStringLiteral("Onay"), QStringLiteral("Seçili öğretmeni ve tüm ders programını silmek istediğinize emin misiniz?"));
         if (!koruma || !evet) return;
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM ogretmen_program WHERE ogretmen_id = ?", {id});
-            db.calistir("DELETE FROM ogretmenler WHERE id = ?", {id});
-            db.onayla();
-        }
+        ok::ogretmen_sil(id);
         ekrani_sifirla();
     } catch (const std::exception& e) {
         konsola_yaz("öğretmen silinemedi", hata_metni(e));
@@ -730,13 +674,7 @@ void OgretmenYonetimEkrani::tumunu_sil() {
             QStringLiteral("Tüm öğretmenleri ve ders programlarını tamamen silmek istediğinize emin misiniz?\n\n"
                            "Bu işlem geri alınamaz!"));
         if (!koruma || !evet) return;
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM ogretmen_program");
-            db.calistir("DELETE FROM ogretmenler");
-            db.onayla();
-        }
+        ok::tum_ogretmenleri_sil();
         ekrani_sifirla();
     } catch (const std::exception& e) {
         konsola_yaz("öğretmenler silinemedi", hata_metni(e));

@@ -1,10 +1,13 @@
 // Öğretmen ekranı: öğretmenler, unvanları ve her öğretmenin haftalık ders
 // matrisi (5 gün x 8 ders saati; hangi saatte hangi sınıfa girdiği).
 //
-// Her değişiklik hemen, her işlem kendi bağlantısında ve tek bir işlemde
-// (transaction) yazılır. Hiçbir hata bir olay işleyicisinden dışarı kaçmaz:
-// konsola bir satır yazılır, kullanıcıya "Hata" gösterilir ve ekran kayıtlı
-// değerleri göstermeye devam eder.
+// Ekran sorgu çalıştırmaz: okumalar, yazmalar ve kurallar (tek okul müdürü,
+// ders saati yazılmadan önce çakışma denetimi, öğretmenin bir saatte tek
+// dersi) ogretmen_kayitlari'ndadır; her değişiklik hemen, kendi bağlantısında
+// ve tek bir işlemde (transaction) yazılır. Hiçbir hata bir olay
+// işleyicisinden dışarı kaçmaz: konsola bir satır yazılır, kullanıcıya "Hata"
+// gösterilir (okunamayan liste boş görünmez) ve ekran kayıtlı değerleri
+// göstermeye devam eder.
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"

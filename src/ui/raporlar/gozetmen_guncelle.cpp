@@ -2,11 +2,12 @@
 
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "ui/raporlar/rapor_ekrani.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -90,8 +91,7 @@ void GozetmenGuncelleEkrani::load_data() {
     all_teachers.clear();
     unassigned_teachers.clear();
     try {
-        vt::Baglanti db;
-        for (const auto& s : db.sorgula("SELECT adi_soyadi FROM ogretmenler ORDER BY id")) all_teachers << q(s[0].metin());
+        for (const std::string& ad : ogretmen_kayitlari::ogretmen_adlari()) all_teachers << q(ad);
     } catch (const std::exception& e) {
         std::cout << "Öğretmenler yüklenemedi: " << e.what() << std::endl;
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
@@ -367,13 +367,7 @@ void GozetmenGuncelleEkrani::kaydet() {
             (*it)[GOZETMEN_ANAHTARI] = gozetmen.isEmpty() ? GOZETMEN_YER_TUTUCU : gozetmen.toStdString();
         }
         const std::string metin = json_yaz(kayit);
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("UPDATE gecmis_dagitimlar SET dagitim_verisi = ? WHERE id = ?", {metin, dagitim_id_});
-            if (db.degisen_satir_sayisi() == 0) throw std::runtime_error("Dağıtım kaydı veritabanında bulunamadı.");
-            db.onayla();
-        }
+        YerlesimKayitlari::dagitim_verisini_guncelle(dagitim_id_, metin);
     } catch (const std::exception& e) {
         if (rapor_verisi_) {
             for (const auto& [salon, eski] : eskiler) {

@@ -5,11 +5,11 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
+#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "ui/raporlar/gozetmen_guncelle.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -400,11 +400,10 @@ void RaporEkrani::gecmis_yukle() {
     try {
         duzeni_bosalt(kayit_listesi);
         kayit_butonlar.clear();
-        vt::Baglanti db;
-        const auto satirlar = db.sorgula("SELECT id, kayit_adi FROM gecmis_dagitimlar ORDER BY id DESC");
+        const auto satirlar = YerlesimKayitlari::kayit_listesi();
         for (const auto& s : satirlar) {
-            const long long id = s[0].tam();
-            const QString ad = q(s[1].metin());
+            const long long id = s.id;
+            const QString ad = q(s.kayit_adi);
             auto* satir = new QWidget;
             satir->setObjectName(QStringLiteral("kayit_satiri"));
             satir->setStyleSheet(QStringLiteral("QWidget#kayit_satiri { background: transparent; }"));
@@ -431,8 +430,8 @@ void RaporEkrani::gecmis_yukle() {
             kayit_butonlar[id] = b;
         }
         if (!satirlar.empty()) {
-            const long long id = satirlar.front()[0].tam();
-            const QString ad = q(satirlar.front()[1].metin());
+            const long long id = satirlar.front().id;
+            const QString ad = q(satirlar.front().kayit_adi);
             QTimer::singleShot(300, this, [this, id, ad] { raporlari_goster(id, ad); });
         }
     } catch (const std::exception& e) {
@@ -457,13 +456,7 @@ void RaporEkrani::gecmis_tumunu_sil() {
                                            "sınav şablonlarını kalıcı olarak silmek istediğinize emin misiniz?\n\n"
                                            "Bu işlem geri alınamaz!")))
             return;
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM gecmis_dagitimlar");
-            db.calistir("DELETE FROM kisisel_sinav_sablonlari");
-            db.onayla();
-        }
+        YerlesimKayitlari::tum_kayitlari_sablonlariyla_sil();
         gecmis_yukle();
         ++_render_id;   // bekleyen çizimler durur
         secimi_unut();
@@ -483,15 +476,7 @@ void RaporEkrani::gecmis_sil(long long id) {
                             QStringLiteral("Bu dağıtım kaydını ve varsa bu dağıtıma kaydedilmiş kişisel sınav "
                                            "şablonlarını kalıcı olarak silmek istiyor musunuz?")))
             return;
-        {
-            vt::Baglanti db;
-            db.islem_baslat();
-            const auto ad = db.tek_deger("SELECT kayit_adi FROM gecmis_dagitimlar WHERE id = ?", {id});
-            db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {id});
-            if (ad && !ad->bos_mu())
-                db.calistir("DELETE FROM kisisel_sinav_sablonlari WHERE dagitim_adi = ?", {ad->metin()});
-            db.onayla();
-        }
+        YerlesimKayitlari::kaydi_sablonlariyla_sil(id);
         gecmis_yukle();
         if (secili_dagitim_id && *secili_dagitim_id == id) {
             ++_render_id;
@@ -540,13 +525,9 @@ void RaporEkrani::raporlari_goster(long long id, const QString& isim) {
         kayit_butonlarini_boya();
         sekmeleri_bosalt();
 
-        std::optional<vt::Deger> metin;
-        {
-            vt::Baglanti db;
-            metin = db.tek_deger("SELECT dagitim_verisi FROM gecmis_dagitimlar WHERE id = ?", {id});
-        }
+        const std::optional<std::string> metin = YerlesimKayitlari::dagitim_verisi_getir(id);
         std::optional<KayitJson> kayit;
-        if (metin && !metin->bos_mu() && !metin->metin().empty()) kayit = dagitim_kaydini_oku(metin->metin());
+        if (metin && !metin->empty()) kayit = dagitim_kaydini_oku(*metin);
         if (!kayit) {
             current_report_data.reset();
             current_report_name.clear();
@@ -856,12 +837,7 @@ void RaporEkrani::yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> 
 
 void RaporEkrani::kaydi_yaz() {
     if (!current_report_data || !secili_dagitim_id) throw std::runtime_error("Seçili dağıtım kaydı yok.");
-    const std::string metin = json_yaz(*current_report_data);
-    vt::Baglanti db;
-    db.islem_baslat();
-    db.calistir("UPDATE gecmis_dagitimlar SET dagitim_verisi = ? WHERE id = ?", {metin, *secili_dagitim_id});
-    if (db.degisen_satir_sayisi() == 0) throw std::runtime_error("Dağıtım kaydı veritabanında bulunamadı.");
-    db.onayla();
+    YerlesimKayitlari::dagitim_verisini_guncelle(*secili_dagitim_id, json_yaz(*current_report_data));
 }
 
 void RaporEkrani::ogrenci_takas(const QString& k_salon, const QString& k_sira, const QString& h_salon,

@@ -8,6 +8,8 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/salon_kayitlari.h"
+#include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -155,15 +157,23 @@ void SalonTasarimEkrani::butonu_boya(QPushButton* b, const QString& zemin, bool 
     }
 }
 
-void SalonTasarimEkrani::liste_butonunu_boya(QPushButton* b, long long salon_id) {
+void SalonTasarimEkrani::okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e) {
+    konsola_yaz(islem, QString::fromUtf8(e.what()));
+    goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), baslik + QStringLiteral(":\n") + QString::fromUtf8(e.what()));
+}
+
+QString SalonTasarimEkrani::liste_butonunu_boya(QPushButton* b, long long salon_id) {
     bool kayitli = false;
+    QString hata;
     try {
         kayitli = !sinif_salon_getir(salon_id).empty();
     } catch (const std::exception& e) {
-        konsola_yaz("salon sıraları okunamadı", QString::fromUtf8(e.what()));
+        hata = QString::fromUtf8(e.what());
+        konsola_yaz("salon sıraları okunamadı", hata);
     }
     b->setProperty("kayitli", kayitli);
     butonu_boya(b, MAVI, !kayitli);
+    return hata;
 }
 
 void SalonTasarimEkrani::arayuzu_kur() {
@@ -315,12 +325,13 @@ void SalonTasarimEkrani::salon_listesini_doldur() {
         try {
             salonlar = siniflari_getir();
         } catch (const std::exception& e) {
-            konsola_yaz("salon listesi okunamadı", QString::fromUtf8(e.what()));
+            okuma_hatasi("salon listesi okunamadı", QStringLiteral("Salon listesi okunamadı"), e);
             return;
         }
         std::stable_sort(salonlar.begin(), salonlar.end(), [](const SalonListeKaydi& a, const SalonListeKaydi& b) {
             return salon_sira_anahtari(a.ad) < salon_sira_anahtari(b.ad);
         });
+        QString boyama_hatasi;   // yalnız ilki gösterilir
         for (const auto& salon : salonlar) {
             if (sablon_salon_mu(salon.ad)) continue;
             auto* b = new QPushButton(q(salon.ad));
@@ -328,7 +339,7 @@ void SalonTasarimEkrani::salon_listesini_doldur() {
             b->setMinimumHeight(32);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             b->setCursor(Qt::PointingHandCursor);
-            liste_butonunu_boya(b, salon.id);
+            if (QString h = liste_butonunu_boya(b, salon.id); !h.isEmpty() && boyama_hatasi.isEmpty()) boyama_hatasi = h;
             const long long id = salon.id;
             const QString ad = q(salon.ad);
             connect(b, &QPushButton::clicked, this, [this, id, ad, b] { salon_sec(id, ad, b); });
@@ -343,6 +354,10 @@ void SalonTasarimEkrani::salon_listesini_doldur() {
             salon_duzeni_->insertWidget(salon_duzeni_->count() - 1, b);
             salon_butonlari_.push_back({id, ad, b});
         }
+        // Sırası okunamayan salon "kaydedilmemiş" gibi görünmesin.
+        if (!boyama_hatasi.isEmpty())
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Salon planları okunamadı:\n") + boyama_hatasi);
     } catch (const std::exception& e) {
         konsola_yaz("salon listesi kurulamadı", QString::fromUtf8(e.what()));
     } catch (...) {
@@ -359,24 +374,23 @@ void SalonTasarimEkrani::salon_sec(long long salon_id, const QString& salon_adi,
 
         // Salonla aynı adı taşıyan sınıf: salonu o sınıfın kendi dersliğidir.
         bool sinif_salonu = false;
+        bool hata_gosterildi = false;   // bir seçimde tek "Hata" bildirimi
         aktif_sinif_mevcudu_ = 0;
         try {
-            vt::Baglanti db;
-            auto sinif = db.tek_deger("SELECT id FROM siniflar WHERE sinif_adi = ?", {s(salon_adi)});
-            if (sinif) {
+            if (const auto sinif_id = ogrenci_kayitlari::sinif_id_bul(s(salon_adi))) {
                 sinif_salonu = true;
                 try {
-                    auto sayi = db.tek_deger(
-                        "SELECT COUNT(*) FROM ogrenciler WHERE sinif_id = ? AND COALESCE(ozel_durum, '') != ?",
-                        {sinif->tam(), "Katılmayacak"});
-                    aktif_sinif_mevcudu_ = sayi ? static_cast<int>(sayi->tam()) : 0;
+                    aktif_sinif_mevcudu_ = static_cast<int>(ogrenci_kayitlari::katilan_mevcut(*sinif_id));
                 } catch (const std::exception& e) {
                     aktif_sinif_mevcudu_ = 0;
                     konsola_yaz("sınıf mevcudu sayılamadı", QString::fromUtf8(e.what()));
                 }
             }
         } catch (const std::exception& e) {
-            konsola_yaz("sınıf aranamadı", QString::fromUtf8(e.what()));
+            // Sınıfın kendi dersliği mi bilinemedi: silme önerilmez.
+            sinif_salonu = true;
+            okuma_hatasi("sınıf aranamadı", QStringLiteral("Salonun sınıfı okunamadı"), e);
+            hata_gosterildi = true;
         }
 
         kaydet_butonu_->show();
@@ -400,7 +414,11 @@ void SalonTasarimEkrani::salon_sec(long long salon_id, const QString& salon_adi,
         try {
             siralar = sinif_salon_getir(salon_id);
         } catch (const std::exception& e) {
-            konsola_yaz("salon sıraları okunamadı", QString::fromUtf8(e.what()));
+            // Varsayılan düzen kayıtlı plan sanılmasın.
+            if (hata_gosterildi)
+                konsola_yaz("salon sıraları okunamadı", QString::fromUtf8(e.what()));
+            else
+                okuma_hatasi("salon sıraları okunamadı", QStringLiteral("Salon planı okunamadı"), e);
         }
         for (const auto& sira : siralar) plan_->sirayi_guncelle(sira.satir, sira.sutun, sira.durum);
 
@@ -545,10 +563,7 @@ void SalonTasarimEkrani::salon_ekle() {
         const std::string ad = tr_upper(kirp(s(yeni_salon_girisi_->text())));
         if (ad.empty()) return;
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, ?, ?)", {ad, 7, 3});
-            db.onayla();
+            salon_kayitlari::salon_ekle(ad);
         } catch (const std::exception& e) {
             konsola_yaz("salon eklenemedi", QString::fromUtf8(e.what()));
             uyari_goster(QStringLiteral("Hata"), QStringLiteral("Bu isimde bir salon zaten var veya eklenemedi."));
@@ -571,10 +586,7 @@ void SalonTasarimEkrani::salonu_sil() {
         const bool evet = evet_hayir_sor(QStringLiteral("Onay"), QStringLiteral("Seçili salonu silmek istiyor musunuz?"));
         if (!koruma || !evet) return;
         try {
-            vt::Baglanti db;
-            db.islem_baslat();
-            db.calistir("DELETE FROM salonlar WHERE id = ?", {id});
-            db.onayla();
+            salon_kayitlari::salon_sil(id);
         } catch (const std::exception& e) {
             konsola_yaz("salon silinemedi", QString::fromUtf8(e.what()));
             goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),

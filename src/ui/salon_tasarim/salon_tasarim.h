@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,7 +102,10 @@ private:
     void izgarayi_kur();
     void sirayi_ciz(int satir, int sutun);
     void kapasiteyi_guncelle();
-    void liste_butonunu_boya(QPushButton* b, long long salon_id);
+    // Butonu salonun planı kayıtlı mı diye boyar; sıralar okunamazsa hatanın metni, yoksa boş.
+    QString liste_butonunu_boya(QPushButton* b, long long salon_id);
+    // Okuma hatası: konsola yazar ve "Hata" bildirimini gerekçesiyle gösterir.
+    void okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e);
     void butonu_boya(QPushButton* b, const QString& zemin, bool saydam);
 
     SalonPlan* plan_ = nullptr;

@@ -5,14 +5,10 @@
 #include "arayuz/pencere_kiti/pencere_kiti.h"
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
 #include "servisler/oturum_planlayici/oturum_planlayici.h"
-#include "ui/sinav_programi/surukle_birak.h"
-#include "ui/sinav_programi/takvim_cizici.h"
 #include "ui/sinav_programi/takvim_sepet_servisi.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
-#include "ui/sinav_programi/takvim_undo_manager.h"
 #include "ui/sinav_programi/pdf_secim_penceresi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
-#include "veritabani/kayit_merkezi/turkce_metin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,10 +33,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
-#include <mutex>
-#include <set>
-#include <unordered_map>
 
 namespace {
 
@@ -213,13 +205,10 @@ void ayarla(QComboBox* cb, const QString& metin) {
 // Menünün gösterdiği metin (yer tutucu dahil).
 QString menu_metni(QComboBox* cb) { return cb->currentIndex() < 0 ? cb->placeholderText() : cb->currentText(); }
 
-int saat_no(const std::string& saat) {
-    if (saat.empty() || !std::isdigit(static_cast<unsigned char>(saat[0]))) return 99;
-    try {
-        return std::stoi(saat.substr(0, saat.find('.')));
-    } catch (...) {
-        return 99;
-    }
+std::string birlestir(const std::vector<std::string>& l) {
+    std::string s;
+    for (size_t i = 0; i < l.size(); ++i) s += (i ? ", " : "") + l[i];
+    return s;
 }
 
 }  // namespace
@@ -246,7 +235,6 @@ SinavProgramiEkrani::SinavProgramiEkrani(QWidget* master, EkranBaglami* baglam) 
 }
 
 SinavProgramiEkrani::~SinavProgramiEkrani() {
-    if (floating_widget) delete floating_widget.data();
     if (bekleme_) delete bekleme_.data();
     if (tooltip_) delete tooltip_.data();
 }
@@ -621,7 +609,7 @@ void SinavProgramiEkrani::build_ui() {
 
 // Sağ paneli kayıt ve düzenleme çubuklarının yerleriyle yeniden dizer.
 void SinavProgramiEkrani::sag_duzeni_kur() {
-    const bool bos = current_schedule.empty();
+    const bool bos = model_.oturumlar().empty();
     for (QWidget* w : {static_cast<QWidget*>(load_frame), static_cast<QWidget*>(edit_frame)}) {
         sag_duzen_->removeWidget(w);
         fs_duzen_->removeWidget(w);
@@ -662,37 +650,36 @@ void SinavProgramiEkrani::verileri_yukle() {
         delete it;
     }
     sinif_cbs.clear();
-    ders_data.clear();
-    tum_siniflar.clear();
+    model_.ana_verileri_ayarla({}, {});
     try {
         auto [dersler, siniflar] = CizelgeKayitlari::temel_verileri_getir();
-        for (size_t i = 0; i < siniflar.size(); ++i) {
-            const auto& ad_ = siniflar[i].sinif_adi;
-            tum_siniflar.push_back(ad_);
+        std::vector<DersKaydi> ders_listesi;
+        for (const auto& d : dersler)
+            ders_listesi.push_back(DersKaydi{d.id, d.ders_adi, static_cast<int>(d.zorluk_ya_da_varsayilan()),
+                                               static_cast<int>(d.bayrak_ya_da_varsayilan())});
+        std::vector<std::string> sinif_adlari;
+        for (const auto& sinif : siniflar) sinif_adlari.push_back(sinif.sinif_adi);
+        model_.ana_verileri_ayarla(std::move(ders_listesi), std::move(sinif_adlari));
+        for (size_t i = 0; i < model_.siniflar().size(); ++i) {
+            const auto& ad_ = model_.siniflar()[i];
             auto* cb = new QCheckBox(q(ad_), scroll_siniflar->widget());
             sinif_kutusu_gorunumu(cb);
             siniflar_duzen_->addWidget(cb, static_cast<int>(i / 2), static_cast<int>(i % 2), Qt::AlignLeft);
             sinif_cbs.push_back(cb);
         }
-        std::stable_sort(dersler.begin(), dersler.end(), [](const DersSatiri& a, const DersSatiri& b) {
-            return turkce_siralama(a.ders_adi) < turkce_siralama(b.ders_adi);
-        });
         QStringList degerler{TUM_MUFREDAT};
-        for (const auto& d : dersler) {
-            const int zorluk = d.zorluk.value_or(2);
-            if (d.ortak_sinav.value_or(1) == 0) continue;
-            ders_data.push_back(DersKaydi{d.id, d.ders_adi, zorluk, d.ortak_sinav.value_or(1)});
-            degerler << q(d.ders_adi) + QStringLiteral(" (Z%1)").arg(zorluk);
-        }
+        for (const auto& d : model_.dersler()) degerler << q(d.ad) + QStringLiteral(" (Z%1)").arg(d.zorluk);
         cb_ders->clear();
-        if (!ders_data.empty()) {
+        if (!model_.dersler().empty()) {
             cb_ders->addItems(degerler);
             cb_ders->setCurrentIndex(0);
         } else {
             cb_ders->addItem(ONCE_DERS_EKLE);
         }
     } catch (const std::exception& e) {
+        // Boş liste "okulda sınıf yok" sanılmasın: neden gösterilir.
         konsola("Sınıf ve ders listesi okunamadı", e);
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Sınıf ve ders listesi okunamadı:\n") + q(e.what()), 5000);
     }
 }
 
@@ -734,7 +721,39 @@ std::optional<int> SinavProgramiEkrani::winfo_containing(int rootX, int rootY) {
 }
 
 std::pair<int, std::map<std::string, int>> SinavProgramiEkrani::okul_kapasite_ve_mevcutlari_getir() {
-    return CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir();
+    try {
+        return CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku();
+    } catch (const std::exception& e) {
+        // Okunamayan kapasite 0 sayılmaz: işlem durur, neden gösterilir.
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Okul kapasitesi ve sınıf mevcutları okunamadı:\n") + q(e.what()), 5000);
+        throw;
+    }
+}
+
+QRect SinavProgramiEkrani::hucre_alani() const {
+    return QRect(main_canvas->mapToGlobal(QPoint(0, 0)), main_canvas->size());
+}
+
+std::vector<std::string> SinavProgramiEkrani::isaretli_siniflar() const {
+    std::vector<std::string> secili;
+    for (QCheckBox* cb : sinif_cbs)
+        if (cb->isChecked()) secili.push_back(cb->text().toStdString());
+    return secili;
+}
+
+void SinavProgramiEkrani::sinif_kutularini_temizle() {
+    for (QCheckBox* cb : sinif_cbs) cb->setChecked(false);
+    if (chk_tum_siniflar) {
+        QSignalBlocker b(chk_tum_siniflar);
+        chk_tum_siniflar->setChecked(false);
+    }
+}
+
+MufredatKaynagi SinavProgramiEkrani::mufredat_kaynagi() {
+    return [](const std::vector<std::string>& siniflar, long long ders_id) {
+        return CizelgeKayitlari::dersin_mufredat_durumlarini_getir(siniflar, ders_id);
+    };
 }
 
 void SinavProgramiEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure) {
@@ -748,7 +767,8 @@ void SinavProgramiEkrani::_create_tooltip(QWidget* widget, const QString& text) 
 }
 
 void SinavProgramiEkrani::pdf_hazirla() {
-    if (current_schedule.empty()) {
+    const auto& aktif_program_adi = model_.aktif_program_adi();
+    if (model_.oturumlar().empty()) {
         goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
                                       QStringLiteral("PDF oluşturmak için ekranda listelenmiş bir sınav takvimi olmalıdır!"), 4000);
         return;
@@ -761,94 +781,180 @@ void SinavProgramiEkrani::pdf_hazirla() {
         return;
     }
     try {
-        pdf_secim_penceresi_ac(this, current_schedule, tum_siniflar, *aktif_program_adi);
+        pdf_secim_penceresi_ac(this, model_.oturumlar(), model_.siniflar(), *aktif_program_adi);
     } catch (const std::exception& e) {
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("PDF ekranı açılırken bir hata oluştu:\n") + q(e.what()), 5000);
     }
 }
 
-// ================================================================ yönlendirmeler
+// ================================================================ geri alma
 
-void SinavProgramiEkrani::gecmisi_kaydet() { TakvimUndoManager::gecmisi_kaydet(*this); }
-void SinavProgramiEkrani::geri_al() { TakvimUndoManager::geri_al(*this); }
-void SinavProgramiEkrani::gecmisi_temizle() { TakvimUndoManager::gecmisi_temizle(*this); }
-void SinavProgramiEkrani::sepeti_kaydet() { TakvimSepetServisi::sepeti_kaydet(*this); }
-void SinavProgramiEkrani::sepeti_yukle() { TakvimSepetServisi::sepeti_yukle(*this); }
-void SinavProgramiEkrani::sepeti_temizle() { TakvimSepetServisi::sepeti_temizle(*this); }
-void SinavProgramiEkrani::sepete_ekle() { TakvimSepetServisi::sepete_ekle(*this); }
-void SinavProgramiEkrani::sepeti_ciz() { TakvimSepetServisi::sepeti_ciz(*this); }
-void SinavProgramiEkrani::sepetten_sil(int idx) { TakvimSepetServisi::sepetten_sil(*this, idx); }
+void SinavProgramiEkrani::gecmisi_kaydet() { model_.gecmisi_kaydet(); }
+
+void SinavProgramiEkrani::geri_al() {
+    if (!model_.geri_al()) {
+        goster_otomatik_kapanan_uyari(QStringLiteral("Bilgi"), QStringLiteral("Geri alınacak bir işlem bulunmuyor."), 2000);
+        return;
+    }
+    tabloyu_yenile();
+    goster_otomatik_kapanan_uyari(QStringLiteral("Geri Alındı"), QStringLiteral("Son yapılan değişiklik geri alındı."), 1500);
+}
+
+void SinavProgramiEkrani::gecmisi_temizle() { model_.gecmisi_temizle(); }
+
+// ================================================================ sepet
+
+void SinavProgramiEkrani::sepeti_kaydet() { TakvimSepetServisi::sepeti_kaydet(model_); }
+
+void SinavProgramiEkrani::sepeti_ciz() {
+    TakvimSepetServisi::sepeti_ciz(model_, sepet_scroll, this, [this](int i) { sepetten_sil(i); });
+}
+
+void SinavProgramiEkrani::sepeti_yukle() {
+    try {
+        // Okunamayan metin boş sepettir; saklı metin ilk değişikliğe kadar kalır.
+        if (!TakvimSepetServisi::sepeti_yukle(model_)) return;
+    } catch (const std::exception& e) {
+        // Okunamayan ayar: boş sepet "sepet boş" sanılmasın.
+        konsola("Sepet okunamadı", e);
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Sınav sepeti okunamadı:\n") + q(e.what()), 5000);
+        return;
+    }
+    sepet_degisikligini_sakla(model_.sepet());
+}
+
+bool SinavProgramiEkrani::sepet_degisikligini_sakla(std::vector<SepetKalemi> onceki) {
+    try {
+        sepeti_ciz();
+        return true;
+    } catch (const std::exception& e) {
+        // Saklanamayan değişiklik geri alınır: ekrandaki sepet saklı olandır.
+        konsola("Sepet kaydedilemedi", e);
+        model_.sepeti_ayarla(std::move(onceki));
+        TakvimSepetServisi::sepet_listesini_ciz(model_, sepet_scroll, this, [this](int i) { sepetten_sil(i); });
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Sepet kaydedilemedi:\n") + q(e.what()), 5000);
+        return false;
+    }
+}
+
+void SinavProgramiEkrani::sepeti_temizle() {
+    if (!evet_hayir_sor(QStringLiteral("Onay"), QStringLiteral("Sepetteki tüm sınav eşleşmelerini temizlemek istiyor musunuz?")))
+        return;
+    auto onceki = model_.sepet();
+    model_.sepeti_bosalt();
+    if (!sepet_degisikligini_sakla(std::move(onceki))) return;
+    goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), QStringLiteral("Sepet başarıyla temizlendi."), 2000);
+}
+
+void SinavProgramiEkrani::sepetten_sil(int idx) {
+    auto onceki = model_.sepet();
+    const auto k = model_.sepetten_cikar(idx);
+    if (!k) return;
+    if (!sepet_degisikligini_sakla(std::move(onceki))) return;
+    goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
+                                  q("'" + k->ders.ad + "' dersi " + birlestir(k->siniflar) + " sepetinden silindi."), 3000);
+}
+
+void SinavProgramiEkrani::sepete_ekle() {
+    using D = SepetEklemeSonucu::Durum;
+    const auto secili = isaretli_siniflar();
+    if (secili.empty()) {
+        goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Lütfen en az bir sınıf seçin."));
+        return;
+    }
+    const QString secim = cb_ders->currentText();
+    if (secim == ONCE_DERS_EKLE) return;
+    auto onceki = model_.sepet();
+
+    if (secim == TUM_MUFREDAT) {
+        const auto s = model_.tum_mufredati_ekle(secili, mufredat_kaynagi());
+        if (s.durum != D::Eklendi) {
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Uyarı"),
+                QStringLiteral("Seçilen sınıfların müfredatından eklenebilecek yeni bir ders bulunamadı.\n(Müfredatta yok, ortak sınav dışı veya zaten sepette)"),
+                5000);
+            return;
+        }
+        if (!sepet_degisikligini_sakla(std::move(onceki))) return;
+        sinif_kutularini_temizle();
+        goster_otomatik_kapanan_uyari(
+            QStringLiteral("Başarılı"),
+            QStringLiteral("Seçilen sınıfların müfredatında yer alan dersler, seviyelerine göre %1 farklı grup olarak sepete başarıyla eklendi.")
+                .arg(s.eklenen),
+            5000);
+        return;
+    }
+
+    const int p = secim.indexOf(QStringLiteral(" (Z"));
+    const std::string ad = (p >= 0 ? secim.left(p) : secim).toStdString();
+    const auto s = model_.dersi_ekle(secili, ad, mufredat_kaynagi());
+    switch (s.durum) {
+        case D::SinifSecilmedi:
+        case D::DersYok:
+        case D::YeniDersYok:
+            return;
+        case D::MufredattaYok:
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Uyarı"),
+                q("'" + ad + "' dersi seçilen sınıfların hiçbirinin müfredatında bulunmuyor veya ortak sınava dahil edilmemiş!\n\nİşlem iptal edildi."),
+                5000);
+            return;
+        case D::Mukerrer:
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Mükerrer Kayıt"),
+                q("Seçilen '" + ad + "' dersi, şu sınıfların sepetinde zaten ekli:\n\n" + birlestir(s.siniflar) +
+                  "\n\nLütfen çakışan sınıfların işaretini kaldırıp tekrar deneyin."),
+                6000);
+            return;
+        case D::Eklendi:
+            break;
+    }
+    if (!sepet_degisikligini_sakla(std::move(onceki))) return;
+    sinif_kutularini_temizle();
+    std::string mesaj = "'" + ad + "' dersi " + std::to_string(s.kabul) + " sınıf için (" + std::to_string(s.eklenen) +
+                        " grup halinde) sepete eklendi.";
+    if (!s.siniflar.empty()) mesaj += "\n\nŞu sınıfların müfredatında yok:\n" + birlestir(s.siniflar);
+    goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), q(mesaj), 6000);
+}
 
 // ================================================================ tarih yardımcıları
 
 std::optional<std::chrono::year_month_day> SinavProgramiEkrani::tarih_oku(const std::string& tarih) {
-    const QStringList p = q(tarih).trimmed().split('.');
-    if (p.size() != 3) return std::nullopt;
-    bool a = false, b = false, c = false;
-    const int g = p[0].toInt(&a), ay = p[1].toInt(&b), y = p[2].toInt(&c);
-    if (!a || !b || !c || p[2].size() > 4) return std::nullopt;
-    const std::chrono::year_month_day t{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(ay)),
-                                        std::chrono::day(static_cast<unsigned>(g))};
-    if (!t.ok() || g < 1 || ay < 1) return std::nullopt;
-    return t;
+    return takvim::tarih_oku(tarih);
 }
 
-std::string SinavProgramiEkrani::_cached_gun_bul(const std::string& tarih_str) {
-    static std::mutex kilit;
-    static std::unordered_map<std::string, std::string> bellek;
-    static std::deque<std::string> sira;
-    std::lock_guard<std::mutex> k(kilit);
-    if (auto it = bellek.find(tarih_str); it != bellek.end()) return it->second;
-    std::string parca = tarih_str;
-    if (auto p = parca.find(" - "); p != std::string::npos) parca = kirp(parca.substr(0, p));
-    static const char* const GUNLER[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
-    std::string sonuc = GUNLER[0];
-    if (auto t = tarih_oku(parca)) {
-        const std::chrono::weekday wd{std::chrono::sys_days(*t)};
-        sonuc = GUNLER[wd.iso_encoding() - 1];
-    }
-    bellek.emplace(tarih_str, sonuc);
-    sira.push_back(tarih_str);
-    if (sira.size() > 128) {
-        bellek.erase(sira.front());
-        sira.pop_front();
-    }
-    return sonuc;
-}
+std::string SinavProgramiEkrani::_cached_gun_bul(const std::string& tarih_str) { return takvim::gun_bul(tarih_str); }
 
 int SinavProgramiEkrani::grup_yuku(const SinavGrubu& g, const std::map<std::string, int>& mevcutlar) {
-    // Motorun grupları öğrenci sayısını taşır; depodan kurulanlar taşımaz (0).
-    if (g.ogrenci_sayisi > 0) return g.ogrenci_sayisi;
-    int t = 0;
-    for (const auto& s : g.siniflar)
-        if (auto it = mevcutlar.find(s); it != mevcutlar.end()) t += it->second;
-    return t;
+    return takvim::grup_yuku(g, mevcutlar);
 }
 
 // ================================================================ üretim
 
 void SinavProgramiEkrani::programi_olustur() {
-    if (sepet.empty()) {
-        goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Lütfen sepete en az bir sınıf/ders ataması ekleyin!"));
-        return;
-    }
-    auto [kapasite, mevcutlar] = okul_kapasite_ve_mevcutlari_getir();
-    if (kapasite == 0) {
-        goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
-                                      QStringLiteral("Okul kapasitesi 0 görünüyor. Lütfen Salon Yönetimi'nden salonların oturma planlarını hazırlayın."));
-        return;
-    }
-    long long toplam = 0;
-    for (const auto& [_, n] : mevcutlar) toplam += n;
-    if (toplam > kapasite) {
-        goster_otomatik_kapanan_uyari(
-            QStringLiteral("Kapasite Yetersiz"),
-            QStringLiteral("Kayıtlı öğrenci sayısı (%1), toplam salon kapasitesini (%2) aşmaktadır!\n\n"
-                           "Lütfen Salon Yönetimi ekranından yeni salon ekleyin veya mevcut salon planlarını güncelleyin.")
-                .arg(toplam)
-                .arg(kapasite),
-            6000);
-        return;
+    using D = UretimOnDenetimi::Durum;
+    const auto denetim = model_.uretim_on_denetimi([this] { return okul_kapasite_ve_mevcutlari_getir(); });
+    const int kapasite = denetim.kapasite.first;
+    const std::map<std::string, int> mevcutlar = denetim.kapasite.second;
+    switch (denetim.durum) {
+        case D::SepetBos:
+            goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Lütfen sepete en az bir sınıf/ders ataması ekleyin!"));
+            return;
+        case D::KapasiteSifir:
+            goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
+                                          QStringLiteral("Okul kapasitesi 0 görünüyor. Lütfen Salon Yönetimi'nden salonların oturma planlarını hazırlayın."));
+            return;
+        case D::KapasiteYetersiz:
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Kapasite Yetersiz"),
+                QStringLiteral("Kayıtlı öğrenci sayısı (%1), toplam salon kapasitesini (%2) aşmaktadır!\n\n"
+                               "Lütfen Salon Yönetimi ekranından yeni salon ekleyin veya mevcut salon planlarını güncelleyin.")
+                    .arg(denetim.toplam_ogrenci)
+                    .arg(kapasite),
+                6000);
+            return;
+        case D::Uygun:
+            break;
     }
     const auto baslangic = tarih_oku((cb_gun->currentText() + "." + cb_ay->currentText() + "." + cb_yil->currentText()).toStdString());
     if (!baslangic) return;
@@ -857,7 +963,7 @@ void SinavProgramiEkrani::programi_olustur() {
     const bool is_zorla = chk_zorla->isChecked();
     const QString s1_1 = cb_saat1_1->currentText(), s1_2 = cb_saat1_2->currentText(), s2_1 = cb_saat2_1->currentText(),
                   s2_2 = cb_saat2_2->currentText();
-    std::vector<SepetKalemi> sepet_kopya = sepet;
+    std::vector<SepetKalemi> sepet_kopya = model_.sepet();
 
     kit::IlerlemeAyarlari ay;
     ay.baslik = QStringLiteral("Takvim Oluşturuluyor...");
@@ -893,19 +999,9 @@ void SinavProgramiEkrani::programi_olustur() {
 void SinavProgramiEkrani::on_program_success(QWidget* progress_win, std::vector<SinavGunu> gecerli_gunler,
                                              const QString& s1_1, const QString& s1_2, const QString& s2_1,
                                              const QString& s2_2) {
-    current_schedule.clear();
-    for (const auto& gun : gecerli_gunler) {
-        const QDate d(static_cast<int>(gun.tarih.year()), static_cast<int>(static_cast<unsigned>(gun.tarih.month())),
-                      static_cast<int>(static_cast<unsigned>(gun.tarih.day())));
-        const std::string tarih = d.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-        const std::string gun_adi = _cached_gun_bul(tarih);
-        const QString& a = gun.hafta == 1 ? s1_1 : s2_1;
-        const QString& b = gun.hafta == 1 ? s1_2 : s2_2;
-        if (!gun.slot1.empty()) current_schedule.push_back({tarih, gun_adi, a.toStdString(), gun.slot1});
-        if (!gun.slot2.empty()) current_schedule.push_back({tarih, gun_adi, b.toStdString(), gun.slot2});
-    }
-    aktif_program_adi.reset();
-    gecmisi_temizle();
+    model_.yeni_takvim(TakvimModeli::gunlerden_oturumlar(gecerli_gunler, s1_1.toStdString(), s1_2.toStdString(),
+                                                        s2_1.toStdString(), s2_2.toStdString()),
+                       std::nullopt);
     _last_dims.reset();
     tabloyu_yenile();
     QPointer<SinavProgramiEkrani> self(this);
@@ -938,7 +1034,9 @@ void SinavProgramiEkrani::kayitli_programlari_getir() {
         for (const auto& a : adlar) cb_load_program->addItem(q(a));
         ayarla(cb_load_program, KAYITLI_TAKVIMLER);
     } catch (const std::exception& e) {
+        // Liste eski ya da boş kalır: "kayıtlı takvim yok" sanılmasın.
         konsola("Kayıtlı takvimler listelenemedi", e);
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Kayıtlı takvimler listelenemedi:\n") + q(e.what()), 5000);
     }
 }
 
@@ -949,36 +1047,7 @@ void SinavProgramiEkrani::kayitli_program_secildi(const QString& secim) {
     try {
         const auto satirlar = CizelgeKayitlari::kayitli_program_detaylarini_getir(secim.toStdString());
         if (!satirlar) return;
-        std::vector<TakvimOturumu> yeni;
-        std::map<std::pair<std::string, std::string>, size_t> yer;
-        for (const auto& s : *satirlar) {
-            auto anahtar = std::make_pair(s.tarih, s.saat);
-            auto it = yer.find(anahtar);
-            if (it == yer.end()) {
-                it = yer.emplace(anahtar, yeni.size()).first;
-                yeni.push_back({s.tarih, _cached_gun_bul(s.tarih), s.saat, {}});
-            }
-            SinavGrubu g;
-            for (const QString& p : q(s.siniflar).split(',')) {
-                const std::string t = kirp(p.toStdString());
-                if (!t.empty()) g.siniflar.push_back(t);
-            }
-            // Sınıfsız bir sınav gösterilemez ve kaydedilemez: sessizce düşürülmez.
-            if (g.siniflar.empty())
-                throw std::runtime_error(s.tarih + " - " + s.saat + " oturumundaki '" + s.ders_adi +
-                                         "' sınavının sınıf listesi boş.");
-            auto d = std::find_if(ders_data.begin(), ders_data.end(), [&](const DersKaydi& k) { return k.ad == s.ders_adi; });
-            if (d != ders_data.end()) {
-                g.ders = *d;
-            } else {
-                g.ders = DersKaydi{9999, s.ders_adi, s.zorluk.value_or(2), std::nullopt};
-            }
-            g.zorluk = g.ders.zorluk;
-            yeni[it->second].events.push_back(std::move(g));
-        }
-        aktif_program_adi = secim.toStdString();
-        current_schedule = std::move(yeni);
-        gecmisi_temizle();
+        model_.yeni_takvim(model_.kayitli_satirlardan(*satirlar), secim.toStdString());
         _last_dims.reset();
         tabloyu_yenile();
         QPointer<SinavProgramiEkrani> self(this);
@@ -1002,7 +1071,7 @@ void SinavProgramiEkrani::kayitli_program_secildi(const QString& secim) {
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), QStringLiteral("'%1' takvimi başarıyla yüklendi.").arg(secim));
     } catch (const std::exception& e) {
         // Gösterilen takvim ve adı yerinde kalır; liste de onu gösterir.
-        ayarla(cb_load_program, aktif_program_adi ? q(*aktif_program_adi) : KAYITLI_TAKVIMLER);
+        ayarla(cb_load_program, model_.aktif_program_adi() ? q(*model_.aktif_program_adi()) : KAYITLI_TAKVIMLER);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Takvim yüklenirken hata oluştu:\n") + q(e.what()));
     }
 }
@@ -1013,10 +1082,8 @@ void SinavProgramiEkrani::kayitli_program_sil() {
     if (!evet_hayir_sor(QStringLiteral("Onay"), QStringLiteral("'%1' takvimini silmek istediğinize emin misiniz?").arg(ad_))) return;
     try {
         CizelgeKayitlari::kayitli_program_sil(ad_.toStdString());
-        aktif_program_adi.reset();
+        model_.takvimi_bosalt();
         kayitli_programlari_getir();
-        current_schedule.clear();
-        gecmisi_temizle();
         tabloyu_yenile();
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), QStringLiteral("Sınav takvimi silindi."));
     } catch (const std::exception& e) {
@@ -1025,13 +1092,12 @@ void SinavProgramiEkrani::kayitli_program_sil() {
 }
 
 void SinavProgramiEkrani::programi_kaydet() {
-    if (current_schedule.empty()) {
+    if (model_.oturumlar().empty()) {
         goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Kaydedilecek bir takvim yok!"));
         return;
     }
     QStringList saatsiz;
-    for (const auto& o : current_schedule)
-        if (q(o.saat) == YENI_SAAT) saatsiz << q("• " + o.tarih + " (" + o.gun + ")");
+    for (const auto& [tarih, gun] : model_.saati_secilmemis_oturumlar()) saatsiz << q("• " + tarih + " (" + gun + ")");
     if (!saatsiz.isEmpty()) {
         goster_otomatik_kapanan_uyari(
             QStringLiteral("Saat Seçilmeyen Oturumlar Var"),
@@ -1046,27 +1112,12 @@ void SinavProgramiEkrani::programi_kaydet() {
     const auto [kapasite, mevcutlar] = okul_kapasite_ve_mevcutlari_getir();
     (void)kapasite;
     QStringList girdiler;
-    for (const auto& o : current_schedule) {
-        if (o.events.empty()) continue;
-        const int n = static_cast<int>(o.events.size());
-        std::vector<int> sayi;
-        int toplam = 0;
-        for (const auto& g : o.events) {
-            sayi.push_back(grup_yuku(g, mevcutlar));
-            toplam += sayi.back();
-        }
-        if (toplam == 0) continue;
-        const int en_buyuk = *std::max_element(sayi.begin(), sayi.end());
-        const int kalan = toplam - en_buyuk;
-        QString neden;
-        if (n < 3)
-            neden = QStringLiteral("Sadece %1 farklı ders var (En az 3 olmalı)").arg(n);
-        else if (en_buyuk > 1.5 * kalan)
-            neden = QStringLiteral("Öğrenci sayıları orantısız dağılmış");
-        if (neden.isEmpty()) continue;
+    for (const auto& b : model_.dengesiz_oturumlar(mevcutlar)) {
+        const QString neden = b.az_grup ? QStringLiteral("Sadece %1 farklı ders var (En az 3 olmalı)").arg(b.grup_sayisi)
+                                        : QStringLiteral("Öğrenci sayıları orantısız dağılmış");
         QStringList gruplar;
-        for (int i = 0; i < n; ++i) gruplar << q(o.events[i].ders.ad) + QStringLiteral(" (%1 Öğr.)").arg(sayi[i]);
-        girdiler << q("• " + o.tarih + " - " + o.saat + " -> ") + neden + QStringLiteral("\n   ") + gruplar.join(QStringLiteral(", "));
+        for (const auto& [ders, sayi] : b.gruplar) gruplar << q(ders) + QStringLiteral(" (%1 Öğr.)").arg(sayi);
+        girdiler << q("• " + b.tarih + " - " + b.saat + " -> ") + neden + QStringLiteral("\n   ") + gruplar.join(QStringLiteral(", "));
     }
     if (!girdiler.isEmpty()) {
         QString metin = QStringLiteral(
@@ -1081,28 +1132,31 @@ void SinavProgramiEkrani::programi_kaydet() {
     }
     const std::string zaman = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
     try {
+        using D = KayitKarari::Durum;
+        const auto& aktif_program_adi = model_.aktif_program_adi();
         std::optional<long long> eski_id;
         if (aktif_program_adi) eski_id = CizelgeKayitlari::program_mevcut_mu(*aktif_program_adi);
-        const auto ayni_id = CizelgeKayitlari::program_mevcut_mu(isim);
-        std::optional<long long> hedef;
-        if (ayni_id && ayni_id != eski_id) {
-            if (!evet_hayir_sor(QStringLiteral("Güncelle"),
-                                q("'" + isim + "' adında başka bir takvim zaten mevcut.\n\nÜzerine yazmak istiyor musunuz?")))
-                return;
-            hedef = ayni_id;
-        } else if (eski_id && *aktif_program_adi != isim) {
-            if (!evet_hayir_sor(QStringLiteral("İsim Değişikliği"),
-                                q("'" + *aktif_program_adi + "' takviminin adını '" + isim +
-                                  "' olarak değiştirmek ve kaydetmek istiyor musunuz?")))
-                return;
-            hedef = eski_id;
-        } else if (eski_id) {
-            if (!evet_hayir_sor(QStringLiteral("Güncelle"), q("'" + isim + "' takvimini güncellemek istiyor musunuz?"))) return;
-            hedef = eski_id;
+        const auto karar = model_.kayit_karari(isim, eski_id, CizelgeKayitlari::program_mevcut_mu(isim));
+        switch (karar.durum) {
+            case D::UzerineYaz:
+                if (!evet_hayir_sor(QStringLiteral("Güncelle"),
+                                    q("'" + isim + "' adında başka bir takvim zaten mevcut.\n\nÜzerine yazmak istiyor musunuz?")))
+                    return;
+                break;
+            case D::IsimDegistir:
+                if (!evet_hayir_sor(QStringLiteral("İsim Değişikliği"),
+                                    q("'" + *aktif_program_adi + "' takviminin adını '" + isim +
+                                      "' olarak değiştirmek ve kaydetmek istiyor musunuz?")))
+                    return;
+                break;
+            case D::Guncelle:
+                if (!evet_hayir_sor(QStringLiteral("Güncelle"), q("'" + isim + "' takvimini güncellemek istiyor musunuz?"))) return;
+                break;
+            case D::Yeni:
+                break;
         }
-        CizelgeKayitlari::programi_kaydet(isim, zaman, current_schedule, hedef);
-        aktif_program_adi = isim;
-        gecmisi_temizle();
+        CizelgeKayitlari::programi_kaydet(isim, zaman, model_.oturumlar(), karar.hedef);
+        model_.kaydedildi(isim);
         kayitli_programlari_getir();
         ayarla(cb_load_program, q(isim));
         goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
@@ -1131,8 +1185,14 @@ void SinavProgramiEkrani::dikey_kaydir(int birim) {
     left_canvas->kayma_ayarla(QPoint(0, main_canvas->kayma().y()));
 }
 
-void SinavProgramiEkrani::hizli_boyut_guncelle(bool force) {
-    takvimi_ciz(*this, force);
+void SinavProgramiEkrani::hizli_boyut_guncelle(bool /*force*/) {
+    const auto& oturumlar = model_.oturumlar();
+    if (!oturumlar.empty() && !add_frame)
+        add_frame = satir_ekle_cercevesi_kur(left_canvas, [this] { koru("yeni_slot_ekle", [&] { yeni_slot_ekle(); }); });
+    const TakvimIzgarasi izgara{top_left_canvas, header_canvas, left_canvas, main_canvas, table_container};
+    // Menüde olmayan palet adı (yer tutucu) bilinmeyen ad sayılır.
+    const TakvimGorunumu gorunum{zoom_factor, is_fullscreen, cb_palet ? cb_palet->currentText() : QString()};
+    if (auto olculer = takvimi_ciz(oturumlar, model_.siniflar(), izgara, gorunum, add_frame)) _last_dims = *olculer;
     kaydirma_cubuklarini_guncelle();
 }
 
@@ -1150,7 +1210,7 @@ void SinavProgramiEkrani::kaydirma_cubuklarini_guncelle() {
 void SinavProgramiEkrani::tabloyu_yenile() {
     const double kesir = dikey_kesir();
     sag_duzeni_kur();
-    const bool bos = current_schedule.empty();
+    const bool bos = model_.oturumlar().empty();
     for (QWidget* w : std::initializer_list<QWidget*>{top_left_canvas, header_canvas, left_canvas, main_canvas, v_scroll, h_scroll})
         w->setVisible(!bos);
     if (bos) {
@@ -1161,27 +1221,7 @@ void SinavProgramiEkrani::tabloyu_yenile() {
     lbl_edit_baslik->setText(is_fullscreen ? QStringLiteral("Sçl. Otrm. Dznl.:") : QStringLiteral("Seçili Oturumu Düzenle:"));
 
     // Aynı (tarih, saat) oturumlarını birleştir, tarihe ve saat numarasına göre sırala.
-    std::vector<TakvimOturumu> birlesik;
-    std::map<std::pair<std::string, std::string>, size_t> yer;
-    for (const auto& o : current_schedule) {
-        auto anahtar = std::make_pair(o.tarih, o.saat);
-        auto it = yer.find(anahtar);
-        if (it == yer.end()) {
-            yer.emplace(anahtar, birlesik.size());
-            birlesik.push_back(o);
-        } else {
-            auto& hedef = birlesik[it->second].events;
-            hedef.insert(hedef.end(), o.events.begin(), o.events.end());
-        }
-    }
-    auto tarih_anahtari = [](const std::string& t) -> long long {
-        auto d = tarih_oku(t);
-        return d ? std::chrono::sys_days(*d).time_since_epoch().count() : std::numeric_limits<long long>::min();
-    };
-    std::stable_sort(birlesik.begin(), birlesik.end(), [&](const TakvimOturumu& a, const TakvimOturumu& b) {
-        return std::make_pair(tarih_anahtari(a.tarih), saat_no(a.saat)) < std::make_pair(tarih_anahtari(b.tarih), saat_no(b.saat));
-    });
-    current_schedule = std::move(birlesik);
+    model_.birlestir_ve_sirala();
 
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     hizli_boyut_guncelle(true);
@@ -1314,12 +1354,10 @@ void SinavProgramiEkrani::_mouse_scroll(int delta) {
 }
 
 void SinavProgramiEkrani::on_main_canvas_click(const QPoint& yerel, const QPoint& ekran) {
-    if (floating_widget) {
-        floating_widget->deleteLater();
-        floating_widget = nullptr;
-        drag_data.reset();
-    }
+    surukle_motoru->kalan_etiketi_kaldir(false);
     if (!_last_dims) return;
+    const auto& current_schedule = model_.oturumlar();
+    const auto& tum_siniflar = model_.siniflar();
     const QPoint p = main_canvas->tuval_noktasi(yerel);
     const int sutun = static_cast<int>(std::floor(static_cast<double>(p.x()) / _last_dims->c));
     const int satir = static_cast<int>(std::floor(static_cast<double>(p.y()) / _last_dims->r));
@@ -1339,12 +1377,9 @@ void SinavProgramiEkrani::on_main_canvas_click(const QPoint& yerel, const QPoint
 }
 
 void SinavProgramiEkrani::on_left_canvas_click(const QPoint& yerel, const QPoint& ekran) {
-    if (floating_widget) {
-        floating_widget->deleteLater();
-        floating_widget = nullptr;
-        slot_drag_data.reset();
-    }
+    surukle_motoru->kalan_etiketi_kaldir(true);
     if (!_last_dims) return;
+    const auto& current_schedule = model_.oturumlar();
     const QPoint p = left_canvas->tuval_noktasi(yerel);
     const int satir = static_cast<int>(std::floor(static_cast<double>(p.y()) / _last_dims->r));
     if (satir < 0 || satir >= static_cast<int>(current_schedule.size())) return;
@@ -1358,11 +1393,13 @@ void SinavProgramiEkrani::on_left_canvas_click(const QPoint& yerel, const QPoint
 }
 
 void SinavProgramiEkrani::on_canvas_motion(const QPoint& yerel, const QPoint& ekran) {
-    if (drag_data) {
+    if (surukle_motoru->drag_data) {
         surukle_motoru->on_drag_motion(ekran);
         return;
     }
     if (!_last_dims) return;
+    const auto& current_schedule = model_.oturumlar();
+    const auto& tum_siniflar = model_.siniflar();
     const QPoint p = main_canvas->tuval_noktasi(yerel);
     const int sutun = static_cast<int>(std::floor(static_cast<double>(p.x()) / _last_dims->c));
     const int satir = static_cast<int>(std::floor(static_cast<double>(p.y()) / _last_dims->r));
@@ -1376,11 +1413,12 @@ void SinavProgramiEkrani::on_canvas_motion(const QPoint& yerel, const QPoint& ek
 }
 
 void SinavProgramiEkrani::on_left_canvas_motion(const QPoint& yerel, const QPoint& ekran) {
-    if (slot_drag_data) {
+    if (surukle_motoru->slot_drag_data) {
         surukle_motoru->on_slot_drag_motion(ekran);
         return;
     }
     if (!_last_dims) return;
+    const auto& current_schedule = model_.oturumlar();
     const int satir = static_cast<int>(std::floor(static_cast<double>(left_canvas->tuval_noktasi(yerel).y()) / _last_dims->r));
     left_canvas->setCursor(satir >= 0 && satir < static_cast<int>(current_schedule.size()) ? Qt::PointingHandCursor
                                                                                             : Qt::ArrowCursor);
@@ -1469,15 +1507,8 @@ bool SinavProgramiEkrani::eventFilter(QObject* nesne, QEvent* olay) {
 // ================================================================ satır düzenleme
 
 void SinavProgramiEkrani::yeni_slot_ekle() {
-    gecmisi_kaydet();
-    std::string tarih = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-    std::string gun = _cached_gun_bul(tarih);
-    if (!current_schedule.empty()) {
-        tarih = current_schedule.back().tarih;
-        gun = current_schedule.back().gun;
-    }
-    current_schedule.push_back({tarih, gun, YENI_SAAT.toStdString(), {}});
-    if (current_schedule.size() == 1) {
+    model_.satir_ekle(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    if (model_.oturumlar().size() == 1) {
         tabloyu_yenile();   // boş listeden ilk satır: ızgarayı göster
     } else {
         hizli_boyut_guncelle(true);
@@ -1489,11 +1520,9 @@ void SinavProgramiEkrani::yeni_slot_ekle() {
 }
 
 void SinavProgramiEkrani::slot_sil(int idx) {
-    if (idx < 0 || idx >= static_cast<int>(current_schedule.size())) return;
-    gecmisi_kaydet();
     const double kesir = dikey_kesir();
-    current_schedule.erase(current_schedule.begin() + idx);
-    if (current_schedule.empty()) {
+    if (!model_.satir_sil(idx)) return;
+    if (model_.oturumlar().empty()) {
         tabloyu_yenile();   // son satır da gitti: boş görünüm (satır yükleme/üretimle yeniden doldurulur)
         return;
     }
@@ -1505,9 +1534,9 @@ void SinavProgramiEkrani::slot_sil(int idx) {
 }
 
 void SinavProgramiEkrani::satir_duzenle(int idx) {
-    if (idx < 0 || idx >= static_cast<int>(current_schedule.size())) return;
-    secili_satir_id = idx;
-    const auto& o = current_schedule[idx];
+    if (idx < 0 || idx >= static_cast<int>(model_.oturumlar().size())) return;
+    model_.satir_sec(idx);
+    const auto& o = model_.oturumlar()[idx];
     lbl_secili_ders->setText(q(o.tarih + " (" + o.gun + ") - " + o.saat));
     const QStringList p = q(o.tarih).split('.');
     if (p.size() == 3) {
@@ -1519,87 +1548,60 @@ void SinavProgramiEkrani::satir_duzenle(int idx) {
 }
 
 void SinavProgramiEkrani::secili_satiri_guncelle() {
-    if (!secili_satir_id) return;
-    const int idx = *secili_satir_id;
-    if (idx < 0 || idx >= static_cast<int>(current_schedule.size())) return;
+    using D = SatirTasimaDenetimi::Durum;
     // Menülerin gösterdiği tarih: seçeneklerin dışındaki bir satır tarihi
     // (2024'ten önceki bir yıl gibi) menüde yer tutucu olarak durur.
     const std::string yeni_tarih =
         (menu_metni(cb_edit_gun) + "." + menu_metni(cb_edit_ay) + "." + menu_metni(cb_edit_yil)).toStdString();
     const std::string yeni_saat = menu_metni(cb_edit_saat).toStdString();
-    if (q(yeni_saat) == YENI_SAAT) {
-        goster_otomatik_kapanan_uyari(
-            QStringLiteral("Saat Seçilmedi"),
-            q("İşlem İptal Edildi!\n\n" + yeni_tarih +
-              " tarihi için oluşturulan satırda sınav saati seçilmedi. Lütfen geçerli bir saat seçip tekrar güncelleyin."),
-            5000);
-        return;
-    }
-    if (!tarih_oku(yeni_tarih)) {
-        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Tarih formatı hatalı!"));
-        return;
-    }
-    const std::string yeni_gun = _cached_gun_bul(yeni_tarih);
-    auto& secili = current_schedule[idx];
-    if (secili.tarih == yeni_tarih && secili.saat == yeni_saat) {
-        secili_satir_id.reset();
-        lbl_secili_ders->setText(QStringLiteral("Lütfen aşağıdaki tablodan bir satıra tıklayın"));
-        return;
-    }
-    const auto [kapasite, mevcutlar] = okul_kapasite_ve_mevcutlari_getir();
-    std::set<std::string> tasinan;
-    int secili_yuk = 0;
-    for (const auto& g : secili.events) {
-        tasinan.insert(g.siniflar.begin(), g.siniflar.end());
-        secili_yuk += grup_yuku(g, mevcutlar);
-    }
-    std::set<std::string> cakisan;
-    int hedef_yuk = 0;
-    bool hedef_var = false;
-    for (int i = 0; i < static_cast<int>(current_schedule.size()); ++i) {
-        if (i == idx) continue;
-        const auto& o = current_schedule[i];
-        if (o.tarih != yeni_tarih || o.saat != yeni_saat) continue;
-        hedef_var = true;
-        for (const auto& g : o.events) {
-            hedef_yuk += grup_yuku(g, mevcutlar);
-            for (const auto& s : g.siniflar)
-                if (tasinan.count(s)) cakisan.insert(s);
+    const auto d = model_.satir_tasimayi_denetle(yeni_tarih, yeni_saat, [this] { return okul_kapasite_ve_mevcutlari_getir(); });
+    switch (d.durum) {
+        case D::Secimsiz:
+            return;
+        case D::SaatSecilmedi:
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Saat Seçilmedi"),
+                q("İşlem İptal Edildi!\n\n" + yeni_tarih +
+                  " tarihi için oluşturulan satırda sınav saati seçilmedi. Lütfen geçerli bir saat seçip tekrar güncelleyin."),
+                5000);
+            return;
+        case D::TarihHatali:
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Tarih formatı hatalı!"));
+            return;
+        case D::Degismedi:
+            model_.secimi_birak();
+            lbl_secili_ders->setText(QStringLiteral("Lütfen aşağıdaki tablodan bir satıra tıklayın"));
+            return;
+        case D::Cakisma: {
+            std::string l;
+            for (const auto& sinif : d.cakisanlar) l += (l.empty() ? "" : ", ") + sinif;
+            goster_otomatik_kapanan_uyari(QStringLiteral("Çakışma Hatası"),
+                                          q("Seçtiğiniz tarih ve saatte şu sınıfların zaten başka bir sınavı var:\n\n" + l +
+                                            "\n\nBir sınıf aynı saatte iki farklı sınava giremez!"),
+                                          6000);
+            return;
         }
+        case D::KapasiteAsimi:
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Kapasite Aşımı"),
+                QStringLiteral("İşlem İptal Edildi!\n\nSeçtiğiniz saatteki toplam öğrenci sayısı (%1), okulun %2 olan salon kapasitesini aşmaktadır.")
+                    .arg(d.toplam)
+                    .arg(d.kapasite),
+                6000);
+            return;
+        case D::Birlestirme:
+            if (!evet_hayir_sor(QStringLiteral("Oturum Birleştirme"),
+                                q("Seçtiğiniz " + yeni_tarih + " - " + yeni_saat +
+                                  " oturumunda başka sınıfların da sınavı bulunuyor.\n\nKapasite uygun (") +
+                                    QStringLiteral("%1/%2").arg(d.toplam).arg(d.kapasite) +
+                                    QStringLiteral("). Bu sınavları tek bir oturumda birleştirmeyi onaylıyor musunuz?")))
+                return;
+            break;
+        case D::Uygun:
+            break;
     }
-    if (!cakisan.empty()) {
-        std::string l;
-        for (const auto& s : cakisan) l += (l.empty() ? "" : ", ") + s;
-        goster_otomatik_kapanan_uyari(QStringLiteral("Çakışma Hatası"),
-                                      q("Seçtiğiniz tarih ve saatte şu sınıfların zaten başka bir sınavı var:\n\n" + l +
-                                        "\n\nBir sınıf aynı saatte iki farklı sınava giremez!"),
-                                      6000);
-        return;
-    }
-    const int toplam = hedef_yuk + secili_yuk;
-    if (toplam > kapasite) {
-        goster_otomatik_kapanan_uyari(
-            QStringLiteral("Kapasite Aşımı"),
-            QStringLiteral("İşlem İptal Edildi!\n\nSeçtiğiniz saatteki toplam öğrenci sayısı (%1), okulun %2 olan salon kapasitesini aşmaktadır.")
-                .arg(toplam)
-                .arg(kapasite),
-            6000);
-        return;
-    }
-    if (hedef_var &&
-        !evet_hayir_sor(QStringLiteral("Oturum Birleştirme"),
-                        q("Seçtiğiniz " + yeni_tarih + " - " + yeni_saat +
-                          " oturumunda başka sınıfların da sınavı bulunuyor.\n\nKapasite uygun (") +
-                            QStringLiteral("%1/%2").arg(toplam).arg(kapasite) +
-                            QStringLiteral("). Bu sınavları tek bir oturumda birleştirmeyi onaylıyor musunuz?")))
-        return;
-    gecmisi_kaydet();
-    auto& s = current_schedule[idx];
-    s.tarih = yeni_tarih;
-    s.gun = yeni_gun;
-    s.saat = yeni_saat;
+    model_.secili_satiri_tasi(yeni_tarih, yeni_saat);
     tabloyu_yenile();
-    secili_satir_id.reset();
     lbl_secili_ders->setText(QStringLiteral("Lütfen tablodan bir satıra tıklayın"));
 }
 

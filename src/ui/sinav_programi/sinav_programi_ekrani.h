@@ -2,16 +2,26 @@
 // dört tuvalli takvim ızgarası, satır düzenleme ve geri alma, sürükle-bırak,
 // kayıtlı takvimler ve PDF seçenekleri.
 //
-// Ekranın bütün durumu burada tutulur; yardımcı servisler (sepet, geri alma,
-// ızgara çizici, sürükle-bırak motoru) kendi durumlarını tutmaz, kendilerine
-// verilen ekranın alanları üzerinde çalışır. Düzenlemeler kaydedilene kadar
-// bellekte kalır; yalnız sepet ve renk seçimleri hemen ayar olarak yazılır.
+// Takvimin durumu ve kuralları pencere içermeyen takvim modelindedir
+// (takvim_modeli.h): ekran modeli gösterir, kullanıcıya sorar ve modelin
+// sonuçlarını iletiye çevirir. Veritabanına yalnız takvim deposu
+// (cizelge_kayitlari) ve ayarlar üzerinden gider. Yardımcılar ekranın
+// alanlarına yazmaz: ızgara çizici çizeceklerini parametre olarak alır, sepet
+// servisi modelle çalışır, sürükle-bırak motoru ekrana SurukleBirakArayuzu
+// üzerinden ulaşır. Düzenlemeler kaydedilene kadar bellekte kalır; yalnız
+// sepet ve renk seçimleri hemen ayar olarak yazılır.
 //
 // Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: her işlem yakalar,
-// konsola bir satır yazar ve ekran çalışmaya devam eder.
+// konsola bir satır yazar ve ekran çalışmaya devam eder. Ekranı boş ya da
+// eski gösterecek bir okuma hatası (sınıf ve ders listesi, kayıtlı takvimler,
+// sepet, okulun kapasitesi) ayrıca nedeniyle birlikte "Hata" bildirimiyle
+// gösterilir.
 #pragma once
 
 #include "modeller/takvim_kayitlari.h"
+#include "ui/sinav_programi/surukle_birak.h"
+#include "ui/sinav_programi/takvim_cizici.h"
+#include "ui/sinav_programi/takvim_modeli.h"
 
 #include <QPointer>
 #include <QString>
@@ -38,25 +48,9 @@ class QScrollArea;
 class QScrollBar;
 class QTimer;
 class QVBoxLayout;
-class SurukleBirakMotoru;
 class TakvimTuvali;
 
-// Sürüklenen ders grubu: kaynak satır (1'den sayılır) ve grup.
-struct GrupSuruklemesi {
-    int source_row = 0;
-    SinavGrubu event;
-};
-
-// Izgaranın son çiziminin ölçüleri.
-struct TakvimOlculeri {
-    int t = 0;             // tarih/saat sütunu genişliği
-    int c = 0;             // sınıf sütunu genişliği
-    int r = 0;             // satır yüksekliği
-    int saat_font = 12;
-    int baslik_font = 12;
-};
-
-class SinavProgramiEkrani : public QWidget {
+class SinavProgramiEkrani : public QWidget, public SurukleBirakArayuzu {
     Q_OBJECT
 public:
     static inline const QString KAYITLI_TAKVIMLER = QStringLiteral("Kayıtlı Takvimler");
@@ -64,7 +58,7 @@ public:
     static inline const QString ONCE_DERS_EKLE = QStringLiteral("Önce Ders Ekleyin");
     static inline const QString YENI_SAAT = QStringLiteral("Yeni Saat");
     static inline const QString VARSAYILAN_PALET = QStringLiteral("🏢 Soft Kurumsal");
-    static constexpr int GECMIS_SINIRI = 50;
+    static constexpr int GECMIS_SINIRI = TakvimModeli::GECMIS_SINIRI;
 
     // Takvim motorunun imzası; testler tohumlu bir motor takabilir.
     using Planlayici = std::function<std::vector<SinavGunu>(
@@ -77,30 +71,20 @@ public:
     ~SinavProgramiEkrani() override;
 
     // ------------------------------------------------------------ durum
-    std::vector<SepetKalemi> sepet;
+    // Takvimin durumu (sepet, sınav dersleri, sınıflar, oturumlar, geri alma
+    // geçmişi, gösterilen takvimin adı, seçili satır) ve kuralları.
+    TakvimModeli& takvim() override { return model_; }
+    const TakvimModeli& takvim() const { return model_; }
+
+    // Görünümün kendi durumu (yalnız ekran yazar).
     std::vector<QCheckBox*> sinif_cbs;
-    std::vector<DersKaydi> ders_data;
-    std::vector<std::string> tum_siniflar;
-    std::vector<TakvimOturumu> current_schedule;
     QStringList ders_saatleri;
-    std::optional<int> secili_satir_id;
-    std::optional<std::string> aktif_program_adi;
-    std::vector<std::vector<TakvimOturumu>> gecmis_adimlar;
-    std::optional<GrupSuruklemesi> drag_data;
-    QPointer<QWidget> floating_widget;
-    int drag_start_x = 0, drag_start_y = 0;
-    bool auto_scrolling = false;
-    int scroll_dir = 0;
-    int scroll_speed = 50;
-    int scroll_step = 2;
     double zoom_factor = 1.0;
     QWidget* add_frame = nullptr;
     std::unique_ptr<SurukleBirakMotoru> surukle_motoru;
     std::optional<TakvimOlculeri> _last_dims;
     bool is_fullscreen = false;
     QTimer* _resize_timer = nullptr;
-    std::optional<int> slot_drag_data;   // kaynak satır indeksi (0'dan)
-    int slot_drag_start_x = 0, slot_drag_start_y = 0;
 
     // ------------------------------------------------------------ widget'lar
     QFrame* sol_panel = nullptr;
@@ -143,9 +127,12 @@ public:
     void on_sw_bagimsiz();
     void tum_siniflari_sec_tetikle();
     // Ekran noktasının altındaki satır (1'den); tuvallerin dışında boş.
-    std::optional<int> winfo_containing(int rootX, int rootY);
-    std::pair<int, std::map<std::string, int>> okul_kapasite_ve_mevcutlari_getir();
-    Q_INVOKABLE void goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure = 3500);
+    std::optional<int> winfo_containing(int rootX, int rootY) override;
+    // Takvim deposunun (kapasite, sınıf mevcutları) çifti. Okunamazsa
+    // nedeniyle "Hata" bildirimi gösterir ve hatayı çağırana geçirir: işlem
+    // durur, kapasite 0 sanılmaz.
+    std::pair<int, std::map<std::string, int>> okul_kapasite_ve_mevcutlari_getir() override;
+    Q_INVOKABLE void goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure = 3500) override;
     void _create_tooltip(QWidget* widget, const QString& text);
     void pdf_hazirla();
 
@@ -171,7 +158,7 @@ public:
     void programi_kaydet();
 
     void tabloyu_yenile();
-    void hizli_boyut_guncelle(bool force = false);
+    void hizli_boyut_guncelle(bool force = false) override;
     void zoom_in();
     void zoom_out();
     void toggle_fullscreen();
@@ -185,13 +172,13 @@ public:
 
     void yeni_slot_ekle();
     void slot_sil(int idx);
-    void satir_duzenle(int idx);
+    void satir_duzenle(int idx) override;
     void secili_satiri_guncelle();
 
     // Dikey görünümün üst kenarı (0..1) ve taşıma / birim kaydırma.
     double dikey_kesir() const;
     void dikey_tasi(double kesir);
-    void dikey_kaydir(int birim);
+    void dikey_kaydir(int birim) override;
 
     // "GG.AA.YYYY" (" - " sonrası yok sayılır) -> "Pazartesi" ... "Pazar";
     // tarih okunamazsa "Pazartesi". Son 128 girdi saklanır.
@@ -203,6 +190,10 @@ public:
 
     EkranBaglami* baglam() const { return baglam_; }
 
+    // SurukleBirakArayuzu
+    QWidget* etiket_sahibi() override { return this; }
+    QRect hucre_alani() const override;
+
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
 
@@ -211,7 +202,17 @@ private:
     void sag_duzeni_kur();
     void kaydirma_cubuklarini_guncelle();
     void bekleme_penceresi_kapat();
+    // Müfredat durumlarını takvim deposundan okuyan işlev (sepete ekleme için).
+    static MufredatKaynagi mufredat_kaynagi();
+    // İşaretli sınıf kutularının adları, kutu sırasıyla.
+    std::vector<std::string> isaretli_siniflar() const;
+    // Sınıf kutularını ve "Tümünü Seç"i temizler.
+    void sinif_kutularini_temizle();
+    // Sepetin değişikliğini sıralar, saklar ve çizer. Saklanamazsa sepet
+    // `onceki` olur, o çizilir, "Hata" gösterilir ve false döner.
+    bool sepet_degisikligini_sakla(std::vector<SepetKalemi> onceki);
 
+    TakvimModeli model_;
     EkranBaglami* baglam_ = nullptr;
     QVBoxLayout* sag_duzen_ = nullptr;
     QGridLayout* fs_duzen_ = nullptr;

@@ -1,12 +1,11 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 
 #include "arayuz/pencere_kiti/tema.h"
+#include "servisler/cizelge_cikti/paletler.h"
 #include "ui/renkler/renkler.h"
-#include "ui/sinav_programi/sinav_programi_ekrani.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -14,17 +13,16 @@
 #include <map>
 #include <set>
 
-const std::vector<std::pair<QString, QStringList>> PALETLER = {
-    {QStringLiteral("🎨 Klasik Pastel"),
-     {"#b4c9dd", "#f2dec9", "#e7f1dc", "#c8d2c5", "#e8dff5", "#ffc8bd", "#fbe4d8", "#d4e2d4", "#dfd3c3", "#fcf4d9",
-      "#e1cce2", "#d8e2dc"}},
-    {QStringLiteral("🌸 Bahar Esintisi"),
-     {"#ffadad", "#ffd6a5", "#fdffb6", "#caffbf", "#9bf6ff", "#a0c4ff", "#bdb2ff", "#ffc6ff", "#fffffc"}},
-    {QStringLiteral("🏢 Soft Kurumsal"),
-     {"#e3f2fd", "#f3e5f5", "#e8eaf6", "#e0f2f1", "#fbe9e7", "#eceff1", "#f9fbe7", "#fff3e0", "#e0f7fa"}},
-    {QStringLiteral("🌇 Gün Batımı"),
-     {"#ffdac1", "#ff9aa2", "#e2f0cb", "#b5ead7", "#c7ceea", "#ffb7b2", "#e0bbe4", "#f4b6c2", "#ffc8a2"}},
-};
+// Takvim PDF'iyle aynı paletler (servisler/cizelge_cikti/paletler.h), aynı sırayla.
+const std::vector<std::pair<QString, QStringList>> PALETLER = [] {
+    std::vector<std::pair<QString, QStringList>> l;
+    for (const auto& [ad, renkler_] : paletler::PALETLER) {
+        QStringList r;
+        for (const auto& renk : renkler_) r << QString::fromStdString(renk);
+        l.emplace_back(QString::fromStdString(ad), r);
+    }
+    return l;
+}();
 
 const QStringList& palet_renkleri(const QString& ad) {
     for (const auto& [isim, renkler_] : PALETLER)
@@ -92,24 +90,39 @@ std::pair<int, QString> hucre_metnini_sigdir(const QString& metin, int c, int r,
     return {en_kucuk, metin};
 }
 
-void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
-    if (ui.current_schedule.empty()) return;
-    const double z = ui.zoom_factor;
+QWidget* satir_ekle_cercevesi_kur(TakvimTuvali* left_canvas, std::function<void()> tiklaninca) {
+    auto* cerceve = new QWidget(left_canvas);
+    cerceve->setObjectName(QStringLiteral("add_frame"));
+    auto* b = new QPushButton(QStringLiteral("+ Yeni Satır"), cerceve);
+    b->setObjectName(QStringLiteral("btn_yeni_satir"));
+    b->setStyleSheet(QStringLiteral("QPushButton{background:#2b9348;color:white;border:none;border-radius:0px;"
+                                    "font-family:%1;font-size:15px;font-weight:bold;}"
+                                    "QPushButton:hover{background:#217a3a;}")
+                         .arg(kit::yazi_ailesi_css()));
+    b->setCursor(Qt::PointingHandCursor);
+    QObject::connect(b, &QPushButton::clicked, cerceve, std::move(tiklaninca));
+    return cerceve;
+}
+
+std::optional<TakvimOlculeri> takvimi_ciz(const std::vector<TakvimOturumu>& oturumlar,
+                                          const std::vector<std::string>& tum_siniflar, const TakvimIzgarasi& ui,
+                                          const TakvimGorunumu& gorunum, QWidget* add_frame) {
+    if (oturumlar.empty()) return std::nullopt;
+    const double z = gorunum.zoom_factor;
     int taban_t = 120, taban_c = 115, taban_r = 80;
-    if (ui.is_fullscreen) {
+    if (gorunum.is_fullscreen) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         int uygun = ui.table_container->width() - 25;
         if (uygun < 100) uygun = 1000;
-        const int n = std::max<int>(1, static_cast<int>(ui.tum_siniflar.size()));
+        const int n = std::max<int>(1, static_cast<int>(tum_siniflar.size()));
         taban_t = std::max(90, static_cast<int>(0.08 * uygun));
         taban_c = std::max(75, static_cast<int>((uygun - taban_t) / n));
         taban_r = static_cast<int>(0.9 * taban_c);
     }
     const int t = static_cast<int>(taban_t * z), c = static_cast<int>(taban_c * z), r = static_cast<int>(taban_r * z);
     const int h = static_cast<int>(50 * z);
-    const int fs = ui.is_fullscreen ? std::max(11, std::min(14, c / 8))
+    const int fs = gorunum.is_fullscreen ? std::max(11, std::min(14, c / 8))
                                     : std::max(11, std::min(14, static_cast<int>(12 * z)));
-    ui._last_dims = TakvimOlculeri{t, c, r, fs, fs};
     ui.top_left_canvas->setFixedSize(t, h);
     ui.header_canvas->setFixedHeight(h);
     ui.left_canvas->setFixedWidth(t);
@@ -120,10 +133,10 @@ void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
                  sonuk = renk(RENK_METIN_SONUK);
 
     // Seviye renkleri: her yeni seviye paletin sıradaki rengini alır.
-    const QStringList& palet = palet_renkleri(ui.cb_palet ? ui.cb_palet->currentText() : QString());   // yer tutucu: bilinmeyen ad
+    const QStringList& palet = palet_renkleri(gorunum.palet);
     std::map<std::string, QColor> seviye_rengi;
     std::map<std::string, QColor> sinif_rengi;
-    for (const auto& s : ui.tum_siniflar) {
+    for (const auto& s : tum_siniflar) {
         std::string sev = QString::fromStdString(s.substr(0, s.find('-'))).trimmed().toStdString();
         auto it = seviye_rengi.find(sev);
         if (it == seviye_rengi.end())
@@ -134,19 +147,19 @@ void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
     for (TakvimTuvali* tv : {ui.top_left_canvas, ui.header_canvas, ui.left_canvas, ui.main_canvas}) tv->temizle();
 
     ui.top_left_canvas->ekle({QRect(0, 0, t, h), baslik_bg, cizgi, QStringLiteral("Tarih / Saat"), baslik_fg, fs});
-    const int sinif_sayisi = static_cast<int>(ui.tum_siniflar.size());
+    const int sinif_sayisi = static_cast<int>(tum_siniflar.size());
     std::map<std::string, int> sutun;
     for (int i = 0; i < sinif_sayisi; ++i) {
-        sutun.emplace(ui.tum_siniflar[i], i);
+        sutun.emplace(tum_siniflar[i], i);
         ui.header_canvas->ekle({QRect(i * c, 0, c, h), baslik_bg, cizgi,
-                                QString::fromStdString(ui.tum_siniflar[i]), baslik_fg, fs});
+                                QString::fromStdString(tum_siniflar[i]), baslik_fg, fs});
     }
     const int en_kucuk = std::max(3, static_cast<int>(3 * z));
     const int sarma = std::max(10, c - 8);
-    const int satir_sayisi = static_cast<int>(ui.current_schedule.size());
+    const int satir_sayisi = static_cast<int>(oturumlar.size());
     std::vector<std::vector<QString>> hucre(sinif_sayisi);
     for (int j = 0; j < satir_sayisi; ++j) {
-        const TakvimOturumu& o = ui.current_schedule[j];
+        const TakvimOturumu& o = oturumlar[j];
         const int y = j * r;
         ui.left_canvas->ekle({QRect(0, y, t, r), kart, cizgi,
                               QString::fromStdString(o.tarih + "\n" + o.saat), ana, fs});
@@ -176,7 +189,7 @@ void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
                 auto [f, yazi] = hucre_metnini_sigdir(l.join(QStringLiteral("\n&\n")), c, r, z);
                 oge.metin = yazi;
                 oge.font_boyutu = f;
-                oge.dolgu = sinif_rengi[ui.tum_siniflar[i]];
+                oge.dolgu = sinif_rengi[tum_siniflar[i]];
                 oge.yazi_rengi = QColor("#1a1a1a");
             } else {
                 oge.metin = QStringLiteral("-");
@@ -188,21 +201,10 @@ void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
         }
     }
 
-    if (!ui.add_frame) {
-        auto* cerceve = new QWidget(ui.left_canvas);
-        cerceve->setObjectName(QStringLiteral("add_frame"));
-        auto* b = new QPushButton(QStringLiteral("+ Yeni Satır"), cerceve);
-        b->setObjectName(QStringLiteral("btn_yeni_satir"));
-        b->setStyleSheet(QStringLiteral("QPushButton{background:#2b9348;color:white;border:none;border-radius:0px;"
-                                        "font-family:%1;font-size:15px;font-weight:bold;}"
-                                        "QPushButton:hover{background:#217a3a;}")
-                             .arg(kit::yazi_ailesi_css()));
-        b->setCursor(Qt::PointingHandCursor);
-        QObject::connect(b, &QPushButton::clicked, &ui, [&ui] { ui.yeni_slot_ekle(); });
-        ui.add_frame = cerceve;
+    if (add_frame) {
+        ui.left_canvas->pencere_yerlestir(add_frame, QPoint(0, satir_sayisi * r), QSize(t, 35));
+        if (auto* b = add_frame->findChild<QPushButton*>()) b->setGeometry(0, 0, t, 35);
     }
-    ui.left_canvas->pencere_yerlestir(ui.add_frame, QPoint(0, satir_sayisi * r), QSize(t, 35));
-    if (auto* b = ui.add_frame->findChild<QPushButton*>()) b->setGeometry(0, 0, t, 35);
 
     const int genislik = std::max(sinif_sayisi * c, 100);
     ui.main_canvas->bolge_ayarla(QSize(genislik, satir_sayisi * r + 35));
@@ -212,4 +214,5 @@ void takvimi_ciz(SinavProgramiEkrani& ui, bool /*force*/) {
         tv->arka_plan_ayarla(renk(RENK_ANA_ARKAPLAN));
         tv->update();
     }
+    return TakvimOlculeri{t, c, r, fs, fs};
 }

@@ -1,26 +1,19 @@
-// Takvim ekranının ders sepeti: işaretli sınıflar ve seçili ders için
-// müfredat denetimiyle kalem ekleme, silme, temizleme, listeyi çizme ve
-// sepeti `sinav_sepeti` ayarında (ASCII dışı karakterler \u kaçışlı JSON)
-// saklama. Durum tutmaz; verilen ekranın `sepet` alanında çalışır.
+// Takvim ekranının ders sepetinin saklanması ve listesi: sepet
+// `sinav_sepeti` ayarında (ASCII dışı karakterler \u kaçışlı JSON) saklanır
+// ve sepet alanına çizilir. Sepetin kendisi ve ekleme, silme, sıralama
+// kuralları takvim modelindedir (takvim_modeli.h); servis ekranın alanlarına
+// dokunmaz.
 #pragma once
 
 #include "modeller/takvim_kayitlari.h"
-#include "veritabani/kayit_merkezi/turkce_metin.h"
 
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-class SinavProgramiEkrani;
-
-// Sınıfın seviyesi: ilk "-" öncesi rakamlardan oluşuyorsa o sayı, değilse 999.
-int sinif_seviyesi(const std::string& sinif_adi);
-// Takvim ekranlarının sınıf sırası (boşluklar kırpılmaz).
-SinifSiraAnahtari sinif_sort_key(const std::string& sinif_adi);
-// Sepet kaleminin sırası: (ilk sınıfın seviyesi ya da 999, dersin Türkçe anahtarı).
-std::pair<int, std::string> sepet_sort_key(const SepetKalemi& kalem);
-// Sınıf adlarını sinif_sort_key ile sıralar.
-void siniflari_sirala(std::vector<std::string>& siniflar);
+class QObject;
+class QScrollArea;
+class TakvimModeli;
 
 // Sepetin saklanan metni ve okunuşu (okunamazsa std::exception).
 std::string sepet_json(const std::vector<SepetKalemi>& sepet);
@@ -29,10 +22,18 @@ std::vector<SepetKalemi> sepet_json_oku(const std::string& metin);
 class TakvimSepetServisi {
 public:
     TakvimSepetServisi() = delete;
-    static void sepeti_kaydet(SinavProgramiEkrani& ui);
-    static void sepeti_yukle(SinavProgramiEkrani& ui);
-    static void sepeti_temizle(SinavProgramiEkrani& ui);
-    static void sepetten_sil(SinavProgramiEkrani& ui, int idx);
-    static void sepeti_ciz(SinavProgramiEkrani& ui);
-    static void sepete_ekle(SinavProgramiEkrani& ui);
+    // Modelin sepetini ayara yazar; ayar yazılamazsa hata çağırana geçer.
+    static void sepeti_kaydet(const TakvimModeli& model);
+    // Ayardaki sepeti (yoksa "[]") modele okur ve true döner. Okunamayan
+    // metin boş sepet verir (false) ve saklı metin bir sonraki değişikliğe
+    // kadar kalır; ayarın kendisi okunamazsa hata çağırana geçer ve model
+    // değişmez.
+    static bool sepeti_yukle(TakvimModeli& model);
+    // Sepeti sıralar, saklar ve çizer. Saklanamazsa hata çağırana geçer ve
+    // liste olduğu gibi kalır.
+    static void sepeti_ciz(TakvimModeli& model, QScrollArea* liste, QObject* baglam, std::function<void(int)> sil);
+    // Sepeti sıralar ve saklamadan `liste` alanına çizer (her kalem: sınıflar,
+    // ders ve "Sil"); "Sil" butonu `sil(konum)` çağırır.
+    static void sepet_listesini_ciz(TakvimModeli& model, QScrollArea* liste, QObject* baglam,
+                                    std::function<void(int)> sil);
 };

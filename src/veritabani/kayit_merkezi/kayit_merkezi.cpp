@@ -87,7 +87,28 @@ const char* const SQL_GECMIS_DAGITIMLAR =
     "tarih TEXT, "
     "dagitim_verisi TEXT)";
 
+// Korumalı sütun eklemelerinin tek kaynağı.
+const char* ekleme_sql(SutunEklemesi e) {
+    switch (e) {
+        case SutunEklemesi::OgretmenUnvani: return "ALTER TABLE ogretmenler ADD COLUMN unvan TEXT DEFAULT 'Öğretmen'";
+        case SutunEklemesi::DersSinavBayragi: return "ALTER TABLE dersler ADD COLUMN ortak_sinav INTEGER DEFAULT 1";
+        case SutunEklemesi::MufredatSinavBayragi:
+            return "ALTER TABLE sinif_dersleri ADD COLUMN ortak_sinav INTEGER DEFAULT 1";
+        case SutunEklemesi::ProgramDetaySiniflari: return "ALTER TABLE sinav_programi_detay ADD COLUMN siniflar TEXT";
+    }
+    return "";
+}
+
 }  // namespace
+
+void sutun_eklemelerini_uygula(std::initializer_list<SutunEklemesi> eklemeler) noexcept {
+    try {
+        vt::Baglanti db;
+        for (SutunEklemesi e : eklemeler) db.dene(ekleme_sql(e));
+    } catch (...) {
+        // Açılışta kurulum aynı eklemeleri zaten yapar; burada sessiz kalınır.
+    }
+}
 
 const char* const SQL_SINAV_PROGRAMI_DETAY =
     "CREATE TABLE IF NOT EXISTS sinav_programi_detay ("
@@ -100,6 +121,16 @@ const char* const SQL_SINAV_PROGRAMI_DETAY =
     "zorluk INTEGER, "
     "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
 
+void takvim_detay_tablosunu_hazirla() noexcept {
+    try {
+        vt::Baglanti db;
+        db.calistir(SQL_SINAV_PROGRAMI_DETAY);
+    } catch (...) {
+        // Açılışta kurulum aynı adımı zaten yapar; burada sessiz kalınır.
+    }
+    sutun_eklemelerini_uygula({SutunEklemesi::ProgramDetaySiniflari});
+}
+
 void veritabanini_hazirla() {
     vt::Baglanti db;
     db.calistir(SQL_SINIFLAR);
@@ -107,16 +138,16 @@ void veritabanini_hazirla() {
     db.calistir(SQL_SALONLAR);
     db.calistir(SQL_SALON_SIRALAR);
     db.calistir(SQL_OGRETMENLER);
-    db.dene("ALTER TABLE ogretmenler ADD COLUMN unvan TEXT DEFAULT 'Öğretmen'");
+    db.dene(ekleme_sql(SutunEklemesi::OgretmenUnvani));
     db.calistir(SQL_OGRETMEN_PROGRAM);
     db.calistir(SQL_DERSLER);
-    db.dene("ALTER TABLE dersler ADD COLUMN ortak_sinav INTEGER DEFAULT 1");
+    db.dene(ekleme_sql(SutunEklemesi::DersSinavBayragi));
     db.calistir(SQL_SINIF_DERSLERI);
-    db.dene("ALTER TABLE sinif_dersleri ADD COLUMN ortak_sinav INTEGER DEFAULT 1");
+    db.dene(ekleme_sql(SutunEklemesi::MufredatSinavBayragi));
     db.calistir(SQL_DAGITIM_AYARLARI);
     db.calistir(SQL_SINAV_PROGRAMLARI);
     db.calistir(SQL_SINAV_PROGRAMI_DETAY);
-    db.dene("ALTER TABLE sinav_programi_detay ADD COLUMN siniflar TEXT");
+    db.dene(ekleme_sql(SutunEklemesi::ProgramDetaySiniflari));
     db.calistir(SQL_KISISEL_SABLONLAR);
     db.calistir(SQL_GECMIS_DAGITIMLAR);
 

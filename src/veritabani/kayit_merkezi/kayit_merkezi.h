@@ -7,6 +7,7 @@
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,9 +17,26 @@
 // Hata olursa vt::VeritabaniHatasi fırlatır.
 void veritabanini_hazirla();
 
-// `sinav_programi_detay` tablosunun kurulum cümlesi (CREATE TABLE IF NOT EXISTS);
-// takvim kayıtları tabloyu kendi başına açarken de bunu kullanır.
-extern const char* const SQL_SINAV_PROGRAMI_DETAY;
+// Eski sürümlerin dosyalarına sonradan gelen sütunlar. Kurulum her birini
+// kendi tablosunu kurduktan hemen sonra dener; o sütunlara dayanan ekranlar
+// ve takvim kayıtları açılırken aşağıdaki işlevle yeniden dener.
+enum class SutunEklemesi {
+    OgretmenUnvani,         // ogretmenler.unvan TEXT DEFAULT 'Öğretmen'
+    DersSinavBayragi,       // dersler.ortak_sinav INTEGER DEFAULT 1
+    MufredatSinavBayragi,   // sinif_dersleri.ortak_sinav INTEGER DEFAULT 1
+    ProgramDetaySiniflari,  // sinav_programi_detay.siniflar TEXT
+};
+
+// Verilen sütun eklemelerini sırayla, kendi bağlantısında dener. Her
+// eklemenin hatası (sütun zaten var, tablo yok, kilit) yok sayılır ve bir
+// sonrakine geçilir; bağlantı açılamazsa da sessizce döner. Eski satırlar
+// eklenen sütunun varsayılanını okur.
+void sutun_eklemelerini_uygula(std::initializer_list<SutunEklemesi> eklemeler) noexcept;
+
+// Takvim kayıtları kendi başına açılırken: `sinav_programi_detay` tablosunu
+// (yoksa) kurar, eski tabloya `siniflar` sütununu ekler. Hiçbir hatayı
+// bildirmez (açılışta kurulum aynı adımları zaten yapar).
+void takvim_detay_tablosunu_hazirla() noexcept;
 
 // Ayarlar (`dagitim_ayarlari`). Değer her zaman metin olarak saklanır.
 std::string ayar_getir(const std::string& ayar_adi, const std::string& varsayilan = "");

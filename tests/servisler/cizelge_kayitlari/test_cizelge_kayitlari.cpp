@@ -182,6 +182,7 @@ TEST_F(CizelgeTesti, KapasiteVeSinifMevcutlari) {
     const auto [kapasite, mevcutlar] = CizelgeKayitlari::okul_kapasite_ve_mevcutlari_getir();
     EXPECT_EQ(kapasite, 38);
     EXPECT_EQ(mevcutlar, (std::map<std::string, int>{{"9-A", 28}, {"10-D", 1}}));
+    EXPECT_EQ(CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku(), KapasiteVeMevcutlar(kapasite, mevcutlar));
 }
 
 TEST_F(CizelgeTesti, KapasiteOkunamazsaSatirYazarSifirDoner) {
@@ -191,6 +192,8 @@ TEST_F(CizelgeTesti, KapasiteOkunamazsaSatirYazarSifirDoner) {
     const std::string cikti = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sonuc, KapasiteVeMevcutlar(0, {}));
     EXPECT_TRUE(cikti.starts_with("Okul kapasitesi ve sınıf mevcutları okunamadı: ")) << cikti;
+    // Okuyan sürüm hatayı çağırana geçirir: okunamayan kapasite 0 sanılmaz.
+    EXPECT_THROW(CizelgeKayitlari::okul_kapasite_ve_mevcutlarini_oku(), vt::VeritabaniHatasi);
 
     std::filesystem::remove_all(ANA_KLASOR());            // dosya açılamıyor
     testing::internal::CaptureStdout();
@@ -208,7 +211,7 @@ TEST_F(CizelgeTesti, TemelVerilerDersSirasiVeSinifSirasi) {
         db.calistir("INSERT INTO dersler (ders_adi) VALUES ('Tarih')");
     }
     const auto [dersler, siniflar] = CizelgeKayitlari::temel_verileri_getir();
-    EXPECT_EQ(dersler, (std::vector<DersSatiri>{{1, "Matematik", 3, 1}, {2, "Müzik", std::nullopt, 0}, {3, "Tarih", 2, 1}}));
+    EXPECT_EQ(dersler, (std::vector<ders_kayitlari::Ders>{{1, "Matematik", 3, 1}, {2, "Müzik", std::nullopt, 0}, {3, "Tarih", 2, 1}}));
     std::vector<std::string> adlar;
     for (const auto& s : siniflar) adlar.push_back(s.sinif_adi);
     // "-" içermeyen ve rakamla başlamayan seviyeler 0: HZ-A, Kütüphane ve 12 başa, ada göre.
@@ -256,7 +259,7 @@ protected:
 
 TEST_F(EskiVeritabaniTesti, OrtakSinavSutunuYoksaHerSeyOrtak) {
     const auto [dersler, siniflar] = CizelgeKayitlari::temel_verileri_getir();
-    EXPECT_EQ(dersler, (std::vector<DersSatiri>{{1, "Fizik", 3, 1}, {2, "Resim", 1, 1}}));
+    EXPECT_EQ(dersler, (std::vector<ders_kayitlari::Ders>{{1, "Fizik", 3, 1}, {2, "Resim", 1, 1}}));
     EXPECT_EQ(siniflar.size(), 2u);
     EXPECT_EQ(CizelgeKayitlari::dersin_mufredat_durumlarini_getir({"9-B", "9-A", "9-X"}, 1),
               (MufredatDurumlari{{"9-B", "YOK"}, {"9-A", "ORTAK"}, {"9-X", "YOK"}}));

@@ -104,3 +104,59 @@ TEST_F(KayitDeposu, MetinlerSqlMetnineKarismaz) {
     EXPECT_EQ(k[0][3].metin(), "{\"a'b\": \"\\\"\"}");
     EXPECT_EQ(id_of(ad), k[0][0].tam());
 }
+
+TEST_F(KayitDeposu, ListeVeriOkumaVeGuncelleme) {
+    YerlesimKayitlari::dagitimi_kaydet(AD, AD, ESKI);
+    YerlesimKayitlari::dagitimi_kaydet("15.01.2025 - 1. Ders", "15.01.2025 - 1. Ders", YENI);
+    const long long bos_id = HazirVeritabani::ekle("INSERT INTO gecmis_dagitimlar (kayit_adi) VALUES (?)", {"Boş"});
+    const long long id = id_of(AD);
+
+    const auto liste = YerlesimKayitlari::kayit_listesi();
+    ASSERT_EQ(liste.size(), 3u);
+    EXPECT_EQ(liste.front(), (KayitBasligi{bos_id, "Boş"})) << "en yenisi önce";
+    EXPECT_EQ(liste.back(), (KayitBasligi{id, AD}));
+
+    EXPECT_EQ(YerlesimKayitlari::dagitim_verisi_getir(id), ESKI);
+    EXPECT_EQ(YerlesimKayitlari::dagitim_verisi_adla_getir("15.01.2025 - 1. Ders"), YENI);
+    EXPECT_EQ(YerlesimKayitlari::dagitim_verisi_getir(bos_id), "") << "boş sütun boş metin";
+    EXPECT_EQ(YerlesimKayitlari::dagitim_verisi_getir(9999), std::nullopt);
+    EXPECT_EQ(YerlesimKayitlari::dagitim_verisi_adla_getir("Yok"), std::nullopt);
+
+    YerlesimKayitlari::dagitim_verisini_guncelle(id, YENI);
+    EXPECT_EQ(YerlesimKayitlari::dagitim_verisi_getir(id), YENI);
+    const auto once = kayitlar();
+    try {
+        YerlesimKayitlari::dagitim_verisini_guncelle(9999, ESKI);
+        FAIL() << "hata bekleniyordu";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Dağıtım kaydı veritabanında bulunamadı.");
+    }
+    EXPECT_EQ(kayitlar(), once);
+}
+
+TEST_F(KayitDeposu, SablonlariylaSilme) {
+    YerlesimKayitlari::dagitimi_kaydet(AD, AD, ESKI);
+    YerlesimKayitlari::dagitimi_kaydet("15.01.2025 - 1. Ders", "15.01.2025 - 1. Ders", YENI);
+    for (const char* d : {"Matematik", "Fizik"})
+        HazirVeritabani::ekle("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi) VALUES (?, ?)", {AD, d});
+    HazirVeritabani::ekle("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi) VALUES (?, ?)",
+                          {"15.01.2025 - 1. Ders", "Fizik"});
+    auto sablon_sayisi = [] {
+        vt::Baglanti db;
+        return db.tek_deger("SELECT COUNT(*) FROM kisisel_sinav_sablonlari")->tam();
+    };
+
+    // Şablon silinemezse kayıt da silinmez (tek işlem).
+    { vt::Baglanti db; db.calistir("CREATE TRIGGER silinmez BEFORE DELETE ON kisisel_sinav_sablonlari BEGIN SELECT RAISE(ABORT, 'kilitli'); END"); }
+    EXPECT_THROW(YerlesimKayitlari::kaydi_sablonlariyla_sil(id_of(AD)), vt::VeritabaniHatasi);
+    EXPECT_EQ(kayitlar().size(), 2u);
+    { vt::Baglanti db; db.calistir("DROP TRIGGER silinmez"); }
+
+    YerlesimKayitlari::kaydi_sablonlariyla_sil(id_of(AD));
+    ASSERT_EQ(kayitlar().size(), 1u);
+    EXPECT_EQ(sablon_sayisi(), 1) << "başka dağıtımın şablonu kalır";
+
+    YerlesimKayitlari::tum_kayitlari_sablonlariyla_sil();
+    EXPECT_TRUE(kayitlar().empty());
+    EXPECT_EQ(sablon_sayisi(), 0);
+}

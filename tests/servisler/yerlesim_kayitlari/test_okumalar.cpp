@@ -72,13 +72,13 @@ TEST_F(Okumalar, SiniflarSalonlarVeDersler) {
     mufredat(s9b, beden, vt::Deger());
 
     const auto v = YerlesimKayitlari::get_arayuz_temel_verileri();
-    EXPECT_EQ(adlar(v.siniflar, [](const SinifSatiri& s) { return s.sinif_adi; }),
+    EXPECT_EQ(adlar(v.siniflar, [](const ogrenci_kayitlari::Sinif& s) { return s.sinif_adi; }),
               (std::vector<std::string>{"HZ-A", "Mezun", "9-A", "9-B", "9-C", "9-Ç", "10-A", "12A-B"}));
-    EXPECT_EQ(v.siniflar[2], (SinifSatiri{s9a, "9-A"}));
-    EXPECT_EQ(adlar(v.salonlar, [](const SalonSatiri& s) { return s.salon_adi; }),
+    EXPECT_EQ(v.siniflar[2], (ogrenci_kayitlari::Sinif{s9a, "9-A"}));
+    EXPECT_EQ(adlar(v.salonlar, [](const SalonListeKaydi& s) { return s.ad; }),
               (std::vector<std::string>{"Salon-1", "9-A", "Kütüphane"}))
         << "şablon salon da gelir";
-    EXPECT_EQ(v.dersler, (std::vector<DersSatiri>{{mat, "Matematik", 3, 1},
+    EXPECT_EQ(v.dersler, (std::vector<ders_kayitlari::Ders>{{mat, "Matematik", 3, 1},
                                                   {beden, "Beden Eğitimi", std::nullopt, 0},
                                                   {rehber, "Rehberlik", 2, 0}}));
     auto yerel = v.yerel_dahil_dersler;
@@ -112,7 +112,7 @@ TEST_F(Okumalar, BayraksizEskiSemadaGeriDonusler) {
     ekle("INSERT INTO sinif_dersleri (sinif_id, ders_id) VALUES (?, ?)", {s, mat});
 
     const auto v = YerlesimKayitlari::get_arayuz_temel_verileri();
-    EXPECT_EQ(v.dersler, (std::vector<DersSatiri>{{mat, "Matematik", 1, 1}, {fiz, "Fizik", 2, 1}}));
+    EXPECT_EQ(v.dersler, (std::vector<ders_kayitlari::Ders>{{mat, "Matematik", 1, 1}, {fiz, "Fizik", 2, 1}}));
     EXPECT_TRUE(v.yerel_dahil_dersler.empty());
     EXPECT_TRUE(YerlesimKayitlari::check_sinif_mufredati("9-A", mat));
     EXPECT_FALSE(YerlesimKayitlari::check_sinif_mufredati("9-A", fiz));
@@ -176,7 +176,7 @@ TEST_F(Okumalar, DagitimGirdileri) {
     vt::Baglanti db;
     EXPECT_EQ(g.eski_id, db.tek_deger("SELECT id FROM gecmis_dagitimlar")->tam());
     EXPECT_EQ(g.ham_ogrenciler,
-              (std::vector<OgrenciSatiri>{
+              (std::vector<ogrenci_kayitlari::SinifliOgrenci>{
                   {o1, "501", "Zeynep Çelik", std::nullopt, "10-A", "En Ön Sıra", std::nullopt},
                   {o2, "12", "Ahmet Şen", "Erkek", "9-A", "Normal", "Sınıf Sınavı"},
                   {o6, "16", "Boş Metin Durum", "Kız", "9-B", "", "Fizik"},

@@ -200,6 +200,23 @@ TEST_F(Pano, MudurVeYardimciUnvanlari) {
     EXPECT_EQ(unvan("BURAK ÖZ"), "Öğretmen");
 }
 
+// Okunamayan tablo kartları "analiz ediliyor" ya da eski sayılarla bırakmaz: "Hata" bildirimi gerekçesiyle çıkar.
+TEST_F(Pano, OkunamayanTablodaHataBildirimi) {
+    for (const char* tablo : {"ogrenciler", "salon_siralar", "ogretmenler", "gecmis_dagitimlar"}) {
+        SCOPED_TRACE(tablo);
+        kit::test::UyariYakalayici uyarilar;
+        AnaPanoEkrani p(&kap);
+        calistir(std::string("ALTER TABLE ") + tablo + " RENAME TO yedek");
+        p.durumu_analiz_et();
+        EXPECT_EQ(p.kartlar["ogrenci"].lbl_durum->text(), "Veriler analiz ediliyor...");
+        ASSERT_EQ(uyarilar.sayi(), 1);
+        EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
+        EXPECT_EQ(uyarilar.son().mesaj,
+                  QStringLiteral("Pano bilgileri okunamadı:\nno such table: ") + QString::fromUtf8(tablo));
+        calistir(std::string("ALTER TABLE yedek RENAME TO ") + tablo);
+    }
+}
+
 TEST_F(Pano, OgrenciGuncellemeDosyaSecilmezseHicbirSeyYapmaz) {
     kit::test::MesajYakalayici kutular;
     kit::test::DosyaSeciciYakalayici secici;

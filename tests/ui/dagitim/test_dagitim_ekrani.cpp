@@ -654,7 +654,7 @@ TEST(DagitimKurallari, RaporMetniVeGunAdi) {
 TEST(DagitimKurallari, OgrenciKayitlariSepettenKurulur) {
     auto k = [](std::vector<std::string> s, const char* d) { return SepetKalemi{std::move(s), DersKaydi{1, d, 2, 1}}; };
     const std::vector<SepetKalemi> sepet{k({"9-A"}, "MATEMATİK"), k({"9-B", "9-A"}, "FİZİK")};
-    const std::vector<OgrenciSatiri> ham{
+    const std::vector<ogrenci_kayitlari::SinifliOgrenci> ham{
         {1, "7", "A", "Erkek", "9-A", "Normal", "Sınıf Sınavı"},
         {2, "8", "B", std::nullopt, "9-B", "En Ön Sıra", std::nullopt},
         {3, "9", "C", "Kız", "10-A", "Normal", "KİMYA"},   // sepette olmayan sınıf: atlanır

@@ -510,6 +510,49 @@ TEST(DersYonetimEkrani, BozulanYazmaHataVeKayitliDegerGeriGelir) {
     EXPECT_EQ(sayi("SELECT zorluk FROM dersler WHERE id = ?", {o.fizik}), 2);
 }
 
+// Okunamayan veritabanı: listeler boş görünüp "hiç ders yok" demez; "Hata"
+// bildirimi neyin okunamadığını ve veritabanının nedenini söyler.
+TEST(DersYonetimEkrani, OkunamayanListeHataBildirir) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    calistir("ALTER TABLE siniflar RENAME TO siniflar_yedek");
+    {
+        E e;
+        EXPECT_TRUE(e.siniflar().empty());
+        ASSERT_EQ(uyarilar.sayi(), 1);
+        EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
+        EXPECT_EQ(uyarilar.son().mesaj, QStringLiteral("Sınıf listesi okunamadı:\nno such table: siniflar"));
+    }
+    calistir("ALTER TABLE siniflar_yedek RENAME TO siniflar");
+
+    EkranKur k;
+    E& e = k.e;
+    ASSERT_EQ(e.siniflar().size(), 3u);
+    uyarilar.temizle();
+    calistir("ALTER TABLE dersler RENAME TO dersler_yedek");
+    e.tum_dersler_butonu()->click();
+    EXPECT_TRUE(e.ders_satirlari().empty());
+    ASSERT_EQ(uyarilar.sayi(), 1);
+    EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
+    EXPECT_EQ(uyarilar.son().mesaj, QStringLiteral("Ders listesi okunamadı:\nno such table: dersler"));
+
+    // Sınıf görünümü: hem ders menüsü hem müfredat okunamaz.
+    uyarilar.temizle();
+    sinif_butonu(e, "9-A")->click();
+    EXPECT_TRUE(e.mufredat_satirlari().empty());
+    ASSERT_EQ(uyarilar.sayi(), 2);
+    EXPECT_EQ(uyarilar.kayitlar()[0].mesaj, QStringLiteral("Ders listesi okunamadı:\nno such table: dersler"));
+    EXPECT_EQ(uyarilar.kayitlar()[1].baslik, QStringLiteral("Hata"));
+    EXPECT_EQ(uyarilar.kayitlar()[1].mesaj, QStringLiteral("Sınıf müfredatı okunamadı:\nno such table: dersler"));
+
+    // Veritabanı düzelince aynı ekran yine okur.
+    calistir("ALTER TABLE dersler_yedek RENAME TO dersler");
+    uyarilar.temizle();
+    sinif_butonu(e, "9-A")->click();
+    EXPECT_EQ(e.mufredat_satirlari().size(), 3u);
+    EXPECT_EQ(uyarilar.sayi(), 0);
+}
+
 TEST(DersYonetimEkrani, KayitDefterindenKurulur) {
     Ortam o;
     auto uretici = ekran_bul("ders");

@@ -272,3 +272,41 @@ TEST_F(KisiselSinavEkraniTest, GoruntuleyiciYoksaOrtakIleti) {
     ASSERT_GE(mesajlar.sayi(), 2);
     EXPECT_EQ(mesajlar.kayitlar()[mesajlar.sayi() - 2].baslik, QStringLiteral("Başarılı"));
 }
+
+// Okunamayan dağıtım ya da şablon tablosu boş liste gibi görünmez: "Hata" kutusu gerekçesiyle çıkar.
+TEST_F(KisiselSinavEkraniTest, OkunamayanTablodaHataKutusu) {
+    auto boz = [](const char* tablo, const char* yeni) {
+        vt::Baglanti db;
+        db.calistir(std::string("ALTER TABLE ") + tablo + " RENAME TO " + yeni);
+    };
+    kit::test::MesajYakalayici mesajlar(true);
+    auto hata_var = [&](const char* bas) {
+        for (const auto& m : mesajlar.kayitlar())
+            if (m.baslik == QStringLiteral("Hata") && m.mesaj.startsWith(QString::fromUtf8(bas)) &&
+                m.mesaj.contains(QStringLiteral("no such table")))
+                return true;
+        return false;
+    };
+    {
+        boz("gecmis_dagitimlar", "dagitim_yedek");
+        KisiselSinavEkrani ekran;
+        EXPECT_EQ(ekran.dagitim_butonu(KAYIT), nullptr);
+        EXPECT_TRUE(hata_var("Kayıtlı dağıtımlar okunamadı:\n"));
+        boz("dagitim_yedek", "gecmis_dagitimlar");
+    }
+    mesajlar.temizle();
+    KisiselSinavEkrani ekran;
+    ekran.show();
+    ASSERT_NE(ekran.dagitim_butonu(KAYIT), nullptr);
+    EXPECT_EQ(mesajlar.sayi(), 0);
+    ekran.dagitim_sec(KAYIT);
+    ASSERT_NE(ekran.ders_butonu(QStringLiteral("11 MATEMATİK")), nullptr);
+
+    boz("kisisel_sinav_sablonlari", "sablon_yedek");
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    EXPECT_TRUE(hata_var("Sınav kağıdı şablonu okunamadı:\n"));
+    mesajlar.temizle();
+    ekran.dagitim_sec(KAYIT);
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("Hata"));
+}

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -405,3 +406,36 @@ TEST(OgrenciYonetimEkrani, KayitDefterindenKurulur) {
 }
 
 }  // namespace
+
+// Okunamayan tablo boş liste gibi görünmez: "Hata" bildirimi gerekçesiyle çıkar.
+TEST(OgrenciYonetimEkrani, OkunamayanTablodaHataBildirimi) {
+    struct Durum {
+        const char* tablo;
+        const char* baslik;   // bildirim metninin başı
+        bool sinif_secilir;
+    };
+    for (const Durum& d : {Durum{"siniflar", "Sınıf listesi okunamadı:\n", false},
+                           Durum{"dersler", "Ders listesi okunamadı:\n", false},
+                           Durum{"ogrenciler", "Sınıfın öğrencileri okunamadı:\n", true}}) {
+        SCOPED_TRACE(d.tablo);
+        Ortam o;
+        kit::test::UyariYakalayici uyarilar;
+        std::unique_ptr<OgrenciYonetimEkrani> e;
+        if (!d.sinif_secilir) {
+            { vt::Baglanti db; db.calistir(std::string("ALTER TABLE ") + d.tablo + " RENAME TO yedek"); }
+            e = std::make_unique<OgrenciYonetimEkrani>();
+        } else {
+            e = std::make_unique<OgrenciYonetimEkrani>();
+            e->show();
+            sinif_tikla(*e, "10-B");
+            ASSERT_EQ(e->satirlar().size(), 1u);
+            { vt::Baglanti db; db.calistir(std::string("ALTER TABLE ") + d.tablo + " RENAME TO yedek"); }
+            sinif_tikla(*e, "9-A");
+            EXPECT_TRUE(e->satirlar().empty()) << "önceki sınıfın satırları kalmaz";
+        }
+        ASSERT_EQ(uyarilar.sayi(), 1);
+        EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
+        EXPECT_TRUE(uyarilar.son().mesaj.startsWith(QString::fromUtf8(d.baslik))) << uyarilar.son().mesaj.toStdString();
+        EXPECT_TRUE(uyarilar.son().mesaj.contains(QStringLiteral("no such table"))) << uyarilar.son().mesaj.toStdString();
+    }
+}

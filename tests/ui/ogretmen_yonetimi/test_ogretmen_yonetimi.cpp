@@ -381,6 +381,45 @@ TEST(OgretmenYonetimEkrani, BozulanYazmaHataVeKayitliDeger) {
     EXPECT_EQ(e.hucre_metni("PAZARTESİ", "1"), QStringLiteral("9-B"));
 }
 
+// Okunamayan veritabanı: liste, matris ve sınıf seçimi boş görünüp "kayıt
+// yok" demez; kutu neyin okunamadığını ve veritabanının nedenini söyler.
+TEST(OgretmenYonetimEkrani, OkunamayanVeriHataGosterir) {
+    Ortam o;
+    kit::test::MesajYakalayici kutular;
+    calistir("ALTER TABLE ogretmenler RENAME COLUMN adi_soyadi TO ad");
+    {
+        EkranKur k;
+        EXPECT_TRUE(k.e.ogretmen_butonlari().empty());
+        EXPECT_EQ(k.e.bos_liste_etiketi(), nullptr);
+        ASSERT_EQ(kutular.sayi(), 1);
+        EXPECT_EQ(kutular.son().baslik, QStringLiteral("Hata"));
+        EXPECT_EQ(kutular.son().tip, QStringLiteral("error"));
+        EXPECT_EQ(kutular.son().mesaj,
+                  QStringLiteral("Öğretmen listesi yüklenirken veritabanı hatası:\nno such column: adi_soyadi"));
+    }
+    calistir("ALTER TABLE ogretmenler RENAME COLUMN ad TO adi_soyadi");
+
+    EkranKur k;
+    E& e = k.e;
+    ASSERT_EQ(e.ogretmen_butonlari().size(), 3u);
+    kutular.temizle();
+    calistir("ALTER TABLE siniflar RENAME TO siniflar_yedek");
+    ogretmen_butonu(e, o.a)->click();
+    QTest::mouseClick(e.hucre("SALI", "1"), Qt::LeftButton);
+    ASSERT_EQ(kutular.sayi(), 1);
+    EXPECT_EQ(kutular.son().baslik, QStringLiteral("Hata"));
+    EXPECT_EQ(kutular.son().mesaj, QStringLiteral("Sınıf listesi okunamadı:\nno such table: siniflar"));
+    ASSERT_TRUE(e.dialog_duzenle());
+    EXPECT_EQ(e.duzenle_secimi()->count(), 1);
+
+    calistir("ALTER TABLE ogretmen_program RENAME TO program_yedek");
+    ogretmen_butonu(e, o.b)->click();
+    ASSERT_EQ(kutular.sayi(), 2);
+    EXPECT_EQ(kutular.son().baslik, QStringLiteral("Veri Hatası"));
+    EXPECT_EQ(kutular.son().mesaj,
+              QStringLiteral("Öğretmen programı getirilirken hata oluştu:\nno such table: ogretmen_program"));
+}
+
 TEST(OgretmenYonetimEkrani, KayitDefterindenKurulur) {
     Ortam o;
     auto uretici = ekran_bul("ogretmen");

@@ -904,3 +904,17 @@ TEST(ArsivListesi, ArsivDisindakiDosyaSilinmez) {
 }
 
 }  // namespace
+
+// Okunamayan kayıt listesi "kayıt yok" gibi görünmez: "Hata" bildirimi gerekçesiyle çıkar.
+TEST(RaporEkrani, OkunamayanKayitListesindeHataBildirimi) {
+    Ortam o;
+    { vt::Baglanti db; db.calistir("ALTER TABLE gecmis_dagitimlar RENAME TO dagitim_yedek"); }
+    UyariYakalayici u;
+    RaporEkrani e;
+    ASSERT_TRUE(test::bekle_ki([&] { return u.sayi() > 0; }));   // liste yükleme zamanlayıcısında okunur
+    EXPECT_TRUE(e.kayit_butonlar.empty());
+    ASSERT_EQ(u.sayi(), 1);
+    EXPECT_EQ(u.son().baslik, "Hata");
+    EXPECT_TRUE(u.son().mesaj.startsWith("Geçmiş dağıtımlar yüklenemedi:\n")) << u.son().mesaj.toStdString();
+    EXPECT_TRUE(u.son().mesaj.contains("no such table")) << u.son().mesaj.toStdString();
+}

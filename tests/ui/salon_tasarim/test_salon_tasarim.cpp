@@ -473,3 +473,37 @@ TEST(SalonTasarimEkrani, KayitDefterindenAnaPencereninPlaniyla) {
 }
 
 }  // namespace
+
+// Okunamayan salon verisi boş liste ya da kayıtsız plan gibi görünmez: "Hata" bildirimi gerekçesiyle çıkar.
+TEST(SalonTasarimEkrani, OkunamayanTablodaHataBildirimi) {
+    struct Durum {
+        const char* tablo;
+        const char* baslik;        // bildirim metninin başı
+        bool salon_secilir;        // tablo salon seçilmeden hemen önce bozulur
+    };
+    for (const Durum& d : {Durum{"salonlar", "Salon listesi okunamadı:\n", false},
+                           Durum{"salon_siralar", "Salon planları okunamadı:\n", false},
+                           Durum{"salon_siralar", "Salon planı okunamadı:\n", true},
+                           Durum{"siniflar", "Salonun sınıfı okunamadı:\n", true}}) {
+        SCOPED_TRACE(std::string(d.tablo) + (d.salon_secilir ? " (seçim)" : " (liste)"));
+        Ortam o;
+        kit::test::UyariYakalayici uyarilar;
+        auto boz = [&] { vt::Baglanti db; db.calistir(std::string("ALTER TABLE ") + d.tablo + " RENAME TO yedek"); };
+        if (!d.salon_secilir) boz();
+        SalonTasarimEkrani e;
+        e.show();
+        if (d.salon_secilir) {
+            ASSERT_EQ(uyarilar.sayi(), 0);
+            boz();
+            salon_tikla(e, "LAB");   // sınıfı olmayan salon
+        } else if (std::string(d.tablo) == "salonlar") {
+            EXPECT_TRUE(e.salon_butonlari().empty());
+        }
+        if (std::string(d.tablo) == "siniflar")
+            EXPECT_FALSE(e.sil_butonu()->isVisible()) << "sınıfın dersliği olabilecek salon silinmeye önerilmez";
+        ASSERT_EQ(uyarilar.sayi(), 1) << "bir işlemde tek bildirim";
+        EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));
+        EXPECT_TRUE(uyarilar.son().mesaj.startsWith(QString::fromUtf8(d.baslik))) << uyarilar.son().mesaj.toStdString();
+        EXPECT_TRUE(uyarilar.son().mesaj.contains(QStringLiteral("no such table"))) << uyarilar.son().mesaj.toStdString();
+    }
+}

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QPushButton>
@@ -134,8 +135,8 @@ TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
     kit::test::MesajYakalayici mesajlar;
     E e;
     // Sınıflar veritabanı sırasıyla; sınav dışı ders listede yok.
-    EXPECT_EQ(e.tum_siniflar, (std::vector<std::string>{"HZ-A", "9-A", "9-B", "10-A", "11-A", "12-A"}));
-    ASSERT_EQ(e.ders_data.size(), 3u);
+    EXPECT_EQ(e.takvim().siniflar(), (std::vector<std::string>{"HZ-A", "9-A", "9-B", "10-A", "11-A", "12-A"}));
+    ASSERT_EQ(e.takvim().dersler().size(), 3u);
     EXPECT_EQ(e.cb_ders->itemText(0), E::TUM_MUFREDAT);
     EXPECT_EQ(e.cb_ders->itemText(1), "FİZİK (Z2)");
 
@@ -143,9 +144,9 @@ TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
     isaretle(e, {"9-A", "9-B", "10-A"});
     e.cb_ders->setCurrentText("FİZİK (Z2)");
     e.sepete_ekle();
-    ASSERT_EQ(e.sepet.size(), 2u);
-    EXPECT_EQ(e.sepet[0].siniflar, (std::vector<std::string>{"9-B"}));
-    EXPECT_EQ(e.sepet[1].siniflar, (std::vector<std::string>{"10-A"}));
+    ASSERT_EQ(e.takvim().sepet().size(), 2u);
+    EXPECT_EQ(e.takvim().sepet()[0].siniflar, (std::vector<std::string>{"9-B"}));
+    EXPECT_EQ(e.takvim().sepet()[1].siniflar, (std::vector<std::string>{"10-A"}));
     EXPECT_EQ(uyarilar.son().baslik, "Başarılı");
     EXPECT_EQ(uyarilar.son().mesaj,
               "'FİZİK' dersi 2 sınıf için (2 grup halinde) sepete eklendi.\n\nŞu sınıfların müfredatında yok:\n9-A");
@@ -156,17 +157,17 @@ TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
     e.sepete_ekle();
     EXPECT_EQ(uyarilar.son().baslik, "Mükerrer Kayıt");
     EXPECT_NE(uyarilar.son().mesaj.indexOf("9-B, 10-A"), -1);
-    EXPECT_EQ(e.sepet.size(), 2u);
+    EXPECT_EQ(e.takvim().sepet().size(), 2u);
 
     // Tüm müfredat: zaten sepette olanlar sessizce atlanır.
     isaretle(e, {"HZ-A", "9-A"});
     e.cb_ders->setCurrentIndex(0);
     e.sepete_ekle();
     // MATEMATİK ve TDE için 9 ve HZ (999) seviyeleri: dört kalem daha.
-    ASSERT_EQ(e.sepet.size(), 6u);
+    ASSERT_EQ(e.takvim().sepet().size(), 6u);
     // Çizim sırası: seviye, sonra dersin Türkçe sırası; HZ en sonda.
     std::vector<std::string> sira;
-    for (const auto& k : e.sepet) sira.push_back(k.siniflar.front() + "/" + k.ders.ad);
+    for (const auto& k : e.takvim().sepet()) sira.push_back(k.siniflar.front() + "/" + k.ders.ad);
     EXPECT_EQ(sira, (std::vector<std::string>{"9-B/FİZİK", "9-A/MATEMATİK", "9-A/TÜRK DİLİ VE EDEBİYATI", "10-A/FİZİK",
                                               "HZ-A/MATEMATİK", "HZ-A/TÜRK DİLİ VE EDEBİYATI"}));
 
@@ -175,7 +176,7 @@ TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
     for (unsigned char ch : saklanan) ASSERT_LT(ch, 0x80);
     EXPECT_NE(saklanan.find("\"F\\u0130Z\\u0130K\""), std::string::npos);
     EXPECT_EQ(saklanan.rfind("[{\"siniflar\": [\"9-B\"], \"ders\": {\"id\": ", 0), 0u) << saklanan;
-    EXPECT_EQ(sepet_json_oku(saklanan), e.sepet);
+    EXPECT_EQ(sepet_json_oku(saklanan), e.takvim().sepet());
     // Python'un json.dumps çıktısıyla aynı biçim (küçük harfli \u kaçışı, ", " ve ": ").
     EXPECT_NE(saklanan.find("{\"siniflar\": [\"9-A\"], \"ders\": {\"id\": " + std::to_string(o.tde) +
                             ", \"ad\": \"T\\u00dcRK D\\u0130L\\u0130 VE EDEB\\u0130YATI\", \"zorluk\": 2, \"ortak_sinav\": 1}}"),
@@ -185,22 +186,22 @@ TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
     // Yeni ekran sepeti ayardan aynen okur.
     {
         E ikinci;
-        EXPECT_EQ(ikinci.sepet, e.sepet);
+        EXPECT_EQ(ikinci.takvim().sepet(), e.takvim().sepet());
     }
     // Silme; sonuncusu da gidince "[]".
     e.sepetten_sil(99);
-    EXPECT_EQ(e.sepet.size(), 6u);
+    EXPECT_EQ(e.takvim().sepet().size(), 6u);
     e.sepetten_sil(0);
     EXPECT_EQ(uyarilar.son().mesaj, "'FİZİK' dersi 9-B sepetinden silindi.");
     mesajlar.yanitla({true});
     e.sepeti_temizle();
-    EXPECT_TRUE(e.sepet.empty());
+    EXPECT_TRUE(e.takvim().sepet().empty());
     EXPECT_EQ(ayar_getir("sinav_sepeti", ""), "[]");
 
     // Okunamayan saklı sepet: boş sepet, metin yerinde kalır.
     ayar_kaydet("sinav_sepeti", std::string("{bozuk"));
     E ucuncu;
-    EXPECT_TRUE(ucuncu.sepet.empty());
+    EXPECT_TRUE(ucuncu.takvim().sepet().empty());
     EXPECT_EQ(ayar_getir("sinav_sepeti", ""), "{bozuk");
 }
 
@@ -221,31 +222,31 @@ TEST(SinavProgramiEkrani, UretimIscideIzgarayiDoldurur) {
     isaretle(e, {"9-A", "9-B", "10-A", "11-A", "12-A"});
     e.cb_ders->setCurrentIndex(0);
     e.sepete_ekle();
-    const auto sepet_once = e.sepet;
+    const auto sepet_once = e.takvim().sepet();
     e.cb_gun->setCurrentText("15");
     e.cb_ay->setCurrentText("01");
     e.cb_yil->setCurrentText("2024");
     e.programi_olustur();
     ASSERT_EQ(ilerleme.sayi(), 1);
-    ASSERT_TRUE(test::bekle_ki([&] { return !e.current_schedule.empty(); }));
+    ASSERT_TRUE(test::bekle_ki([&] { return !e.takvim().oturumlar().empty(); }));
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
     EXPECT_EQ(gorulen, sepet_once);
-    EXPECT_EQ(e.sepet, sepet_once);
+    EXPECT_EQ(e.takvim().sepet(), sepet_once);
     ASSERT_GE(mesajlar.sayi(), 1);
     EXPECT_EQ(mesajlar.son().baslik, "Başarılı");
     // Oturumlar haftanın saat etiketlerini taşır, tarih ve saat sırasındadır.
-    for (const auto& s : e.current_schedule) {
+    for (const auto& s : e.takvim().oturumlar()) {
         EXPECT_TRUE(s.saat == "2. Ders" || s.saat == "6. Ders" || s.saat == "3. Ders" || s.saat == "7. Ders") << s.saat;
         EXPECT_EQ(s.gun, E::_cached_gun_bul(s.tarih));
         EXPECT_FALSE(s.events.empty());
     }
-    EXPECT_EQ(e.current_schedule.front().tarih, "15.01.2024");
-    EXPECT_FALSE(e.aktif_program_adi);
+    EXPECT_EQ(e.takvim().oturumlar().front().tarih, "15.01.2024");
+    EXPECT_FALSE(e.takvim().aktif_program_adi());
     ASSERT_TRUE(e._last_dims);
     EXPECT_EQ(e._last_dims->c, 115);
     EXPECT_EQ(e._last_dims->r, 80);
     // Her sınıf sütunu her satırda bir hücre; dolu hücre kendi dersinin adını taşır.
-    EXPECT_EQ(e.main_canvas->ogeler().size(), e.current_schedule.size() * e.tum_siniflar.size());
+    EXPECT_EQ(e.main_canvas->ogeler().size(), e.takvim().oturumlar().size() * e.takvim().siniflar().size());
     EXPECT_TRUE(e.main_canvas->isVisible());
     EXPECT_TRUE(e.edit_frame->isVisible());
     E::planlayici_kancasi_kur(eski);
@@ -258,10 +259,9 @@ TEST(SinavProgramiEkrani, UretimHatasiGosterilirOncekiTakvimKalir) {
     std::string atilacak;
     auto eski = E::planlayici_kancasi_kur([&](auto&&...) -> std::vector<SinavGunu> { throw std::runtime_error(atilacak); });
     E e;
-    e.sepet = {{{"9-A"}, DersKaydi{1, "MATEMATİK", 3, 1}}};
-    e.current_schedule = ornek_takvim();
-    e.aktif_program_adi = "I. Dönem 1. Yazılı Sınav Takvimi";
-    const auto once = e.current_schedule;
+    e.takvim().sepeti_ayarla({{{"9-A"}, DersKaydi{1, "MATEMATİK", 3, 1}}});
+    e.takvim().yeni_takvim(ornek_takvim(), "I. Dönem 1. Yazılı Sınav Takvimi");
+    const auto once = e.takvim().oturumlar();
 
     atilacak = "Takvime sığmayan gruplar:\n❌ 9-A MATEMATİK";
     e.programi_olustur();
@@ -276,11 +276,11 @@ TEST(SinavProgramiEkrani, UretimHatasiGosterilirOncekiTakvimKalir) {
     ASSERT_TRUE(test::bekle_ki([&] { return uyarilar.sayi() == 1; }));
     EXPECT_EQ(uyarilar.son().baslik, "Yerleşim Hatası");
     EXPECT_EQ(uyarilar.son().sure, 6000);
-    EXPECT_EQ(e.current_schedule, once);
-    EXPECT_EQ(e.aktif_program_adi, "I. Dönem 1. Yazılı Sınav Takvimi");
+    EXPECT_EQ(e.takvim().oturumlar(), once);
+    EXPECT_EQ(e.takvim().aktif_program_adi(), "I. Dönem 1. Yazılı Sınav Takvimi");
 
     // Girdi denetimleri: boş sepet, geçersiz başlangıç tarihi (sessiz).
-    e.sepet.clear();
+    e.takvim().sepeti_bosalt();
     e.programi_olustur();
     EXPECT_EQ(uyarilar.son().mesaj, "Lütfen sepete en az bir sınıf/ders ataması ekleyin!");
     E::planlayici_kancasi_kur(eski);
@@ -294,11 +294,11 @@ TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
     // Aynı tarih ve saatin iki satırı tek oturum olur; "Yeni Saat" satırı kaydı engeller.
     auto t = ornek_takvim();
     t.push_back({"15.01.2024", "Pazartesi", "2. Ders", {grup({"11-A"}, "MATEMATİK", 10)}});
-    e.current_schedule = t;
+    e.takvim().oturumlari_ayarla(t);
     e.tabloyu_yenile();
-    ASSERT_EQ(e.current_schedule.size(), 3u);
-    ASSERT_EQ(e.current_schedule[0].events.size(), 3u);
-    EXPECT_EQ(e.current_schedule[0].events[2].siniflar, (std::vector<std::string>{"11-A"}));
+    ASSERT_EQ(e.takvim().oturumlar().size(), 3u);
+    ASSERT_EQ(e.takvim().oturumlar()[0].events.size(), 3u);
+    EXPECT_EQ(e.takvim().oturumlar()[0].events[2].siniflar, (std::vector<std::string>{"11-A"}));
 
     e.yeni_slot_ekle();
     e.programi_kaydet();
@@ -314,31 +314,32 @@ TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
     EXPECT_EQ(mesajlar.kayitlar().front().baslik, "Dağılım Dengesi Uyarısı");
     EXPECT_NE(mesajlar.kayitlar().front().mesaj.indexOf("• 15.01.2024 - 6. Ders -> Sadece 1 farklı ders var (En az 3 olmalı)\n   TÜRK DİLİ VE EDEBİYATI (10 Öğr.)"), -1);
     const std::string ad = "II. Dönem 3. Yazılı Sınav Takvimi";
-    EXPECT_EQ(e.aktif_program_adi, ad);
+    EXPECT_EQ(e.takvim().aktif_program_adi(), ad);
     EXPECT_EQ(CizelgeKayitlari::kayitli_program_adlarini_getir(), std::vector<std::string>{ad});
 
     // Yeni ekranda yükleme: oturumlar ve gruplar aynı sırada; ders kaydı güncel listeden.
     // Grupsuz oturumun saklanacak satırı yoktur; yüklemede gelmez.
-    std::erase_if(e.current_schedule, [](const TakvimOturumu& s) { return s.events.empty(); });
+    auto beklenen = e.takvim().oturumlar();
+    std::erase_if(beklenen, [](const TakvimOturumu& s) { return s.events.empty(); });
     E y;
     y.cb_donem->setCurrentText("I. Dönem");
     y.kayitli_program_secildi(QString::fromStdString(ad));
     EXPECT_EQ(uyarilar.son().mesaj, QString::fromStdString("'" + ad + "' takvimi başarıyla yüklendi."));
-    ASSERT_EQ(y.current_schedule.size(), e.current_schedule.size());
-    for (size_t i = 0; i < e.current_schedule.size(); ++i) {
-        EXPECT_EQ(y.current_schedule[i].tarih, e.current_schedule[i].tarih);
-        EXPECT_EQ(y.current_schedule[i].saat, e.current_schedule[i].saat);
-        EXPECT_EQ(y.current_schedule[i].gun, e.current_schedule[i].gun);
-        ASSERT_EQ(y.current_schedule[i].events.size(), e.current_schedule[i].events.size());
-        for (size_t j = 0; j < e.current_schedule[i].events.size(); ++j) {
-            EXPECT_EQ(y.current_schedule[i].events[j].siniflar, e.current_schedule[i].events[j].siniflar);
-            EXPECT_EQ(y.current_schedule[i].events[j].ders.ad, e.current_schedule[i].events[j].ders.ad);
+    ASSERT_EQ(y.takvim().oturumlar().size(), beklenen.size());
+    for (size_t i = 0; i < beklenen.size(); ++i) {
+        EXPECT_EQ(y.takvim().oturumlar()[i].tarih, beklenen[i].tarih);
+        EXPECT_EQ(y.takvim().oturumlar()[i].saat, beklenen[i].saat);
+        EXPECT_EQ(y.takvim().oturumlar()[i].gun, beklenen[i].gun);
+        ASSERT_EQ(y.takvim().oturumlar()[i].events.size(), beklenen[i].events.size());
+        for (size_t j = 0; j < beklenen[i].events.size(); ++j) {
+            EXPECT_EQ(y.takvim().oturumlar()[i].events[j].siniflar, beklenen[i].events[j].siniflar);
+            EXPECT_EQ(y.takvim().oturumlar()[i].events[j].ders.ad, beklenen[i].events[j].ders.ad);
         }
     }
-    EXPECT_EQ(y.current_schedule[0].events[0].ders.id, o.mat);
+    EXPECT_EQ(y.takvim().oturumlar()[0].events[0].ders.id, o.mat);
     EXPECT_EQ(y.cb_donem->currentText(), "II. Dönem");
     EXPECT_EQ(y.cb_yazili->currentText(), "3. Yazılı");
-    EXPECT_EQ(y.aktif_program_adi, ad);
+    EXPECT_EQ(y.takvim().aktif_program_adi(), ad);
 
     // Değişmeden yeniden kaydetmek yalnız "Güncelle" sorusunu sorar; "Hayır" bir şey değiştirmez.
     mesajlar.temizle();
@@ -364,9 +365,9 @@ TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
     }
     E z;
     z.kayitli_program_secildi("II. Dönem 4. Yazılı Sınav Takvimi");
-    ASSERT_FALSE(z.current_schedule.empty());
-    ASSERT_GE(z.current_schedule[0].events.size(), 2u);
-    const auto& fizik = z.current_schedule[0].events[1].ders;
+    ASSERT_FALSE(z.takvim().oturumlar().empty());
+    ASSERT_GE(z.takvim().oturumlar()[0].events.size(), 2u);
+    const auto& fizik = z.takvim().oturumlar()[0].events[1].ders;
     EXPECT_EQ(fizik.ad, "FİZİK");
     EXPECT_EQ(fizik.id, 9999);
     EXPECT_FALSE(fizik.ortak_sinav);
@@ -374,7 +375,7 @@ TEST(SinavProgramiEkrani, KaydetVeYenidenYukleSirayiKorur) {
     // Silme: onaydan sonra ızgara boş, ad listede yok.
     mesajlar.yanitla({true});
     z.kayitli_program_sil();
-    EXPECT_TRUE(z.current_schedule.empty());
+    EXPECT_TRUE(z.takvim().oturumlar().empty());
     EXPECT_TRUE(CizelgeKayitlari::kayitli_program_adlarini_getir().empty());
     EXPECT_FALSE(z.main_canvas->isVisible());
 }
@@ -398,7 +399,7 @@ TEST(SinavProgramiEkrani, SinifListesiBosSatirYuklenmez) {
         E e;
         e.kayitli_program_secildi(QString::fromStdString(saglam));
         ASSERT_EQ(uyarilar.son().baslik, "Başarılı");
-        const auto once = e.current_schedule;
+        const auto once = e.takvim().oturumlar();
         const QString yazili = e.cb_yazili->currentText();
         uyarilar.temizle();
 
@@ -408,8 +409,8 @@ TEST(SinavProgramiEkrani, SinifListesiBosSatirYuklenmez) {
         EXPECT_EQ(uyarilar.son().baslik, "Hata");
         EXPECT_EQ(uyarilar.son().mesaj,
                   "Takvim yüklenirken hata oluştu:\n15.01.2024 - 2. Ders oturumundaki 'FİZİK' sınavının sınıf listesi boş.");
-        EXPECT_EQ(e.current_schedule, once);
-        EXPECT_EQ(e.aktif_program_adi, saglam);
+        EXPECT_EQ(e.takvim().oturumlar(), once);
+        EXPECT_EQ(e.takvim().aktif_program_adi(), saglam);
         EXPECT_EQ(e.cb_load_program->currentText(), QString::fromStdString(saglam));
         EXPECT_EQ(e.cb_yazili->currentText(), yazili);
     }
@@ -422,9 +423,9 @@ TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
     E e;
     e.geri_al();
     EXPECT_EQ(uyarilar.son().mesaj, "Geri alınacak bir işlem bulunmuyor.");
-    e.current_schedule = ornek_takvim();
+    e.takvim().oturumlari_ayarla(ornek_takvim());
     e.tabloyu_yenile();
-    const auto once = e.current_schedule;
+    const auto once = e.takvim().oturumlar();
 
     // İkinci satırı (6. Ders) birinci satırın saatine taşı: 9-A çakışır.
     e.satir_duzenle(1);
@@ -432,8 +433,8 @@ TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
     e.cb_edit_saat->setCurrentText("2. Ders");
     e.secili_satiri_guncelle();
     EXPECT_EQ(uyarilar.son().baslik, "Çakışma Hatası");
-    EXPECT_EQ(e.current_schedule, once);
-    EXPECT_TRUE(e.gecmis_adimlar.empty());
+    EXPECT_EQ(e.takvim().oturumlar(), once);
+    EXPECT_TRUE(e.takvim().gecmis().empty());
 
     // Geçersiz tarih reddedilir.
     e.cb_edit_gun->setCurrentText("31");
@@ -446,12 +447,12 @@ TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
     e.cb_edit_ay->setCurrentText("01");
     e.cb_edit_saat->setCurrentText("3. Ders");
     e.secili_satiri_guncelle();
-    ASSERT_EQ(e.current_schedule.size(), 3u);
-    EXPECT_EQ(e.current_schedule[2].tarih, "17.01.2024");
-    EXPECT_EQ(e.current_schedule[2].gun, "Çarşamba");
-    EXPECT_EQ(e.current_schedule[2].saat, "3. Ders");
-    EXPECT_FALSE(e.secili_satir_id);
-    EXPECT_EQ(e.gecmis_adimlar.size(), 1u);
+    ASSERT_EQ(e.takvim().oturumlar().size(), 3u);
+    EXPECT_EQ(e.takvim().oturumlar()[2].tarih, "17.01.2024");
+    EXPECT_EQ(e.takvim().oturumlar()[2].gun, "Çarşamba");
+    EXPECT_EQ(e.takvim().oturumlar()[2].saat, "3. Ders");
+    EXPECT_FALSE(e.takvim().secili_satir());
+    EXPECT_EQ(e.takvim().gecmis().size(), 1u);
 
     // Dolu bir oturumla birleştirme sorulur; "Evet" ile iki satır tek satır olur.
     e.satir_duzenle(1);   // 16.01 boş satır
@@ -462,26 +463,28 @@ TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
     ASSERT_EQ(mesajlar.sayi(), 1);
     EXPECT_EQ(mesajlar.son().baslik, "Oturum Birleştirme");
     EXPECT_NE(mesajlar.son().mesaj.indexOf("Kapasite uygun (10/60)"), -1);
-    EXPECT_EQ(e.current_schedule.size(), 2u);
+    EXPECT_EQ(e.takvim().oturumlar().size(), 2u);
 
     // İki geri alma ilk duruma döner.
     e.geri_al();
     EXPECT_EQ(uyarilar.son().baslik, "Geri Alındı");
     e.geri_al();
-    EXPECT_EQ(e.current_schedule, once);
-    EXPECT_TRUE(e.gecmis_adimlar.empty());
+    EXPECT_EQ(e.takvim().oturumlar(), once);
+    EXPECT_TRUE(e.takvim().gecmis().empty());
 
     // Aynı durumun iki kopyası tek kayıt; 50 sınırı en eskiyi atar.
     e.gecmisi_kaydet();
     e.gecmisi_kaydet();
-    EXPECT_EQ(e.gecmis_adimlar.size(), 1u);
+    EXPECT_EQ(e.takvim().gecmis().size(), 1u);
     for (int i = 0; i < 60; ++i) {
-        e.current_schedule[0].gun = std::to_string(i);
+        auto t = e.takvim().oturumlar();
+        t[0].gun = std::to_string(i);
+        e.takvim().oturumlari_ayarla(t);
         e.gecmisi_kaydet();
     }
-    EXPECT_EQ(e.gecmis_adimlar.size(), 50u);
+    EXPECT_EQ(e.takvim().gecmis().size(), 50u);
     // İlk kopya + 60 değişiklik: en eski 11 kopya düşer.
-    EXPECT_EQ(e.gecmis_adimlar.front()[0].gun, "10");
+    EXPECT_EQ(e.takvim().gecmis().front()[0].gun, "10");
 }
 
 // Tarih menülerinin aralığı dışındaki (2024'ten önceki) bir satır: menüler
@@ -491,25 +494,25 @@ TEST(SinavProgramiEkrani, MenuAraligiDisindakiTarihinSaatiDegisir) {
     kit::test::UyariYakalayici uyarilar;
     kit::test::MesajYakalayici mesajlar(true);
     E e;
-    e.current_schedule = {{"05.01.2023", "Perşembe", "2. Ders", {grup({"9-A"}, "MATEMATİK", 10)}},
-                          {"06.01.2023", "Cuma", "2. Ders", {grup({"9-B"}, "FİZİK", 10)}}};
+    e.takvim().oturumlari_ayarla({{"05.01.2023", "Perşembe", "2. Ders", {grup({"9-A"}, "MATEMATİK", 10)}},
+                                  {"06.01.2023", "Cuma", "2. Ders", {grup({"9-B"}, "FİZİK", 10)}}});
     e.tabloyu_yenile();
 
     // Değişiklik yok: seçim bırakılır, hata yok.
     e.satir_duzenle(0);
     e.secili_satiri_guncelle();
     EXPECT_EQ(uyarilar.sayi(), 0);
-    EXPECT_FALSE(e.secili_satir_id);
+    EXPECT_FALSE(e.takvim().secili_satir());
 
     e.satir_duzenle(0);
     e.cb_edit_saat->setCurrentText("4. Ders");
     e.secili_satiri_guncelle();
     EXPECT_EQ(uyarilar.sayi(), 0) << (uyarilar.sayi() ? uyarilar.son().mesaj.toStdString() : "");
-    ASSERT_EQ(e.current_schedule.size(), 2u);
-    EXPECT_EQ(e.current_schedule[0].tarih, "05.01.2023");
-    EXPECT_EQ(e.current_schedule[0].gun, "Perşembe");
-    EXPECT_EQ(e.current_schedule[0].saat, "4. Ders");
-    EXPECT_FALSE(e.secili_satir_id);
+    ASSERT_EQ(e.takvim().oturumlar().size(), 2u);
+    EXPECT_EQ(e.takvim().oturumlar()[0].tarih, "05.01.2023");
+    EXPECT_EQ(e.takvim().oturumlar()[0].gun, "Perşembe");
+    EXPECT_EQ(e.takvim().oturumlar()[0].saat, "4. Ders");
+    EXPECT_FALSE(e.takvim().secili_satir());
 
     // Yıl menüden seçilince menünün değeri geçer; öteki oturumla birleşir.
     e.satir_duzenle(1);
@@ -518,13 +521,13 @@ TEST(SinavProgramiEkrani, MenuAraligiDisindakiTarihinSaatiDegisir) {
     e.secili_satiri_guncelle();
     ASSERT_EQ(mesajlar.sayi(), 1);
     EXPECT_EQ(mesajlar.son().baslik, "Oturum Birleştirme");
-    ASSERT_EQ(e.current_schedule.size(), 1u);
-    EXPECT_EQ(e.current_schedule[0].events.size(), 2u);
+    ASSERT_EQ(e.takvim().oturumlar().size(), 1u);
+    EXPECT_EQ(e.takvim().oturumlar()[0].events.size(), 2u);
     e.satir_duzenle(0);
     e.cb_edit_yil->setCurrentText("2025");
     e.secili_satiri_guncelle();
-    EXPECT_EQ(e.current_schedule[0].tarih, "05.01.2025");
-    EXPECT_EQ(e.current_schedule[0].gun, "Pazar");
+    EXPECT_EQ(e.takvim().oturumlar()[0].tarih, "05.01.2025");
+    EXPECT_EQ(e.takvim().oturumlar()[0].gun, "Pazar");
 }
 
 TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
@@ -535,46 +538,48 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     e.resize(1200, 800);
     e.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, test::BEKLEME_SINIRI_MS));
-    e.current_schedule = ornek_takvim();
+    e.takvim().oturumlari_ayarla(ornek_takvim());
     e.tabloyu_yenile();
     // Yenilemenin gecikmeli yeniden çizimleri bitsin.
     ASSERT_TRUE(test::zamanlayicilar_calissin(100));
-    ASSERT_EQ(e.current_schedule.size(), 3u);
-    ASSERT_EQ(e.current_schedule[0].events.size(), 2u);
+    ASSERT_EQ(e.takvim().oturumlar().size(), 3u);
+    ASSERT_EQ(e.takvim().oturumlar()[0].events.size(), 2u);
     SurukleBirakMotoru& m = *e.surukle_motoru;
 
     // 10-A FİZİK boş satıra taşınır; kaynak kendi diğer grubunu tutar.
-    const SinavGrubu fizik = e.current_schedule[0].events[1];
+    const SinavGrubu fizik = e.takvim().oturumlar()[0].events[1];
     EXPECT_TRUE(m.islem_tasi_veya_degistir(0, 2, fizik));
-    EXPECT_EQ(e.current_schedule[0].events.size(), 1u);
-    ASSERT_EQ(e.current_schedule[2].events.size(), 1u);
-    EXPECT_EQ(e.current_schedule[2].events[0], fizik);
+    EXPECT_EQ(e.takvim().oturumlar()[0].events.size(), 1u);
+    ASSERT_EQ(e.takvim().oturumlar()[2].events.size(), 1u);
+    EXPECT_EQ(e.takvim().oturumlar()[2].events[0], fizik);
 
     // 9-A TDE, 9-A/9-B MATEMATİK satırına: MATEMATİK geri takas edilir.
-    ASSERT_EQ(e.current_schedule[1].events.size(), 1u);
-    const SinavGrubu tde = e.current_schedule[1].events[0];
+    ASSERT_EQ(e.takvim().oturumlar()[1].events.size(), 1u);
+    const SinavGrubu tde = e.takvim().oturumlar()[1].events[0];
     EXPECT_TRUE(m.islem_tasi_veya_degistir(1, 0, tde));
-    EXPECT_EQ(e.current_schedule[0].events, std::vector<SinavGrubu>{tde});
-    EXPECT_EQ(e.current_schedule[1].events[0].ders.ad, "MATEMATİK");
+    EXPECT_EQ(e.takvim().oturumlar()[0].events, std::vector<SinavGrubu>{tde});
+    EXPECT_EQ(e.takvim().oturumlar()[1].events[0].ders.ad, "MATEMATİK");
 
     // Kaynakta 9-B'nin bir grubu daha varken 9-A'yı 9-A/9-B grubunun satırına taşımak reddedilir.
-    const auto once = e.current_schedule;
-    e.current_schedule[0].events.push_back(grup({"9-B"}, "FİZİK", 10));
-    const auto ekli = e.current_schedule;
+    const auto once = e.takvim().oturumlar();
+    auto ekli = once;
+    ekli[0].events.push_back(grup({"9-B"}, "FİZİK", 10));
+    e.takvim().oturumlari_ayarla(ekli);
     EXPECT_FALSE(m.islem_tasi_veya_degistir(0, 1, tde));
     EXPECT_EQ(uyarilar.son().baslik, "Çakışma Hatası");
     EXPECT_NE(uyarilar.son().mesaj.indexOf("9-B sınıfı için kendi saatinde"), -1);
-    EXPECT_EQ(e.current_schedule, ekli);
+    EXPECT_EQ(e.takvim().oturumlar(), ekli);
 
     // Kapasite aşımı: büyük tarafın yükü bildirilir.
-    e.current_schedule = once;
-    e.current_schedule[2].events.push_back(grup({"11-A", "12-A"}, "MATEMATİK", 55));
+    auto kalabalik = once;
+    kalabalik[2].events.push_back(grup({"11-A", "12-A"}, "MATEMATİK", 55));
+    e.takvim().oturumlari_ayarla(kalabalik);
     EXPECT_FALSE(m.islem_tasi_veya_degistir(0, 2, tde));
     EXPECT_EQ(uyarilar.son().baslik, "Kapasite Aşımı");
     EXPECT_NE(uyarilar.son().mesaj.indexOf("(75 / 60)"), -1);
 
     // Oturum sürüklemesi: birinci satırın tarih hücresinden üçüncü satıra bırakılır.
-    e.current_schedule = once;
+    e.takvim().oturumlari_ayarla(once);
     e.hizli_boyut_guncelle(true);
     ASSERT_TRUE(e._last_dims);
     const int r = e._last_dims->r;
@@ -583,21 +588,130 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     e.gecmisi_kaydet();
     m.on_slot_drag_start(bas, 0);
     m.on_slot_drag_motion(bit);
-    EXPECT_TRUE(e.floating_widget);
+    EXPECT_TRUE(e.surukle_motoru->floating_widget);
     m.on_slot_drag_release(bit);
-    EXPECT_FALSE(e.slot_drag_data);
-    ASSERT_EQ(e.current_schedule.size(), 3u);
+    EXPECT_FALSE(e.surukle_motoru->slot_drag_data);
+    ASSERT_EQ(e.takvim().oturumlar().size(), 3u);
     ASSERT_EQ(once.size(), 3u);
     ASSERT_FALSE(once[0].events.empty());
-    EXPECT_EQ(e.current_schedule[0].tarih, once[0].tarih);
-    EXPECT_EQ(e.current_schedule[0].events, once[2].events);
-    EXPECT_EQ(e.current_schedule[2].events, once[0].events);
+    EXPECT_EQ(e.takvim().oturumlar()[0].tarih, once[0].tarih);
+    EXPECT_EQ(e.takvim().oturumlar()[0].events, once[2].events);
+    EXPECT_EQ(e.takvim().oturumlar()[2].events, once[0].events);
 
     // 5 pikselden kısa hareket tıklamadır: satır seçilir.
     m.on_drag_start(bit, 3, once[0].events[0]);
     m.on_drag_release(bit + QPoint(3, 3));
-    EXPECT_EQ(e.secili_satir_id, 2);
-    EXPECT_FALSE(e.floating_widget);
+    EXPECT_EQ(e.takvim().secili_satir(), 2);
+    EXPECT_FALSE(e.surukle_motoru->floating_widget);
+}
+
+// Okunamayan veri boş liste gibi görünmez: sınıf ve ders listesi, kayıtlı
+// takvimler, sepet ve okulun kapasitesi okunamazsa nedeniyle "Hata" gösterilir.
+TEST(SinavProgramiEkrani, OkunamayanVeriHataOlarakGosterilir) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::IlerlemeYakalayici ilerleme;
+    auto hata_iletileri = [&] {
+        std::vector<std::string> l;
+        for (const auto& k : uyarilar.kayitlar())
+            if (k.baslik == "Hata") l.push_back(k.mesaj.toStdString());
+        return l;
+    };
+    auto calistir = [](const char* sql) {
+        vt::Baglanti db;
+        db.calistir(sql);
+    };
+    // Sınıf tablosu ve saklı takvim başlıkları okunamıyor.
+    calistir("ALTER TABLE siniflar RENAME TO siniflar_yedek");
+    calistir("ALTER TABLE sinav_programlari RENAME TO programlar_yedek");
+    {
+        E e;
+        EXPECT_EQ(hata_iletileri(), (std::vector<std::string>{
+                                        "Sınıf ve ders listesi okunamadı:\nno such table: siniflar",
+                                        "Kayıtlı takvimler listelenemedi:\nno such table: sinav_programlari"}));
+        EXPECT_TRUE(e.takvim().siniflar().empty());
+        EXPECT_TRUE(e.sinif_cbs.empty());
+        EXPECT_NE(e.cb_ders->currentText(), E::ONCE_DERS_EKLE);   // "ders yok" denmez
+    }
+    calistir("ALTER TABLE siniflar_yedek RENAME TO siniflar");
+    calistir("ALTER TABLE programlar_yedek RENAME TO sinav_programlari");
+
+    // Sepet ayarı okunamıyor (öteki ayarlar okunuyor): boş sepet "sepet boş" sanılmaz.
+    ayar_kaydet("sinav_sepeti", std::string("[]"));
+    calistir("ALTER TABLE dagitim_ayarlari RENAME TO ayarlar_yedek");
+    calistir("CREATE VIEW dagitim_ayarlari AS SELECT ayar_adi, CASE WHEN ayar_adi = 'sinav_sepeti' "
+             "THEN abs(-9223372036854775807 - 1) ELSE deger END AS deger FROM ayarlar_yedek");
+    uyarilar.temizle();
+    {
+        E e;
+        EXPECT_EQ(hata_iletileri(), std::vector<std::string>{"Sınav sepeti okunamadı:\ninteger overflow"});
+        EXPECT_TRUE(e.takvim().sepet().empty());
+    }
+    calistir("DROP VIEW dagitim_ayarlari");
+    calistir("ALTER TABLE ayarlar_yedek RENAME TO dagitim_ayarlari");
+
+    // Okunamayan kapasite 0 sayılmaz: üretim, satır taşıma ve kayıt durur, neden gösterilir.
+    uyarilar.temizle();
+    E e;
+    ASSERT_TRUE(hata_iletileri().empty());
+    e.takvim().sepeti_ayarla({{{"9-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}}});
+    e.takvim().oturumlari_ayarla(ornek_takvim());
+    e.tabloyu_yenile();
+    calistir("ALTER TABLE salon_siralar RENAME TO siralar_yedek");
+    const std::string neden = "Okul kapasitesi ve sınıf mevcutları okunamadı:\nno such table: salon_siralar";
+    e.btn_olustur->click();
+    EXPECT_EQ(hata_iletileri(), std::vector<std::string>{neden});
+    EXPECT_EQ(ilerleme.sayi(), 0);
+    e.satir_duzenle(1);
+    e.cb_edit_gun->setCurrentText("17");
+    e.btn_guncelle->click();
+    EXPECT_EQ(hata_iletileri().size(), 2u);
+    EXPECT_EQ(e.takvim().oturumlar(), ornek_takvim());
+    EXPECT_EQ(e.takvim().secili_satir(), 1);
+    e.btn_kaydet_ust->click();
+    EXPECT_EQ(hata_iletileri(), (std::vector<std::string>{neden, neden, neden}));
+    EXPECT_TRUE(CizelgeKayitlari::kayitli_program_adlarini_getir().empty());
+    // Başka bildirim yok ("Okul kapasitesi 0 görünüyor", "Kapasite Aşımı" gibi).
+    EXPECT_EQ(uyarilar.sayi(), 3);
+}
+
+// Saklanamayan sepet değişikliği geri alınır: ekrandaki sepet saklı olandır.
+TEST(SinavProgramiEkrani, SaklanamayanSepetDegismez) {
+    Ortam o;
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar(true);
+    E e;
+    isaretle(e, {"9-B"});
+    e.cb_ders->setCurrentText("FİZİK (Z2)");
+    e.sepete_ekle();
+    ASSERT_EQ(e.takvim().sepet().size(), 1u);
+    const auto once = e.takvim().sepet();
+    const std::string saklanan = ayar_getir("sinav_sepeti", "");
+    auto satir_sayisi = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // silinen satırlar gitsin
+        return e.sepet_scroll->widget()->findChildren<QFrame*>("sepet_satiri").size();
+    };
+    ASSERT_EQ(satir_sayisi(), 1);
+    uyarilar.temizle();
+    {
+        vt::Baglanti db;
+        db.calistir("CREATE TRIGGER yazma_yok BEFORE INSERT ON dagitim_ayarlari BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
+    }
+    isaretle(e, {"9-A", "10-A"});
+    e.cb_ders->setCurrentIndex(0);
+    e.sepete_ekle();
+    EXPECT_EQ(uyarilar.son().baslik, "Hata");
+    EXPECT_EQ(uyarilar.son().mesaj, "Sepet kaydedilemedi:\ndisk dolu");
+    EXPECT_EQ(e.takvim().sepet(), once);
+    EXPECT_EQ(satir_sayisi(), 1);
+    EXPECT_TRUE(e.sinif_cbs[1]->isChecked());   // kutular işaretli kalır
+    e.sepetten_sil(0);
+    e.sepeti_temizle();
+    EXPECT_EQ(e.takvim().sepet(), once);
+    EXPECT_EQ(satir_sayisi(), 1);
+    EXPECT_EQ(ayar_getir("sinav_sepeti", ""), saklanan);
+    ASSERT_EQ(uyarilar.sayi(), 3);
+    for (const auto& k : uyarilar.kayitlar()) EXPECT_EQ(k.baslik, "Hata") << k.mesaj.toStdString();
 }
 
 // Tuvale gerçek fare olayları: bas, sürükle, bırak.
@@ -616,40 +730,40 @@ TEST(SinavProgramiEkrani, TuvalOlaylariylaSurukleBirak) {
     auto t = ornek_takvim();
     // "Yeni Saat" satırı kendi gününün numaralı saatlerinden sonra gelir.
     t.insert(t.begin(), TakvimOturumu{"15.01.2024", "Pazartesi", "Yeni Saat", {}});
-    e.current_schedule = t;
+    e.takvim().oturumlari_ayarla(t);
     e.tabloyu_yenile();
     ASSERT_TRUE(test::zamanlayicilar_calissin(100));
-    ASSERT_EQ(e.current_schedule.size(), 4u);
-    ASSERT_EQ(e.current_schedule[2].saat, "Yeni Saat");
+    ASSERT_EQ(e.takvim().oturumlar().size(), 4u);
+    ASSERT_EQ(e.takvim().oturumlar()[2].saat, "Yeni Saat");
     ASSERT_TRUE(e._last_dims);
     const int c = e._last_dims->c, r = e._last_dims->r;
-    const auto once = e.current_schedule;
+    const auto once = e.takvim().oturumlar();
     // 10-A sütunu (tum_siniflar'da 3. sıra) ilk satırda FİZİK taşır; boş "Yeni Saat" satırına sürüklenir.
     const QPoint bas(3 * c + c / 2, r / 2), bit(3 * c + c / 2, 2 * r + r / 2);
     fare(e.main_canvas, QEvent::MouseButtonPress, bas, Qt::LeftButton);
-    ASSERT_TRUE(e.drag_data);
-    EXPECT_EQ(e.drag_data->event.ders.ad, "FİZİK");
-    EXPECT_EQ(e.gecmis_adimlar.size(), 1u);
+    ASSERT_TRUE(e.surukle_motoru->drag_data);
+    EXPECT_EQ(e.surukle_motoru->drag_data->event.ders.ad, "FİZİK");
+    EXPECT_EQ(e.takvim().gecmis().size(), 1u);
     fare(e.main_canvas, QEvent::MouseMove, bit, Qt::LeftButton);
-    EXPECT_TRUE(e.floating_widget);
+    EXPECT_TRUE(e.surukle_motoru->floating_widget);
     fare(e.main_canvas, QEvent::MouseButtonRelease, bit, Qt::NoButton);
-    EXPECT_FALSE(e.drag_data);
-    EXPECT_FALSE(e.floating_widget);
-    ASSERT_EQ(e.current_schedule[2].events.size(), 1u);
-    EXPECT_EQ(e.current_schedule[2].events[0].ders.ad, "FİZİK");
-    EXPECT_EQ(e.current_schedule[0].events.size(), 1u);
+    EXPECT_FALSE(e.surukle_motoru->drag_data);
+    EXPECT_FALSE(e.surukle_motoru->floating_widget);
+    ASSERT_EQ(e.takvim().oturumlar()[2].events.size(), 1u);
+    EXPECT_EQ(e.takvim().oturumlar()[2].events[0].ders.ad, "FİZİK");
+    EXPECT_EQ(e.takvim().oturumlar()[0].events.size(), 1u);
     // Sürükleme öncesi kopya geri alınır.
     e.geri_al();
-    EXPECT_EQ(e.current_schedule, once);
+    EXPECT_EQ(e.takvim().oturumlar(), once);
 
     // Boş satırın silme işaretine basmak satırı siler; işaret kenarına basmak silmez.
     fare(e.left_canvas, QEvent::MouseButtonPress, QPoint(5, 3 * r + 20), Qt::LeftButton);
     fare(e.left_canvas, QEvent::MouseButtonRelease, QPoint(5, 3 * r + 20), Qt::NoButton);
-    EXPECT_EQ(e.current_schedule.size(), 4u);
-    EXPECT_EQ(e.secili_satir_id, 3);   // tıklama satırı seçer
+    EXPECT_EQ(e.takvim().oturumlar().size(), 4u);
+    EXPECT_EQ(e.takvim().secili_satir(), 3);   // tıklama satırı seçer
     fare(e.left_canvas, QEvent::MouseButtonPress, QPoint(20, 3 * r + 20), Qt::LeftButton);
-    ASSERT_EQ(e.current_schedule.size(), 3u);
-    EXPECT_EQ(e.current_schedule[2].saat, "Yeni Saat");
+    ASSERT_EQ(e.takvim().oturumlar().size(), 3u);
+    EXPECT_EQ(e.takvim().oturumlar()[2].saat, "Yeni Saat");
 }
 
 TEST(SinavProgramiEkrani, GirdilerVeUretimOnDenetimleri) {
@@ -692,7 +806,7 @@ TEST(SinavProgramiEkrani, GirdilerVeUretimOnDenetimleri) {
         db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id, ozel_durum) "
                     "SELECT 'x1', 'EK', id, 'Normal' FROM siniflar WHERE sinif_adi = '12-A'");
     }
-    e.sepet = {{{"9-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}}};
+    e.takvim().sepeti_ayarla({{{"9-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}}});
     e.programi_olustur();
     EXPECT_EQ(uyarilar.son().baslik, "Kapasite Yetersiz");
     EXPECT_EQ(uyarilar.son().mesaj.left(48), "Kayıtlı öğrenci sayısı (61), toplam salon kapasi");
@@ -733,12 +847,12 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     E e;
     e.pdf_hazirla();
     EXPECT_EQ(uyarilar.son().sure, 4000);
-    e.current_schedule = ornek_takvim();
+    e.takvim().oturumlari_ayarla(ornek_takvim());
     e.pdf_hazirla();
     EXPECT_EQ(mesajlar.son().baslik, "Kayıt Gerekli");
     EXPECT_EQ(SecimliPdfPopup::seviye_listesi_kur({"9-A", "9-B", "10-A", "11-C", "HZ-A", "12-A"}),
               (QStringList{"9", "10", "11", "12", "HZ"}));
-    SecimliPdfPopup p(&e, e.current_schedule, e.tum_siniflar, "X");
+    SecimliPdfPopup p(&e, e.takvim().oturumlar(), e.takvim().siniflar(), "X");
     p.chk_renkli->setChecked(true);
     EXPECT_EQ(ayar_getir("pdf_renkli_cikti", "off"), "on");
     p.pdf_olustur();
@@ -802,7 +916,7 @@ TEST(SinavProgramiEkrani, TamEkranVeYakinlastirma) {
     E e(nullptr, &b);
     e.resize(1300, 800);
     e.show();
-    e.current_schedule = ornek_takvim();
+    e.takvim().oturumlari_ayarla(ornek_takvim());
     e.tabloyu_yenile();
     e.toggle_fullscreen();
     ASSERT_TRUE(test::bekle_ki([&] { return e.is_fullscreen; }));

@@ -193,6 +193,29 @@ TEST(Sema, EskiSemaSutunlariKazanirSatirlarKorunur) {
     EXPECT_EQ(db.tek_deger("SELECT COUNT(*) FROM salonlar WHERE salon_adi='Salon-1'")->tam(), 0);
 }
 
+// Ekranların ve takvim kayıtlarının açılışta çağırdığı korumalı eklemeler:
+// yalnız istenenler uygulanır, bir eklemenin hatası sonrakini durdurmaz.
+TEST(Sema, SutunEklemeleriYalnizIsteneniUygularHatayiYutar) {
+    test::GeciciEv ev;
+    sutun_eklemelerini_uygula({SutunEklemesi::DersSinavBayragi});   // klasör bile yok: sessiz
+    kayit_merkezi_yukle();
+    {
+        vt::Baglanti db;
+        db.calistir("CREATE TABLE ogretmenler (id INTEGER PRIMARY KEY AUTOINCREMENT, adi_soyadi TEXT UNIQUE)");
+        db.calistir("CREATE TABLE dersler (id INTEGER PRIMARY KEY AUTOINCREMENT, ders_adi TEXT UNIQUE NOT NULL, "
+                    "zorluk INTEGER DEFAULT 2)");
+        db.calistir("INSERT INTO dersler (ders_adi, zorluk) VALUES ('MÜZİK', 1)");
+    }
+    // sinif_dersleri tablosu yok: ilk ekleme başarısız olur, ikincisi yine uygulanır.
+    sutun_eklemelerini_uygula({SutunEklemesi::MufredatSinavBayragi, SutunEklemesi::DersSinavBayragi});
+    sutun_eklemelerini_uygula({SutunEklemesi::DersSinavBayragi});   // sütun zaten var: sessiz
+    vt::Baglanti db;
+    EXPECT_EQ(sutunlar(db, "dersler").back(), (Sutun{"ortak_sinav", "INTEGER", 0, "1", 0}));
+    EXPECT_EQ(db.tek_deger("SELECT ortak_sinav FROM dersler WHERE ders_adi = 'MÜZİK'")->tam(), 1);
+    EXPECT_EQ(sutunlar(db, "ogretmenler").size(), 2u);   // istenmedi: unvan eklenmez
+    EXPECT_FALSE(db.tek_deger("SELECT name FROM sqlite_master WHERE name = 'sinif_dersleri'"));
+}
+
 TEST(Sema, SalonlarSilinincSablonYeniKimlikleGeriGelir) {
     test::GeciciEv ev;
     kayit_merkezi_yukle();

@@ -138,18 +138,20 @@ int main(int argc, char** argv) {
     if (sahne == QStringLiteral("sepet")) return app.exec();
     if (sahne == QStringLiteral("donem")) {
         // Uzun bir dönem: 40 sınıf x 80 oturum, hücre başına bir ya da iki ders.
-        ekran->tum_siniflar.clear();
+        std::vector<std::string> siniflar;
         for (int sev : {9, 10, 11, 12})
             for (const char* sb : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
-                ekran->tum_siniflar.push_back(std::to_string(sev) + "-" + sb);
+                siniflar.push_back(std::to_string(sev) + "-" + sb);
+        ekran->takvim().ana_verileri_ayarla(ekran->takvim().dersler(), siniflar);
+        std::vector<TakvimOturumu> oturumlar;
         const char* adlar[] = {"MATEMATİK", "FİZİK", "TÜRK DİLİ VE EDEBİYATI", "TARİH", "İNGİLİZCE"};
         for (int g = 0; g < 80; ++g) {
             TakvimOturumu o{QDate(2026, 1, 5).addDays(g / 2).toString(QStringLiteral("dd.MM.yyyy")).toStdString(), "",
                             g % 2 ? "6. Ders" : "2. Ders", {}};
             o.gun = SinavProgramiEkrani::_cached_gun_bul(o.tarih);
-            for (size_t i = 0; i < ekran->tum_siniflar.size(); i += 2) {
+            for (size_t i = 0; i < siniflar.size(); i += 2) {
                 SinavGrubu gr;
-                gr.siniflar = {ekran->tum_siniflar[i], ekran->tum_siniflar[i + 1]};
+                gr.siniflar = {siniflar[i], siniflar[i + 1]};
                 gr.ders = DersKaydi{1, adlar[(i + g) % 5], 2, 1};
                 o.events.push_back(gr);
                 if ((i + g) % 7 == 0) {
@@ -158,13 +160,14 @@ int main(int argc, char** argv) {
                     o.events.push_back(gr);
                 }
             }
-            ekran->current_schedule.push_back(std::move(o));
+            oturumlar.push_back(std::move(o));
         }
+        ekran->takvim().oturumlari_ayarla(std::move(oturumlar));
         QElapsedTimer t;
         t.start();
         ekran->tabloyu_yenile();
-        std::printf("tam yenileme (%zu oturum x %zu sinif) %lld ms\n", ekran->current_schedule.size(),
-                    ekran->tum_siniflar.size(), static_cast<long long>(t.elapsed()));
+        std::printf("tam yenileme (%zu oturum x %zu sinif) %lld ms\n", ekran->takvim().oturumlar().size(),
+                    ekran->takvim().siniflar().size(), static_cast<long long>(t.elapsed()));
         t.restart();
         for (int i = 0; i < 10; ++i) ekran->hizli_boyut_guncelle(true);
         std::printf("10 yeniden cizim %lld ms\n", static_cast<long long>(t.elapsed()));
@@ -177,13 +180,13 @@ int main(int argc, char** argv) {
     ekran->programi_olustur();
     QTimer* bekle = new QTimer(&pencere);
     QObject::connect(bekle, &QTimer::timeout, &pencere, [=] {
-        if (ekran->current_schedule.empty()) return;
+        if (ekran->takvim().oturumlar().empty()) return;
         bekle->stop();
         QElapsedTimer t;
         t.start();
         ekran->hizli_boyut_guncelle(true);
-        std::printf("izgara (%zu oturum x %zu sinif) %lld ms'de cizildi\n", ekran->current_schedule.size(),
-                    ekran->tum_siniflar.size(), static_cast<long long>(t.elapsed()));
+        std::printf("izgara (%zu oturum x %zu sinif) %lld ms'de cizildi\n", ekran->takvim().oturumlar().size(),
+                    ekran->takvim().siniflar().size(), static_cast<long long>(t.elapsed()));
         if (sahne == QStringLiteral("tam_ekran")) {
             ekran->toggle_fullscreen();
         } else if (sahne == QStringLiteral("duzenle")) {
@@ -194,8 +197,8 @@ int main(int argc, char** argv) {
             ekran->programi_kaydet();
             bildirimleri_kapat();
             QTimer::singleShot(600, ekran, [ekran] {
-                auto* p = pdf_secim_penceresi_ac(ekran, ekran->current_schedule, ekran->tum_siniflar,
-                                                 *ekran->aktif_program_adi);
+                auto* p = pdf_secim_penceresi_ac(ekran, ekran->takvim().oturumlar(), ekran->takvim().siniflar(),
+                                                 *ekran->takvim().aktif_program_adi());
                 p->seviye_kutulari[0]->setChecked(true);
                 p->seviye_kutulari[2]->setChecked(true);
             });

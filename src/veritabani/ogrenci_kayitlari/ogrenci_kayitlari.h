@@ -1,0 +1,127 @@
+// Sınıflar ve öğrenciler: `siniflar` ve `ogrenciler` tablolarının tek sahibi.
+//
+// Bu iki tabloya yazan her işlem buradadır (şema kurulumu dışında). Ekranlar
+// kendi bağlantısını açıp bir kez onaylayan işlevleri çağırır; içe aktarmalar
+// gibi tek işlemde çok şey yazan servisler, açık işlemlerini (`vt::Baglanti&`)
+// alan işlevleri çağırır ve sonunda kendileri bir kez onaylar.
+//
+// Veritabanı hataları vt::VeritabaniHatasi olarak çağırana ulaşır; kendi
+// bağlantısını açan yazma işlevleri hata olursa hiçbir şey yazmaz.
+#pragma once
+
+#include "veritabani/kayit_merkezi/veritabani.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ogrenci_kayitlari {
+
+// `siniflar` satırı.
+struct Sinif {
+    long long id = 0;
+    std::string sinif_adi;
+    bool operator==(const Sinif&) const = default;
+};
+
+// `ogrenciler` satırı; boş (NULL) sütunlar boş değer olarak gelir.
+struct Ogrenci {
+    long long id = 0;
+    std::string okul_no;
+    std::string adi_soyadi;
+    std::optional<std::string> cinsiyet;
+    std::optional<long long> sinif_id;
+    std::optional<std::string> ozel_durum;
+    std::optional<std::string> sinav_dersi;
+    bool operator==(const Ogrenci&) const = default;
+};
+
+// Sınıfının adıyla birlikte bir öğrenci (dağıtımın girdisi).
+struct SinifliOgrenci {
+    long long id = 0;
+    std::string okul_no;
+    std::string adi_soyadi;
+    std::optional<std::string> cinsiyet;
+    std::string sinif_adi;
+    std::string ozel_durum;
+    std::optional<std::string> sinav_dersi;
+    bool operator==(const SinifliOgrenci&) const = default;
+};
+
+// ---- Okumalar
+
+// Bütün sınıflar seviye sırasında: önce adın ilk "-" öncesinin tam sayı
+// değeri (baştaki rakamlar; "-" yoksa ya da rakam yoksa 0), sonra adın kod
+// noktası sırası.
+std::vector<Sinif> siniflar();
+std::vector<Sinif> siniflar(vt::Baglanti& db);
+
+// Sınıf adları, kimlik (eklenme) sırasıyla.
+std::vector<std::string> sinif_adlari_kimlik_sirasiyla();
+// Kayıtlı sınıf sayısı.
+long long sinif_sayisi();
+
+// Adı birebir eşleşen sınıfın id'si; yoksa boş.
+std::optional<long long> sinif_id_bul(const std::string& sinif_adi);
+std::optional<long long> sinif_id_bul(vt::Baglanti& db, const std::string& sinif_adi);
+
+// Bir sınıfın bütün öğrencilerinin sayısı (her özel durum dahil).
+long long sinif_mevcudu(long long sinif_id);
+// Bir sınıfın özel durumu "Katılmayacak" olmayan öğrencilerinin sayısı.
+long long katilan_mevcut(long long sinif_id);
+// Okuldaki bütün öğrencilerin sayısı.
+long long ogrenci_sayisi();
+
+// Bir sınıfın öğrencileri, okul numarasının tam sayı değerine göre.
+std::vector<Ogrenci> sinif_ogrencileri(long long sinif_id);
+// Bütün öğrenciler, kayıt sırasıyla.
+std::vector<Ogrenci> tum_ogrenciler(vt::Baglanti& db);
+// En az bir öğrencisi olan sınıfların adları (her biri bir kez).
+std::vector<std::string> ogrencili_sinif_adlari(vt::Baglanti& db);
+// Sınava girecek öğrenciler: sınıfı olan, özel durumu yazılmış ve
+// "Katılmayacak" olmayanlar, kayıt sırasıyla.
+std::vector<SinifliOgrenci> sinava_girecek_ogrenciler(vt::Baglanti& db);
+// Sınıf adı -> o sınıfın sınava girecek öğrenci sayısı (yukarıdaki süzgeçle);
+// sınava girecek öğrencisi olmayan sınıf yer almaz.
+std::map<std::string, int> sinava_girecek_mevcutlar(vt::Baglanti& db);
+
+// ---- Ekranın yazmaları (her biri kendi bağlantısı, tek onay)
+
+enum class EklemeSonucu { Eklendi, NumaraKayitli };
+// Öğrenciyi sınıfa ekler; özel durum ve sınav dersi sütunların varsayılanı
+// olur. Okul numarası başka bir öğrencide kayıtlıysa hiçbir şey yazmaz ve
+// NumaraKayitli döndürür; başka her hata fırlatılır.
+EklemeSonucu ogrenci_ekle(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
+                          long long sinif_id);
+void ogrenci_sil(long long ogrenci_id);
+void sinav_dersini_yaz(long long ogrenci_id, const std::string& sinav_dersi);
+void ozel_durumu_yaz(long long ogrenci_id, const std::string& ozel_durum);
+
+// ---- Açık bir işlemin içinde yazmalar (çağıran onaylar)
+
+// Bütün sınıfları ve öğrencileri siler.
+void hepsini_sil(vt::Baglanti& db);
+// Sınıf yoksa ekler; sınıfın id'sini döndürür.
+std::optional<long long> sinif_yoksa_ekle(vt::Baglanti& db, const std::string& sinif_adi);
+// Öğrenciyi ekler; aynı okul numaralı satır varsa onun yerine geçer.
+// Çok satırlık yüklemeler için cümleyi bir kez hazırlar.
+class OgrenciYukleyici {
+public:
+    explicit OgrenciYukleyici(vt::Baglanti& db);
+    void yaz(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
+             long long sinif_id);
+
+private:
+    vt::Sorgu cumle_;
+};
+// Yeni öğrenci; aynı okul numarası kayıtlıysa benzersizlik hatasıyla fırlatır.
+void ogrenci_ekle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,
+                  const std::string& cinsiyet, long long sinif_id);
+// Okul numarasıyla bulunan öğrencinin adını, cinsiyetini ve sınıfını yazar;
+// özel durum ve sınav dersi olduğu gibi kalır.
+void ogrenci_numarayla_guncelle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,
+                                const std::string& cinsiyet, long long sinif_id);
+void ogrenci_numarayla_sil(vt::Baglanti& db, const std::string& okul_no);
+
+}  // namespace ogrenci_kayitlari
