@@ -2,16 +2,37 @@
 #
 #   tovalin_kutuphane(AD SOURCES ... [LIBS ...])      paylasilan kutuphane
 #   tovalin_test(AD SOURCES ... [LIBS ...] [GUI])     GoogleTest programi + CTest kaydi
+#                                                     (hepsi: tovalin_testleri hedefi)
 #   tovalin_bench(AD SOURCES ... [LIBS ...] [KUCUK_FILTRE regex])
 #
-# Kaynak koku (src/) her hedefin include yolundadir: #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+# Baslik klasorleri: her kitaplik yalniz kendi basliklarini disari verir.
+# tovalin_kutuphane hedefe PUBLIC include koku olarak
+# <build>/basliklar/<hedef> verir; yapilandirmanin sonunda
+# tovalin_basliklari_dagit() src/ altindaki her basligi sahibinin kokune,
+# src/'ye gore ayni yolla sembolik bag olarak koyar. Boylece yazim degismez
+# (#include "veritabani/kayit_merkezi/kayit_merkezi.h"), ama baslik yalniz
+# sahibine (dogrudan ya da PUBLIC zincirle) baglanan hedefte bulunur.
+# Sahiplik: SOURCES'ta basligi sayan hedef o basligin sahibidir; sayilmayan
+# basliklar, basligin klasorunde (yoksa en yakin ust klasorde) baslik saymayan
+# tek hedefindir. Sahipsiz baslik ya da ayni klasorde sahiplik icin yarisan
+# iki baslik saymayan hedef yapilandirmayi durdurur. Yeni baslik yeniden
+# yapilandirmayla (derleme bunu kendiliginden yapar) yerine konur.
 
 set(TOVALIN_UYARILAR -Wall -Wextra -Wno-unused-parameter)
+
+# TOVALIN_SANITIZER acikken testlerin ortami: ilk bulguda test durur (abort) ve
+# basarisiz sayilir. LeakSanitizer acik; yalniz ucuncu taraf kitapliklarin
+# (fontconfig, Qt eklentileri...) cikista biraktiklari lsan_bastirmalari.supp'ta.
+set(TOVALIN_SANITIZER_ORTAMI
+  "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+  "UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_bastirmalari.supp:print_suppressions=0")
 
 function(tovalin_kutuphane AD)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${AD} SHARED ${K_SOURCES})
-  target_include_directories(${AD} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${AD} PUBLIC ${CMAKE_BINARY_DIR}/basliklar/${AD})
+  set_property(GLOBAL APPEND PROPERTY TOVALIN_KUTUPHANELER ${AD})
   target_compile_options(${AD} PRIVATE ${TOVALIN_UYARILAR})
   if(K_LIBS)
     target_link_libraries(${AD} PUBLIC ${K_LIBS})
@@ -26,7 +47,7 @@ endfunction()
 function(tovalin_test AD)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${AD} ${T_SOURCES})
-  target_include_directories(${AD} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${AD} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${AD} PRIVATE ${TOVALIN_UYARILAR})
   if(T_GUI)
     target_link_libraries(${AD} PRIVATE tovalin_test_main_gui)
@@ -38,15 +59,18 @@ function(tovalin_test AD)
   endif()
   set_target_properties(${AD} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${AD} COMMAND ${AD})
-  set_tests_properties(${AD} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVALIN_KAYNAK_KOKU=${CMAKE_BINARY_DIR};TOVALIN_KAYNAK_AGACI=${CMAKE_SOURCE_DIR}"
-    TIMEOUT 600)
+  set(ortam "QT_QPA_PLATFORM=offscreen;TOVALIN_KAYNAK_KOKU=${CMAKE_BINARY_DIR};TOVALIN_KAYNAK_AGACI=${CMAKE_SOURCE_DIR}")
+  if(TOVALIN_SANITIZER)
+    list(APPEND ortam ${TOVALIN_SANITIZER_ORTAMI})
+  endif()
+  set_tests_properties(${AD} PROPERTIES ENVIRONMENT "${ortam}" TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY TOVALIN_TEST_HEDEFLERI ${AD})
 endfunction()
 
 function(tovalin_bench AD)
   cmake_parse_arguments(B "" "KUCUK_FILTRE" "SOURCES;LIBS" ${ARGN})
   add_executable(${AD} ${B_SOURCES})
-  target_include_directories(${AD} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${AD} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${AD} PRIVATE benchmark::benchmark ${B_LIBS})
   set_target_properties(${AD} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   if(NOT B_KUCUK_FILTRE)
@@ -94,4 +118,85 @@ function(tovalin_ekran AD)
   cmake_parse_arguments(E "" "" "SOURCES;LIBS" ${ARGN})
   tovalin_kutuphane(${AD} SOURCES ${E_SOURCES} LIBS ekran_kaydi Qt6::Widgets ${E_LIBS})
   set_property(GLOBAL APPEND PROPERTY TOVALIN_EKRANLAR ${AD})
+endfunction()
+
+# Her basligi sahibinin <build>/basliklar/<hedef> kokune sembolik bag olarak
+# koyar (kural dosyanin basinda). Yapilandirmanin sonunda, butun kitapliklar
+# tanimlandiktan sonra cagrilir.
+function(tovalin_basliklari_dagit)
+  set(kaynak_koku ${CMAKE_SOURCE_DIR}/src)
+  set(baslik_koku ${CMAKE_BINARY_DIR}/basliklar)
+  get_property(kutuphaneler GLOBAL PROPERTY TOVALIN_KUTUPHANELER)
+  set(hatalar)
+  # Sayilan basliklar ve her klasorun baslik saymayan hedefleri.
+  foreach(h IN LISTS kutuphaneler)
+    get_target_property(klasor ${h} SOURCE_DIR)
+    get_target_property(kaynaklar ${h} SOURCES)
+    set(_hedefli_${klasor} TRUE)
+    set(sayar FALSE)
+    foreach(k IN LISTS kaynaklar)
+      if(NOT k MATCHES "\\.h$")
+        continue()
+      endif()
+      set(sayar TRUE)
+      cmake_path(ABSOLUTE_PATH k BASE_DIRECTORY ${klasor} NORMALIZE OUTPUT_VARIABLE tam)
+      if(DEFINED _sahip_${tam} AND NOT _sahip_${tam} STREQUAL h)
+        list(APPEND hatalar "  ${tam}: hem '${_sahip_${tam}}' hem '${h}' hedefi basligi sayiyor\n")
+      endif()
+      set(_sahip_${tam} ${h})
+    endforeach()
+    if(NOT sayar)
+      list(APPEND _basliksiz_${klasor} ${h})
+    endif()
+  endforeach()
+
+  # Sayilmayan basliklar klasorlerinin (ya da en yakin ust klasorun) baslik
+  # saymayan tek hedefine duser.
+  file(GLOB_RECURSE basliklar CONFIGURE_DEPENDS ${kaynak_koku}/*.h)
+  set(eslesmeler)
+  foreach(b IN LISTS basliklar)
+    if(NOT DEFINED _sahip_${b})
+      cmake_path(GET b PARENT_PATH d)
+      while(NOT DEFINED _hedefli_${d} AND d MATCHES "^${kaynak_koku}/")
+        cmake_path(GET d PARENT_PATH d)
+      endwhile()
+      file(RELATIVE_PATH gd ${CMAKE_SOURCE_DIR} ${d})
+      list(LENGTH _basliksiz_${d} n)
+      if(NOT DEFINED _hedefli_${d})
+        list(APPEND hatalar "  ${b}: klasorunde ya da ust klasorlerinde kitaplik yok\n")
+      elseif(n EQUAL 0)
+        list(APPEND hatalar "  ${b}: hicbir hedefe ait degil (${gd} klasorundeki her hedef kendi basliklarini sayiyor, basligi birinin SOURCES'una ekleyin)\n")
+      elseif(n GREATER 1)
+        string(REPLACE ";" "', '" adlar "${_basliksiz_${d}}")
+        list(APPEND hatalar "  ${b}: ${gd} klasorunde baslik saymayan birden cok hedef var ('${adlar}'), basliklarini SOURCES'ta sayin\n")
+      else()
+        set(_sahip_${b} ${_basliksiz_${d}})
+      endif()
+    endif()
+    if(DEFINED _sahip_${b})
+      list(APPEND eslesmeler "${_sahip_${b}}|${b}")
+    endif()
+  endforeach()
+  if(hatalar)
+    string(REPLACE ";" "" metin "${hatalar}")
+    message(FATAL_ERROR "Baslik sahipligi belirsiz:\n${metin}")
+  endif()
+
+  # Bag agaci her yapilandirmada bastan kurulur: sahibi degisen ya da silinen
+  # basligin eski bagi kalmaz.
+  file(REMOVE_RECURSE ${baslik_koku})
+  foreach(h IN LISTS kutuphaneler)
+    file(MAKE_DIRECTORY ${baslik_koku}/${h})
+  endforeach()
+  foreach(e IN LISTS eslesmeler)
+    string(REPLACE "|" ";" e "${e}")
+    list(GET e 0 h)
+    list(GET e 1 b)
+    file(RELATIVE_PATH goreli ${kaynak_koku} ${b})
+    cmake_path(GET goreli PARENT_PATH alt)
+    file(MAKE_DIRECTORY ${baslik_koku}/${h}/${alt})
+    file(CREATE_LINK ${b} ${baslik_koku}/${h}/${goreli} SYMBOLIC)
+  endforeach()
+  list(LENGTH eslesmeler n)
+  message(STATUS "Baslik klasorleri: ${n} baslik sahiplerinin klasorune baglandi")
 endfunction()

@@ -34,7 +34,9 @@ namespace {
 
 // Akışlar sıkıştırılmadan, nesne akışı kullanılmadan yazılır.
 void duz_yaz(QPDF& q, const fs::path& yol) {
-    QPDFWriter w(q, yol.string().c_str());
+    // QPDFWriter dosya adini kopyalamaz: ad yazma bitene dek yasamali.
+    const std::string ad = yol.string();
+    QPDFWriter w(q, ad.c_str());
     w.setStreamDataMode(qpdf_s_uncompress);
     w.setObjectStreamMode(qpdf_o_disable);
     w.setDeterministicID(true);

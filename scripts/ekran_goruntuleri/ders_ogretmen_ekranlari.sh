@@ -4,7 +4,7 @@
 #
 #   scripts/ekran_goruntuleri/ders_ogretmen_ekranlari.sh [derleme_klasoru] [cikti_klasoru] [ekran_no]
 #
-# Derleme klasöründe ana_veri_vitrini hedefi derlenmiş olmalıdır.
+# Derleme klasöründe ana_veri_vitrini hedefi (vitrin/ders_yonetimi/) derlenmiş olmalıdır.
 set -euo pipefail
 
 DERLEME="$(cd "${1:-build}" && pwd)"

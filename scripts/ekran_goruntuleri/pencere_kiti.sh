@@ -4,7 +4,7 @@
 #
 #   scripts/ekran_goruntuleri/pencere_kiti.sh [derleme_klasoru] [cikti_klasoru] [ekran_no]
 #
-# Derleme klasöründe pencere_kiti_vitrin hedefi derlenmiş olmalıdır.
+# Derleme klasöründe pencere_kiti_vitrin hedefi (vitrin/pencere_kiti/) derlenmiş olmalıdır.
 set -euo pipefail
 
 DERLEME="${1:-build}"

@@ -4,7 +4,7 @@
 #
 #   scripts/ekran_goruntuleri/sinav_programi.sh [derleme_klasoru] [cikti_klasoru] [ekran_no]
 #
-# Derleme klasöründe sinav_programi_vitrini hedefi derlenmiş olmalıdır.
+# Derleme klasöründe sinav_programi_vitrini hedefi (vitrin/sinav_programi/) derlenmiş olmalıdır.
 set -euo pipefail
 
 DERLEME="$(cd "${1:-build}" && pwd)"

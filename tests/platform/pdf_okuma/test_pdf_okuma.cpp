@@ -453,7 +453,9 @@ TEST_F(PdfOkumaTest, UcDegerliYaziTipiSozluguOkunur) {
             "/Widths [667 (x) 667 722 722 278] >> >> >> >>");
         sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "BT /F1 12 Tf 50 780 Td (AB CD) Tj ET\n"));
         QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
-        QPDFWriter w(q, yol("uc_deger.pdf").c_str());
+        // QPDFWriter dosya adini kopyalamaz: ad yazma bitene dek yasamali.
+        const std::string cikis = yol("uc_deger.pdf");
+        QPDFWriter w(q, cikis.c_str());
         w.write();
     }
     PdfBelgesi pdf(yol("uc_deger.pdf"));
