@@ -131,6 +131,9 @@ void erisimi_denetle() {
 void dosyayi_denetle(const std::string& yol) {
     try {
         vt::Baglanti db(yol);
+        // Sayfalar dosya eşlemesinden okunur (her sayfa için ayrı okuma
+        // çağrısı ve kopya yok).
+        (void)db.sorgula("PRAGMA mmap_size=268435456");
         const auto satirlar = db.sorgula("PRAGMA quick_check");
         if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok")
             throw acilis_hatasi(ariza::Tur::Bozuk,

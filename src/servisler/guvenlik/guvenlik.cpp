@@ -134,6 +134,14 @@ public:
             yazilan_ += static_cast<size_t>(w);
             if (kanca_ref()) kanca_ref()(yazilan_);
         }
+        // Yazılan her birkaç MB'ın diske inişi hemen başlatılır (beklenmez):
+        // sondaki fsync yalnız kalan kuyruğu bekler. Yalnız bir ipucudur;
+        // kalıcılığı yine diske_indir sağlar.
+        if (yazilan_ - indirme_basi_ >= INDIRME_PARCASI) {
+            (void)::sync_file_range(f_->fd(), static_cast<off_t>(indirme_basi_),
+                                    static_cast<off_t>(yazilan_ - indirme_basi_), SYNC_FILE_RANGE_WRITE);
+            indirme_basi_ = yazilan_;
+        }
     }
 
     const std::string& yol() const { return yol_; }
@@ -160,7 +168,9 @@ private:
     fs::path klasor_;
     std::string yol_;
     std::unique_ptr<Tanitici> f_;
+    static constexpr size_t INDIRME_PARCASI = size_t{4} << 20;
     size_t yazilan_ = 0;
+    size_t indirme_basi_ = 0;
     bool indirildi_ = false;
     bool tamam_ = false;
 };
