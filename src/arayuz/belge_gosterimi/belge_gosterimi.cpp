@@ -28,52 +28,57 @@ BildirimGorunumu bildirim_gorunumu(const QString& baslik) {
     return g;
 }
 
+void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure, int yukseklik,
+                           const QString& nesne_adi) {
+    // Sıradan, dekorlu, kalıcı olmayan (modal/geçici değil) üst düzey pencere.
+    auto* w = new AkilliToplevel(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    w->setObjectName(nesne_adi);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(baslik);
+    QScreen* ekran = QGuiApplication::primaryScreen();
+    const QPoint kose = ekran ? ekran->geometry().topLeft() : QPoint(0, 0);
+    w->setGeometry(kose.x() + 20, kose.y() + 20, 380, yukseklik);
+
+    const BildirimGorunumu g = bildirim_gorunumu(baslik);
+    auto* duzen = new QVBoxLayout(w);
+    duzen->setContentsMargins(10, 0, 10, 0);
+    duzen->setSpacing(0);
+    duzen->addSpacing(20);
+    auto* ust = new QLabel(w);
+    ust->setObjectName(QStringLiteral("bildirimBaslik"));
+    ust->setFont(kit::yazi_tipi(14, true));
+    kit::sembollu_metin_ayarla(ust, g.sembol + QLatin1Char(' ') + baslik);
+    ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(g.renk));
+    duzen->addWidget(ust, 0, Qt::AlignHCenter);
+    duzen->addSpacing(5 + 10);
+    auto* alt = new QLabel(mesaj, w);
+    alt->setObjectName(QStringLiteral("bildirimMesaj"));
+    alt->setTextFormat(Qt::PlainText);
+    alt->setFont(kit::yazi_tipi(12));
+    alt->setWordWrap(true);
+    alt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    alt->setFixedWidth(340);
+    // Varsayılan yazı rengi: temanın ana metin rengi (görünümü izler).
+    renkler::gorunum_degisince(alt, [alt] {
+        alt->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
+    });
+    duzen->addWidget(alt, 0, Qt::AlignHCenter);
+    duzen->addSpacing(10);
+    duzen->addStretch(1);
+
+    QPointer<AkilliToplevel> p(w);
+    QTimer::singleShot(sure, w, [p] {
+        if (p) p->deleteLater();
+    });
+    w->show();
+    w->raise();
+    w->repaint();   // hemen çizilsin
+}
+
 void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure) {
     try {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-        // Sıradan, dekorlu, kalıcı olmayan (modal/geçici değil) üst düzey pencere.
-        auto* w = new AkilliToplevel(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-        w->setObjectName(QStringLiteral("akilliBildirim"));
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->setWindowTitle(baslik);
-        QScreen* ekran = QGuiApplication::primaryScreen();
-        const QPoint kose = ekran ? ekran->geometry().topLeft() : QPoint(0, 0);
-        w->setGeometry(kose.x() + 20, kose.y() + 20, 380, 200);
-
-        const BildirimGorunumu g = bildirim_gorunumu(baslik);
-        auto* duzen = new QVBoxLayout(w);
-        duzen->setContentsMargins(10, 0, 10, 0);
-        duzen->setSpacing(0);
-        duzen->addSpacing(20);
-        auto* ust = new QLabel(w);
-        ust->setObjectName(QStringLiteral("bildirimBaslik"));
-        ust->setFont(kit::yazi_tipi(14, true));
-        kit::sembollu_metin_ayarla(ust, g.sembol + QLatin1Char(' ') + baslik);
-        ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(g.renk));
-        duzen->addWidget(ust, 0, Qt::AlignHCenter);
-        duzen->addSpacing(5 + 10);
-        auto* alt = new QLabel(mesaj, w);
-        alt->setObjectName(QStringLiteral("bildirimMesaj"));
-        alt->setTextFormat(Qt::PlainText);
-        alt->setFont(kit::yazi_tipi(12));
-        alt->setWordWrap(true);
-        alt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        alt->setFixedWidth(340);
-        // Varsayılan yazı rengi: temanın ana metin rengi (görünümü izler).
-        renkler::gorunum_degisince(alt, [alt] {
-            alt->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
-        });
-        duzen->addWidget(alt, 0, Qt::AlignHCenter);
-        duzen->addSpacing(10);
-        duzen->addStretch(1);
-
-        QPointer<AkilliToplevel> p(w);
-        QTimer::singleShot(sure, w, [p] {
-            if (p) p->deleteLater();
-        });
-        w->show();
-        w->raise();
-        w->repaint();   // hemen çizilsin
+        bildirim_penceresi_ac(baslik, mesaj, sure, 200, QStringLiteral("akilliBildirim"));
     } catch (...) {
         // Bildirim gösterilemezse üretici yoluna devam eder.
     }

@@ -23,6 +23,11 @@ BildirimGorunumu bildirim_gorunumu(const QString& baslik);
 // `sure` ms sonra kendini yok eder. Hiçbir hata dışarı çıkmaz.
 void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure = 4000);
 
+// akilli_bildirim'in penceresini kurar ve gösterir (380 x `yukseklik`, nesne adı
+// `nesne_adi`); hatayı çağırana bırakır. Aynı görünümde başka bildirimler için.
+void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure, int yukseklik,
+                           const QString& nesne_adi);
+
 // Açıcıyı (pdf_dosyasini_ac) çağırır; açıldıysa true. Başaramazsa konsola
 // "PDF otomatik olarak açılamadı: " ve hata metnini yazar, arayüz iş
 // parçacığındaysa kullanıcıya pdf_acilamadi_basligi / pdf_acilamadi_mesaji
