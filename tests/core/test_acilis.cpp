@@ -294,28 +294,38 @@ public:
         if (c == 'R' && ::read(alt_[0], &sonuc_, sizeof sonuc_) != sizeof sonuc_) return 0;
         return c;
     }
-    void yaz_de() {
-        const char g = 'G';
-        if (::write(ana_[1], &g, 1) != 1) throw std::runtime_error("write");
-    }
+    void yaz_de() { gonder('G'); }
+    // Kilide takılan alt sürece kapanış adımlarının bittiğini bildirir.
+    void adimlar_bitti() { gonder('S'); }
     int sonuc() const { return sonuc_; }
 
 private:
+    void gonder(char c) {
+        if (::write(ana_[1], &c, 1) != 1) throw std::runtime_error("write");
+    }
+    // Kilide ilk takılışta ana sürece 'B' yazar ve kapanış adımlarının bittiğini
+    // ('S') bekler; sonra bir kez daha dener. Kilit hâlâ tutuluyorsa vazgeçer.
+    struct Borular {
+        int cikis;
+        int giris;
+    };
     static int mesgul(void* arg, int n) {
-        if (n == 0) {
-            const char b = 'B';
-            if (::write(*static_cast<int*>(arg), &b, 1) != 1) return 0;
-        }
-        if (n > 12000) return 0;   // en çok ~60 s
-        ::usleep(5000);
-        return 1;
+        const auto* b = static_cast<const Borular*>(arg);
+        if (n > 0) return 0;
+        const char c = 'B';
+        if (::write(b->cikis, &c, 1) != 1) return 0;
+        pollfd p{b->giris, POLLIN, 0};
+        if (::poll(&p, 1, 120000) <= 0) return 0;
+        char s = 0;
+        return ::read(b->giris, &s, 1) == 1 && s == 'S' ? 1 : 0;
     }
     int calis(const std::string& yol) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(yol.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 3;
         sqlite3_exec(db, "SELECT COUNT(*) FROM siniflar", nullptr, nullptr, nullptr);
-        int cikis = alt_[1];
-        sqlite3_busy_handler(db, &IkinciYazar::mesgul, &cikis);
+        const int cikis = alt_[1];
+        Borular borular{cikis, ana_[0]};
+        sqlite3_busy_handler(db, &IkinciYazar::mesgul, &borular);
         char c = 'H';
         if (::write(cikis, &c, 1) != 1 || ::read(ana_[0], &c, 1) != 1) return 4;
         int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -376,6 +386,7 @@ TEST(Kapanis, AdimlarSurerkenBaskaSurecinYazmasiKaybolmaz) {
         EXPECT_FALSE(kapanis::kutu_metni(s));
         EXPECT_EQ(ilk, 'B') << "ikinci yazar kapanış adımları sürerken kilide takılmalı";
         if (ilk == 'B') {
+            yazar.adimlar_bitti();
             ASSERT_EQ(yazar.isaret(), 'R');
         }
 
