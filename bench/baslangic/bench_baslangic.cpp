@@ -42,6 +42,7 @@
 #include "core/baslangic.h"
 #include "olcum_ortak.h"
 #include "okul_verisi.h"
+#include "ortak/test_yardimci.h"
 #include "servisler/guvenlik/guvenlik.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/program_kilidi.h"
@@ -173,17 +174,8 @@ bool ciplak_pencereyi_surecte_olc(Anlar& a, std::string& hata) {
     return surecte_olc({(program_klasoru() / "ciplak_pencere").string()}, a, hata);
 }
 
-std::string dosya_oku(const fs::path& yol) {
-    std::ifstream f(yol, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void dosya_yaz(const fs::path& yol, const std::string& icerik) {
-    std::ofstream f(yol, std::ios::binary | std::ios::trunc);
-    f.write(icerik.data(), static_cast<std::streamsize>(icerik.size()));
-}
+using test::dosya_oku;
+using test::dosya_yaz;
 
 // Şifreli okul veritabanı (boyut başına bir kez üretilir).
 struct Okul {

@@ -4,6 +4,7 @@
 // "Kucuk" durumları 64 KB'lık, büyük durumlar 50 MB'lık bir SQLite
 // dosyasıyla çalışır. Program kendi geçici ev klasörünü kurar: kullanıcının
 // kurulum ayarlarına dokunmaz.
+#include "ortak/test_yardimci.h"
 #include "servisler/guvenlik/guvenlik.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -30,17 +31,8 @@ fs::path& ev_klasoru() {
     return p;
 }
 
-std::string oku(const fs::path& yol) {
-    std::ifstream f(yol, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void yaz(const fs::path& yol, const std::string& icerik) {
-    std::ofstream f(yol, std::ios::binary | std::ios::trunc);
-    f.write(icerik.data(), static_cast<std::streamsize>(icerik.size()));
-}
+using test::dosya_oku;
+using test::dosya_yaz;
 
 // Yaklaşık `boy` baytlık gerçek bir SQLite dosyası (rastgele BLOB'lar), düz
 // ve şifreli hâlleriyle; boy başına bir kez kurulur.
@@ -72,11 +64,11 @@ const Ornek& ornek(size_t boy) {
         }
         db.onayla();
     }
-    o.duz = oku(o.yol);
+    o.duz = dosya_oku(o.yol);
     std::streambuf* eski = std::cout.rdbuf(nullptr);
     veritabanini_sifrele(o.yol.string());
     std::cout.rdbuf(eski);
-    o.sifreli = oku(o.yol);
+    o.sifreli = dosya_oku(o.yol);
     if (o.sifreli.rfind("gAAAAA", 0) != 0) throw std::runtime_error("örnek şifrelenemedi");
     return onbellek.emplace(boy, std::move(o)).first->second;
 }
@@ -86,12 +78,12 @@ void sifrele(benchmark::State& state) {
     std::streambuf* eski = std::cout.rdbuf(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
-        yaz(o.yol, o.duz);
+        dosya_yaz(o.yol, o.duz);
         state.ResumeTiming();
         veritabanini_sifrele(o.yol.string());
     }
     std::cout.rdbuf(eski);
-    if (oku(o.yol).rfind("gAAAAA", 0) != 0) state.SkipWithError("dosya şifrelenmedi");
+    if (dosya_oku(o.yol).rfind("gAAAAA", 0) != 0) state.SkipWithError("dosya şifrelenmedi");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * o.duz.size()));
     state.counters["MB"] = static_cast<double>(o.duz.size()) / (1 << 20);
 }
@@ -101,12 +93,12 @@ void coz(benchmark::State& state) {
     std::streambuf* eski = std::cout.rdbuf(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
-        yaz(o.yol, o.sifreli);
+        dosya_yaz(o.yol, o.sifreli);
         state.ResumeTiming();
         if (!veritabanini_coz(o.yol.string()).basarili()) state.SkipWithError("çözülemedi");
     }
     std::cout.rdbuf(eski);
-    if (oku(o.yol) != o.duz) state.SkipWithError("dosya çözülmedi");
+    if (dosya_oku(o.yol) != o.duz) state.SkipWithError("dosya çözülmedi");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * o.duz.size()));
     state.counters["MB"] = static_cast<double>(o.duz.size()) / (1 << 20);
 }

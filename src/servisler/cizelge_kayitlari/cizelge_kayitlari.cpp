@@ -50,8 +50,7 @@ void CizelgeKayitlari::tablolari_guncelle() { takvim_detay_tablosunu_hazirla(); 
 
 long long CizelgeKayitlari::program_sayisi() {
     vt::Baglanti db;
-    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM sinav_programlari");
-    return sayi ? sayi->tam() : 0;
+    return db.tam_sayi("SELECT COUNT(*) FROM sinav_programlari");
 }
 
 std::vector<std::string> CizelgeKayitlari::kayitli_program_adlarini_getir() {

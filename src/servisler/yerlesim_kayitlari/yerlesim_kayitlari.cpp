@@ -126,8 +126,7 @@ DagitimGirdileri YerlesimKayitlari::dagitim_icin_verileri_getir(const std::strin
 
 long long YerlesimKayitlari::kayit_sayisi() {
     vt::Baglanti db;
-    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM gecmis_dagitimlar");
-    return sayi ? sayi->tam() : 0;
+    return db.tam_sayi("SELECT COUNT(*) FROM gecmis_dagitimlar");
 }
 
 std::vector<KayitBasligi> YerlesimKayitlari::kayit_listesi() {

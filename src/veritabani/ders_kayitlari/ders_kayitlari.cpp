@@ -113,14 +113,12 @@ std::vector<Ders> dersleri_getir(vt::Baglanti& db, Sira sira) {
 
 long long ders_sayisi() {
     vt::Baglanti db;
-    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM dersler");
-    return sayi ? sayi->tam() : 0;
+    return db.tam_sayi("SELECT COUNT(*) FROM dersler");
 }
 
 long long mufredatli_sinif_sayisi() {
     vt::Baglanti db;
-    const auto sayi = db.tek_deger("SELECT COUNT(DISTINCT sinif_id) FROM sinif_dersleri");
-    return sayi ? sayi->tam() : 0;
+    return db.tam_sayi("SELECT COUNT(DISTINCT sinif_id) FROM sinif_dersleri");
 }
 
 std::optional<Ders> ders_getir(long long ders_id) {

@@ -178,6 +178,11 @@ std::optional<Deger> Baglanti::tek_deger(const std::string& sql, const std::vect
     return std::nullopt;
 }
 
+long long Baglanti::tam_sayi(const std::string& sql, const std::vector<Deger>& degerler) {
+    const auto d = tek_deger(sql, degerler);
+    return d ? d->tam() : 0;
+}
+
 bool Baglanti::dene(const std::string& sql) noexcept {
     return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -120,6 +120,8 @@ public:
     std::vector<Satir> sorgula(const std::string& sql, const std::vector<Deger>& degerler = {});
     // İlk satırın ilk sütunu; satır yoksa boş.
     std::optional<Deger> tek_deger(const std::string& sql, const std::vector<Deger>& degerler = {});
+    // Tek tamsayı sonuçlu sorgu (COUNT gibi); satır yoksa 0.
+    long long tam_sayi(const std::string& sql, const std::vector<Deger>& degerler = {});
     // Hatası yok sayılan şema adımı (zaten var olan sütunun eklenmesi gibi).
     bool dene(const std::string& sql) noexcept;
 

@@ -51,8 +51,7 @@ std::vector<std::string> ogretmen_adlari() {
 
 long long ogretmen_sayisi() {
     vt::Baglanti db;
-    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM ogretmenler");
-    return sayi ? sayi->tam() : 0;
+    return db.tam_sayi("SELECT COUNT(*) FROM ogretmenler");
 }
 
 std::optional<Ogretmen> ogretmen_getir(long long ogretmen_id) {

@@ -8,8 +8,7 @@ std::string metin(const vt::Deger& d) { return d.bos_mu() ? std::string() : d.me
 
 long long sablon_sayisi() {
     vt::Baglanti db;
-    const auto sayi = db.tek_deger("SELECT COUNT(*) FROM kisisel_sinav_sablonlari");
-    return sayi ? sayi->tam() : 0;
+    return db.tam_sayi("SELECT COUNT(*) FROM kisisel_sinav_sablonlari");
 }
 
 bool sablon_var_mi(const std::string& dagitim_adi, const std::string& ders_adi) {

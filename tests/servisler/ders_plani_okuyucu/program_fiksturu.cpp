@@ -6,8 +6,6 @@
 
 namespace program_fiksturu {
 
-namespace {
-
 std::vector<std::string> satirlara_bol(const std::string& m) {
     std::vector<std::string> s;
     size_t bas = 0;
@@ -18,6 +16,8 @@ std::vector<std::string> satirlara_bol(const std::string& m) {
         bas = k + 1;
     }
 }
+
+namespace {
 
 // Izgarayı çizer ve hücre metinlerini basar; ızgaranın alt kenarını döner.
 double tablo_ciz(fikstur::PdfYapici& y, const std::vector<double>& xler, double ust, double satir_yuksekligi,

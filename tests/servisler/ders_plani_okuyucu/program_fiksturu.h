@@ -17,6 +17,9 @@ struct EokulSayfasi {
     Satirlar saatler;
     std::vector<std::string> alt_satirlar;
 };
+// Hücre metnini satırlarına böler (boş satırlar da kalır).
+std::vector<std::string> satirlara_bol(const std::string& m);
+
 void eokul_programi_yaz(const std::string& yol, const std::vector<EokulSayfasi>& sayfalar);
 
 // Lejantlı sayfa: sınıf satırı, program tablosu (ilk satır başlık), lejant

@@ -30,17 +30,6 @@ pdf_okuma::Tablo tablo(const std::vector<std::vector<Hucre>>& satirlar) {
     return t;
 }
 
-std::vector<std::string> satirlara_bol(const std::string& m) {
-    std::vector<std::string> s;
-    size_t bas = 0;
-    while (true) {
-        const size_t k = m.find('\n', bas);
-        s.push_back(m.substr(bas, k == std::string::npos ? std::string::npos : k - bas));
-        if (k == std::string::npos) return s;
-        bas = k + 1;
-    }
-}
-
 // Öğretmen programı sayfası: üstte metin satırları, altında alt alta çizgili
 // tablolar. Sütun genişlikleri ve satır yükseklikleri içeriğe göre.
 struct KadroSayfasi {
@@ -65,20 +54,20 @@ void kadro_programi_yaz(const std::string& yol, const std::vector<KadroSayfasi>&
             std::vector<double> genislik(sutun, 28);
             for (const auto& r : t)
                 for (size_t c = 0; c < r.size(); ++c)
-                    for (const auto& l : satirlara_bol(r[c])) genislik[c] = std::max(genislik[c], y.genislik(l, boyut) + 10);
+                    for (const auto& l : program_fiksturu::satirlara_bol(r[c])) genislik[c] = std::max(genislik[c], y.genislik(l, boyut) + 10);
             fikstur::Izgara iz;
             iz.xler = {40};
             for (double g : genislik) iz.xler.push_back(iz.xler.back() + g);
             iz.yler = {ust};
             for (const auto& r : t) {
                 size_t satir = 1;
-                for (const auto& h : r) satir = std::max(satir, satirlara_bol(h).size());
+                for (const auto& h : r) satir = std::max(satir, program_fiksturu::satirlara_bol(h).size());
                 iz.yler.push_back(iz.yler.back() + 6 + 9 * static_cast<double>(satir));
             }
             y.izgara(iz, fikstur::CizimKipi::Cizgi);
             for (size_t r = 0; r < t.size(); ++r)
                 for (size_t c = 0; c < t[r].size(); ++c) {
-                    const auto parcalar = satirlara_bol(t[r][c]);
+                    const auto parcalar = program_fiksturu::satirlara_bol(t[r][c]);
                     for (size_t l = 0; l < parcalar.size(); ++l)
                         if (!parcalar[l].empty())
                             y.yazi(iz.xler[c] + 3, iz.yler[r] + 10 + 9 * static_cast<double>(l), parcalar[l], boyut);
