@@ -25,9 +25,12 @@
 //   cozme      belirteç doğrulandı ve çözüldü
 //   denetim    çözülen dosyanın denetimi (diske indirilirken) ve yerine taşınması
 //   veritabani hazırlığın sonundan ana iş parçacığının çözülmüş ve
-//              denetlenmiş veritabanını almasına (arada tema ve ilk ekranın
-//              veritabanından bağımsız hazırlığı)
-//   pencere    ana pencere kuruldu             gosterme  pano yenilendi, pencere gösterildi
+//              denetlenmiş veritabanını almasına (arada tema, ilk ekranın
+//              yazı tipleri ve simgeleri, pencerenin ve tanımlamalar
+//              ekranının veritabanından bağımsız kısmı kurulur)
+//   pencere    veritabanı alındıktan sonra pencerenin kuruluşunun bitmesine
+//              (veritabanının hazırlığı, tema tercihi, kayıtlı değerler)
+//   gosterme   pano yenilendi, pencere gösterildi
 //   boyama     gösterilmeden ilk boyamanın sonuna
 //   gizlenme   kapatma isteğinden pencerenin gizlenmesine
 //   kapanis    olay döngüsünün bitiminden kapanış adımlarının sonuna

@@ -433,19 +433,20 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
     // (yazı tipleri, simgeler, logo) hazırlanır.
     TovalinArayuz::onceden_hazirla();
 
-    // 4. Veritabanının kilidi açıldı ve dosya denetlendi mi.
-    veritabani.sonucu_al();
-    adim_bitti(acilis::Adim::VeritabaniHazir);
-
-    // 5. Kapanış adımı çıkışta da çalışsın.
-    std::atexit(cikista_kapanis);
-
     int kod = 0;
     {
-        // 6. Ana pencere (gizli kurulur); veritabanını hazırlar.
+        // 6. Ana pencere (gizli kurulur): veritabanından bağımsız kısmı
+        // kilit açılırken kurulur, sonra veritabanı beklenir ve hazırlanır.
         std::unique_ptr<TovalinArayuz> pencere;
         try {
-            pencere = std::make_unique<TovalinArayuz>();
+            pencere = std::make_unique<TovalinArayuz>([&veritabani] {
+                // 4. Veritabanının kilidi açıldı ve dosya denetlendi mi
+                // (arızası AcilisHatasi olarak açılışa gider).
+                veritabani.sonucu_al();
+                adim_bitti(acilis::Adim::VeritabaniHazir);
+                // 5. Kapanış adımı çıkışta da çalışsın.
+                std::atexit(cikista_kapanis);
+            });
         } catch (const std::exception& e) {
             throw acilis_hatasi(e);
         }

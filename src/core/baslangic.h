@@ -62,8 +62,9 @@ enum class Adim {
     Cozuldu,             // belirteç doğrulandı, içerik çözüldü (veritabanı iş parçacığında)
     Denetlendi,          // dosya denetlendi; şifreliyse diske indi ve asıl dosyanın yerine geçti
                          // (veritabanı iş parçacığında)
-    VeritabaniHazir,     // ana iş parçacığı veritabanının hazırlığını aldı
-    PencereKuruldu,      // ana pencere (gizli) kuruldu
+    VeritabaniHazir,     // ana iş parçacığı veritabanının hazırlığını aldı (pencerenin
+                         // veritabanından bağımsız kısmı bu sırada kuruldu)
+    PencereKuruldu,      // ana pencere (gizli) kuruldu: veritabanı hazırlandı, kayıtlı değerler yüklendi
     PencereGosterildi,   // pano yenilendi, pencere büyütülmüş gösterilme isteği verildi
     DonguBitti,          // olay döngüsü bitti (pencere kapandı)
     KapanisBitti,        // kapanış adımları (yedek, şifreleme) bitti

@@ -2,15 +2,23 @@
 // kurulabilmeli. Kitaplıklar arasında aynı adlı kayıtlar birbirinin şablon
 // örneklerine karışırsa (takvim ekranı dağıtım ekranının sıralamasını
 // kullanınca çöküyordu) bu test çöker.
+#include "arayuz/ana_pencere/tovalin_arayuz.h"
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
+#include "ui/ana_pano/ana_pano_ekrani.h"
+#include "ui/renkler/renkler.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 TEST(ButunEkranlar, GercekciVeritabanindaHerEkranKurulur) {
@@ -66,4 +74,65 @@ TEST(ButunEkranlar, GercekciVeritabanindaHerEkranKurulur) {
             delete ekran;
         }
     }
+}
+
+// Açılışta ana pencere ve tanımlamalar ekranı veritabanının kilidi açılırken
+// kurulur: ekran bu sırada veritabanını okumaz; kayıtlı değerler ve tema
+// tercihi, bekleme bittikten sonra yüklenir. Gösterilen ilk ekran, veritabanı
+// baştan hazırken kurulan pencereninkiyle aynıdır.
+TEST(AnaPencereAcilisi, VeritabaniBeklenirkenKurulanPencereKayitliDegerleriYukler) {
+    namespace fs = std::filesystem;
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    kit::temayi_uygula(kit::Gorunum::Koyu);
+    kit::test::MesajYakalayici kutular;
+    testing::internal::CaptureStdout();
+
+    // Açılıştaki gibi: kurulum başladığında veritabanı dosyası henüz şifreli.
+    const fs::path db = DB_NAME();
+    const fs::path kenar = db.string() + ".kenarda";
+    fs::rename(db, kenar);
+    test::dosya_yaz(db, "gAAAAABn8w3z_sifreli_belirtec");
+    bool beklendi = false;
+    std::unique_ptr<TovalinArayuz> p = std::make_unique<TovalinArayuz>([&] {
+        beklendi = true;
+        // Kilit açıldı; değerler bekleme bitmeden okunsaydı eski kalırdı.
+        fs::rename(kenar, db);
+        ayar_kaydet("okul_adi", "ATATÜRK ANADOLU LİSESİ");
+        ayar_kaydet("kurum_bilgisi", "ANKARA");
+        ayar_kaydet("ilce_bilgisi", "ÇANKAYA");
+        ayar_kaydet("egitim_yili_yil", "2031-2032");
+        ayar_kaydet("egitim_yili_donem", "II. Dönem");
+        ayar_kaydet("tema_tercihi", "Açık Tema");
+    });
+    ASSERT_TRUE(beklendi);
+    auto* pano = qobject_cast<AnaPanoEkrani*>(p->ana_pano_ekrani.data());
+    ASSERT_NE(pano, nullptr) << "tanımlamalar ekranı şifreli dosyayı okumaya çalıştı";
+    EXPECT_EQ(pano->entry_okul->text(), "ATATÜRK ANADOLU LİSESİ");
+    EXPECT_EQ(pano->entry_kurum->text(), "ANKARA");
+    EXPECT_EQ(pano->entry_ilce->text(), "ÇANKAYA");
+    EXPECT_EQ(pano->cb_yil->currentText(), "2031-2032");
+    EXPECT_EQ(pano->cb_donem->currentText(), "II. Dönem");
+    EXPECT_EQ(renkler::gorunum(), kit::Gorunum::Acik);
+    EXPECT_EQ(kit::uygulanan_gorunum(), kit::Gorunum::Acik);
+
+    // Veritabanı baştan hazırken kurulan pencere aynı değerleri gösterir.
+    auto q = std::make_unique<TovalinArayuz>();
+    auto* pano2 = qobject_cast<AnaPanoEkrani*>(q->ana_pano_ekrani.data());
+    ASSERT_NE(pano2, nullptr);
+    EXPECT_EQ(pano2->entry_okul->text(), pano->entry_okul->text());
+    EXPECT_EQ(pano2->entry_kurum->text(), pano->entry_kurum->text());
+    EXPECT_EQ(pano2->entry_ilce->text(), pano->entry_ilce->text());
+    QStringList yillar, yillar2;
+    for (int i = 0; i < pano->cb_yil->count(); ++i) yillar << pano->cb_yil->itemText(i);
+    for (int i = 0; i < pano2->cb_yil->count(); ++i) yillar2 << pano2->cb_yil->itemText(i);
+    EXPECT_EQ(yillar, yillar2);
+    EXPECT_EQ(pano2->cb_yil->currentText(), pano->cb_yil->currentText());
+    EXPECT_EQ(pano2->cb_donem->currentText(), pano->cb_donem->currentText());
+
+    // Beklemenin arızası kurucudan çıkar (pencere hiç gösterilmez).
+    struct Ariza {};
+    EXPECT_THROW(TovalinArayuz([] { throw Ariza{}; }), Ariza);
+    testing::internal::GetCapturedStdout();
+    kit::temayi_uygula(kit::Gorunum::Koyu);
 }

@@ -117,17 +117,14 @@ void TovalinArayuz::onceden_hazirla() {
     }
 }
 
-TovalinArayuz::TovalinArayuz() {
-    // 2. Veritabanı: eksik tablolar, göçler, şablon salon.
-    veritabanini_hazirla();
+TovalinArayuz::TovalinArayuz() : TovalinArayuz(std::function<void()>()) {}
 
-    // 3. Tema (hata yok sayılır).
-    try {
-        kit::temayi_uygula(kit::tema_tercihinden_gorunum(
-            QString::fromStdString(ayar_getir("tema_tercihi", "Koyu Tema"))));
-    } catch (const std::exception& e) {
-        std::cout << "Tema uygulanamadı: " << e.what() << std::endl;
-    }
+TovalinArayuz::TovalinArayuz(const std::function<void()>& veritabanini_bekle) {
+    // Pencere ve tanımlamalar ekranı önce veritabanına dokunmadan kurulur
+    // (açılışta veritabanının kilidi bu sırada açılır); veritabanı hazırlanınca
+    // tema tercihi uygulanır ve ekranın kayıtlı değerleri yüklenir. Pencere
+    // ancak ondan sonra gösterilir: gösterilen ilk ekran aynıdır.
+    baglam_.veritabani_hazir = false;
 
     // 4-5. Başlık ve boyut.
     setWindowTitle(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi v") + QString::fromUtf8(MEVCUT_SURUM));
@@ -184,8 +181,25 @@ TovalinArayuz::TovalinArayuz() {
         QCoreApplication::exit(kod);
     };
 
-    // 11. Tanımlamalar ekranı.
+    // 11. Tanımlamalar ekranı (kayıtlı değerleri aşağıda yüklenir).
     show_ana_pano();
+
+    // 2. Veritabanı: kilidinin açılması beklenir; eksik tablolar, göçler,
+    // şablon salon.
+    if (veritabanini_bekle) veritabanini_bekle();
+    veritabanini_hazirla();
+    baglam_.veritabani_hazir = true;
+
+    // 3. Tema (hata yok sayılır). Açılışın uyguladığı görünüm tercihle
+    // aynıysa yeniden uygulanmaz (kurulu widget'lar yeniden biçimlenmesin).
+    try {
+        const kit::Gorunum tercih =
+            kit::tema_tercihinden_gorunum(QString::fromStdString(ayar_getir("tema_tercihi", "Koyu Tema")));
+        if (kit::uygulanan_gorunum() != tercih) kit::temayi_uygula(tercih);
+    } catch (const std::exception& e) {
+        std::cout << "Tema uygulanamadı: " << e.what() << std::endl;
+    }
+    if (ana_pano_ekrani) QMetaObject::invokeMethod(ana_pano_ekrani, "kayitli_degerleri_yukle", Qt::DirectConnection);
 
     // 12. Güncelleme denetimi 3000 ms sonra.
     QTimer::singleShot(3000, this, [this] {

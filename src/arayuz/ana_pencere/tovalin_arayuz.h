@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ public:
     // Veritabanını hazırlar, temayı uygular, gezinme çubuğunu ve içerik
     // alanını kurar, tanımlamalar ekranını gösterir; pencere gizli döner.
     TovalinArayuz();
+    // Açılışın kurucusu: pencerenin ve tanımlamalar ekranının veritabanından
+    // bağımsız kısmı kurulduktan sonra `veritabanini_bekle` çağrılır (açılış
+    // veritabanının kilidinin açılmasını bekler; arızayı fırlatır), sonra
+    // yukarıdaki gibi devam edilir.
+    explicit TovalinArayuz(const std::function<void()>& veritabanini_bekle);
     ~TovalinArayuz() override;
 
     // Pencerenin ve ilk ekranın veritabanından bağımsız parçalarını önceden

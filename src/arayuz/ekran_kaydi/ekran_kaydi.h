@@ -25,6 +25,10 @@ struct EkranBaglami {
     QWidget* sol_panel = nullptr;              // gezinme çubuğu (tam ekran modu gizler)
     QWidget* ana_icerik = nullptr;             // içerik çerçevesi
     std::optional<SalonPlan>* mevcut_salon = nullptr;   // salon tasarımcısına verilen plan
+    // Açılışta ana pencere ve tanımlamalar ekranı, veritabanının kilidi
+    // açılırken kurulur: false iken kurulan tanımlamalar ekranı veritabanını
+    // okumaz; kayıtlı değerlerini pencere, veritabanı hazır olunca yükletir.
+    bool veritabani_hazir = true;
 
     // Dashboard'un çağırdığı içe aktarma tetikleri ve gezinme.
     std::function<void()> eokul_tetikle;         // öğrenci listesi içe aktarma

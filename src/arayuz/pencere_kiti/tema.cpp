@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
@@ -154,8 +155,27 @@ void yazi_tiplerini_yukle() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setFont(yazi_tipi(12));
 }
 
+namespace {
+
+// temayi_uygula'nın en son uygulandığı uygulama ve görünüm.
+QPointer<QCoreApplication>& uygulanan_uygulama() {
+    static QPointer<QCoreApplication> u;
+    return u;
+}
+Gorunum uygulanan_gorunum_ = Gorunum::Koyu;
+
+}  // namespace
+
+std::optional<Gorunum> uygulanan_gorunum() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || uygulanan_uygulama() != app || renkler::gorunum() != uygulanan_gorunum_) return std::nullopt;
+    return uygulanan_gorunum_;
+}
+
 void temayi_uygula(Gorunum g) {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        uygulanan_uygulama() = app;
+        uygulanan_gorunum_ = g;
         yazi_tiplerini_yukle();
         if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
             if (app->style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)

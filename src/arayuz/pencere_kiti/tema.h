@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kit {
 
 using renkler::Gorunum;
@@ -21,6 +23,11 @@ using renkler::Gorunum;
 // Paleti ve stil sayfasını uygulama çapında uygular, yazı tiplerini yükler ve
 // görünüm modunu `g` yapar. QApplication yoksa yalnız modu değiştirir.
 void temayi_uygula(Gorunum g);
+// Bu QApplication'a temayi_uygula ile en son uygulanan ve hâlâ geçerli olan
+// görünüm (uygulanmadıysa ya da mod sonradan başka yoldan değiştiyse boş).
+// Aynı görünümü yeniden uygulamak var olan bütün widget'ları yeniden
+// biçimlendirir; bunu gerektirmeyen çağıran önce buna bakar.
+std::optional<Gorunum> uygulanan_gorunum();
 
 // Ana pencerenin ve destek ekranının kullandığı geçiş: "Açık Tema" açık
 // görünüme, başka her değer koyu görünüme geçirir. Ayarı kaydetmez (kayıt,

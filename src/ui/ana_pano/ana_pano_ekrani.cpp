@@ -67,6 +67,7 @@ QString sayi(int n) { return QString::number(n); }
 }  // namespace
 
 AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(master), baglam_(baglam) {
+    const bool veritabani_hazir = !baglam_ || baglam_->veritabani_hazir;
     setObjectName(QStringLiteral("AnaPanoEkrani"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* ana = new QVBoxLayout(this);
@@ -95,12 +96,12 @@ AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(mas
         kit::yazi_rengi_bagla(l, renkler::RENK_METIN_ANA);
         return l;
     };
-    auto girdi = [this](const QString& ipucu, const char* ayar) {
+    auto girdi = [this, veritabani_hazir](const QString& ipucu, const char* ayar) {
         auto* e = new QLineEdit(this);
         e->setPlaceholderText(ipucu);
         e->setFixedHeight(35);
         e->setFont(kit::yazi_tipi(13));
-        e->setText(QString::fromStdString(ayar_getir(ayar, "")));
+        if (veritabani_hazir) e->setText(QString::fromStdString(ayar_getir(ayar, "")));
         connect(e, &QLineEdit::editingFinished, this, [this] { kimlik_girdisi_bitti(); });
         return e;
     };
@@ -121,15 +122,9 @@ AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(mas
     sol->addLayout(s1);
     sol->addLayout(s2);
 
-    const ana_pano::YilTahmini tahmin = ana_pano::egitim_yili_tahmin_et(ana_pano::bugun());
-    const QString kayitli_yil = QString::fromStdString(ayar_getir("egitim_yili_yil", tahmin.tahmin_yil.toStdString()));
-    const QString kayitli_donem =
-        QString::fromStdString(ayar_getir("egitim_yili_donem", tahmin.tahmin_donem.toStdString()));
     auto* sag = new QVBoxLayout();
     auto* y1 = new QHBoxLayout();
     cb_yil = new ana_pano::TekerlekliMenu(this);
-    cb_yil->addItems(ana_pano::yil_listesi(tahmin, kayitli_yil));
-    cb_yil->setCurrentText(kayitli_yil);
     cb_yil->setFixedWidth(140);
     cb_yil->setFont(kit::yazi_tipi(13));
     y1->addWidget(etiket(QStringLiteral("Eğitim Yılı:"), 90));
@@ -138,7 +133,7 @@ AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(mas
     auto* y2 = new QHBoxLayout();
     cb_donem = new ana_pano::TekerlekliMenu(this);
     cb_donem->addItems({QStringLiteral("I. Dönem"), QStringLiteral("II. Dönem")});
-    cb_donem->setCurrentText(kayitli_donem);
+    if (veritabani_hazir) egitim_yilini_yukle();
     cb_donem->setFixedWidth(140);
     cb_donem->setFont(kit::yazi_tipi(13));
     y2->addWidget(etiket(QStringLiteral("Dönem:"), 90));
@@ -230,6 +225,26 @@ void AnaPanoEkrani::verileri_yenile() {
         entry_kurum->setText(QString::fromStdString(ayar_getir("kurum_bilgisi", "")));
         entry_ilce->setText(QString::fromStdString(ayar_getir("ilce_bilgisi", "")));
         entry_okul->setText(QString::fromStdString(ayar_getir("okul_adi", "")));
+    } catch (const std::exception& e) {
+        std::cout << "Ayarlar okunamadı: " << e.what() << std::endl;
+    }
+}
+
+void AnaPanoEkrani::egitim_yilini_yukle() {
+    const ana_pano::YilTahmini tahmin = ana_pano::egitim_yili_tahmin_et(ana_pano::bugun());
+    const QString kayitli_yil = QString::fromStdString(ayar_getir("egitim_yili_yil", tahmin.tahmin_yil.toStdString()));
+    const QString kayitli_donem =
+        QString::fromStdString(ayar_getir("egitim_yili_donem", tahmin.tahmin_donem.toStdString()));
+    cb_yil->clear();
+    cb_yil->addItems(ana_pano::yil_listesi(tahmin, kayitli_yil));
+    cb_yil->setCurrentText(kayitli_yil);
+    cb_donem->setCurrentText(kayitli_donem);
+}
+
+void AnaPanoEkrani::kayitli_degerleri_yukle() {
+    verileri_yenile();
+    try {
+        egitim_yilini_yukle();
     } catch (const std::exception& e) {
         std::cout << "Ayarlar okunamadı: " << e.what() << std::endl;
     }

@@ -57,6 +57,9 @@ public:
     void goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure = 3000);
     void ayarlari_kaydet(const QString& secim = QString());
     Q_INVOKABLE void verileri_yenile();
+    // Veritabanı hazır olmadan kurulan ekranın kayıtlı değerleri: kimlik
+    // alanları, eğitim yılı ve dönem.
+    Q_INVOKABLE void kayitli_degerleri_yukle();
     void kart_olustur(int row, int col, const QString& baslik, const QString& key, const QString& hedef_fonk,
                       const QString& btn_text);
     void sayfaya_git(const QString& fonksiyon_adi);
@@ -79,6 +82,9 @@ public:
 
 private:
     void kimlik_girdisi_bitti();
+    // Eğitim yılı menüsünün listesi ve seçili yıl ile dönem (kayıtlı ayardan,
+    // yoksa bugünün tahmininden).
+    void egitim_yilini_yukle();
     void unvan_satirini_guncelle();
 
     EkranBaglami* baglam_;
