@@ -64,7 +64,8 @@ public:
     bool eventFilter(QObject* nesne, QEvent* olay) override {
         if (!nesne->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(nesne);
-        if (olay->type() == QEvent::Paint && !hedef_ && w->isWindow() && hedef_mi_(w)) {
+        // Görünmeyen pencerenin boyanması (ör. render ile bir resme) sayılmaz.
+        if (olay->type() == QEvent::Paint && !hedef_ && w->isWindow() && w->isVisible() && hedef_mi_(w)) {
             hedef_ = w;
             QTimer::singleShot(0, this, [this] {
                 if (hedef_) boyandi_(hedef_);

@@ -184,6 +184,13 @@ TovalinArayuz::TovalinArayuz(const std::function<void()>& veritabanini_bekle) {
     // 11. Tanımlamalar ekranı (kayıtlı değerleri aşağıda yüklenir).
     show_ana_pano();
 
+    // Biçimlendirme (stil sayfası kuralları) ve yerleşim gösterilmeden önce,
+    // beklerken yapılır: gösterme yalnız boyar.
+    if (veritabanini_bekle) {
+        ensurePolished();
+        if (layout()) layout()->activate();
+    }
+
     // 2. Veritabanı: kilidinin açılması beklenir; eksik tablolar, göçler,
     // şablon salon.
     if (veritabanini_bekle) veritabanini_bekle();
