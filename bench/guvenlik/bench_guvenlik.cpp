@@ -1,8 +1,8 @@
 // Veritabanı dosyasının şifrelenmesi ve çözülmesi: okuma, Fernet, geçici
 // dosyaya yazma, fsync ve yerine taşıma dahil bütün yol.
 //
-// "Kucuk" durumları 64 KB'lık, büyük durumlar 50 MB'lık bir SQLite
-// dosyasıyla çalışır. Program kendi geçici ev klasörünü kurar: kullanıcının
+// "Kucuk" durumları 64 KB'lık, büyük durumlar 20 MB'lık (açılıştaki okul
+// veritabanı boyunda) ve 50 MB'lık bir SQLite dosyasıyla çalışır. Program kendi geçici ev klasörünü kurar: kullanıcının
 // kurulum ayarlarına dokunmaz.
 #include "ortak/test_yardimci.h"
 #include "servisler/guvenlik/guvenlik.h"
@@ -111,7 +111,7 @@ void BM_VeritabaniCoz(benchmark::State& s) { coz(s); }
 BENCHMARK(BM_VeritabaniSifrele_Kucuk)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeritabaniCoz_Kucuk)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeritabaniSifrele)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VeritabaniCoz)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VeritabaniCoz)->Arg(20 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
