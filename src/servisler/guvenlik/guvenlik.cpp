@@ -195,7 +195,7 @@ public:
             if (kanca_ref()) kanca_ref()(yazilan_);
             // Her birkaç MB'ta, o ana kadar yazılan bölgenin diske inişi başlatılır.
             if (yazilan_ - indirme_basi_ >= INDIRME_PARCASI) {
-                if (!getenv("NOSFR")) (void)::sync_file_range(f_->fd(), 0, static_cast<off_t>(en_uzak_), SYNC_FILE_RANGE_WRITE);
+                (void)::sync_file_range(f_->fd(), 0, static_cast<off_t>(en_uzak_), SYNC_FILE_RANGE_WRITE);
                 indirme_basi_ = yazilan_;
             }
         }
