@@ -5,11 +5,11 @@
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <future>
 #include <iostream>
