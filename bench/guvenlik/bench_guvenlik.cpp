@@ -1,8 +1,8 @@
 // Veritabanı dosyasının şifrelenmesi ve çözülmesi: okuma, Fernet, geçici
 // dosyaya yazma, fsync ve yerine taşıma dahil bütün yol.
 //
-// "Kucuk" durumları 64 KB'lık, büyük durumlar 50 MB'lık bir SQLite
-// dosyasıyla çalışır. Program kendi geçici ev klasörünü kurar: kullanıcının
+// "Kucuk" durumları 64 KB'lık, büyük durumlar 20 MB'lık (açılıştaki okul
+// veritabanı boyunda) ve 50 MB'lık bir SQLite dosyasıyla çalışır. Program kendi geçici ev klasörünü kurar: kullanıcının
 // kurulum ayarlarına dokunmaz.
 #include "ortak/test_yardimci.h"
 #include "servisler/guvenlik/guvenlik.h"
@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
+
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -88,16 +92,29 @@ void sifrele(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(o.duz.size()) / (1 << 20);
 }
 
+// "cozme" sayacı: çözmenin başından, etiket doğrulanıp içerik geçici dosyaya
+// yazıldığı (açılışta denetimin başladığı) ana kadar geçen ortanca süre (ms);
+// kalanı diske indirme ve yerine taşımadır.
 void coz(benchmark::State& state) {
     const Ornek& o = ornek(static_cast<size_t>(state.range(0)));
     std::streambuf* eski = std::cout.rdbuf(nullptr);
+    std::vector<double> cozme;
     for (auto _ : state) {
         state.PauseTiming();
         dosya_yaz(o.yol, o.sifreli);
         state.ResumeTiming();
-        if (!veritabanini_coz(o.yol.string()).basarili()) state.SkipWithError("çözülemedi");
+        const auto bas = std::chrono::steady_clock::now();
+        const auto sonuc = veritabanini_coz(o.yol.string(), [&](const std::string&) {
+            cozme.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count());
+            return true;
+        });
+        if (!sonuc.basarili()) state.SkipWithError("çözülemedi");
     }
     std::cout.rdbuf(eski);
+    if (!cozme.empty()) {
+        std::nth_element(cozme.begin(), cozme.begin() + static_cast<std::ptrdiff_t>(cozme.size() / 2), cozme.end());
+        state.counters["cozme"] = cozme[cozme.size() / 2];
+    }
     if (dosya_oku(o.yol) != o.duz) state.SkipWithError("dosya çözülmedi");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * o.duz.size()));
     state.counters["MB"] = static_cast<double>(o.duz.size()) / (1 << 20);
@@ -111,7 +128,7 @@ void BM_VeritabaniCoz(benchmark::State& s) { coz(s); }
 BENCHMARK(BM_VeritabaniSifrele_Kucuk)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeritabaniCoz_Kucuk)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeritabaniSifrele)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VeritabaniCoz)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VeritabaniCoz)->Arg(20 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -7,8 +7,13 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace fernet {
@@ -38,6 +43,8 @@ struct CozumTablosu {
 constexpr CozumTablosu TABLO;
 
 const char* const BICIM_HATASI = "Belirteç biçimi geçersiz: Fernet belirteci değil ya da eksik.";
+const char* const ETIKET_HATASI = "Belirteç doğrulanamadı: imza tutmuyor (anahtar yanlış ya da dosya bozuk).";
+const char* const DOLGU_HATASI = "Belirteç çözülemedi: dolgu bozuk.";
 const char* const ANAHTAR_HATASI = "Fernet anahtarı geçersiz: URL-güvenli Base64 ile yazılmış 32 bayt olmalı.";
 
 struct Anahtar {
@@ -388,12 +395,272 @@ void Cozucu::bitir() {
         throw FernetHatasi(BICIM_HATASI);
     unsigned char etiket[ETIKET];
     ic_->hmac->bitir(etiket);
-    if (CRYPTO_memcmp(etiket, ic_->bekleyen, ETIKET) != 0)
-        throw FernetHatasi("Belirteç doğrulanamadı: imza tutmuyor (anahtar yanlış ya da dosya bozuk).");
+    if (CRYPTO_memcmp(etiket, ic_->bekleyen, ETIKET) != 0) throw FernetHatasi(ETIKET_HATASI);
     unsigned char son[BLOK];
     int cikan = 0;
-    if (EVP_DecryptFinal_ex(ic_->ctx.get(), son, &cikan) != 1) throw FernetHatasi("Belirteç çözülemedi: dolgu bozuk.");
+    if (EVP_DecryptFinal_ex(ic_->ctx.get(), son, &cikan) != 1) throw FernetHatasi(DOLGU_HATASI);
     if (cikan > 0) ic_->yazici(std::string_view(reinterpret_cast<const char*>(son), static_cast<size_t>(cikan)));
+}
+
+// --- Çok iş parçacıklı çözme ---------------------------------------------------
+
+namespace {
+
+// Önceden kaydırılmış çözüm tabloları: dörtlünün k. karakteri 18 - 6k bit
+// kaydırılmış değerini verir; geçersiz karakter 24. bitin üstünü işaretler.
+struct KaydirmaliTablo {
+    std::uint32_t t[4][256];
+    constexpr KaydirmaliTablo() : t{} {
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 256; ++c) {
+                const int v = TABLO.t[c];
+                t[k][c] = v < 0 ? 0x80000000u : static_cast<std::uint32_t>(v) << (18 - 6 * k);
+            }
+    }
+};
+constexpr KaydirmaliTablo KTABLO;
+
+// Dolgusuz tam dörtlüleri (n dördün katı) çözer; alfabe dışında bir
+// karakter (boşluk, "=" dahil) varsa false döner.
+bool dortluleri_coz(const unsigned char* p, size_t n, unsigned char* o) {
+    std::uint32_t kotu = 0;
+    for (size_t i = 0; i < n; i += 4, o += 3) {
+        const std::uint32_t v =
+            KTABLO.t[0][p[i]] | KTABLO.t[1][p[i + 1]] | KTABLO.t[2][p[i + 2]] | KTABLO.t[3][p[i + 3]];
+        kotu |= v;
+        o[0] = static_cast<unsigned char>(v >> 16);
+        o[1] = static_cast<unsigned char>(v >> 8);
+        o[2] = static_cast<unsigned char>(v);
+    }
+    return (kotu & 0xff000000u) == 0;
+}
+
+size_t tam_oku(const KonumluOkuyucu& okuyucu, size_t konum, unsigned char* hedef, size_t n) {
+    size_t okunan = 0;
+    while (okunan < n) {
+        const size_t r = okuyucu(konum + okunan, reinterpret_cast<char*>(hedef) + okunan, n - okunan);
+        if (r == 0) break;
+        okunan += r;
+    }
+    return okunan;
+}
+
+// İşçilerin ve HMAC'i hesaplayan çağıranın ortak durumu. Her parçanın
+// durumu bit bit işaretlenir: çözüldü (Base64), HMAC'e girdi, şifreli bölümü
+// çözüldü (AES). Parçanın halkadaki yeri, üçü de bitince H parça sonrasına
+// geçer. Bekleyen, yalnız beklediği parçanın durumunda uyur (kilit yok).
+class Esgudum {
+public:
+    static constexpr int COZULDU = 1, IMZALANDI = 2, AES_BITTI = 4, BITTI = 7, IPTAL = 8;
+
+    Esgudum(size_t parca_sayisi, size_t halka)
+        : durum_(std::make_unique<std::atomic<int>[]>(parca_sayisi)), parca_sayisi_(parca_sayisi), halka_(halka) {}
+
+    bool iptal() const { return iptal_.load(std::memory_order_acquire); }
+
+    void isaretle(size_t i, int bit) {
+        durum_[i].fetch_or(bit, std::memory_order_release);
+        durum_[i].notify_all();
+    }
+    // i. parçanın `bitler`i işaretlenene dek bekler; iş iptal edildiyse false.
+    bool bekle(size_t i, int bitler) {
+        int v = durum_[i].load(std::memory_order_acquire);
+        while ((v & bitler) != bitler && !(v & IPTAL)) {
+            durum_[i].wait(v, std::memory_order_acquire);
+            v = durum_[i].load(std::memory_order_acquire);
+        }
+        return !(v & IPTAL) && !iptal();
+    }
+    // i. parçanın halkadaki yeri boşalana dek bekler; iptalde false.
+    bool yer_bekle(size_t i) { return i < halka_ ? !iptal() : bekle(i - halka_, BITTI); }
+
+    void iptal_et() { bitir([] {}); }
+    void uygunsuz() { bitir([&] { uygunsuz_ = true; }); }
+    void hata(std::exception_ptr e) {
+        bitir([&] {
+            if (!hata_) hata_ = std::move(e);
+        });
+    }
+    // İşçiler bittikten sonra: ilk hata iletilir; yoksa metin uygun muydu?
+    bool sonuc() const {
+        if (hata_) std::rethrow_exception(hata_);
+        return !uygunsuz_;
+    }
+
+private:
+    template <class F>
+    void bitir(F&& f) {
+        {
+            std::lock_guard k(m_);
+            f();
+        }
+        iptal_.store(true, std::memory_order_release);
+        for (size_t i = 0; i < parca_sayisi_; ++i) isaretle(i, IPTAL);
+    }
+
+    std::unique_ptr<std::atomic<int>[]> durum_;
+    size_t parca_sayisi_;
+    size_t halka_;
+    std::atomic<bool> iptal_{false};
+    std::mutex m_;
+    bool uygunsuz_ = false;
+    std::exception_ptr hata_;
+};
+
+// İşçi iş parçacıkları; erken yıkılırsa (bir hata yüzünden) işi iptal edip bekler.
+class Isciler {
+public:
+    explicit Isciler(Esgudum& e) : e_(e) {}
+    ~Isciler() {
+        if (!is_.empty()) e_.iptal_et();
+        bekle();
+    }
+    Isciler(const Isciler&) = delete;
+    Isciler& operator=(const Isciler&) = delete;
+
+    template <class F>
+    void baslat(F&& f) {
+        is_.emplace_back(std::forward<F>(f));
+    }
+    void bekle() {
+        for (auto& t : is_) t.join();
+        is_.clear();
+    }
+
+private:
+    Esgudum& e_;
+    std::vector<std::thread> is_;
+};
+
+}  // namespace
+
+std::optional<std::size_t> paralel_coz(std::string_view anahtar, std::size_t metin_uzunlugu,
+                                       const KonumluOkuyucu& okuyucu, const KonumluYazici& yazici,
+                                       const ParalelAyar& ayar) {
+    Anahtar a;
+    anahtari_coz(anahtar, a);
+    const size_t K = ayar.parca_karakteri;
+    if (K == 0 || K % 64 != 0) throw std::invalid_argument("parça karakteri 64'ün katı olmalı");
+    const size_t N = metin_uzunlugu;
+
+    // Baştaki ve sondaki dörtlü: sürüm baytı, dolgu ve uzunluk tutarlı mı?
+    constexpr size_t EN_KISA = (BASLIK + BLOK + ETIKET + 2) / 3 * 4;
+    if (N % 4 != 0 || N < EN_KISA) return std::nullopt;
+    unsigned char bas[4], son[4], bas_ham[3];
+    if (tam_oku(okuyucu, 0, bas, 4) != 4 || tam_oku(okuyucu, N - 4, son, 4) != 4) return std::nullopt;
+    if (!dortluleri_coz(bas, 4, bas_ham) || bas_ham[0] != SURUM) return std::nullopt;
+    const size_t dolgu = son[3] != '=' ? 0 : son[2] == '=' ? 2 : 1;
+    for (size_t j = 0; j < 4 - dolgu; ++j)
+        if (TABLO.t[son[j]] < 0) return std::nullopt;
+    const size_t L = N / 4 * 3 - dolgu;   // çözülmüş belirteç
+    if ((L - BASLIK - ETIKET) % BLOK != 0) return std::nullopt;
+    const size_t C = L - BASLIK - ETIKET;   // şifreli içerik
+    const size_t imzali = BASLIK + C;       // HMAC'in kapsadığı; ardından etiket
+
+    unsigned char etiket_metni[ETIKET] = {};
+    const size_t govde = dolgu ? N - 4 : N;   // parçalara bölünen, dolgusuz metin
+    if (dolgu) {   // dolgulu son dörtlünün 1-2 baytı etiketin sonudur
+        const std::uint32_t v = (std::uint32_t(TABLO.t[son[0]]) << 18) | (std::uint32_t(TABLO.t[son[1]]) << 12) |
+                                (dolgu == 1 ? std::uint32_t(TABLO.t[son[2]]) << 6 : 0);
+        const size_t k = govde / 4 * 3 - imzali;
+        etiket_metni[k] = static_cast<unsigned char>(v >> 16);
+        if (dolgu == 1) etiket_metni[k + 1] = static_cast<unsigned char>(v >> 8);
+    }
+
+    // i. parça: metnin [K*i, K*(i+1)) karakterleri, çözülmüş belirtecin
+    // [P*i, P*(i+1)) baytları. Halkadaki yerine, önündeki 64 karakterin (48
+    // bayt) çözümüyle birlikte yazılır: bölümün IV'si de kendi yerinde olur.
+    const size_t P = K / 4 * 3;
+    const size_t M = (govde + K - 1) / K;
+    constexpr size_t ONEK = 48;
+    const unsigned isci_sayisi = std::max(1u, ayar.isci);
+    const size_t H = 2 * size_t{isci_sayisi} + 2;   // halkadaki yer sayısı
+    // i. parçanın işçisinin çözdüğü şifreli bölümün başı: parçanın baytları
+    // içinde biten son tam bloğun sonu (bölümün IV'si en çok 31 bayt önce).
+    auto bolum_basi = [&](size_t i) -> size_t {
+        if (i == 0) return 0;
+        if (i >= M) return C;
+        return std::min(C, (P * i - BASLIK) / BLOK * BLOK);
+    };
+
+    auto halka = std::make_unique_for_overwrite<unsigned char[]>(H * (ONEK + P));
+    auto yer = [&](size_t i) { return halka.get() + (i % H) * (ONEK + P) + ONEK; };   // P*i baytının yeri
+    Esgudum e(M, H);
+    std::atomic<size_t> sonraki{0};
+    unsigned char son_blok[BLOK] = {};
+
+    auto isci = [&] {
+        try {
+            auto metin = std::make_unique_for_overwrite<unsigned char[]>(K + 64);
+            auto duz = std::make_unique_for_overwrite<unsigned char[]>(P + ONEK);
+            CipherCtx ctx{EVP_CIPHER_CTX_new()};
+            if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, a.sifre, nullptr) != 1)
+                throw FernetHatasi("AES-128-CBC çözücü kurulamadı.");
+            for (;;) {
+                const size_t i = sonraki.fetch_add(1);
+                if (i >= M || !e.yer_bekle(i)) return;
+                const size_t mbas = i == 0 ? 0 : K * i - 64;
+                const size_t n = std::min(K * (i + 1), govde) - mbas;
+                unsigned char* y = yer(i);
+                if (tam_oku(okuyucu, mbas, metin.get(), n) != n ||
+                    !dortluleri_coz(metin.get(), n, i == 0 ? y : y - ONEK)) {
+                    e.uygunsuz();
+                    return;
+                }
+                // Etiketin bu parçaya düşen baytları.
+                const size_t pbas = P * i, pson = P * i + (std::min(K * (i + 1), govde) - K * i) / 4 * 3;
+                for (size_t j = std::max(pbas, imzali); j < pson; ++j) etiket_metni[j - imzali] = y[j - pbas];
+                e.isaretle(i, Esgudum::COZULDU);
+
+                const size_t cb = bolum_basi(i), cs = bolum_basi(i + 1);
+                if (cs == cb) {
+                    e.isaretle(i, Esgudum::AES_BITTI);
+                    continue;
+                }
+                // IV: önceki şifreli blok; ilk bölümde belirtecin IV'si (BASLIK - BLOK == IV_KONUMU).
+                const unsigned char* sifreli = y + BASLIK + cb - pbas;
+                int cikan = 0;
+                if (EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, nullptr, sifreli - BLOK) != 1 ||
+                    EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1 ||
+                    EVP_DecryptUpdate(ctx.get(), duz.get(), &cikan, sifreli, static_cast<int>(cs - cb)) != 1 ||
+                    cikan != static_cast<int>(cs - cb))
+                    throw FernetHatasi("Belirteç çözülemedi.");
+                e.isaretle(i, Esgudum::AES_BITTI);   // halkadaki yeri artık gerekmez
+                if (cs == C) std::memcpy(son_blok, duz.get() + (cs - cb) - BLOK, BLOK);
+                yazici(cb, std::string_view(reinterpret_cast<const char*>(duz.get()), cs - cb));
+            }
+        } catch (...) {
+            e.hata(std::current_exception());
+        }
+    };
+
+    Hmac hmac(a.imza);
+    {
+        Isciler isciler(e);
+        for (unsigned t = 0; t < isci_sayisi; ++t) isciler.baslat(isci);
+        // HMAC bu iş parçacığında, parçalar çözüldükçe sırayla.
+        try {
+            for (size_t i = 0; i < M; ++i) {
+                if (!e.bekle(i, Esgudum::COZULDU)) break;
+                if (P * i < imzali) hmac.ekle(yer(i), std::min(P * (i + 1), imzali) - P * i);
+                e.isaretle(i, Esgudum::IMZALANDI);
+            }
+        } catch (...) {
+            e.hata(std::current_exception());
+        }
+        isciler.bekle();
+    }
+    if (!e.sonuc()) return std::nullopt;
+
+    unsigned char etiket[ETIKET];
+    hmac.bitir(etiket);
+    if (CRYPTO_memcmp(etiket, etiket_metni, ETIKET) != 0) throw FernetHatasi(ETIKET_HATASI);
+    // Dolgu (PKCS #7): son baytın değeri d, 1..16; son d baytın hepsi d.
+    const unsigned d = son_blok[BLOK - 1];
+    bool dolgu_saglam = d >= 1 && d <= BLOK;
+    for (size_t j = BLOK - std::min<size_t>(d, BLOK); j < BLOK; ++j) dolgu_saglam = dolgu_saglam && son_blok[j] == d;
+    if (!dolgu_saglam) throw FernetHatasi(DOLGU_HATASI);
+    return C - d;
 }
 
 // --- Bellek içi kısa yollar ------------------------------------------------

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -76,6 +77,44 @@ private:
     struct Ic;
     std::unique_ptr<Ic> ic_;
 };
+
+// Çok iş parçacıklı çözme (büyük dosyalar için).
+//
+// Belirteç metni parçalara bölünür (parça karakteri 64'ün katıdır: 64
+// karakter 48 bayttır, yani parçalar tam AES bloklarına denk düşer).
+// İşçiler parçaları sırayla alır: metni okur, Base64'ten çözer, kendi
+// şifreli bölümünü (IV'si bir önceki şifreli blok) çözüp düz içeriği
+// konumuna yazar. Çağıran iş parçacığı bu sırada HMAC'i parçalar çözüldükçe
+// baştan sona hesaplar. Etiket ve dolgu en sonda, akış hâlindeki Cozucu ile
+// aynı sırayla ve aynı hata metinleriyle denetlenir. Bellekte yalnız küçük,
+// yeniden kullanılan tamponlar tutulur (çözülmüş parçalar için bir halka ve
+// işçi başına iki tampon).
+//
+// Yalnız boşluksuz, dolgusu ve uzunluğu tutarlı URL-güvenli Base64 metnini
+// işler; başka her durumda (satır sonu ya da boşluk, yabancı karakter,
+// tutarsız uzunluk, başka sürüm baytı, eksik okuma) std::nullopt döner. O
+// zamana kadar yazılmış olanlar atılmalı ve metin akış hâlindeki Cozucu ile
+// çözülmelidir; hata varsa aynı hatayı o verir.
+//
+// Başarıda düz içeriğin uzunluğunu döner: yazıcı son bloğun dolgusu dahil
+// bütün şifreli uzunluk kadar yazmış olur; fazlası çağıranca kesilmelidir.
+// Okuyucunun ve yazıcının fırlattığı hata olduğu gibi iletilir.
+
+// `konum`dan en çok `n` bayt okur; okunan bayt sayısını döner. Aynı anda
+// birden çok iş parçacığından çağrılır.
+using KonumluOkuyucu = std::function<std::size_t(std::size_t konum, char* hedef, std::size_t n)>;
+// Düz içeriğin bir bölümünü konumuna yazar. Aynı anda birden çok iş
+// parçacığından çağrılır.
+using KonumluYazici = std::function<void(std::size_t konum, std::string_view parca)>;
+
+struct ParalelAyar {
+    unsigned isci = 4;                                // en az 1 işçi; HMAC çağıran iş parçacığında
+    std::size_t parca_karakteri = std::size_t{1} << 17;   // 64'ün katı
+};
+
+std::optional<std::size_t> paralel_coz(std::string_view anahtar, std::size_t metin_uzunlugu,
+                                       const KonumluOkuyucu& okuyucu, const KonumluYazici& yazici,
+                                       const ParalelAyar& ayar = {});
 
 // Bellekteki veri için kısa yollar.
 std::string sifrele(std::string_view anahtar, std::string_view veri);

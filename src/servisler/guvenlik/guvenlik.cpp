@@ -5,6 +5,7 @@
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +31,15 @@ namespace {
 
 constexpr std::string_view SQLITE_BASLIGI = "SQLite format 3";   // sondaki sıfır baytı olmadan
 constexpr size_t OKUMA_PARCASI = size_t{1} << 20;
+// Bu boydan büyük şifreli dosyalar birden çok iş parçacığıyla çözülür.
+constexpr size_t PARALEL_ESIK = size_t{1} << 20;
+
+// Paralel çözmenin işçi sayısı (HMAC'i ayrıca çağıran iş parçacığı
+// hesaplar); tek çekirdekte 0: dosya tek iş parçacığında, akış hâlinde çözülür.
+unsigned paralel_isci_sayisi() {
+    const unsigned cekirdek = std::thread::hardware_concurrency();
+    return cekirdek < 2 ? 0 : std::min(cekirdek, 8u) - 1;
+}
 
 YazmaKancasi& kanca_ref() {
     static YazmaKancasi k;
@@ -66,6 +78,7 @@ public:
         struct stat st {};
         if (::fstat(f_.fd(), &st) != 0) throw sistem_hatasi("Dosya bilgisi okunamadı", errno);
         if (!S_ISREG(st.st_mode)) throw std::runtime_error("Veritabanı yolu sıradan bir dosya değil.");
+        boyut_ = static_cast<size_t>(st.st_size);
     }
     explicit Kaynak(const vt::KilitliDosya& kilit) : kilit_(&kilit), kalan_(kilit.boyut()), tampon_(OKUMA_PARCASI, '\0') {}
 
@@ -92,8 +105,29 @@ public:
         return std::string_view(tampon_.data(), n);
     }
 
+    // Açılıştaki boyu (yalnız kendi tanıtıcısıyla açılan kaynakta).
+    size_t boyut() const { return boyut_; }
+
+    // `konum`dan en çok n bayt; dosyanın sonunda daha az. Sıradaki parça
+    // okumasının yerini değiştirmez; aynı anda birden çok iş parçacığından
+    // çağrılabilir.
+    size_t oku(size_t konum, char* hedef, size_t n) const {
+        size_t okunan = 0;
+        while (okunan < n) {
+            const ssize_t r = ::pread(f_.fd(), hedef + okunan, n - okunan, static_cast<off_t>(konum + okunan));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                throw sistem_hatasi("Dosya okunamadı", errno);
+            }
+            if (r == 0) break;
+            okunan += static_cast<size_t>(r);
+        }
+        return okunan;
+    }
+
 private:
     Tanitici f_;
+    size_t boyut_ = 0;
     const vt::KilitliDosya* kilit_ = nullptr;
     std::int64_t konum_ = 0;
     std::int64_t kalan_ = 0;
@@ -144,6 +178,42 @@ public:
         }
     }
 
+    // Parçayı dosyadaki yerine yazar; aynı anda birden çok iş parçacığından
+    // çağrılabilir (kanca sırayla, o ana kadar yazılan toplamla çağrılır).
+    void yaz(size_t konum, std::string_view parca) {
+        while (!parca.empty()) {
+            const ssize_t w = ::pwrite(f_->fd(), parca.data(), parca.size(), static_cast<off_t>(konum));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                throw sistem_hatasi("Geçici dosyaya yazılamadı", errno);
+            }
+            parca.remove_prefix(static_cast<size_t>(w));
+            konum += static_cast<size_t>(w);
+            std::lock_guard k(konumlu_kilit_);
+            yazilan_ += static_cast<size_t>(w);
+            en_uzak_ = std::max(en_uzak_, konum);
+            if (kanca_ref()) kanca_ref()(yazilan_);
+            // Her birkaç MB'ta, o ana kadar yazılan bölgenin diske inişi başlatılır.
+            if (yazilan_ - indirme_basi_ >= INDIRME_PARCASI) {
+                (void)::sync_file_range(f_->fd(), 0, static_cast<off_t>(en_uzak_), SYNC_FILE_RANGE_WRITE);
+                indirme_basi_ = yazilan_;
+            }
+        }
+    }
+
+    // Dosyayı `n` bayta keser (son bloğun dolgusu gibi fazlalık için).
+    void kes(size_t n) {
+        if (::ftruncate(f_->fd(), static_cast<off_t>(n)) != 0) throw sistem_hatasi("Geçici dosyaya yazılamadı", errno);
+    }
+
+    // Yazılanları atar; dosya baştan, sırayla yazılmaya hazırdır.
+    void bosalt() {
+        kes(0);
+        yazilan_ = 0;
+        indirme_basi_ = 0;
+        en_uzak_ = 0;
+    }
+
     const std::string& yol() const { return yol_; }
 
     // İçeriği diske indirir (tamamla bunu yapılmadıysa kendisi yapar).
@@ -171,6 +241,8 @@ private:
     static constexpr size_t INDIRME_PARCASI = size_t{4} << 20;
     size_t yazilan_ = 0;
     size_t indirme_basi_ = 0;
+    size_t en_uzak_ = 0;
+    std::mutex konumlu_kilit_;
     bool indirildi_ = false;
     bool tamam_ = false;
 };
@@ -261,12 +333,32 @@ guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu, const std::function
             std::string_view parca = kaynak.oku();
             if (parca.empty() || parca.starts_with(SQLITE_BASLIGI)) return {};
             GeciciDosya gecici(db_yolu);
-            fernet::Cozucu cozucu(kurulum::veritabani_anahtari(), [&](std::string_view p) { gecici.yaz(p); });
-            while (!parca.empty()) {
-                cozucu.ekle(parca);
-                parca = kaynak.oku();
+            const std::string anahtar = kurulum::veritabani_anahtari();
+            // Büyük dosya birden çok iş parçacığıyla çözülür; boşluk ya da
+            // satır sonu içeren (ya da başka biçimde uymayan) belirteç baştan,
+            // akış hâlinde çözülür: hata varsa metni aynıdır.
+            bool cozuldu = false;
+            if (const unsigned isci = paralel_isci_sayisi(); isci > 0 && kaynak.boyut() >= PARALEL_ESIK) {
+                fernet::ParalelAyar ayar;
+                ayar.isci = isci;
+                const std::optional<size_t> uzunluk = fernet::paralel_coz(
+                    anahtar, kaynak.boyut(), [&](size_t konum, char* hedef, size_t n) { return kaynak.oku(konum, hedef, n); },
+                    [&](size_t konum, std::string_view p) { gecici.yaz(konum, p); }, ayar);   // etiket burada doğrulanır
+                if (uzunluk) {
+                    gecici.kes(*uzunluk);
+                    cozuldu = true;
+                } else {
+                    gecici.bosalt();
+                }
             }
-            cozucu.bitir();      // etiket burada doğrulanır; ancak ondan sonra taşınır
+            if (!cozuldu) {
+                fernet::Cozucu cozucu(anahtar, [&](std::string_view p) { gecici.yaz(p); });
+                while (!parca.empty()) {
+                    cozucu.ekle(parca);
+                    parca = kaynak.oku();
+                }
+                cozucu.bitir();      // etiket burada doğrulanır; ancak ondan sonra taşınır
+            }
             if (denetim) {
                 // Denetim, geçici dosya diske inerken yapılır; sağlam değilse
                 // asıl dosyaya dokunulmaz.

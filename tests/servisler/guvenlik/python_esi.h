@@ -61,4 +61,36 @@ json.dump({"cozulen": [base64.b64encode(c).decode() for c in cozulen],
     return s;
 }
 
+// Geçerli etiketli ama dolgusu bozuk belirteçler (yalnız Python'un hazmat
+// katmanıyla, elle kurulur): her boy için `boy` rastgele bayt ve ardından
+// dolgu yerine son bayt değeri `son` olan bir blok.
+inline std::vector<std::string> python_bozuk_dolgulu(const std::string& anahtar,
+                                                     const std::vector<std::pair<std::size_t, int>>& durumlar) {
+    static const char* BETIK = R"PY(
+import base64, hashlib, hmac, json, os, struct, sys
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+d = json.load(sys.stdin)
+k = base64.urlsafe_b64decode(d["anahtar"])
+cikti = []
+for boy, son in d["durumlar"]:
+    duz = os.urandom(boy) + bytes([3] * 15 + [son])     # 3'lerle dolu, son baytı bozuk blok
+    iv = os.urandom(16)
+    sifreli = Cipher(algorithms.AES(k[16:]), modes.CBC(iv)).encryptor().update(duz)
+    govde = b"\x80" + struct.pack(">Q", 1700000000) + iv + sifreli
+    cikti.append(base64.urlsafe_b64encode(govde + hmac.new(k[:16], govde, hashlib.sha256).digest()).decode())
+json.dump(cikti, sys.stdout)
+)PY";
+    nlohmann::json girdi = {{"anahtar", anahtar}, {"durumlar", nlohmann::json::array()}};
+    for (const auto& [boy, son] : durumlar) girdi["durumlar"].push_back({boy, son});
+    QProcess p;
+    p.start("/usr/bin/python3", QStringList{"-c", BETIK});
+    if (!p.waitForStarted(30000)) throw std::runtime_error("python3 başlatılamadı");
+    const std::string metin = girdi.dump();
+    p.write(metin.data(), static_cast<qint64>(metin.size()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        throw std::runtime_error("python3 başarısız: " + p.readAllStandardError().toStdString());
+    return nlohmann::json::parse(p.readAllStandardOutput().toStdString()).get<std::vector<std::string>>();
+}
+
 }  // namespace test

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <optional>
 #include <random>
 
 namespace {
@@ -86,6 +89,115 @@ TEST(Fernet, PythonCryptographyIleIkiYondeUyumlu) {
         SCOPED_TRACE(i);
         EXPECT_EQ(py.cozulen[i], duzler[i]);                       // bizim belirtecimizi Python çözer
         EXPECT_EQ(fernet::coz(anahtar, py.uretilen[i]), duzler[i]);   // Python'unkini biz çözeriz
+    }
+}
+
+// Paralel çözme, bellekteki metinle: küçük parçalar ve birkaç işçi, parça ve
+// blok sınırlarının her iki yanındaki boylar.
+struct ParalelSonuc {
+    std::optional<std::string> duz;   // nullopt: metin hızlı yola uymadı
+    std::string hata;                 // fırlatılan FernetHatasi
+};
+ParalelSonuc paralel(const std::string& anahtar, const std::string& belirtec, size_t parca, unsigned isci) {
+    std::string cikti(belirtec.size(), '\0');
+    fernet::ParalelAyar ayar;
+    ayar.isci = isci;
+    ayar.parca_karakteri = parca;
+    ParalelSonuc s;
+    try {
+        const auto uzunluk = fernet::paralel_coz(
+            anahtar, belirtec.size(),
+            [&](size_t konum, char* hedef, size_t n) {
+                const size_t k = std::min(n, belirtec.size() - std::min(konum, belirtec.size()));
+                std::memcpy(hedef, belirtec.data() + konum, k);
+                return k;
+            },
+            [&](size_t konum, std::string_view p) {
+                if (konum + p.size() > cikti.size()) throw std::runtime_error("taşma");
+                std::memcpy(cikti.data() + konum, p.data(), p.size());
+            },
+            ayar);
+        if (uzunluk) s.duz = cikti.substr(0, *uzunluk);
+    } catch (const fernet::FernetHatasi& e) {
+        s.hata = e.what();
+    }
+    return s;
+}
+
+std::string akis_hatasi(const std::string& anahtar, const std::string& belirtec) {
+    try {
+        fernet::coz(anahtar, belirtec);
+    } catch (const fernet::FernetHatasi& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Fernet, ParalelCozmePythonBelirteclerindeAkisIleAyni) {
+    const std::string anahtar = kurulum::yeni_fernet_anahtari();
+    std::vector<std::string> duzler;
+    for (size_t boy : {0, 1, 15, 16, 17, 22, 23, 24, 47, 48, 49, 70, 71, 72, 95, 96, 97, 143, 1000, 100003})
+        duzler.push_back(rastgele_bayt(boy, static_cast<unsigned>(boy) + 11));
+    const auto py = test::python_fernet(anahtar, {}, {}, duzler);
+    ASSERT_EQ(py.uretilen.size(), duzler.size());
+    for (size_t i = 0; i < duzler.size(); ++i) {
+        for (const auto& [parca, isci] : {std::pair<size_t, unsigned>{64, 1}, {64, 3}, {128, 2}, {1024, 7}, {1u << 17, 4}}) {
+            SCOPED_TRACE(testing::Message() << duzler[i].size() << " bayt, parça " << parca << ", işçi " << isci);
+            const auto s = paralel(anahtar, py.uretilen[i], parca, isci);
+            EXPECT_EQ(s.hata, "");
+            ASSERT_TRUE(s.duz.has_value());
+            EXPECT_TRUE(*s.duz == duzler[i]);
+        }
+    }
+
+    // Satır sonlu, boşluklu ya da eksik metin hızlı yola uymaz (akış yolu çözer ya da reddeder).
+    const std::string t = py.uretilen.back();
+    std::string satirli;
+    for (size_t i = 0; i < t.size(); i += 76) satirli += t.substr(i, 76) + "\n";
+    for (const std::string& uymayan : {satirli, " " + t.substr(1), t.substr(0, t.size() - 4), t + "====",
+                                       t.substr(0, 200) + "=" + t.substr(201), "hAAAAA" + t.substr(6)}) {
+        const auto s = paralel(anahtar, uymayan, 64, 3);
+        EXPECT_EQ(s.hata, "");
+        EXPECT_FALSE(s.duz.has_value());
+    }
+    EXPECT_TRUE(fernet::coz(anahtar, satirli) == duzler.back());
+}
+
+TEST(Fernet, ParalelCozmeBozulmusBelirteciAkisIleAyniHatayla) {
+    const std::string anahtar = kurulum::yeni_fernet_anahtari();
+    const std::string belirtec = fernet::sifrele(anahtar, rastgele_bayt(5000, 3));
+    const size_t n = belirtec.size();
+    auto degistir = [&](size_t i) {
+        std::string b = belirtec;
+        b[i] = b[i] == 'A' ? 'B' : 'A';
+        return b;
+    };
+    struct Durum {
+        const char* ad;
+        std::string anahtar, belirtec;
+    };
+    const Durum durumlar[] = {
+        {"IV'de", anahtar, degistir(20)},
+        {"ilk blokta", anahtar, degistir(40)},
+        {"iç parçanın ortasında", anahtar, degistir(n / 2)},
+        {"son blokta", anahtar, degistir(n - 50)},
+        {"etikette", anahtar, degistir(n - 10)},
+        {"başka anahtar", kurulum::yeni_fernet_anahtari(), belirtec},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ASSERT_NE(akis_hatasi(d.anahtar, d.belirtec), "");
+        const auto s = paralel(d.anahtar, d.belirtec, 128, 3);
+        EXPECT_EQ(s.hata, akis_hatasi(d.anahtar, d.belirtec));
+        EXPECT_NE(s.hata.find("doğrulanamadı"), std::string::npos) << s.hata;
+    }
+
+    // Etiketi geçerli, dolgusu bozuk belirteçler (Python'la elle kurulur).
+    const auto bozuklar = test::python_bozuk_dolgulu(anahtar, {{0, 0}, {32, 17}, {4800, 4}, {4800, 200}});
+    for (const auto& b : bozuklar) {
+        const std::string beklenen = akis_hatasi(anahtar, b);
+        EXPECT_EQ(beklenen, "Belirteç çözülemedi: dolgu bozuk.");
+        for (const unsigned isci : {1u, 4u}) EXPECT_EQ(paralel(anahtar, b, 64, isci).hata, beklenen);
     }
 }
 

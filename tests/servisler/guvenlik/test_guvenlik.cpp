@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -334,6 +337,88 @@ TEST_F(GuvenlikTesti, YarimKalanYazmaAsilDosyayiBozmazDiskDoluIhlalSayilmaz) {
     guvenlik::yazma_kancasi_ayarla(nullptr);
     EXPECT_TRUE(coz().second.basarili());
     EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";
+}
+
+// 1 MiB'tan büyük şifreli dosya birden çok iş parçacığıyla çözülür: Python'un
+// belirteçleri sınırın iki yanında ve birkaç MB'ta bayt bayt aynı çözülür;
+// satır sonlu belirteç de çözülür.
+TEST_F(GuvenlikTesti, BuyukDosyaParalelCozulurPythonIleAyni) {
+    const size_t sinir = 1u << 20;   // belirteç metninin boyu
+    auto duz_boyu = [](size_t metin) { return metin / 4 * 3 - 25 - 32 - 16; };
+    std::vector<std::string> duzler;
+    std::mt19937 g(5);
+    for (size_t boy : {duz_boyu(sinir) - 64, duz_boyu(sinir) + 64, size_t{(3u << 20) + 7}}) {
+        std::string d(boy, '\0');
+        for (auto& c : d) c = static_cast<char>(g() & 0xff);
+        duzler.push_back(std::move(d));
+    }
+    const auto py = test::python_fernet(anahtar, {}, {}, duzler);
+    ASSERT_EQ(py.uretilen.size(), duzler.size());
+    EXPECT_LT(py.uretilen[0].size(), sinir);
+    EXPECT_GT(py.uretilen[1].size(), sinir);
+
+    std::string satirli;
+    for (size_t i = 0; i < py.uretilen[2].size(); i += 76) satirli += py.uretilen[2].substr(i, 76) + "\n";
+    struct Durum {
+        std::string belirtec, duz;
+        bool paralel;
+    };
+    const bool cok_cekirdek = std::thread::hardware_concurrency() >= 2;
+    const Durum durumlar[] = {{py.uretilen[0], duzler[0], false},
+                              {py.uretilen[1], duzler[1], cok_cekirdek},
+                              {py.uretilen[2], duzler[2], cok_cekirdek},
+                              {satirli, duzler[2], false}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.belirtec.size());
+        test::dosya_yaz(yol, d.belirtec);
+        std::mutex m;
+        std::set<std::thread::id> yazanlar;
+        guvenlik::yazma_kancasi_ayarla([&](std::size_t) {
+            std::lock_guard k(m);
+            yazanlar.insert(std::this_thread::get_id());
+        });
+        const auto [cikti, sonuc] = coz();
+        guvenlik::yazma_kancasi_ayarla(nullptr);
+        EXPECT_EQ(cikti, "Veritabanı kilidi açıldı ve sisteme bağlandı.\n");
+        EXPECT_TRUE(sonuc.basarili()) << sonuc.ayrinti;
+        EXPECT_TRUE(test::dosya_oku(yol) == d.duz) << "çözülen içerik farklı";
+        EXPECT_EQ(klasordekiler().size(), 1u);
+        // Paralel yolda düz içerik işçi iş parçacıklarınca yazılır.
+        EXPECT_EQ(!yazanlar.contains(std::this_thread::get_id()), d.paralel);
+    }
+}
+
+// Bozulmuş büyük belirteç paralel yolda da akış yolunun hatasını verir;
+// dosya aynen kalır, geçici dosya kalmaz.
+TEST_F(GuvenlikTesti, BuyukBozukBelirtecAkisYoluylaAyniHatayiVerir) {
+    std::mt19937 g(9);
+    std::string duz(3u << 20, '\0');
+    for (auto& c : duz) c = static_cast<char>(g() & 0xff);
+    const std::string belirtec = fernet::sifrele(anahtar, duz);
+    const size_t n = belirtec.size();
+    auto degistir = [&](size_t i) {
+        std::string b = belirtec;
+        b[i] = b[i] == 'A' ? 'B' : 'A';
+        return b;
+    };
+    std::vector<std::string> bozuklar = {degistir(0), degistir(40), degistir(n / 2 + 1000), degistir(n - 50),
+                                         degistir(n - 10)};
+    for (auto& b : test::python_bozuk_dolgulu(anahtar, {{2u << 20, 0}, {2u << 20, 9}})) bozuklar.push_back(b);
+    for (const auto& b : bozuklar) {
+        std::string beklenen;
+        try {
+            fernet::coz(anahtar, b);
+        } catch (const fernet::FernetHatasi& e) {
+            beklenen = e.what();
+        }
+        ASSERT_NE(beklenen, "");
+        test::dosya_yaz(yol, b);
+        const auto c = coz();
+        ihlal_yoluna_gitti(c);
+        EXPECT_EQ(c.second.ayrinti, beklenen);
+        EXPECT_TRUE(test::dosya_oku(yol) == b) << "dosya içeriği değişti";
+        EXPECT_EQ(klasordekiler().size(), 1u);
+    }
 }
 
 TEST_F(GuvenlikTesti, DosyaBoyuSiniriVeYazilamayanKlasorGercekNedeniSoyler) {
