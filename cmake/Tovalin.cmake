@@ -1,6 +1,8 @@
 # Ortak derleme yardimcilari.
 #
-#   tovalin_kutuphane(AD SOURCES ... [LIBS ...])      paylasilan kutuphane
+#   tovalin_kutuphane(AD SOURCES ... [LIBS ...])      kitaplik (durağan; TOVALIN_PAYLASIMLI
+#                                                     acikken paylasilan)
+#   tovalin_ekran(AD SOURCES ... [LIBS ...])          kendini kaydeden ekran kitapligi
 #   tovalin_test(AD SOURCES ... [LIBS ...] [GUI])     GoogleTest programi + CTest kaydi
 #                                                     (hepsi: tovalin_testleri hedefi)
 #   tovalin_bench(AD SOURCES ... [LIBS ...] [KUCUK_FILTRE regex])
@@ -28,20 +30,32 @@ set(TOVALIN_SANITIZER_ORTAMI
   "UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_bastirmalari.supp:print_suppressions=0")
 
+# Kitapliklarimiz varsayilan olarak duragan (konumdan bagimsiz kod) arsivlerdir:
+# her program onlari kendi icine baglar, acilista dinamik yukleyici yalniz
+# sistem kitapliklarini yukler ve onlarin sembollerini arar (49 kitapligin
+# sembol aramasi main'den onceki en pahali adimdi). TOVALIN_PAYLASIMLI=ON eski
+# duzeni, her kitapligi ayri bir paylasilan kitaplik olarak kurar (deneme icin).
 function(tovalin_kutuphane AD)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${AD} SHARED ${K_SOURCES})
+  if(TOVALIN_PAYLASIMLI)
+    add_library(${AD} SHARED ${K_SOURCES})
+  else()
+    add_library(${AD} STATIC ${K_SOURCES})
+  endif()
   target_include_directories(${AD} PUBLIC ${CMAKE_BINARY_DIR}/basliklar/${AD})
   set_property(GLOBAL APPEND PROPERTY TOVALIN_KUTUPHANELER ${AD})
   target_compile_options(${AD} PRIVATE ${TOVALIN_UYARILAR})
   if(K_LIBS)
     target_link_libraries(${AD} PUBLIC ${K_LIBS})
   endif()
-  # Her kitaplık kendi işlevlerini kendi içinde çağırır: başka bir
-  # kitaplıktaki aynı adlı (ör. aynı şablon örneği) işlev araya giremez.
-  target_link_options(${AD} PRIVATE -Wl,-Bsymbolic-functions)
+  if(TOVALIN_PAYLASIMLI)
+    # Her kitaplık kendi işlevlerini kendi içinde çağırır: başka bir
+    # kitaplıktaki aynı adlı (ör. aynı şablon örneği) işlev araya giremez.
+    target_link_options(${AD} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
   set_target_properties(${AD} PROPERTIES
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 endfunction()
 
 function(tovalin_test AD)
@@ -113,10 +127,22 @@ function(tovalin_kaynaklari_kopyala)
 endfunction()
 
 # Ekran kitaplığı: tovalin_kutuphane gibi, ayrıca programa (sinav_masasi)
-# bağlanacaklar listesine eklenir. Ekran kendini ekran_kaydet() ile kaydeder.
+# bağlanacaklar listesine eklenir. Ekran kendini ekran_kaydet() (ya da
+# kanca_kaydet()) ile, nesne dosyası programa girdiğinde kaydeder; programın
+# ekranın hiçbir işlevine başvurması gerekmez. Bu yüzden ekranı bağlayan her
+# program (doğrudan ya da başka bir kitaplık üzerinden) ekranın bütün nesne
+# dosyalarını alır: duragan arşivden başvurulmayan üyeler atılırdı. Nesne
+# dosyaları bağ satırında kitaplıklardan önce ve bir kez yer alır (arşivdeki
+# aynı üyeler artık çekilmez, iki kopya olmaz). Paylaşılan düzende
+# (TOVALIN_PAYLASIMLI) kitaplık, programın ona başvurmasa da yüklenir.
 function(tovalin_ekran AD)
   cmake_parse_arguments(E "" "" "SOURCES;LIBS" ${ARGN})
   tovalin_kutuphane(${AD} SOURCES ${E_SOURCES} LIBS ekran_kaydi Qt6::Widgets ${E_LIBS})
+  if(TOVALIN_PAYLASIMLI)
+    target_link_options(${AD} INTERFACE -Wl,--no-as-needed)
+  else()
+    target_link_libraries(${AD} INTERFACE "$<LINK_ONLY:$<TARGET_OBJECTS:${AD}>>")
+  endif()
   set_property(GLOBAL APPEND PROPERTY TOVALIN_EKRANLAR ${AD})
 endfunction()
 

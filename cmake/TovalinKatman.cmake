@@ -20,7 +20,8 @@
 #  (a) Alt katmandaki bir kitaplık ne doğrudan ne dolaylı olarak (PUBLIC,
 #      PRIVATE ya da INTERFACE, içe aktarılmış hedeflerin bağları dahil)
 #      YASAK_ARAYUZ'daki bir hedefe ya da üst klasörlerde tanımlı bir hedefe
-#      bağlanır. Paylaşılan kitaplıkta PRIVATE bağ da çalışırken yüklenir.
+#      bağlanır. PRIVATE bağ da programa girer (durağan kitaplıkta programa
+#      bağlanır, paylaşılanda çalışırken yüklenir).
 #  (b) Bir ekran HAM_VERITABANI'ndaki bir hedefe doğrudan bağlanmaz; veriye
 #      kayıt modülleri (kayit_merkezi, *_kayitlari) üzerinden ulaşır.
 
