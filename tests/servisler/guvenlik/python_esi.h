@@ -27,6 +27,20 @@ inline std::string b64_coz(const std::string& s) {
     return QByteArray::fromBase64(QByteArray::fromStdString(s)).toStdString();
 }
 
+// Betiği Debian'ın python3'üyle çalıştırır: JSON girdi standart girdiye,
+// standart çıktı döner; başarısızlıkta hata metniyle fırlatır.
+inline std::string python_calistir(const char* betik, const nlohmann::json& girdi) {
+    QProcess p;
+    p.start("/usr/bin/python3", QStringList{"-c", betik});
+    if (!p.waitForStarted(30000)) throw std::runtime_error("python3 başlatılamadı");
+    const std::string metin = girdi.dump();
+    p.write(metin.data(), static_cast<qint64>(metin.size()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        throw std::runtime_error("python3 başarısız: " + p.readAllStandardError().toStdString());
+    return p.readAllStandardOutput().toStdString();
+}
+
 inline PythonSonucu python_fernet(const std::string& anahtar, const std::vector<std::string>& belirtecler,
                                   const std::vector<std::string>& dosyalar,
                                   const std::vector<std::string>& duzler) {
@@ -46,15 +60,7 @@ json.dump({"cozulen": [base64.b64encode(c).decode() for c in cozulen],
     girdi["duzler"] = nlohmann::json::array();
     for (const auto& p : duzler) girdi["duzler"].push_back(b64(p));
 
-    QProcess p;
-    p.start("python3", QStringList{"-c", BETIK});
-    if (!p.waitForStarted(30000)) throw std::runtime_error("python3 başlatılamadı");
-    const std::string metin = girdi.dump();
-    p.write(metin.data(), static_cast<qint64>(metin.size()));
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        throw std::runtime_error("python3 başarısız: " + p.readAllStandardError().toStdString());
-    const auto cikti = nlohmann::json::parse(p.readAllStandardOutput().toStdString());
+    const auto cikti = nlohmann::json::parse(python_calistir(BETIK, girdi));
     PythonSonucu s;
     for (const auto& c : cikti["cozulen"]) s.cozulen.push_back(b64_coz(c.get<std::string>()));
     for (const auto& t : cikti["uretilen"]) s.uretilen.push_back(t.get<std::string>());
@@ -82,15 +88,7 @@ json.dump(cikti, sys.stdout)
 )PY";
     nlohmann::json girdi = {{"anahtar", anahtar}, {"durumlar", nlohmann::json::array()}};
     for (const auto& [boy, son] : durumlar) girdi["durumlar"].push_back({boy, son});
-    QProcess p;
-    p.start("/usr/bin/python3", QStringList{"-c", BETIK});
-    if (!p.waitForStarted(30000)) throw std::runtime_error("python3 başlatılamadı");
-    const std::string metin = girdi.dump();
-    p.write(metin.data(), static_cast<qint64>(metin.size()));
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        throw std::runtime_error("python3 başarısız: " + p.readAllStandardError().toStdString());
-    return nlohmann::json::parse(p.readAllStandardOutput().toStdString()).get<std::vector<std::string>>();
+    return nlohmann::json::parse(python_calistir(BETIK, girdi)).get<std::vector<std::string>>();
 }
 
 }  // namespace test
