@@ -8,7 +8,11 @@
 //      şifre çözmeye ve dolgu denetimine ulaşır;
 //   3: anahtar ilk 32 bayt, geri kalanı düz içerik: şifrele -> çöz aynı içeriği vermeli.
 // Her kipte belirteç bir de rastgele parçalara bölünerek akış çözücüsüne
-// verilir: sonuç (içerik ya da hata) bölünmeden bağımsız olmalıdır.
+// verilir: sonuç (içerik ya da hata) bölünmeden bağımsız olmalıdır. Büyük
+// dosyaların çok iş parçacıklı çözücüsü de küçük parçalarla ve girdiden
+// türetilen işçi sayısıyla çalıştırılır: metni kabul etmezse (akış yoluna
+// bırakırsa) sorun yoktur; kabul ederse sonucu akış yolununkiyle aynı
+// olmalı ve içeriğin dışına yazmamalıdır.
 // FernetHatasi dışındaki her şey (çökme, bellek hatası, tanımsız davranış,
 // başka bir istisna, tutarsız sonuç) bulgudur.
 #include "servisler/guvenlik/fernet.h"
@@ -17,7 +21,9 @@
 #include <openssl/hmac.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,9 +67,38 @@ Sonuc parcali_coz(std::string_view anahtar, std::string_view belirtec, std::stri
     }
 }
 
+// Çok iş parçacıklı çözücü, bellekteki metinle; metni kabul etmezse boş.
+std::optional<Sonuc> paralel(std::string_view anahtar, std::string_view belirtec, unsigned isci, size_t parca) {
+    std::string cikti(belirtec.size() / 4 * 3, '\0');
+    try {
+        const auto n = fernet::paralel_coz(
+            anahtar, belirtec.size(),
+            [&](size_t konum, char* hedef, size_t k) {
+                if (konum >= belirtec.size()) return size_t{0};
+                const size_t m = std::min(k, belirtec.size() - konum);
+                std::memcpy(hedef, belirtec.data() + konum, m);
+                return m;
+            },
+            [&](size_t konum, std::string_view p) {
+                if (konum > cikti.size() || p.size() > cikti.size() - konum) __builtin_trap();
+                std::memcpy(cikti.data() + konum, p.data(), p.size());
+            },
+            fernet::ParalelAyar{isci, parca});
+        if (!n) return std::nullopt;
+        if (*n > cikti.size()) __builtin_trap();
+        cikti.resize(*n);
+        return Sonuc{true, cikti};
+    } catch (const fernet::FernetHatasi&) {
+        return Sonuc{false, {}};
+    }
+}
+
 void karsilastir(std::string_view anahtar, std::string_view belirtec) {
     const Sonuc butun = butun_coz(anahtar, belirtec);
     if (!(parcali_coz(anahtar, belirtec, belirtec) == butun)) __builtin_trap();
+    const unsigned isci = belirtec.empty() ? 1 : 1 + static_cast<unsigned char>(belirtec.back()) % 3;
+    for (const size_t parca : {size_t{64}, size_t{192}})
+        if (const auto p = paralel(anahtar, belirtec, isci, parca); p && !(*p == butun)) __builtin_trap();
 }
 
 std::string ham_anahtar_metni(std::string_view ham32) { return fernet::base64_url_kodla(ham32); }
