@@ -36,9 +36,11 @@ constexpr size_t PARALEL_ESIK = size_t{1} << 20;
 
 // Paralel çözmenin işçi sayısı (HMAC'i ayrıca çağıran iş parçacığı
 // hesaplar); tek çekirdekte 0: dosya tek iş parçacığında, akış hâlinde çözülür.
+// En çok 4: açılışta ana iş parçacığı da aynı anda çalışır; 8 çekirdekte 7
+// işçi, 3 işçiden yavaş çözdü (sayfa hataları ve çekirdek paylaşımı).
 unsigned paralel_isci_sayisi() {
     const unsigned cekirdek = std::thread::hardware_concurrency();
-    return cekirdek < 2 ? 0 : std::min(cekirdek, 8u) - 1;
+    return cekirdek < 2 ? 0 : std::min(cekirdek, 5u) - 1;
 }
 
 YazmaKancasi& kanca_ref() {
