@@ -325,11 +325,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     program_klasoru() = fs::canonical("/proc/self/exe").parent_path();
-    std::string sablon = (fs::temp_directory_path() / "tovalin_bench_XXXXXX").string();
-    if (!mkdtemp(sablon.data())) return 2;
-    ev_klasoru() = sablon;
+    const test::GeciciEv ev;
+    ev_klasoru() = ev.yol();
     fs::create_directories(ev_klasoru() / "tmp");
-    setenv("HOME", sablon.c_str(), 1);
     setenv("TMPDIR", (ev_klasoru() / "tmp").c_str(), 1);
     for (const char* d : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(d);
     // Ekransız platform, 1600x1000'lik bir ekranla (başka bir platform
@@ -348,8 +346,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::error_code ec;
-    fs::remove_all(sablon, ec);
     return 0;
 }

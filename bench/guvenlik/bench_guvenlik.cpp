@@ -133,18 +133,13 @@ BENCHMARK(BM_VeritabaniCoz)->Arg(20 << 20)->Arg(50 << 20)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string sablon = (fs::temp_directory_path() / "tovalin_bench_XXXXXX").string();
-    if (!mkdtemp(sablon.data())) return 2;
-    ev_klasoru() = sablon;
-    setenv("HOME", sablon.c_str(), 1);
+    const test::GeciciEv ev;
+    ev_klasoru() = ev.yol();
     unsetenv("XDG_CONFIG_HOME");
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::error_code ec;
-    fs::remove_all(sablon, ec);
     return 0;
 }

@@ -451,9 +451,8 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
             throw acilis_hatasi(e);
         }
         adim_bitti(acilis::Adim::PencereKuruldu);
-        // 7. Tanımlamalar ekranı alanlarını ayarlardan yeniler; pencere büyütülmüş açılır.
-        if (pencere->ana_pano_ekrani)
-            QMetaObject::invokeMethod(pencere->ana_pano_ekrani, "verileri_yenile", Qt::DirectConnection);
+        // 7. Tanımlamalar ekranının alanlarını pencere, veritabanı hazır olunca
+        // ayarlardan doldurdu; pencere büyütülmüş açılır.
         pencere->deiconify();
         adim_bitti(acilis::Adim::PencereGosterildi);
         // Pencere kapanır kapanmaz yeni açılış reddedilmez, kapanışın bitmesini bekler.

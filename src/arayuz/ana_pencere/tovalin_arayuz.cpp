@@ -184,16 +184,14 @@ TovalinArayuz::TovalinArayuz(const std::function<void()>& veritabanini_bekle) {
     // 11. Tanımlamalar ekranı (kayıtlı değerleri aşağıda yüklenir).
     show_ana_pano();
 
-    // Biçimlendirme (stil sayfası kuralları) ve yerleşim gösterilmeden önce,
-    // beklerken yapılır: gösterme yalnız boyar.
+    // 2. Veritabanı: kilidinin açılması beklenir (biçimlendirme -stil sayfası
+    // kuralları- ve yerleşim ondan önce yapılır: gösterme yalnız boyar); eksik
+    // tablolar, göçler, şablon salon.
     if (veritabanini_bekle) {
         ensurePolished();
         if (layout()) layout()->activate();
+        veritabanini_bekle();
     }
-
-    // 2. Veritabanı: kilidinin açılması beklenir; eksik tablolar, göçler,
-    // şablon salon.
-    if (veritabanini_bekle) veritabanini_bekle();
     veritabanini_hazirla();
     baglam_.veritabani_hazir = true;
 

@@ -159,26 +159,8 @@ public:
     GeciciDosya(const GeciciDosya&) = delete;
     GeciciDosya& operator=(const GeciciDosya&) = delete;
 
-    void yaz(std::string_view parca) {
-        while (!parca.empty()) {
-            const ssize_t w = ::write(f_->fd(), parca.data(), parca.size());
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                throw sistem_hatasi("Geçici dosyaya yazılamadı", errno);
-            }
-            parca.remove_prefix(static_cast<size_t>(w));
-            yazilan_ += static_cast<size_t>(w);
-            if (kanca_ref()) kanca_ref()(yazilan_);
-        }
-        // Yazılan her birkaç MB'ın diske inişi hemen başlatılır (beklenmez):
-        // sondaki fsync yalnız kalan kuyruğu bekler. Yalnız bir ipucudur;
-        // kalıcılığı yine diske_indir sağlar.
-        if (yazilan_ - indirme_basi_ >= INDIRME_PARCASI) {
-            (void)::sync_file_range(f_->fd(), static_cast<off_t>(indirme_basi_),
-                                    static_cast<off_t>(yazilan_ - indirme_basi_), SYNC_FILE_RANGE_WRITE);
-            indirme_basi_ = yazilan_;
-        }
-    }
+    // Sıradaki parça: yazılanların sonuna.
+    void yaz(std::string_view parca) { yaz(yazilan_, parca); }
 
     // Parçayı dosyadaki yerine yazar; aynı anda birden çok iş parçacığından
     // çağrılabilir (kanca sırayla, o ana kadar yazılan toplamla çağrılır).
