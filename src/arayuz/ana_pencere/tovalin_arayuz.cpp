@@ -93,6 +93,8 @@ constexpr int ALT_GLIF_BOYUTU = 22;
 // Pencerede ve tanımlamalar ekranında kullanılan yazı tipleri (piksel, kalın).
 constexpr std::pair<int, bool> ILK_YAZI_TIPLERI[] = {{11, true}, {12, true}, {13, false}, {13, true},
                                                      {14, false}, {14, true}, {22, true}};
+// Tanımlamalar ekranının kart başlıkları ("⏳ " ile başlar).
+constexpr std::pair<int, bool> KART_BASLIGI{14, true};
 
 }  // namespace
 
@@ -100,10 +102,13 @@ void TovalinArayuz::onceden_hazirla() {
     try {
         // Yazı tipi veritabanı ve yazı motorları: uygulamanın varsayılan yazı
         // tipi (her yeni girdi önce onunla dizilir) ve ilk ekranın yazı tipleri.
-        const QString ornek = QStringLiteral("ZELVO TOVALIN SİSTEMİ Tanımlamalar ğüşıöçĞÜŞİÖÇ 0123456789 ⏳");
+        const QString ornek = QStringLiteral("ZELVO TOVALIN SİSTEMİ Tanımlamalar ğüşıöçĞÜŞİÖÇ 0123456789");
         (void)QFontMetrics(QApplication::font()).horizontalAdvance(ornek);
         for (const auto& [piksel, kalin] : ILK_YAZI_TIPLERI)
             (void)QFontMetrics(kit::yazi_tipi(piksel, kalin)).horizontalAdvance(ornek);
+        // Emoji yazı tipi yalnız ilk ekranın kart başlıklarının boyutunda
+        // gerekir (her boyut ayrı bir motordur; diğerleri ilk kullanımda).
+        (void)QFontMetrics(kit::yazi_tipi(KART_BASLIGI.first, KART_BASLIGI.second)).horizontalAdvance(QStringLiteral("⏳ "));
         // Simgeler ve logo (ikon_uret yazı tipi dosyalarını önbelleğe alır).
         for (const auto& [kod, boyut] : {AYARLAR_GLIFI, KAPAT_GLIFI})
             (void)ikon_uret(QString(QChar(kod)), boyut, ALT_GLIF_BOYUTU);
