@@ -243,3 +243,112 @@ TEST(Dagitim, AyniTohumAyniSonuc) {
     Motor b(ogrs, {tam_salon("S1"), tam_salon("S2")}, kriter(1LL), 42);
     EXPECT_EQ(a.m.dagitimi_yap(), b.m.dagitimi_yap());
 }
+
+// Yerleştirmenin sayıları rastgelelikten bağımsızdır: yalnız "Sınıfında Kalsın"
+// öğrencileriyle (yerel arama kimseyi oynatmaz) son harita yerleştirmenin
+// kendisidir. Kendi salonuna giren öğrenciler girdi sırasıyla ilk gelenlerdir;
+// gerisi gruplanır, öğrenci kovalarına dağılır ve kova i önce koltuk kovası i'yi,
+// o bitince sıradaki dolu kovayı kullanır. Her (öğrenci kovası, koltuk kovası)
+// çiftine düşen öğrenci sayısı burada düz bir modelle hesaplanıp karşılaştırılır.
+TEST(Dagitim, YerlestirmeSayilariModelle) {
+    std::mt19937 r(4242);
+    auto sec = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(r); };
+    const std::vector<std::string> siniflar{"9-A", "9-Ç", "10-Ğ", "10-B", "HZ-Ş", "11-İ", "Mezun"};
+    const std::vector<std::string> dersler{"Matematik", "Türkçe", "Fizik", "Coğrafya", "İngilizce"};
+    const std::vector<std::string> durumlar{"CIFTLI", "CIFTLI", "TEKLI", "SAG_TEKLI", "BOS"};
+
+    for (int tur = 0; tur < 400; ++tur) {
+        SCOPED_TRACE("tur " + std::to_string(tur));
+        std::vector<SalonKaydi> salonlar;
+        for (int s = 1 + sec(3); s > 0; --s) {
+            SalonKaydi sk{sec(3) == 0 ? siniflar[sec(7)] : "S" + std::to_string(s), {}};
+            const int satir = 1 + sec(8);
+            for (int rr = 0; rr < satir; ++rr)
+                for (int c = 0; c < 3; ++c) sk.siralar.push_back({rr, c, durumlar[sec(5)]});
+            salonlar.push_back(sk);
+        }
+        const int kapasite = toplam_koltuk_sayisi(salonlar);
+        const int n = sec(4) == 0 ? kapasite + 1 + sec(10) : sec(kapasite + 1);
+        const int grup_cesidi = 1 + sec(8);
+        std::vector<SinavOgrencisi> ogrs;
+        for (int i = 0; i < n; ++i) {
+            const int g = sec(grup_cesidi);
+            ogrs.push_back(ogr(i + 1, siniflar[g % 7], dersler[g % 5], sec(2) ? "Kız" : "Erkek", "Sınıfında Kalsın"));
+        }
+        Motor mt(ogrs, salonlar, {}, 77 + static_cast<std::uint64_t>(tur));
+        auto [y, ist] = mt.m.dagitimi_yap();
+        ASSERT_EQ(ist.iterasyon, 5);
+
+        // Öğrencinin oturduğu yer: (salon dizini, koltuk kovası).
+        std::map<long long, std::pair<std::size_t, int>> yer;
+        for (std::size_t s = 0; s < y.size(); ++s)
+            for (const auto& [kod, k] : y[s].koltuklar)
+                if (k.ogr) yer[k.ogr->id] = {s, kova(k)};
+
+        // 1. Kendi salonu: her salon, adını taşıyan sınıfın öğrencilerinden girdi
+        //    sırasıyla ilk gelenleri koltuk sayısı kadar alır.
+        std::vector<int> digerleri;        // ogrs dizinleri, girdi sırasıyla
+        std::vector<int> bos_kova(4, 0);   // kendi salonu dolduktan sonra koltuk kovası boyları
+        std::map<std::size_t, int> salonda;
+        for (std::size_t s = 0; s < y.size(); ++s)
+            for (const auto& [kod, k] : y[s].koltuklar) ++bos_kova[kova(k)];
+        for (int i = 0; i < n; ++i) {
+            std::size_t s = 0;
+            while (s < y.size() && y[s].ad != ogrs[i].sinif) ++s;
+            if (s < y.size() && salonda[s] < static_cast<int>(y[s].koltuklar.size())) {
+                ++salonda[s];
+                ASSERT_TRUE(yer.count(ogrs[i].id));
+                EXPECT_EQ(yer[ogrs[i].id].first, s) << "öğrenci " << ogrs[i].id;
+                --bos_kova[yer[ogrs[i].id].second];
+            } else {
+                digerleri.push_back(i);
+            }
+        }
+
+        // 2. Gruplar (ilk öğrencinin sırasında), büyükten küçüğe; öğrenci kovaları.
+        std::vector<std::string> anahtarlar;
+        std::vector<std::vector<int>> gruplar;
+        for (int i : digerleri) {
+            const std::string a = ogrenci_seviyesi(ogrs[i].sinif) + "_" + ogrs[i].ders;
+            const auto it = std::find(anahtarlar.begin(), anahtarlar.end(), a);
+            if (it == anahtarlar.end()) {
+                anahtarlar.push_back(a);
+                gruplar.push_back({i});
+            } else {
+                gruplar[static_cast<std::size_t>(it - anahtarlar.begin())].push_back(i);
+            }
+        }
+        std::stable_sort(gruplar.begin(), gruplar.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        std::vector<std::vector<int>> kovalar(4);
+        if (gruplar.size() >= 4) {
+            for (const auto& g : gruplar) {
+                std::size_t en_az = 0;
+                for (std::size_t b = 1; b < 4; ++b)
+                    if (kovalar[b].size() < kovalar[en_az].size()) en_az = b;
+                kovalar[en_az].insert(kovalar[en_az].end(), g.begin(), g.end());
+            }
+            std::stable_sort(kovalar.begin(), kovalar.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        } else {
+            for (std::size_t g = 0; g < gruplar.size(); ++g) kovalar[g] = gruplar[g];
+        }
+
+        // 3. Beklenen sayılar: kova i önce koltuk kovası i, sonra i+1, i+2, i+3;
+        //    yer kalmazsa oturmaz (sütun 4).
+        std::vector<std::vector<int>> beklenen(4, std::vector<int>(5, 0)), gercek = beklenen;
+        for (int i = 0; i < 4; ++i) {
+            for (std::size_t adet = 0; adet < kovalar[i].size(); ++adet) {
+                int b = 4;
+                for (int adim = 0; adim < 4; ++adim)
+                    if (bos_kova[(i + adim) % 4] > 0) {
+                        b = (i + adim) % 4;
+                        break;
+                    }
+                if (b < 4) --bos_kova[b];
+                ++beklenen[i][b];
+            }
+            for (int o : kovalar[i]) ++gercek[i][yer.count(ogrs[o].id) ? yer[ogrs[o].id].second : 4];
+        }
+        EXPECT_EQ(gercek, beklenen);
+        if (::testing::Test::HasFailure()) return;
+    }
+}

@@ -1,7 +1,12 @@
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "yk_test_ortak.h"
 
+#include "servisler/yerlesim_cekirdegi/yerlesim_cekirdegi.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -159,4 +164,80 @@ TEST_F(KayitDeposu, SablonlariylaSilme) {
     YerlesimKayitlari::tum_kayitlari_sablonlariyla_sil();
     EXPECT_TRUE(kayitlar().empty());
     EXPECT_EQ(sablon_sayisi(), 0);
+}
+
+// Motorun rastgele oturumlardaki dağıtımı gözetmen adımından geçip saklanır ve
+// geri okunur: salonlar ve koltuklar aynı sırada, her öğrenci aynı koltukta ve
+// bütün alanlarıyla (Türkçe harfler, tırnak, ters bölü, boş cinsiyet), gözetmen
+// salonun son üyesi. Saklama adımında hiçbir öğrenci kaybolmaz.
+TEST_F(KayitDeposu, MotorunDagitimiSaklanipAynenGeriOkunur) {
+    HazirVeritabani::ekle("INSERT INTO ogretmenler (id, adi_soyadi) VALUES (7, 'Gülşen Çağlar')", {});
+    HazirVeritabani::ekle("INSERT INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) "
+                          "VALUES (7, 'Salı', 3, '9/ç')", {});
+    std::mt19937 r(31);
+    auto sec = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(r); };
+    const std::vector<std::string> siniflar{"9-Ç", "10-Ğ", "HZ-Ş", "11-İ"};
+    const std::vector<std::string> adlar{"Çiğdem Işık", "Ömer \"Şahin\"", "Ayşe\\Gül", "İlkay Ünal", "Ğ\tğ"};
+    const std::vector<std::optional<std::string>> cinsiyetler{"Kız", "Erkek", std::nullopt, ""};
+
+    for (int tur = 0; tur < 30; ++tur) {
+        SCOPED_TRACE("tur " + std::to_string(tur));
+        std::vector<SalonKaydi> salonlar;
+        for (const std::string ad : {"9-Ç", "Kütüphane", "Salon-1"}) {
+            SalonKaydi s{ad, {}};
+            for (int i = 0; i < 6; ++i) s.siralar.push_back({sec(5), sec(3), sec(4) ? "CIFTLI" : "SAG_TEKLI"});
+            salonlar.push_back(s);
+        }
+        std::vector<SinavOgrencisi> ogrs;
+        for (int i = sec(toplam_koltuk_sayisi(salonlar) + 3); i > 0; --i)
+            ogrs.push_back({i, "0" + std::to_string(i), adlar[sec(5)], cinsiyetler[sec(4)], siniflar[sec(4)],
+                            sec(5) ? "Normal" : "Sınıfında Kalsın", sec(2) ? "Türk Dili" : "Coğrafya"});
+        YerlesimCekirdegi motor(ogrs, salonlar, {}, std::make_unique<TohumluRastgele>(tur + 1));
+        std::ostringstream konsol;
+        motor.konsol = &konsol;
+        auto y = motor.dagitimi_yap().first;
+        YerlesimKayitlari::gozetmenleri_yerlestir(y, "SALI", "3. Ders");
+        const std::string ad = "14.01.2025 - " + std::to_string(tur + 1) + ". Ders";
+        YerlesimKayitlari::dagitimi_kaydet(ad, ad, yerlesim_metni(y));
+
+        const auto metin = YerlesimKayitlari::dagitim_verisi_adla_getir(ad);
+        ASSERT_TRUE(metin);
+        const auto kayit = dagitim_kaydini_oku(*metin);
+        ASSERT_TRUE(kayit);
+        ASSERT_EQ(kayit->size(), y.size());
+        auto salon_j = kayit->begin();
+        for (const auto& salon : y) {
+            ASSERT_EQ(salon_j.key(), salon.ad);
+            const KayitJson& h = salon_j.value();
+            ASSERT_EQ(h.size(), salon.koltuklar.size() + (salon.gozetmen ? 1 : 0));
+            auto uye = h.begin();
+            for (const auto& [kod, k] : salon.koltuklar) {
+                ASSERT_EQ(uye.key(), kod);
+                const KayitJson& kj = uye.value();
+                EXPECT_EQ(kj.at("x"), k.x);
+                EXPECT_EQ(kj.at("y"), k.y);
+                ASSERT_EQ(koltuk_dolu_mu(kj), k.ogr.has_value()) << kod;
+                if (k.ogr) {
+                    const KayitJson& o = kj.at("ogr");
+                    const SinavOgrencisi geri{o.at("id").get<long long>(), ogrenci_no(o), ogrenci_adi(o),
+                                              o.at("cinsiyet").is_null()
+                                                  ? std::nullopt
+                                                  : std::optional<std::string>(o.at("cinsiyet").get<std::string>()),
+                                              o.at("sinif").get<std::string>(), o.at("ozel_durum").get<std::string>(),
+                                              o.at("ders").get<std::string>()};
+                    EXPECT_EQ(geri, *k.ogr) << kod;
+                }
+                ++uye;
+            }
+            if (salon.gozetmen) {
+                EXPECT_EQ(uye.key(), GOZETMEN_ANAHTARI);
+                EXPECT_EQ(uye.value(), *salon.gozetmen);
+            }
+            ++salon_j;
+        }
+        EXPECT_EQ(y[0].gozetmen, "Gülşen Çağlar");
+        EXPECT_EQ(y[1].gozetmen, GOZETMEN_YER_TUTUCU);
+        EXPECT_FALSE(y[2].gozetmen) << "şablon salon";
+        if (::testing::Test::HasFailure()) return;
+    }
 }
