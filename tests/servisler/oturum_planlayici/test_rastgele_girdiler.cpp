@@ -150,6 +150,16 @@ std::vector<std::string> satirlar(const std::string& metin) {
     }
 }
 
+bool zor_var(const std::vector<SinavGrubu>& l) {
+    return std::any_of(l.begin(), l.end(), [](const SinavGrubu& e) { return e.zorluk == 3; });
+}
+
+double ortalama_zorluk(const std::vector<SinavGrubu>& l) {
+    double t = 0;
+    for (const auto& e : l) t += e.zorluk;
+    return l.empty() ? 0 : t / static_cast<double>(l.size());
+}
+
 // Bir girdinin sonucu: ya takvim ya rapor metni.
 struct Sonuc {
     bool basarili = false;
@@ -200,9 +210,22 @@ TEST(PlanlayiciRastgele, KurallarKorunurHicbirGrupKaybolmaz) {
                 EXPECT_TRUE(s.gunler.empty());
             }
             for (const auto& i : planlayici_denetim::takvimi_denetle(g, s.gunler))
-                if (i.tur != "zor_ikinci_oturumda") {   // oturum sırası bunu bilerek yapabilir
+                if (i.tur != "zor_ikinci_oturumda") {   // aşağıda oturum sırasıyla birlikte bakılır
                     ADD_FAILURE() << i.tur << ": " << i.aciklama;
                 }
+            if (g.gunde_2) {
+                for (const auto& gun : s.gunler) {
+                    // Tek oturumlu gün onu 1. oturumda tutar.
+                    EXPECT_FALSE(gun.slot1.empty() && !gun.slot2.empty());
+                    // Zor sınav 2. oturumda ancak zorlamayla ya da oturum sırası iki
+                    // listeyi yer değiştirdiyse olur: o zaman öndeki oturumda zor sınav
+                    // yoktur ve ortalama zorluğu daha yüksektir.
+                    if (!g.zorla && zor_var(gun.slot2)) {
+                        EXPECT_FALSE(zor_var(gun.slot1));
+                        EXPECT_GT(ortalama_zorluk(gun.slot1), ortalama_zorluk(gun.slot2));
+                    }
+                }
+            }
             for (const auto& gun : s.gunler)
                 for (const auto* liste : {&gun.slot1, &gun.slot2})
                     for (const auto& e : *liste) {
