@@ -160,6 +160,32 @@ double ortalama_zorluk(const std::vector<SinavGrubu>& l) {
     return l.empty() ? 0 : t / static_cast<double>(l.size());
 }
 
+// Aynı ders kipinde bir kökün aynı zorluktaki grupları sınıf paylaşmıyor ve
+// toplamları kapasiteye sığıyorsa tek makrodur: takvimde aynı oturumda kalırlar.
+void birlikte_kalanlar(const planlayici_ornek::Girdi& g, const std::vector<SinavGunu>& gunler) {
+    std::map<std::pair<std::string, int>, std::vector<const SepetKalemi*>> kumeler;
+    for (const auto& k : g.sepet) kumeler[{planlayici_denetim::denetci_koku(k.ders.ad), k.ders.zorluk}].push_back(&k);
+    for (const auto& [anahtar, kalemler] : kumeler) {
+        if (kalemler.size() < 2) continue;
+        std::set<std::string> siniflar;
+        std::size_t sinif_sayisi = 0;
+        int toplam = 0;
+        for (const auto* k : kalemler) {
+            siniflar.insert(k->siniflar.begin(), k->siniflar.end());
+            sinif_sayisi += k->siniflar.size();
+            toplam += ogrenci(g, k->siniflar);
+        }
+        if (siniflar.size() != sinif_sayisi || toplam > g.kapasite) continue;
+        std::set<std::pair<int, int>> oturumlar;   // (gün, oturum)
+        for (std::size_t i = 0; i < gunler.size(); ++i)
+            for (int o = 0; o < 2; ++o)
+                for (const auto& e : o == 0 ? gunler[i].slot1 : gunler[i].slot2)
+                    if (planlayici_denetim::denetci_koku(e.ders.ad) == anahtar.first && e.zorluk == anahtar.second)
+                        oturumlar.insert({static_cast<int>(i), o});
+        EXPECT_EQ(oturumlar.size(), 1u) << anahtar.first << " zorluk " << anahtar.second;
+    }
+}
+
 // Bir girdinin sonucu: ya takvim ya rapor metni.
 struct Sonuc {
     bool basarili = false;
@@ -213,6 +239,7 @@ TEST(PlanlayiciRastgele, KurallarKorunurHicbirGrupKaybolmaz) {
                 if (i.tur != "zor_ikinci_oturumda") {   // aşağıda oturum sırasıyla birlikte bakılır
                     ADD_FAILURE() << i.tur << ": " << i.aciklama;
                 }
+            if (g.ayni_seviye == 1) birlikte_kalanlar(g, s.gunler);
             if (g.gunde_2) {
                 for (const auto& gun : s.gunler) {
                     // Tek oturumlu gün onu 1. oturumda tutar.
