@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -211,7 +212,10 @@ Sonuc calistir(const planlayici_ornek::Girdi& g, std::uint64_t tohum) {
 // bir boş güne her zaman konabilir: çalışma ancak kapasiteyi tek başına aşan bir
 // grup varsa başarısız olur ve rapor tam olarak o grupları sayar.
 TEST(PlanlayiciRastgele, KurallarKorunurHicbirGrupKaybolmaz) {
-    constexpr int GIRDI = 400;
+    // Tarama derinliği öbür denetçi testleriyle aynı ayardan: varsayılan 10 -> 400
+    // girdi; sanitizer altında 2 -> 80, tam tarama için 100 -> 4000.
+    const char* ayar = std::getenv("TOVALIN_PLANLAYICI_TOHUM");
+    const int GIRDI = 40 * (ayar ? std::max(1, std::atoi(ayar)) : 10);
     int basarili = 0, basarisiz = 0;
     for (int t = 0; t < GIRDI; ++t) {
         const auto g = rastgele_girdi(static_cast<std::uint64_t>(t));
