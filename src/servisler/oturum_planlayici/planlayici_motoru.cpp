@@ -838,6 +838,10 @@ void TakvimDenemesi::kisalt() {
                 SlotKaydi& hedef = slots[static_cast<std::size_t>(h_idx)];
                 if (hedef.gun_idx >= kaynak.gun_idx) continue;
                 SlotKaydi gecici_hedef = bos_slot(hedef.gun_idx, hedef.slot_key);
+                // Kullanımı 0 olan oturumda öğrencisi sayılmayan sınıfların grupları
+                // durabilir; deneme kopyası onlarla başlar ki aynı sınıfa aynı
+                // oturumda ikinci sınav (ya da aynı kökten ikinci ders) eklenmesin.
+                if (!hedef.ic->events.empty()) icine_koy(gecici_hedef, hedef.ic->events);
                 bool hepsi = true;
                 for (const Makro& m : kaynak_macros) {
                     if (is_valid_move(gecici_hedef, ozet(m))) icine_koy(gecici_hedef, m);

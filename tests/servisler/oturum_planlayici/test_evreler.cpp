@@ -172,6 +172,32 @@ TEST(PlanlayiciEvre, KisaltmaOgrencisizOturumaEkler) {
     o->d.kisalt();
     EXPECT_EQ(o->olaylar(0), (V{0, 1}));
     EXPECT_TRUE(o->olaylar(2).empty());
+
+    // Ama oradaki gruplar da sayılır: aynı sınıfa aynı oturumda ikinci sınav,
+    // farklı ders kipinde aynı kökten ikinci ders eklenmez. Zor sınav yalnız
+    // 1. oturuma gidebildiği ve cuma ile pazartesi komşu olmadığı için taşınacak
+    // tek yer gün 0'ın 1. oturumudur.
+    struct Durum {
+        const char* ad;
+        std::vector<G> gruplar;   // 0: öğrencisiz oturumdaki, 1: sonraki günün oturumundaki
+        int ayni_seviye;
+    };
+    const Durum durumlar[] = {
+        {"ortak öğrencisiz sınıf", {{{"9-Z"}, "Fizik", 2}, {{"9-A", "9-Z"}, "Kimya", 3}}, 1},
+        {"aynı kök", {{{"9-Z"}, "Tarih", 2}, {{"9-A"}, "Dinler Tarihi", 3}}, 0},
+    };
+    for (const auto& d : durumlar) {
+        Ayar b = a;
+        b.baslangic = year{2026} / March / 6;   // cuma
+        b.ayni_seviye = d.ayni_seviye;
+        auto p = ortam(d.gruplar, b);
+        p->gunler(2);
+        p->koy(0, {0});
+        p->koy(2, {1});
+        p->d.kisalt();
+        EXPECT_EQ(p->olaylar(0), (V{0})) << d.ad;
+        EXPECT_EQ(p->olaylar(2), (V{1})) << d.ad;
+    }
 }
 
 TEST(PlanlayiciEvre, OturumSirasi) {
