@@ -472,6 +472,25 @@ TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
     EXPECT_EQ(e.takvim().oturumlar(), once);
     EXPECT_TRUE(e.takvim().gecmis().empty());
 
+    // Geri alma seçimi bırakır: etiket eski satırı göstermez, "Güncelle" hiçbir satırı taşımaz.
+    e.satir_duzenle(2);
+    e.yeni_slot_ekle();
+    e.geri_al();
+    EXPECT_FALSE(e.takvim().secili_satir());
+    EXPECT_EQ(e.lbl_secili_ders->text(), "Lütfen tablodan bir satıra tıklayın");
+    e.cb_edit_gun->setCurrentText("18");
+    e.cb_edit_saat->setCurrentText("4. Ders");
+    e.secili_satiri_guncelle();
+    EXPECT_EQ(e.takvim().oturumlar(), once);
+    // Üstteki satır silinince seçim kendi satırıyla kayar.
+    e.yeni_slot_ekle();
+    e.satir_duzenle(3);   // 16.01 "Yeni Saat"
+    e.slot_sil(2);        // üstündeki boş 16.01 2. Ders satırı
+    EXPECT_EQ(e.takvim().secili_satir(), 2);
+    EXPECT_EQ(e.lbl_secili_ders->text(), "16.01.2024 (Salı) - Yeni Saat");
+    e.takvim().oturumlari_ayarla(once);
+    e.takvim().gecmisi_temizle();
+
     // Aynı durumun iki kopyası tek kayıt; 50 sınırı en eskiyi atar.
     e.gecmisi_kaydet();
     e.gecmisi_kaydet();
