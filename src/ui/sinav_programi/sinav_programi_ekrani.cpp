@@ -1207,7 +1207,17 @@ void SinavProgramiEkrani::kaydirma_cubuklarini_guncelle() {
     main_canvas->kayma_ayarla(main_canvas->kayma());
 }
 
+void SinavProgramiEkrani::secim_etiketini_esitle() {
+    // Seçim bırakıldıysa etiket artık bir satırı göstermez.
+    if (model_.secili_satir() || !lbl_secili_ders) return;
+    const QString metin = lbl_secili_ders->text();
+    if (metin != QStringLiteral("Lütfen tablodan bir satıra tıklayın") &&
+        metin != QStringLiteral("Lütfen aşağıdaki tablodan bir satıra tıklayın"))
+        lbl_secili_ders->setText(QStringLiteral("Lütfen tablodan bir satıra tıklayın"));
+}
+
 void SinavProgramiEkrani::tabloyu_yenile() {
+    secim_etiketini_esitle();
     const double kesir = dikey_kesir();
     sag_duzeni_kur();
     const bool bos = model_.oturumlar().empty();
@@ -1522,6 +1532,7 @@ void SinavProgramiEkrani::yeni_slot_ekle() {
 void SinavProgramiEkrani::slot_sil(int idx) {
     const double kesir = dikey_kesir();
     if (!model_.satir_sil(idx)) return;
+    secim_etiketini_esitle();
     if (model_.oturumlar().empty()) {
         tabloyu_yenile();   // son satır da gitti: boş görünüm (satır yükleme/üretimle yeniden doldurulur)
         return;

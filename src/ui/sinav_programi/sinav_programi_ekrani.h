@@ -202,6 +202,9 @@ private:
     void sag_duzeni_kur();
     void kaydirma_cubuklarini_guncelle();
     void bekleme_penceresi_kapat();
+    // Seçim bırakıldıysa (silme, geri alma, yükleme, üretim) "Seçili Oturumu
+    // Düzenle" etiketi eski satırı göstermeye devam etmez.
+    void secim_etiketini_esitle();
     // Müfredat durumlarını takvim deposundan okuyan işlev (sepete ekleme için).
     static MufredatKaynagi mufredat_kaynagi();
     // İşaretli sınıf kutularının adları, kutu sırasıyla.

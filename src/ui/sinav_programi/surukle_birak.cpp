@@ -162,7 +162,16 @@ void SurukleBirakMotoru::on_slot_drag_release(const QPoint& ekran) {
     }
     const auto r = app->winfo_containing(ekran.x(), ekran.y());
     if (!r) return;
-    if (!app->takvim().oturumlari_takasla(*veri, *r - 1)) return;
+    std::string cakisan;
+    if (!app->takvim().oturumlari_takasla(*veri, *r - 1, &cakisan)) {
+        if (!cakisan.empty())
+            app->goster_otomatik_kapanan_uyari(
+                QStringLiteral("Çakışma Hatası"),
+                QString::fromStdString("Bu yer değiştirme işlemi " + cakisan +
+                                       " sınıfı için hedef saatte birden fazla sınav yaratıyor!\n\nİşlem iptal edildi."),
+                4000);
+        return;
+    }
     app->hizli_boyut_guncelle(true);
     goster_mini_uyari(QStringLiteral("Başarılı"), QStringLiteral("Oturumlar yer değiştirdi."), 1000);
 }

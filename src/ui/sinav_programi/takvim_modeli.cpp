@@ -243,6 +243,7 @@ void TakvimModeli::yeni_takvim(std::vector<TakvimOturumu> oturumlar, std::option
     oturumlar_ = std::move(oturumlar);
     aktif_program_adi_ = std::move(ad);
     gecmis_.gecmisi_temizle();
+    secili_satir_.reset();
 }
 
 void TakvimModeli::takvimi_bosalt() { yeni_takvim({}, std::nullopt); }
@@ -254,27 +255,41 @@ void TakvimModeli::kaydedildi(const std::string& ad) {
 
 void TakvimModeli::birlestir_ve_sirala() {
     std::vector<TakvimOturumu> birlesik;
+    std::vector<size_t> ilk_konum;   // birleşik satırın eski listedeki ilk konumu
+    std::optional<size_t> secilen;   // seçili satırın katıldığı birleşik satırın ilk konumu
     std::map<std::pair<std::string, std::string>, size_t> yer;
-    for (const auto& o : oturumlar_) {
+    for (size_t i = 0; i < oturumlar_.size(); ++i) {
+        const auto& o = oturumlar_[i];
         auto anahtar = std::make_pair(o.tarih, o.saat);
         auto it = yer.find(anahtar);
         if (it == yer.end()) {
-            yer.emplace(anahtar, birlesik.size());
+            it = yer.emplace(anahtar, birlesik.size()).first;
             birlesik.push_back(o);
+            ilk_konum.push_back(i);
         } else {
             auto& hedef = birlesik[it->second].events;
             hedef.insert(hedef.end(), o.events.begin(), o.events.end());
         }
+        if (secili_satir_ && static_cast<size_t>(*secili_satir_) == i) secilen = ilk_konum[it->second];
     }
     auto tarih_anahtari = [](const std::string& t) -> long long {
         auto d = takvim::tarih_oku(t);
         return d ? std::chrono::sys_days(*d).time_since_epoch().count() : std::numeric_limits<long long>::min();
     };
-    std::stable_sort(birlesik.begin(), birlesik.end(), [&](const TakvimOturumu& a, const TakvimOturumu& b) {
-        return std::make_pair(tarih_anahtari(a.tarih), takvim::saat_no(a.saat)) <
-               std::make_pair(tarih_anahtari(b.tarih), takvim::saat_no(b.saat));
-    });
-    oturumlar_ = std::move(birlesik);
+    // Sıralama satırları konumlarıyla birlikte taşır: seçim kendi satırını izler.
+    std::vector<size_t> sira(birlesik.size());
+    for (size_t i = 0; i < sira.size(); ++i) sira[i] = i;
+    std::vector<std::pair<long long, int>> anahtar;
+    for (const auto& o : birlesik) anahtar.emplace_back(tarih_anahtari(o.tarih), takvim::saat_no(o.saat));
+    std::stable_sort(sira.begin(), sira.end(), [&](size_t a, size_t b) { return anahtar[a] < anahtar[b]; });
+    std::vector<TakvimOturumu> sirali;
+    sirali.reserve(sira.size());
+    secili_satir_.reset();
+    for (size_t i = 0; i < sira.size(); ++i) {
+        if (secilen && ilk_konum[sira[i]] == *secilen) secili_satir_ = static_cast<int>(i);
+        sirali.push_back(std::move(birlesik[sira[i]]));
+    }
+    oturumlar_ = std::move(sirali);
 }
 
 void TakvimModeli::satir_ekle(const std::string& bugun) {
@@ -292,6 +307,10 @@ bool TakvimModeli::satir_sil(int idx) {
     if (idx < 0 || idx >= static_cast<int>(oturumlar_.size())) return false;
     gecmisi_kaydet();
     oturumlar_.erase(oturumlar_.begin() + idx);
+    if (secili_satir_) {
+        if (*secili_satir_ == idx) secili_satir_.reset();
+        else if (*secili_satir_ > idx) --*secili_satir_;
+    }
     return true;
 }
 
@@ -319,8 +338,13 @@ SatirTasimaDenetimi TakvimModeli::satir_tasimayi_denetle(const std::string& yeni
     }
     const auto [kap, mevcutlar] = kapasite();
     s.kapasite = kap;
+    // Satırın kendi içinde iki kez geçen sınıf da çakışmadır: aynı günün iki
+    // "Yeni Saat" satırı tam yenilemede birleşir ve her birine ayrı ayrı
+    // bırakılan gruplar aynı sınıfı paylaşabilir. Böyle bir satır saat alamaz.
     std::set<std::string> tasinan;
-    for (const auto& g : secili.events) tasinan.insert(g.siniflar.begin(), g.siniflar.end());
+    for (const auto& g : secili.events)
+        for (const auto& sinif : g.siniflar)
+            if (!tasinan.insert(sinif).second) s.cakisanlar.insert(sinif);
     const int secili_yuk = takvim::liste_yuku(secili.events, mevcutlar);
     int hedef_yuk = 0;
     bool hedef_var = false;
@@ -401,9 +425,19 @@ GrupTasimaSonucu TakvimModeli::grubu_tasi(int kaynak, int hedef, const SinavGrub
     return s;
 }
 
-bool TakvimModeli::oturumlari_takasla(int a, int b) {
+bool TakvimModeli::oturumlari_takasla(int a, int b, std::string* cakisan) {
     const int n = static_cast<int>(oturumlar_.size());
     if (a < 0 || a >= n || b < 0 || b >= n || a == b) return false;
+    // Oturumlar birbirine göre denetlenmez; yalnız kendi içinde bir sınıfı iki
+    // kez taşıyan grup listesi (birleşen "Yeni Saat" satırlarından kalır) saati
+    // seçilmiş bir satıra geçemez.
+    for (const auto& [liste, hedef] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (oturumlar_[hedef].saat == YENI_SAAT) continue;
+        if (auto sinif = ikinci_kez_gorulen(oturumlar_[liste].events)) {
+            if (cakisan) *cakisan = *sinif;
+            return false;
+        }
+    }
     std::swap(oturumlar_[a].events, oturumlar_[b].events);
     return true;
 }
@@ -412,6 +446,7 @@ bool TakvimModeli::geri_al() {
     auto onceki = gecmis_.geri_al();
     if (!onceki) return false;
     oturumlar_ = std::move(*onceki);
+    secili_satir_.reset();
     return true;
 }
 

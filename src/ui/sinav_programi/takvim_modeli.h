@@ -82,7 +82,7 @@ struct SatirTasimaDenetimi {
         SaatSecilmedi,   // saat "Yeni Saat"
         TarihHatali,     // tarih gerçek bir gün değil
         Degismedi,       // satırın kendi tarih ve saati
-        Cakisma,         // hedef oturumda taşınan sınıflardan biri zaten var
+        Cakisma,         // hedef oturumda taşınan sınıflardan biri zaten var ya da satırda iki kez geçiyor
         KapasiteAsimi,   // hedef yük + satırın yükü > kapasite
         Birlestirme,     // hedefte başka gruplar var; kullanıcı onaylarsa taşınır
         Uygun,           // hedef boş: taşınır
@@ -185,7 +185,8 @@ public:
     const std::vector<TakvimOturumu>& oturumlar() const { return oturumlar_; }
     // Listeyi olduğu gibi değiştirir (geçmişe, ada ve seçime dokunmaz).
     void oturumlari_ayarla(std::vector<TakvimOturumu> oturumlar) { oturumlar_ = std::move(oturumlar); }
-    // Üretilen ya da yüklenen takvim: liste ve gösterilen ad değişir, geçmiş boşalır.
+    // Üretilen ya da yüklenen takvim: liste ve gösterilen ad değişir, geçmiş
+    // boşalır, seçim bırakılır.
     void yeni_takvim(std::vector<TakvimOturumu> oturumlar, std::optional<std::string> ad);
     // Silinen takvim: liste boş, ad yok, geçmiş boş.
     void takvimi_bosalt();
@@ -197,12 +198,14 @@ public:
     // Aynı (tarih, saat) oturumlarını ilk geçenin yerinde birleştirir (grupları
     // sırayla eklenir) ve listeyi tarihe, sonra saat numarasına göre sıralar;
     // okunamayan tarih en başa, "Yeni Saat" gününün numaralı saatlerinden sonraya.
+    // Seçim kendi satırını (birleştiyse birleşik satırı) izler.
     void birlestir_ve_sirala();
 
     // Boş satır ekler (önce geri alma kopyası): son satırın tarihi ve günü,
     // liste boşsa `bugun` ("GG.AA.YYYY"); saat "Yeni Saat".
     void satir_ekle(const std::string& bugun);
-    // Satırı siler (önce geri alma kopyası); liste dışı konum false.
+    // Satırı siler (önce geri alma kopyası); liste dışı konum false. Seçim
+    // kendi satırını izler; silinen satır seçiliyse seçim bırakılır.
     bool satir_sil(int idx);
 
     // ---------------------------------------------------------- satır seçimi ve taşıma
@@ -212,6 +215,8 @@ public:
     // Kapasite yalnız değişiklik varsa sorulur.
     SatirTasimaDenetimi satir_tasimayi_denetle(const std::string& yeni_tarih, const std::string& yeni_saat,
                                                const KapasiteKaynagi& kapasite) const;
+    // Seçim bir konumdur; listeyi değiştiren işlemler onu satırıyla birlikte
+    // taşır ya da bırakır: "Güncelle" hep etikette gösterilen satıra uygulanır.
     // Denetimden sonra: geri alma kopyası alır, seçili satırın tarih, gün ve
     // saatini değiştirir ve seçimi bırakır. Birleştirme birlestir_ve_sirala ile olur.
     bool secili_satiri_tasi(const std::string& yeni_tarih, const std::string& yeni_saat);
@@ -221,12 +226,14 @@ public:
     // gruplar kaynağa geçer. Çakışma ya da kapasite aşımında hiçbir şey değişmez.
     GrupTasimaSonucu grubu_tasi(int kaynak, int hedef, const SinavGrubu& grup, const KapasiteKaynagi& kapasite);
     // İki satırın gruplarını takas eder (tarih ve saatler yerinde kalır);
-    // liste dışı ya da aynı satır false. Çakışma ya da kapasite denetimi yoktur.
-    bool oturumlari_takasla(int a, int b);
+    // liste dışı ya da aynı satır false. Oturumlar arasında çakışma ya da
+    // kapasite denetimi yoktur; yalnız bir sınıfı kendi içinde iki kez taşıyan
+    // liste saati seçilmiş satıra geçmez: false, `cakisan` o sınıf.
+    bool oturumlari_takasla(int a, int b, std::string* cakisan = nullptr);
 
     // ---------------------------------------------------------- geri alma
     void gecmisi_kaydet() { gecmis_.gecmisi_kaydet(oturumlar_); }
-    // En yeni kopya liste olur; geçmiş boşsa false.
+    // En yeni kopya liste olur ve seçim bırakılır; geçmiş boşsa false.
     bool geri_al();
     void gecmisi_temizle() { gecmis_.gecmisi_temizle(); }
     const std::vector<std::vector<TakvimOturumu>>& gecmis() const { return gecmis_.adimlar(); }

@@ -106,6 +106,20 @@ std::vector<TakvimOturumu> ornek_takvim() {
     };
 }
 
+// Sepetin saklanan metni: tuhaf adlar da (tırnak, ters bölü, sekme, satır
+// sonu, dört baytlık karakter, boş ad, sınıfsız kalem) aynen geri okunur;
+// metin yalnız ASCII, BMP dışı karakter Python'daki gibi iki \u kaçışı.
+TEST(TakvimYardimcilari, SepetMetniTuhafAdlarlaAyniDoner) {
+    const std::vector<SepetKalemi> sepet = {
+        {{"9-Ğ", "HZ-\"A\\", "11-\t\n", "😀-1", ""}, DersKaydi{-5, "Din Kültürü ıİşŞ😀\x7f", 3, std::nullopt}},
+        {{}, DersKaydi{9999999999LL, "", 1, 0}},
+    };
+    const std::string metin = sepet_json(sepet);
+    for (unsigned char ch : metin) ASSERT_LT(ch, 0x80) << metin;
+    EXPECT_NE(metin.find("\\ud83d\\ude00"), std::string::npos) << metin;
+    EXPECT_EQ(sepet_json_oku(metin), sepet);
+}
+
 TEST(TakvimYardimcilari, GunAdiVeSatirKirma) {
     EXPECT_EQ(E::_cached_gun_bul("15.01.2024"), "Pazartesi");
     EXPECT_EQ(E::_cached_gun_bul("19.01.2024 - 2. Ders"), "Cuma");
@@ -472,6 +486,25 @@ TEST(SinavProgramiEkrani, SatirDuzenlemeVeGeriAlma) {
     EXPECT_EQ(e.takvim().oturumlar(), once);
     EXPECT_TRUE(e.takvim().gecmis().empty());
 
+    // Geri alma seçimi bırakır: etiket eski satırı göstermez, "Güncelle" hiçbir satırı taşımaz.
+    e.satir_duzenle(2);
+    e.yeni_slot_ekle();
+    e.geri_al();
+    EXPECT_FALSE(e.takvim().secili_satir());
+    EXPECT_EQ(e.lbl_secili_ders->text(), "Lütfen tablodan bir satıra tıklayın");
+    e.cb_edit_gun->setCurrentText("18");
+    e.cb_edit_saat->setCurrentText("4. Ders");
+    e.secili_satiri_guncelle();
+    EXPECT_EQ(e.takvim().oturumlar(), once);
+    // Üstteki satır silinince seçim kendi satırıyla kayar.
+    e.yeni_slot_ekle();
+    e.satir_duzenle(3);   // 16.01 "Yeni Saat"
+    e.slot_sil(2);        // üstündeki boş 16.01 2. Ders satırı
+    EXPECT_EQ(e.takvim().secili_satir(), 2);
+    EXPECT_EQ(e.lbl_secili_ders->text(), "16.01.2024 (Salı) - Yeni Saat");
+    e.takvim().oturumlari_ayarla(once);
+    e.takvim().gecmisi_temizle();
+
     // Aynı durumun iki kopyası tek kayıt; 50 sınırı en eskiyi atar.
     e.gecmisi_kaydet();
     e.gecmisi_kaydet();
@@ -603,6 +636,18 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     m.on_drag_release(bit + QPoint(3, 3));
     EXPECT_EQ(e.takvim().secili_satir(), 2);
     EXPECT_FALSE(e.surukle_motoru->floating_widget);
+
+    // Birleşen "Yeni Saat" satırında 9-A iki kez: grupları saatli satıra takaslanamaz.
+    auto cift = once;
+    cift[2] = {"16.01.2024", "Salı", "Yeni Saat", {grup({"9-A"}, "KİMYA", 5), grup({"9-A"}, "FELSEFE", 5)}};
+    e.takvim().oturumlari_ayarla(cift);
+    e.hizli_boyut_guncelle(true);
+    m.on_slot_drag_start(bit, 2);
+    m.on_slot_drag_motion(bas);
+    m.on_slot_drag_release(bas);
+    EXPECT_EQ(uyarilar.son().baslik, "Çakışma Hatası");
+    EXPECT_EQ(uyarilar.son().mesaj, "Bu yer değiştirme işlemi 9-A sınıfı için hedef saatte birden fazla sınav yaratıyor!\n\nİşlem iptal edildi.");
+    EXPECT_EQ(e.takvim().oturumlar(), cift);
 }
 
 // Okunamayan veri boş liste gibi görünmez: sınıf ve ders listesi, kayıtlı

@@ -3,10 +3,16 @@
 // taşıma ve birleştirme, geri alma, sepete ekleme, kayıt kararı, yükleme.
 #include "ui/sinav_programi/takvim_modeli.h"
 
+#include "hazir_veritabani.h"
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
+#include "test_yardimci.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -446,6 +452,268 @@ TEST(TakvimModeli, SakliSatirlardanKurulum) {
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "15.01.2024 - 2. Ders oturumundaki 'FİZİK' sınavının sınıf listesi boş.");
+    }
+}
+
+
+// ---------------------------------------------------------------- rastgele düzenleme dizileri
+
+// Oturum listesindeki bütün grupların sıralı dökümü: düzenleme bir sınavı ne
+// kaybetmeli ne çoğaltmalı.
+std::vector<std::string> grup_dokumu(const std::vector<TakvimOturumu>& l) {
+    std::vector<std::string> d;
+    for (const auto& o : l)
+        for (const auto& g : o.events) {
+            std::string k = g.ders.ad + "|" + std::to_string(g.ogrenci_sayisi);
+            for (const auto& s : g.siniflar) k += "|" + s;
+            d.push_back(k);
+        }
+    std::sort(d.begin(), d.end());
+    return d;
+}
+
+// Saati seçilmiş bir oturumda iki kez geçen ilk sınıf ("" yoksa).
+std::string saatli_cakisma(const std::vector<TakvimOturumu>& l) {
+    for (const auto& o : l) {
+        if (o.saat == "Yeni Saat") continue;
+        std::set<std::string> gorulen;
+        for (const auto& g : o.events)
+            for (const auto& s : g.siniflar)
+                if (!gorulen.insert(s).second) return o.tarih + " " + o.saat + " " + s;
+    }
+    return "";
+}
+
+// Tohumlu üretici: 2-5 farklı (tarih, saat) oturumu, her oturumda sınıfları
+// ayrık 0-3 grup; Türkçe harfli sınıf ve ders adları.
+std::vector<TakvimOturumu> rastgele_takvim(std::mt19937& r) {
+    const std::vector<std::string> tarihler = {"15.01.2024", "16.01.2024", "17.01.2024"};
+    const std::vector<std::string> saatler = {"2. Ders", "6. Ders"};
+    const std::vector<std::string> siniflar = {"9-A", "9-B", "10-A", "11-Ç", "HZ-A"};
+    const std::vector<std::string> dersler = {"MATEMATİK", "FİZİK", "TÜRK DİLİ VE EDEBİYATI", "İNGİLİZCE"};
+    std::vector<std::pair<std::string, std::string>> yerler;
+    for (const auto& t : tarihler)
+        for (const auto& s : saatler) yerler.emplace_back(t, s);
+    std::shuffle(yerler.begin(), yerler.end(), r);
+    yerler.resize(2 + r() % 4);
+    std::sort(yerler.begin(), yerler.end());
+    std::vector<TakvimOturumu> l;
+    for (const auto& [tarih, saat] : yerler) {
+        TakvimOturumu o{tarih, takvim::gun_bul(tarih), saat, {}};
+        auto bos = siniflar;
+        std::shuffle(bos.begin(), bos.end(), r);
+        const int n = static_cast<int>(r() % 4);
+        for (int i = 0; i < n && !bos.empty(); ++i) {
+            std::vector<std::string> gs;
+            const int k = 1 + static_cast<int>(r() % 2);
+            for (int j = 0; j < k && !bos.empty(); ++j) {
+                gs.push_back(bos.back());
+                bos.pop_back();
+            }
+            // Depodan kurulan grup (sayı yok) ya da motorun grubu (sayılı).
+            o.events.push_back(grup(gs, dersler[r() % dersler.size()], r() % 2 ? 0 : 5 + static_cast<int>(r() % 30)));
+        }
+        l.push_back(std::move(o));
+    }
+    return l;
+}
+
+// Ekranın yaptıklarını sırayla, rastgele: sürükle-bırak (basışta geri alma
+// kopyası), oturum takası, satır seçip başka tarih ve saate taşıma (tam
+// yenilemeyle birleşir), satır ekleme, boş satır silme, geri alma, tam yenileme.
+// Her adımdan sonra: hiçbir grup kaybolmaz ya da çoğalmaz; saati seçilmiş bir
+// oturumda (tam yenilemeden sonra da) bir sınıfın iki sınavı olmaz; seçim
+// etikette gösterilen satırı gösterir. Sonunda hepsini geri almak başlangıca döner.
+TEST(TakvimModeli, RastgeleDuzenlemeDizileri) {
+    std::mt19937 r(20240115);
+    const std::vector<std::string> hedef_tarihler = {"15.01.2024", "16.01.2024", "18.01.2024"};
+    const std::vector<std::string> hedef_saatler = {"2. Ders", "6. Ders", "Yeni Saat"};
+    for (int dizi = 0; dizi < 300; ++dizi) {
+        const auto baslangic = rastgele_takvim(r);
+        const auto dokum = grup_dokumu(baslangic);
+        TakvimModeli m = model_kur(baslangic);
+        Kapasite k{r() % 3 ? 200 : 25};
+        std::optional<std::pair<std::string, std::string>> etiket;   // seçilen satırın tarihi ve saati
+        size_t en_uzun_gecmis = 0;
+        std::string iz;
+        for (int adim = 0; adim < 40; ++adim) {
+            const auto& l = m.oturumlar();
+            const int n = static_cast<int>(l.size());
+            const int islem = static_cast<int>(r() % 8);
+            iz += std::to_string(islem);
+            if (islem == 0 && n > 1) {   // ders grubu sürükleme
+                const int kaynak = static_cast<int>(r() % n), hedef = static_cast<int>(r() % n);
+                if (kaynak != hedef && !l[kaynak].events.empty()) {
+                    const SinavGrubu g = l[kaynak].events[r() % l[kaynak].events.size()];
+                    m.gecmisi_kaydet();
+                    m.grubu_tasi(kaynak, hedef, g, k.kaynak());
+                }
+            } else if (islem == 1 && n > 1) {   // oturum sürükleme
+                m.gecmisi_kaydet();
+                m.oturumlari_takasla(static_cast<int>(r() % n), static_cast<int>(r() % n));
+            } else if (islem == 2 && n > 0) {   // satır seçimi
+                const int i = static_cast<int>(r() % n);
+                m.satir_sec(i);
+                etiket = std::make_pair(l[i].tarih, l[i].saat);
+            } else if (islem == 3) {   // "Güncelle"
+                const std::string t = hedef_tarihler[r() % hedef_tarihler.size()];
+                const std::string s = hedef_saatler[r() % hedef_saatler.size()];
+                const auto d = m.satir_tasimayi_denetle(t, s, k.kaynak());
+                using TD2 = SatirTasimaDenetimi::Durum;
+                if (d.durum == TD2::Uygun || d.durum == TD2::Birlestirme) {
+                    ASSERT_TRUE(m.secili_satiri_tasi(t, s));
+                    m.birlestir_ve_sirala();
+                }
+                if (!m.secili_satir()) etiket.reset();
+            } else if (islem == 4) {
+                m.satir_ekle("20.01.2024");
+            } else if (islem == 5 && n > 0) {   // yalnız grupsuz satırın silme işareti vardır
+                const int i = static_cast<int>(r() % n);
+                if (l[i].events.empty()) m.satir_sil(i);
+            } else if (islem == 6) {
+                if (m.geri_al()) m.birlestir_ve_sirala();
+            } else if (islem == 7) {
+                m.birlestir_ve_sirala();
+            }
+            en_uzun_gecmis = std::max(en_uzun_gecmis, m.gecmis().size());
+            const std::string baglam = "dizi " + std::to_string(dizi) + " işlemler " + iz;
+            ASSERT_EQ(grup_dokumu(m.oturumlar()), dokum) << baglam;
+            TakvimModeli yenilenmis = m;
+            yenilenmis.birlestir_ve_sirala();
+            ASSERT_EQ(saatli_cakisma(yenilenmis.oturumlar()), "") << baglam;
+            if (m.secili_satir()) {
+                ASSERT_TRUE(etiket) << baglam;
+                ASSERT_LT(*m.secili_satir(), static_cast<int>(m.oturumlar().size())) << baglam;
+                const auto& o = m.oturumlar()[*m.secili_satir()];
+                ASSERT_EQ(std::make_pair(o.tarih, o.saat), *etiket) << baglam;
+            }
+        }
+        while (m.geri_al()) m.birlestir_ve_sirala();
+        if (en_uzun_gecmis < static_cast<size_t>(TakvimModeli::GECMIS_SINIRI)) {
+            EXPECT_EQ(m.oturumlar(), baslangic) << "dizi " << dizi << " işlemler " << iz;
+        }
+    }
+}
+
+// Seçim bir konumdur: listeyi değiştiren işlemlerden sonra "Güncelle" ya
+// etikette gösterilen satırı taşır ya da (seçim bırakıldıysa) hiçbir şeyi.
+TEST(TakvimModeli, SecimKendiSatiriniIzler) {
+    const auto t = ornek_takvim();   // 15.01 2. Ders, 15.01 6. Ders, 16.01 2. Ders (boş)
+    struct Durum {
+        const char* ad;
+        int secili;
+        std::function<void(TakvimModeli&)> islem;
+        std::optional<std::pair<std::string, std::string>> beklenen;   // seçili satırın tarihi ve saati
+    };
+    const std::vector<Durum> durumlar = {
+        {"üstteki satır silinir", 2, [](TakvimModeli& m) { m.satir_sil(0); }, std::make_pair("16.01.2024", "2. Ders")},
+        {"alttaki satır silinir", 0, [](TakvimModeli& m) { m.satir_sil(2); }, std::make_pair("15.01.2024", "2. Ders")},
+        {"seçili satır silinir", 2, [](TakvimModeli& m) { m.satir_sil(2); }, std::nullopt},
+        {"geri alma", 1,
+         [](TakvimModeli& m) {
+             m.satir_sil(0);
+             m.geri_al();
+         },
+         std::nullopt},
+        {"kayıtlı takvim yüklenir", 1, [&](TakvimModeli& m) { m.yeni_takvim(t, "Ad"); }, std::nullopt},
+        {"takvim silinir", 1, [](TakvimModeli& m) { m.takvimi_bosalt(); }, std::nullopt},
+        // Sıralama satırı yerinden oynatır; birleşme onu önceki satıra katar.
+        {"sıralama", 0,
+         [](TakvimModeli& m) {
+             auto l = m.oturumlar();
+             l.insert(l.begin(), TakvimOturumu{"16.01.2024", "Salı", "6. Ders", {}});
+             m.oturumlari_ayarla(l);
+             m.satir_sec(1);
+             m.birlestir_ve_sirala();
+         },
+         std::make_pair("15.01.2024", "2. Ders")},
+        {"birleşme", 3,
+         [](TakvimModeli& m) {
+             auto l = m.oturumlar();
+             l.push_back({"15.01.2024", "Pazartesi", "6. Ders", {grup({"10-A"}, "KİMYA", 10)}});
+             m.oturumlari_ayarla(l);
+             m.birlestir_ve_sirala();
+         },
+         std::make_pair("15.01.2024", "6. Ders")},
+    };
+    for (const auto& d : durumlar) {
+        TakvimModeli m = model_kur();
+        m.satir_sec(d.secili);
+        d.islem(m);
+        std::optional<std::pair<std::string, std::string>> secili;
+        if (auto i = m.secili_satir()) {
+            ASSERT_LT(*i, static_cast<int>(m.oturumlar().size())) << d.ad;
+            secili = std::make_pair(m.oturumlar()[*i].tarih, m.oturumlar()[*i].saat);
+        }
+        EXPECT_EQ(secili, d.beklenen) << d.ad;
+    }
+}
+
+// Aynı günün iki "Yeni Saat" satırına ayrı ayrı bırakılan 9-A grupları tam
+// yenilemede tek satır olur: o satıra saat verilemez ve grupları takasla saatli
+// bir satıra geçemez, 9-A çakışma diye gösterilir.
+TEST(TakvimModeli, BirlesenYeniSaatSatiriIkiSinavlaSaatAlamaz) {
+    TakvimModeli m = model_kur({{"15.01.2024", "Pazartesi", "2. Ders",
+                                 {grup({"9-A"}, "MATEMATİK", 10), grup({"9-B"}, "FİZİK", 10)}},
+                                {"15.01.2024", "Pazartesi", "6. Ders", {grup({"9-A"}, "KİMYA", 10)}}});
+    Kapasite k;
+    m.satir_ekle("15.01.2024");
+    m.satir_ekle("15.01.2024");
+    ASSERT_EQ(m.grubu_tasi(0, 2, m.oturumlar()[0].events[0], k.kaynak()).durum, GD::Tasindi);
+    ASSERT_EQ(m.grubu_tasi(1, 3, m.oturumlar()[1].events[0], k.kaynak()).durum, GD::Tasindi);
+    m.birlestir_ve_sirala();
+    ASSERT_EQ(m.oturumlar().size(), 3u);
+    ASSERT_EQ(m.oturumlar()[2].saat, "Yeni Saat");
+    ASSERT_EQ(m.oturumlar()[2].events.size(), 2u);
+    m.satir_sec(2);
+    const auto d = m.satir_tasimayi_denetle("16.01.2024", "3. Ders", k.kaynak());
+    EXPECT_EQ(d.durum, TD::Cakisma);
+    EXPECT_EQ(d.cakisanlar, std::set<std::string>{"9-A"});
+    // Oturum takasıyla da saatli bir satıra geçemez.
+    const auto once = m.oturumlar();
+    std::string cakisan;
+    EXPECT_FALSE(m.oturumlari_takasla(2, 1, &cakisan));
+    EXPECT_EQ(cakisan, "9-A");
+    EXPECT_EQ(m.oturumlar(), once);
+    // Gruplardan biri başka satıra alınınca satır saat alır.
+    ASSERT_EQ(m.grubu_tasi(2, 1, m.oturumlar()[2].events[1], k.kaynak()).durum, GD::Tasindi);
+    EXPECT_EQ(m.satir_tasimayi_denetle("16.01.2024", "3. Ders", k.kaynak()).durum, TD::Uygun);
+}
+
+// Kaydedip yeniden yüklemek, tam yenilemeden sonraki takvimi verir: aynı
+// oturumlar aynı sırada, her grup sınıfları ve dersiyle; grubu olmayan oturum
+// saklanmaz. Türkçe harfli sınıf ve ders adları aynen döner.
+TEST(TakvimModeli, KaydedilipYuklenenTakvimAyniDoner) {
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    std::mt19937 r(7);
+    TakvimModeli yukleyici;
+    yukleyici.ana_verileri_ayarla({{1, "MATEMATİK", 2, 1}, {2, "FİZİK", 2, 1}}, {});
+    for (int i = 0; i < 40; ++i) {
+        TakvimModeli m = model_kur(rastgele_takvim(r));
+        // Ayrı eklenmiş, aynı tarih ve saatli satır: kayıttan önce tam yenileme birleştirir.
+        auto l = m.oturumlar();
+        l.push_back({l.front().tarih, l.front().gun, l.front().saat, {grup({"12-Ş"}, "FELSEFE", 3)}});
+        m.oturumlari_ayarla(l);
+        m.birlestir_ve_sirala();
+        const std::string ad = "I. Dönem " + std::to_string(i) + ". Yazılı Sınav Takvimi";
+        CizelgeKayitlari::programi_kaydet(ad, "15.01.2024 10:00", m.oturumlar());
+        const auto satirlar = CizelgeKayitlari::kayitli_program_detaylarini_getir(ad);
+        ASSERT_TRUE(satirlar);
+        TakvimModeli geri = model_kur(yukleyici.kayitli_satirlardan(*satirlar));
+        geri.birlestir_ve_sirala();
+        std::vector<TakvimOturumu> beklenen;
+        for (auto o : m.oturumlar()) {
+            if (o.events.empty()) continue;
+            for (auto& g : o.events) {
+                g.ogrenci_sayisi = 0;
+                g.ders = DersKaydi{9999, g.ders.ad, 2, std::nullopt};
+                if (g.ders.ad == "MATEMATİK") g.ders = DersKaydi{1, "MATEMATİK", 2, 1};
+                if (g.ders.ad == "FİZİK") g.ders = DersKaydi{2, "FİZİK", 2, 1};
+            }
+            beklenen.push_back(std::move(o));
+        }
+        EXPECT_EQ(geri.oturumlar(), beklenen) << ad;
     }
 }
 
