@@ -239,8 +239,8 @@ std::string baslik_metni(const Blok& b) {
 
 std::string cinsiyet_sozcugu(Uretec& r, bool kiz) { return harf_bicimi(r, kiz ? "Kız" : "Erkek"); }
 
-std::vector<Birim> pdf_satirlari(Uretec& r, const Liste& l) {
-    std::vector<Birim> v;
+std::vector<std::string> pdf_satirlari(Uretec& r, const Liste& l) {
+    std::vector<std::string> v;
     auto bosluk = [&] { return olasi(r, 15) ? std::string("  ") : std::string(" "); };
     int sira = 0;
     auto ogrenci = [&](const ListeSatiri& s) {
@@ -257,16 +257,22 @@ std::vector<Birim> pdf_satirlari(Uretec& r, const Liste& l) {
             satir = s.okul_no + " " + ad + " " + cinsiyet_sozcugu(r, s.kiz);
         else
             satir = sno + " " + s.okul_no + " " + ad;   // cinsiyet sütunu yok
-        v.push_back(pdf_birimi(satir));
+        v.push_back(satir);
     };
-    v.push_back(pdf_birimi("T.C. ZELVO TOVALİN ANADOLU LİSESİ"));
+    v.push_back("T.C. ZELVO TOVALİN ANADOLU LİSESİ");
     for (const auto& s : l.onsoz) ogrenci(s);
     for (const auto& b : l.bloklar) {
-        v.push_back(pdf_birimi(baslik_metni(b)));
-        v.push_back(pdf_birimi("S.No Okul No Adı Soyadı Cinsiyeti"));
+        v.push_back(baslik_metni(b));
+        v.push_back("S.No Okul No Adı Soyadı Cinsiyeti");
         for (const auto& s : b.satirlar) ogrenci(s);
-        v.push_back(pdf_birimi("Sayfa 1 / 1"));
+        v.push_back("Sayfa 1 / 1");
     }
+    return v;
+}
+
+std::vector<Birim> birimler(const std::vector<std::string>& satirlar) {
+    std::vector<Birim> v;
+    for (const auto& s : satirlar) v.push_back(pdf_birimi(s));
     return v;
 }
 
@@ -510,6 +516,17 @@ std::set<std::string> reddedilen_siniflar(const std::string& metin) {
 
 struct RastgeleListeler : ::testing::Test {
     test::GeciciEv ev;
+    int sayac = 0;
+    std::string pdf_dosyasi(const std::vector<std::string>& satirlar) {
+        const std::string yol = (ev.yol() / ("liste" + std::to_string(++sayac) + ".pdf")).string();
+        std::vector<std::vector<std::string>> sayfalar;   // sayfa başına en çok 35 satır
+        for (size_t i = 0; i < satirlar.size(); ++i) {
+            if (i % 35 == 0) sayfalar.emplace_back();
+            sayfalar.back().push_back(satirlar[i]);
+        }
+        liste_test::liste_pdf_yaz(yol, sayfalar);
+        return yol;
+    }
     void SetUp() override {
         kayit_merkezi_yukle();
         testing::internal::CaptureStdout();
@@ -535,7 +552,7 @@ TEST(RastgeleListeOkuma, OlaylarModelleAyni) {
         for (const auto& bl : l.bloklar)
             if (bl.tur == Blok::Sinif && bl.sinif.rfind("HZ-", 0) == 0) hz.push_back(bl.sinif);
 
-        const ListeOkumasi p = oku(pdf_satirlari(r, l), {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki});
+        const ListeOkumasi p = oku(birimler(pdf_satirlari(r, l)), {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki});
         EXPECT_EQ(p.hz_siniflari, hz);
         EXPECT_EQ(ozet(p.olaylar), ozet(beklenen_olaylar(l, true)));
         const ListeOkumasi x = oku(tablo_satirlari(r, l), {IlkGecisDeseni::HzSube, NumaraliDesen::Yeni});
@@ -558,13 +575,15 @@ TEST_F(RastgeleListeler, GuncellemeKurallaraUyarReddedilenHicbirSeyDegistirmez) 
             baslangici_yaz(b);
             const VtHali once = simdiki_hal();
             const std::string dokum = liste_test::dokum();
-            const ListeOkumasi okuma =
-                pdf ? oku(pdf_satirlari(r, l), {IlkGecisDeseni::HzEgik, NumaraliDesen::Yeni})
-                    : oku(tablo_satirlari(r, l), {IlkGecisDeseni::HzSube, NumaraliDesen::Yeni});
+            const std::vector<std::string> pdf_metni = pdf ? pdf_satirlari(r, l) : std::vector<std::string>{};
+            const ListeOkumasi okuma = pdf ? oku(birimler(pdf_metni), {IlkGecisDeseni::HzEgik, NumaraliDesen::Yeni})
+                                           : oku(tablo_satirlari(r, l), {IlkGecisDeseni::HzSube, NumaraliDesen::Yeni});
             const GuncellemeBeklenen e = guncelleme_beklenen(once, okuma.hz_siniflari, beklenen_olaylar(l, pdf));
             std::string rapor, ret;
             try {
-                rapor = ogrenci_guncelle(okuma, pdf ? DosyaTuru::Pdf : DosyaTuru::Excel);
+                // Ara sıra gerçek bir PDF dosyasından, dışarıya açık işlemle.
+                rapor = pdf && t % 12 == 0 ? eokul_pdf_ogrenci_guncelle(pdf_dosyasi(pdf_metni))
+                                           : ogrenci_guncelle(okuma, pdf ? DosyaTuru::Pdf : DosyaTuru::Excel);
             } catch (const ListeReddi& h) {
                 ret = h.what();
             }
@@ -614,15 +633,18 @@ TEST_F(RastgeleListeler, TamYuklemeListeyiAynenKurar) {
             SCOPED_TRACE("tohum " + std::to_string(t) + (pdf ? " PDF" : " tablo"));
             baslangici_yaz(b);
             const std::string dokum = liste_test::dokum();
+            const std::vector<std::string> pdf_metni = pdf ? pdf_satirlari(r, l) : std::vector<std::string>{};
             const ListeOkumasi okuma =
-                pdf ? oku(pdf_satirlari(r, l), {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki})
+                pdf ? oku(birimler(pdf_metni), {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki})
                     : oku(tablo_satirlari(r, l), {IlkGecisDeseni::HzSube, NumaraliDesen::Yeni});
             const TamYuklemeBeklenen e = tam_yukleme_beklenen(okuma.hz_siniflari, beklenen_olaylar(l, pdf));
+            // Ara sıra gerçek bir PDF dosyasından, dışarıya açık işlemle.
+            auto yukle = [&] { return pdf && t % 12 == 0 ? eokul_pdf_cozumle(pdf_dosyasi(pdf_metni)) : tam_yukle(okuma); };
             if (e.ret) {
-                EXPECT_THROW(tam_yukle(okuma), ListeReddi);
+                EXPECT_THROW(yukle(), ListeReddi);
                 EXPECT_EQ(liste_test::dokum(), dokum);
             } else {
-                const CozumlemeSonucu s = tam_yukle(okuma);
+                const CozumlemeSonucu s = yukle();
                 EXPECT_EQ(s.yeni_sinif, e.sonuc.yeni_sinif);
                 EXPECT_EQ(s.yeni_ogrenci, e.sonuc.yeni_ogrenci);
                 EXPECT_EQ(s.ek_mesaj, e.sonuc.ek_mesaj);
