@@ -142,6 +142,7 @@ struct Blok {
     enum Tur { Sinif, AnaSinifi, Taninmayan } tur = Sinif;
     std::string sinif;
     std::vector<ListeSatiri> satirlar;
+    bool sade_baslik = false;   // "9.SINIF / A ŞUBESİ", "HAZIRLIK SINIFI / A" biçimi
 };
 
 struct Liste {
@@ -171,7 +172,7 @@ Liste liste_uret(Uretec& r, const Baslangic& b) {
 
     Liste l;
     if (olasi(r, 30)) l.onsoz.push_back(ogrenci_satiri(r, "555", "Önce", "Gelen"));
-    for (const auto& s : siniflar) l.bloklar.push_back({Blok::Sinif, s, {}});
+    for (const auto& s : siniflar) l.bloklar.push_back({Blok::Sinif, s, {}, olasi(r, 15)});
     if (olasi(r, 15)) {
         const size_t yer = static_cast<size_t>(zar(r, static_cast<int>(l.bloklar.size()) + 1));
         l.bloklar.insert(l.bloklar.begin() + static_cast<long>(yer), Blok{Blok::AnaSinifi, "", {}});
@@ -233,8 +234,9 @@ std::string baslik_metni(const Blok& b) {
     if (b.tur == Blok::Taninmayan) return "SINIF LİSTESİ (devamı)";
     const size_t tire = b.sinif.find('-');
     const std::string seviye = b.sinif.substr(0, tire), sube = b.sinif.substr(tire + 1);
-    if (seviye == "HZ") return "HAZIRLIK SINIFI / " + sube + " ŞUBESİ SINIF LİSTESİ";
-    return seviye + ". Sınıf / " + sube + " Şubesi Sınıf Listesi";
+    if (seviye == "HZ")
+        return "HAZIRLIK SINIFI / " + sube + (b.sade_baslik ? "" : " ŞUBESİ") + " SINIF LİSTESİ";
+    return seviye + (b.sade_baslik ? ".SINIF / " : ". Sınıf / ") + sube + " Şubesi Sınıf Listesi";
 }
 
 std::string cinsiyet_sozcugu(Uretec& r, bool kiz) { return harf_bicimi(r, kiz ? "Kız" : "Erkek"); }
@@ -548,15 +550,19 @@ TEST(RastgeleListeOkuma, OlaylarModelleAyni) {
         Uretec r(static_cast<std::uint64_t>(t));
         const Baslangic b = baslangic_uret(r);
         const Liste l = liste_uret(r, b);
-        std::vector<std::string> hz;
+        // 1. geçiş: PDF'te iki hazırlık başlığı biçimi de, tabloda yalnız "ŞUBESİ"li biçim.
+        std::vector<std::string> hz_pdf, hz_tablo;
         for (const auto& bl : l.bloklar)
-            if (bl.tur == Blok::Sinif && bl.sinif.rfind("HZ-", 0) == 0) hz.push_back(bl.sinif);
+            if (bl.tur == Blok::Sinif && bl.sinif.rfind("HZ-", 0) == 0) {
+                hz_pdf.push_back(bl.sinif);
+                if (!bl.sade_baslik) hz_tablo.push_back(bl.sinif);
+            }
 
         const ListeOkumasi p = oku(birimler(pdf_satirlari(r, l)), {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki});
-        EXPECT_EQ(p.hz_siniflari, hz);
+        EXPECT_EQ(p.hz_siniflari, hz_pdf);
         EXPECT_EQ(ozet(p.olaylar), ozet(beklenen_olaylar(l, true)));
         const ListeOkumasi x = oku(tablo_satirlari(r, l), {IlkGecisDeseni::HzSube, NumaraliDesen::Yeni});
-        EXPECT_EQ(x.hz_siniflari, hz);
+        EXPECT_EQ(x.hz_siniflari, hz_tablo);
         EXPECT_EQ(ozet(x.olaylar), ozet(beklenen_olaylar(l, false)));
         if (HasFailure()) return;
     }
