@@ -155,6 +155,17 @@ BaslikSonucu baslik_coz(const std::string& upper, NumaraliDesen desen) {
         if (tire2 != std::string::npos) ikinci = ikinci.substr(0, tire2);
         ad = kirp(ikinci) + "-" + e->grup(2);
     }
+    // Bir sınıfı açıkça adlandıran ama yukarıdaki biçimlere uymayan başlık
+    // (eğik çizgili hazırlık başlığı, noktadan sonra boşluksuz "9.SINIF")
+    // tanınmadı sayılırsa öğrencileri bir önceki sınıfa yazılırdı; bu
+    // başlıklar da kendi sınıflarını açar.
+    if (ad.empty()) {
+        if (auto e = desen_hz_egik().ara(upper)) {
+            ad = "HZ-" + kirp(e->grup(1));
+        } else if (desen == NumaraliDesen::YeniSiki) {
+            if (auto e = desen_yeni().ara(upper)) ad = e->grup(1) + "-" + e->grup(2);
+        }
+    }
     if (!ad.empty()) {
         s.tur = BaslikSonucu::Sinif;
         s.sinif_adi = ad;

@@ -72,7 +72,7 @@ TEST_F(EokulTetik, XlsYuklemesiKurumBilgisiyleVeHatalar) {
     eokul_tetik::buton_eokul_tetikle(pencere->baglam());
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().mesaj,
-              "Veriler Aktarıldı!\n\nSınıf Sayısı: 3\nÖğrenci: 6\n Ana Sınıfı tespit edildi, öğrencileri sisteme "
+              "Veriler Aktarıldı!\n\nSınıf Sayısı: 4\nÖğrenci: 6\n Ana Sınıfı tespit edildi, öğrencileri sisteme "
               "yüklenmedi.\n\nKurum: ANKARA\nOkul Adı: ");
     EXPECT_EQ(pano()->entry_kurum->text(), "ANKARA");
 

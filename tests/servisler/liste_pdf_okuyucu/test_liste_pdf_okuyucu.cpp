@@ -37,12 +37,13 @@ TEST(SinifListesiKurallari, BasliklarHerDesenle) {
     // "" tanınmayan, "ANA" ana sınıfı.
     const Durum durumlar[] = {
         {"9. SINIF / A ŞUBESİ SINIF LİSTESİ", "9-A", "9-A"},
-        {"9.SINIF / A ŞUBESİ SINIF LİSTESİ", "", "9-A"},
+        // Sıkı desene uymayan ama sınıfı adlandıran başlık da o sınıfı açar.
+        {"9.SINIF / A ŞUBESİ SINIF LİSTESİ", "9-A", "9-A"},
         {"09. SINIF / A ŞUBESİ SINIF LİSTESİ", "09-A", "09-A"},
         {"10.  SINIF-B ŞUBESİ SINIF LİSTESİ", "10-B", "10-B"},
         {"11. sınıf / ç şubesi sınıf listesi", "11-Ç", "11-Ç"},
         {"HAZIRLIK SINIFI / A ŞUBESİ SINIF LİSTESİ", "HZ-A", "HZ-A"},
-        {"HAZIRLIK SINIFI / A SINIF LİSTESİ", "", ""},
+        {"HAZIRLIK SINIFI / A SINIF LİSTESİ", "HZ-A", "HZ-A"},
         {"AL - 10 SINIF / B SINIF LİSTESİ", "10-B", "10-B"},
         {"MTAL-12. SINIF / Ş SINIF LİSTESİ", "12-Ş", "12-Ş"},
         {"ANA SINIFI / A ŞUBESİ SINIF LİSTESİ", "ANA", "ANA"},
@@ -114,7 +115,7 @@ TEST(SinifListesiKurallari, IkiGecisVeSinifDurumu) {
     std::vector<std::string> ozet;
     for (const auto& o : l.olaylar)
         ozet.push_back(o.tur == Olay::AnaSinifi ? "ANA" : o.tur == Olay::Sinif ? o.sinif_adi : o.ogrenci.okul_no);
-    EXPECT_EQ(ozet, (std::vector<std::string>{"9-A", "101", "102", "ANA", "10-B", "105"}));
+    EXPECT_EQ(ozet, (std::vector<std::string>{"HZ-A", "100", "9-A", "101", "102", "ANA", "10-B", "105"}));
 }
 
 TEST_F(ListeVt, TamYuklemeTabloluPdftenEskiKayitlariSiler) {
@@ -152,19 +153,21 @@ TEST_F(ListeVt, TamYuklemeOzelDurumlar) {
          "1 101 Ali Veli Erkek Taşındı", "11. SINIF / A ŞUBESİ SINIF LİSTESİ", "Sayfa 3 / 3"},
     });
     const CozumlemeSonucu s = eokul_pdf_cozumle(pdf);
-    // HZ-A 1. geçişte kurulur ama sayılmaz; 11-A öğrencisiz de sayılır.
-    EXPECT_EQ(s.yeni_sinif, 3);
+    // Eğik çizgili hazırlık başlığı ve boşluksuz "9.SINIF" başlığı kendi
+    // sınıflarını açar; öğrencileri bir önceki sınıfa karışmaz. 11-A
+    // öğrencisiz de sayılır.
+    EXPECT_EQ(s.yeni_sinif, 5);
     // 101 iki kez geçer: sonraki satır geçerlidir, öğrenci bir kez sayılır.
-    EXPECT_EQ(s.yeni_ogrenci, 4);
+    EXPECT_EQ(s.yeni_ogrenci, 5);
     EXPECT_EQ(s.ek_mesaj, " Ana Sınıfı tespit edildi, öğrencileri sisteme yüklenmedi.");
-    EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-A", "11-A", "9-A", "HZ-A"}));
-    EXPECT_EQ(liste_test::salonlar().size(), 4u);
+    EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-A", "11-A", "9-A", "9-B", "HZ-A"}));
+    EXPECT_EQ(liste_test::salonlar().size(), 5u);
     const auto o = liste_test::ogrenciler();
-    ASSERT_EQ(o.size(), 4u);
+    ASSERT_EQ(o.size(), 5u);
+    EXPECT_EQ(o.at("90"), (OgrenciDurumu{"HZ ÖĞRENCİ", "Kız", "HZ-A", "Normal", "Sınıf Sınavı"}));
     EXPECT_EQ(o.at("101").sinif, "10-A");
     EXPECT_EQ(o.at("103").sinif, "9-A");
-    EXPECT_EQ(o.at("104").sinif, "9-A");
-    EXPECT_EQ(o.count("90"), 0u);
+    EXPECT_EQ(o.at("104").sinif, "9-B");
     EXPECT_EQ(o.count("201"), 0u);
 }
 

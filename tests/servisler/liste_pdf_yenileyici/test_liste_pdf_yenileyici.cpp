@@ -150,13 +150,14 @@ TEST_F(Guncelleme, SinifDegisimiOzelDurumuKorurVeKilideSayilmaz) {
 
 TEST_F(Guncelleme, SinifUyusmazligiHerIkiYonde) {
     liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}, {"201", "CAN ER", "10-A"}});
-    // Eksik sınıf (10-A dosyada yok) ve fazla sınıf (11-B yalnız dosyada).
+    // Eksik sınıf (10-A dosyada yok) ve fazla sınıflar (11-B ve eğik çizgili
+    // başlığın HZ-A'sı yalnız dosyada).
     const std::string yol = pdf({{"HAZIRLIK SINIFI / A SINIF LİSTESİ", "9. SINIF / A ŞUBESİ SINIF LİSTESİ",
                                   "1 101 Ali Veli Erkek", "11. SINIF / B ŞUBESİ SINIF LİSTESİ", "1 201 Can Er Erkek"}});
     EXPECT_EQ(ret(yol),
               "SINIF UYUŞMAZLIĞI!\n\nSistemde kayıtlı olan öğrenci sınıfları ile yüklemeye çalıştığınız PDF "
               "dosyasındaki sınıflar birebir eşleşmemektedir.\n\nEşleşmeyen / Fazla / Eksik Sınıflar:\n10-A, "
-              "11-B\n\nEğer yeni eğitim-öğretim yılına geçtiyseniz lütfen önce 'Sistem & Destek' sayfasından 'Yeni "
+              "11-B, HZ-A\n\nEğer yeni eğitim-öğretim yılına geçtiyseniz lütfen önce 'Sistem & Destek' sayfasından 'Yeni "
               "Döneme Hazırla' işlemini yapınız.");
     EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-A", "9-A"}));   // HZ-A, 11-B kalmadı
     // İkisi birden reddederse sınıf reddi gelir.

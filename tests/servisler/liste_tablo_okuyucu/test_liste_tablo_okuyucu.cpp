@@ -73,20 +73,21 @@ TEST(TabloKurallari, SatirMetniVeTemizHucreler) {
 TEST_F(TabloVt, TamYuklemeXlsIlkSayfadan) {
     liste_test::kayitlari_yaz({{"9", "ESKİ", "12-Z"}});
     const CozumlemeSonucu s = eokul_excel_cozumle(fikstur("tam_liste.xls"));
-    EXPECT_EQ(s.yeni_sinif, 3);
+    EXPECT_EQ(s.yeni_sinif, 4);
     EXPECT_EQ(s.yeni_ogrenci, 6);
     EXPECT_EQ(s.ek_mesaj, " Ana Sınıfı tespit edildi, öğrencileri sisteme yüklenmedi.");
-    // İkinci sayfadaki sınıf okunmaz; eğik çizgili hazırlık başlığı tanınmaz.
-    EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-C", "9-B", "HZ-A"}));
-    EXPECT_EQ(liste_test::salonlar(),
-              (std::map<std::string, std::string>{{"10-C", "7x3"}, {"9-B", "7x3"}, {"HZ-A", "7x3"}}));
+    // İkinci sayfadaki sınıf okunmaz; eğik çizgili hazırlık başlığı kendi
+    // sınıfını açar, öğrencisi bir önceki sınıfa (10-C) karışmaz.
+    EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-C", "9-B", "HZ-A", "HZ-B"}));
+    EXPECT_EQ(liste_test::salonlar(), (std::map<std::string, std::string>{
+                                          {"10-C", "7x3"}, {"9-B", "7x3"}, {"HZ-A", "7x3"}, {"HZ-B", "7x3"}}));
     const std::map<std::string, OgrenciDurumu> beklenen = {
         {"501", {"ELA ER", "Kız", "HZ-A", "Normal", "Sınıf Sınavı"}},
         {"601", {"MEHMET KIZILTAŞ", "Erkek", "9-B", "Normal", "Sınıf Sınavı"}},
         {"0602", {"AYŞE YILMAZ", "Erkek", "9-B", "Normal", "Sınıf Sınavı"}},
         {"801", {"ZEYNEP ÖZ", "Kız", "10-C", "Normal", "Sınıf Sınavı"}},
         {"802", {"IŞIK ÇELİK", "Erkek", "10-C", "Normal", "Sınıf Sınavı"}},
-        {"803", {"ALİ VELİ", "Erkek", "10-C", "Normal", "Sınıf Sınavı"}},
+        {"803", {"ALİ VELİ", "Erkek", "HZ-B", "Normal", "Sınıf Sınavı"}},
     };
     EXPECT_EQ(liste_test::ogrenciler(), beklenen);
 }
