@@ -544,7 +544,10 @@ void DagitimEkrani::sepete_ekle() {
     }
     const QString menu_metni = ders_menusu_->currentText();
     if (menu_metni == DERS_YOK) return;
-    const QString ders_adi = menu_metni.section(QStringLiteral(" (Z"), 0, 0);
+    // Menü girdisi "ad (Zn)" biçimindedir: ad, sondaki zorluk ekinden öncesidir;
+    // adın içindeki bir " (Z" (ör. "FİZİK (ZENGİNLEŞTİRİLMİŞ)") başka bir dersi seçtirmez.
+    const qsizetype ek = menu_metni.lastIndexOf(QStringLiteral(" (Z"));
+    const QString ders_adi = ek < 0 ? menu_metni : menu_metni.left(ek);
     const auto ders = std::find_if(ders_data_.begin(), ders_data_.end(),
                                    [&](const DersKaydi& d) { return q(d.ad) == ders_adi; });
     if (ders == ders_data_.end()) return;

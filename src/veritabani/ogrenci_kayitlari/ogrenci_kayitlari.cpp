@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace ogrenci_kayitlari {
 
 namespace {
@@ -37,6 +40,19 @@ Ogrenci ogrenci_satiri(const vt::Satir& s) {
             tam_ya_da_bos(s[4]), metin_ya_da_bos(s[5]), metin_ya_da_bos(s[6])};
 }
 
+// Sınıf adının ilk "-" işaretinden önceki kısmının başındaki rakamlar, baştaki
+// sıfırlar atılmış: uzunluk sonra rakamlar karşılaştırılınca sayı sırası verir.
+// "-" yoksa ya da o kısım rakamla başlamıyorsa boş (seviye 0).
+std::string_view seviye_rakamlari(std::string_view ad) {
+    const size_t tire = ad.find('-');
+    if (tire == std::string_view::npos) return {};
+    size_t son = 0;
+    while (son < tire && ad[son] >= '0' && ad[son] <= '9') ++son;
+    size_t bas = 0;
+    while (bas < son && ad[bas] == '0') ++bas;
+    return ad.substr(bas, son - bas);
+}
+
 const char* const OGRENCI_SUTUNLARI = "SELECT id, okul_no, adi_soyadi, cinsiyet, sinif_id, ozel_durum, sinav_dersi ";
 
 }  // namespace
@@ -45,11 +61,17 @@ const char* const OGRENCI_SUTUNLARI = "SELECT id, okul_no, adi_soyadi, cinsiyet,
 
 std::vector<Sinif> siniflar(vt::Baglanti& db) {
     std::vector<Sinif> liste;
-    for (const auto& s : db.sorgula(
-             "SELECT id, sinif_adi FROM siniflar ORDER BY "
-             "CASE WHEN instr(sinif_adi, '-') > 0 "
-             "THEN CAST(substr(sinif_adi, 1, instr(sinif_adi, '-') - 1) AS INTEGER) ELSE 0 END, sinif_adi"))
+    for (const auto& s : db.sorgula("SELECT id, sinif_adi FROM siniflar"))
         liste.push_back({s[0].tam(), s[1].metin()});
+    // Sıra burada kurulur: SQLite'ın CAST'i baştaki boşluğu ve "+" işaretini
+    // atlayıp " 9-A" ya da "+9-A" adını 9. seviyeye koyar ve çok uzun sayıyı
+    // kırpar; seviye yalnız adın ilk karakterinden başlayan rakamlardır.
+    std::sort(liste.begin(), liste.end(), [](const Sinif& a, const Sinif& b) {
+        const std::string_view sa = seviye_rakamlari(a.sinif_adi), sb = seviye_rakamlari(b.sinif_adi);
+        if (sa.size() != sb.size()) return sa.size() < sb.size();
+        if (sa != sb) return sa < sb;
+        return a.sinif_adi < b.sinif_adi;   // UTF-8 bayt sırası kod noktası sırasıdır
+    });
     return liste;
 }
 

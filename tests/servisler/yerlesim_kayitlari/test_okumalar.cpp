@@ -59,7 +59,7 @@ TEST(SinifSirasi, OrnekSira) {
 }
 
 TEST_F(Okumalar, SiniflarSalonlarVeDersler) {
-    for (const char* ad : {"10-A", "9-B", "HZ-A", "9-A", "Mezun", "12A-B", "9-Ç", "9-C"}) sinif(ad);
+    for (const char* ad : {"10-A", "9-B", "HZ-A", "9-A", "Mezun", "12A-B", "9-Ç", "9-C", " 9-D", "+9-E"}) sinif(ad);
     const long long s9a = 4, s9b = 2;
     salon("9-A");
     salon("Kütüphane");
@@ -73,8 +73,9 @@ TEST_F(Okumalar, SiniflarSalonlarVeDersler) {
 
     const auto v = YerlesimKayitlari::get_arayuz_temel_verileri();
     EXPECT_EQ(adlar(v.siniflar, [](const ogrenci_kayitlari::Sinif& s) { return s.sinif_adi; }),
-              (std::vector<std::string>{"HZ-A", "Mezun", "9-A", "9-B", "9-C", "9-Ç", "10-A", "12A-B"}));
-    EXPECT_EQ(v.siniflar[2], (ogrenci_kayitlari::Sinif{s9a, "9-A"}));
+              (std::vector<std::string>{" 9-D", "+9-E", "HZ-A", "Mezun", "9-A", "9-B", "9-C", "9-Ç", "10-A", "12A-B"}))
+        << "rakamla başlamayan seviye 0 sayılır";
+    EXPECT_EQ(v.siniflar[4], (ogrenci_kayitlari::Sinif{s9a, "9-A"}));
     EXPECT_EQ(adlar(v.salonlar, [](const SalonListeKaydi& s) { return s.ad; }),
               (std::vector<std::string>{"Salon-1", "9-A", "Kütüphane"}))
         << "şablon salon da gelir";

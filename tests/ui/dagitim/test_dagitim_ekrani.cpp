@@ -378,6 +378,26 @@ TEST_F(DagitimEkraniTest, SepeteEklemeKurallari) {
     EXPECT_TRUE(kutu_adlari(e.salon_kutulari(), true).isEmpty());
 }
 
+TEST_F(DagitimEkraniTest, AdindaZorlukEkiGibiParantezOlanDersKendisiyleEklenir) {
+    // "FİZİK (ZENGİNLEŞTİRİLMİŞ)" yalnız 9-A'da; "FİZİK" yalnız 10-A'da.
+    const long long zf = sayi("SELECT id FROM dersler WHERE ders_adi = 'FİZİK'");
+    calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES ('FİZİK (ZENGİNLEŞTİRİLMİŞ)', 2, 1)");
+    calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) SELECT s.id, d.id, 1 FROM siniflar s, "
+             "dersler d WHERE s.sinif_adi = '9-A' AND d.ders_adi = 'FİZİK (ZENGİNLEŞTİRİLMİŞ)'");
+    UyariYakalayici uyari;
+    E e;
+    isaretle(e, {"9-A", "10-A"});
+    e.ders_menusu()->setCurrentText("FİZİK (ZENGİNLEŞTİRİLMİŞ) (Z2)");
+    ASSERT_EQ(e.ders_menusu()->currentText(), "FİZİK (ZENGİNLEŞTİRİLMİŞ) (Z2)");
+    e.sepete_ekle_butonu()->click();
+    EXPECT_EQ(uyari.son().mesaj, "'FİZİK (ZENGİNLEŞTİRİLMİŞ)' dersi 1 sınıf için sepete eklendi.\n\n"
+                                 "Şu sınıfların müfredatında yok:\n10-A");
+    ASSERT_EQ(e.sepet().size(), 1u);
+    EXPECT_EQ(e.sepet()[0].siniflar, std::vector<std::string>{"9-A"});
+    EXPECT_EQ(e.sepet()[0].ders.ad, "FİZİK (ZENGİNLEŞTİRİLMİŞ)");
+    EXPECT_NE(e.sepet()[0].ders.id, zf);
+}
+
 TEST_F(DagitimEkraniTest, KayitliTakvimOturumuSepeteYuklenir) {
     UyariYakalayici uyari;
     E e;
