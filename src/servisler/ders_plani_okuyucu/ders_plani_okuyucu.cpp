@@ -268,6 +268,10 @@ std::optional<HucreDersi> EokulOkuyucu::hucre_oku(const std::string& hucre) {
         std::stable_sort(sirali.begin(), sirali.end(),
                          [](const std::string* a, const std::string* b) { return uzunluk(*a) > uzunluk(*b); });
         auto ayir = [&](const std::string& parca, std::string& ogr) -> std::optional<std::string> {
+            // Adın kendisi bilinen bir dersse yapışık öğretmen yoktur: öğretmensiz
+            // "REHBERLİK VE YÖNLENDİRME" hücresi "REHBERLİK" dersine ve "VE
+            // YÖNLENDİRME" adlı bir öğretmene bölünmez.
+            if (bilinen_dersler.count(parca)) return std::nullopt;
             for (const std::string* k : sirali)
                 if (ile_basliyor(parca, *k) && uzunluk(*k) < uzunluk(parca)) {
                     ogr = kirp(parca.substr(k->size()));

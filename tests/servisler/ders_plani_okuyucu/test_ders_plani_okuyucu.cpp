@@ -93,6 +93,12 @@ TEST(EokulHucreKurali, TekHucreler) {
         {"REHBERLİK VE\nYÖNLENDİRME\nAYŞE KAYA, ALİ VELİ", HucreDersi{"REHBERLİK VE YÖNLENDİRME", "AYŞE KAYA, ALİ VELİ"}},
         // Tamamlanmayan ad: öğretmen metni olduğu gibi kalır.
         {"DİN KÜLTÜRÜ VE AHLÂK\nBİLGİ ÇAĞ", HucreDersi{"DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", "BİLGİ ÇAĞ"}},
+        // Öğretmensiz hücrede bilinen ders adı, kendisinden kısa bir bilinen
+        // dersle başlasa da bölünmez (yapışık öğretmen yok).
+        {"REHBERLİK VE YÖNLENDİRME", HucreDersi{"REHBERLİK VE YÖNLENDİRME", ""}},
+        {"Seçmeli Matematik Tarihi ve Uygulamaları", HucreDersi{"SEÇMELİ MATEMATİK TARİHİ VE UYGULAMALARI", ""}},
+        {"FİZİK/REHBERLİK VE YÖNLENDİRME", HucreDersi{"FİZİK/REHBERLİK VE YÖNLENDİRME", ""}},
+        {"REHBERLİK VE YÖNLENDİRMEAYŞE KAYA", HucreDersi{"REHBERLİK VE YÖNLENDİRME", "AYŞE KAYA"}},
         {"ATATÜRKÇÜLÜK", std::nullopt},
         {"  \n ", std::nullopt},
     };
@@ -443,7 +449,8 @@ RastgeleEokul rastgele_eokul(std::mt19937& r, const fikstur::PdfYapici& y, doubl
         "SAĞLIK BİLGİSİ VE TRAFİK KÜLTÜRÜ", "DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", "BİLİŞİM TEKNOLOJİLERİ",
         "T.C. İNKILÂP TARİHİ VE ATATÜRKÇÜLÜK", "İKİNCİ YABANCI DİL", "YABANCI DİL"};
     static const char* const KISA[] = {"FİZİK", "KİMYA", "TARİH", "MÜZİK", "FELSEFE", "BİYOLOJİ"};
-    static const char* const SECMELI[] = {"Matematik", "Fizik", "Kimya", "Psikoloji", "Mantık", "Coğrafya"};
+    static const char* const SECMELI[] = {"Matematik", "Fizik", "Kimya", "Psikoloji", "Mantık", "Coğrafya",
+                                          "Matematik Tarihi ve Uygulamaları"};
     // İki kelimelik adlar ile üç kelimelik adların ilk iki kelimesi hiç çakışmaz.
     static const char* const AD2[] = {"Ayşe", "İsmail", "Çağla", "ŞÜKRÜ", "Özgür", "Işıl", "ÜMİT", "Gül"};
     static const char* const AD3[] = {"MEHMET ALİ", "Ayşe Nur", "ELİF İREM", "Hasan Hüseyin"};

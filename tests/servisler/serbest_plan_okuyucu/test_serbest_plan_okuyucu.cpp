@@ -89,6 +89,14 @@ TEST(LejantTablosu, SutunlarVeOgretmenTemizligi) {
                                     {"KİM", {"KİMYA", ""}},
                                     {"TAR", {"TARİH", ""}},
                                     {"EDB", {"EDEBİYAT", "ALİ ALİ"}}}));
+    // Dar sütunda alt satıra kaymış ders adı tek satır okunur; öğretmen
+    // sütunu o adı tekrarlıyorsa öğretmen yoktur.
+    EXPECT_EQ(serbest_plan::lejant_oku(tablo({{"S.NO", "KISA AD", "DERSİN ADI", "ŞUBE", "ÖĞRETMEN"},
+                                              {"1", "BED", "Beden Eğitimi\nve Spor ", "9-A", "Beden Eğitimi ve Spor"},
+                                              {"2", "TDE", "Türk Dili ve\nEdebiyatı", "9-A", "Ali Kaya\nVeli Şen"}})),
+              (serbest_plan::Lejant{{"KISA AD", {"DERSİN ADI", "ÖĞRETMEN"}},
+                                    {"BED", {"BEDEN EĞİTİMİ VE SPOR", ""}},
+                                    {"TDE", {"TÜRK DİLİ VE EDEBİYATI", "ALİ KAYA\nVELİ ŞEN"}}}));
     EXPECT_EQ(serbest_plan::ogretmen_adlari("AHMET YILMAZ, AYŞE KAYA"),
               (std::vector<std::string>{"AHMET YILMAZ", "AYŞE KAYA"}));
     EXPECT_EQ(serbest_plan::ogretmen_adlari("ALİ - AY"), (std::vector<std::string>{"ALİ"}));
