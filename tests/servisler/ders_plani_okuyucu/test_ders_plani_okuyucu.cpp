@@ -99,6 +99,10 @@ TEST(EokulHucreKurali, TekHucreler) {
         {"Seçmeli Matematik Tarihi ve Uygulamaları", HucreDersi{"SEÇMELİ MATEMATİK TARİHİ VE UYGULAMALARI", ""}},
         {"FİZİK/REHBERLİK VE YÖNLENDİRME", HucreDersi{"FİZİK/REHBERLİK VE YÖNLENDİRME", ""}},
         {"REHBERLİK VE YÖNLENDİRMEAYŞE KAYA", HucreDersi{"REHBERLİK VE YÖNLENDİRME", "AYŞE KAYA"}},
+        // Tek kelimelik ders adı yalnızca seçmeli bir dersin içinde geçse de
+        // taşan kuyruk değildir; altındaki öğretmen ders olmaz.
+        {"PSİKOLOJİ\nAYŞE KAYA", HucreDersi{"PSİKOLOJİ", "AYŞE KAYA"}},
+        {"Mantık\nALİ VELİ, CAN ÖZ", HucreDersi{"MANTIK", "ALİ VELİ, CAN ÖZ"}},
         {"ATATÜRKÇÜLÜK", std::nullopt},
         {"  \n ", std::nullopt},
     };
@@ -447,7 +451,7 @@ RastgeleEokul rastgele_eokul(std::mt19937& r, const fikstur::PdfYapici& y, doubl
         "MATEMATİK", "Fizik", "KİMYA", "BİYOLOJİ", "Tarih", "COĞRAFYA", "TÜRK DİLİ VE EDEBİYATI",
         "REHBERLİK VE YÖNLENDİRME", "Beden Eğitimi ve Spor", "GÖRSEL SANATLAR", "MÜZİK", "FELSEFE",
         "SAĞLIK BİLGİSİ VE TRAFİK KÜLTÜRÜ", "DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", "BİLİŞİM TEKNOLOJİLERİ",
-        "T.C. İNKILÂP TARİHİ VE ATATÜRKÇÜLÜK", "İKİNCİ YABANCI DİL", "YABANCI DİL"};
+        "T.C. İNKILÂP TARİHİ VE ATATÜRKÇÜLÜK", "İKİNCİ YABANCI DİL", "YABANCI DİL", "PSİKOLOJİ", "Sosyoloji"};
     static const char* const KISA[] = {"FİZİK", "KİMYA", "TARİH", "MÜZİK", "FELSEFE", "BİYOLOJİ"};
     static const char* const SECMELI[] = {"Matematik", "Fizik", "Kimya", "Psikoloji", "Mantık", "Coğrafya",
                                           "Matematik Tarihi ve Uygulamaları"};

@@ -152,6 +152,12 @@ TEST(KadroKurallari, OgretmenAdlari) {
     });
     EXPECT_EQ(adlar("PROGRAM", {imza}), (V{"AB AYŞE KAYA", "MEHMET DEMİR"}));
     EXPECT_EQ(adlar("Sınıf Öğretmeni: Ali Veli", {imza}), V{"ALİ VELİ"});
+    // Program tablosunun son saatlerindeki ders hücreleri imza değildir.
+    const auto program = tablo({{"Gün", "1", "2", "3"},
+                                {"Pazartesi", "", "9/A MAT", "10-B FİZ"},
+                                {"Salı", "ÖĞLE ARASI", "", "ÖĞLE ARASI"}});
+    EXPECT_EQ(adlar("PROGRAM", {program}), V{});
+    EXPECT_EQ(adlar("PROGRAM", {program, imza}), (V{"AB AYŞE KAYA", "MEHMET DEMİR"}));
     EXPECT_EQ(adlar("", {}), V{});
 }
 
@@ -440,7 +446,8 @@ TEST_F(KadroCozumle, RastgeleProgramlarGeriOkunur) {
         for (int s = 0; s < sayfa_sayisi; ++s) {
             KadroSayfasi sayfa;
             std::vector<std::string> ogretmenler;
-            const int n = siradaki_ad + 2 <= adlar.size() ? sayi(1, 2) : 0;
+            // Adsız sayfa: program tablosundaki ders hücreleri ad sayılmaz, ders yazılmaz.
+            const int n = siradaki_ad + 2 <= adlar.size() && !zar(20) ? sayi(1, 2) : 0;
             const bool ogretmeni_satiri = n == 1 && zar(30);
             sayfa.satirlar.push_back("ÖĞRETMEN EL PROGRAMI");
             for (int k = 0; k < n; ++k) {
@@ -482,7 +489,7 @@ TEST_F(KadroCozumle, RastgeleProgramlarGeriOkunur) {
                 }
                 sayfa.tablolar.push_back(std::move(tablo));
             }
-            if (zar(40)) {
+            if (n > 0 && zar(40)) {
                 Satirlar liste = {{"S.No", "DERS ADI", "Haftalık Saat"}};
                 for (const char* d : LISTE) {
                     if (zar(50)) continue;
