@@ -172,12 +172,18 @@ std::optional<HucreDersi> EokulOkuyucu::hucre_oku(const std::string& hucre) {
         if (satirlar.empty()) return std::nullopt;
     }
     // 3. Taşan ders adı kuyruğu: bir dersin içinde geçen ama hiçbir dersi başlatmayan tek kelime.
+    // Seçmeli dersin adı "SEÇMELİ "den sonra başlar: "PSİKOLOJİ", "MANTIK", "SOSYOLOJİ"
+    // katalogdaki "SEÇMELİ PSİKOLOJİ" ... yüzünden kuyruk sayılıp atılmasın (yoksa
+    // alttaki öğretmen adı ders olurdu).
     if (kelimeler(satirlar[0]).size() == 1) {
+        static const std::string SECMELI = "SEÇMELİ ";
         const std::string w = tu(satirlar[0]);
         bool iceride = false, basta = false;
         for (const auto& d : bilinen_dersler) {
             if (iceriyor(d, w)) iceride = true;
-            if (ile_basliyor(d, w)) basta = true;
+            if (ile_basliyor(d, w) ||
+                (ile_basliyor(d, SECMELI) && ile_basliyor(std::string_view(d).substr(SECMELI.size()), w)))
+                basta = true;
         }
         if (iceride && !basta) {
             satirlar.erase(satirlar.begin());
@@ -268,6 +274,10 @@ std::optional<HucreDersi> EokulOkuyucu::hucre_oku(const std::string& hucre) {
         std::stable_sort(sirali.begin(), sirali.end(),
                          [](const std::string* a, const std::string* b) { return uzunluk(*a) > uzunluk(*b); });
         auto ayir = [&](const std::string& parca, std::string& ogr) -> std::optional<std::string> {
+            // Adın kendisi bilinen bir dersse yapışık öğretmen yoktur: öğretmensiz
+            // "REHBERLİK VE YÖNLENDİRME" hücresi "REHBERLİK" dersine ve "VE
+            // YÖNLENDİRME" adlı bir öğretmene bölünmez.
+            if (bilinen_dersler.count(parca)) return std::nullopt;
             for (const std::string* k : sirali)
                 if (ile_basliyor(parca, *k) && uzunluk(*k) < uzunluk(parca)) {
                     ogr = kirp(parca.substr(k->size()));

@@ -68,10 +68,13 @@ void ogretmeni_satirlari(const std::string& metin, std::vector<std::string>& adl
 }
 
 // Kural 3: tablo satırlarının son iki hücresindeki büyük harfli yazılar
-// (imza alanı). Büyük harfe çevirmez.
+// (imza alanı). Büyük harfe çevirmez. Program tablosunun kendisi imza alanı
+// değildir: son saatlerin ders hücreleri ("9/A MAT" -> "A MAT") ya da "ÖĞLE
+// ARASI" öğretmen adı sayılıp o sayfanın dersleri bu ada yazılmasın.
 void imza_hucreleri(const std::vector<pdf_okuma::Tablo>& tablolar, std::vector<std::string>& adlar) {
     static const Desen d(R"(([A-ZĞÜŞİÖÇ]+[\sA-ZĞÜŞİÖÇ]+))", Kip::HarfDuyarli);
-    for (const pdf_okuma::Tablo& t : tablolar)
+    for (const pdf_okuma::Tablo& t : tablolar) {
+        if (program_tablosu_mu(t)) continue;
         for (const auto& satir : t.satirlar) {
             if (satir.size() < 3) continue;
             std::vector<std::string> parcalar;
@@ -83,6 +86,7 @@ void imza_hucreleri(const std::vector<pdf_okuma::Tablo>& tablolar, std::vector<s
                 if (uzunluk(ad) > 4 && !iceriyor(ham, "ÖĞRETMEN")) ekle(adlar, std::move(ad));
             }
         }
+    }
 }
 
 // Python'un liste yazımı: ['AD SOYAD', 'AD SOYAD'].

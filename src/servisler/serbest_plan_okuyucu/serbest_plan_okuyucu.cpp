@@ -133,7 +133,9 @@ Lejant lejant_oku(const pdf_okuma::Tablo& tablo) {
     for (const auto& satir : tablo.satirlar) {
         if (satir.empty() || satir.size() <= en_buyuk) continue;
         const std::string kisa = kirp(hucre_yazisi(satir, kisa_idx));
-        const std::string uzun = kirp(hucre_yazisi(satir, uzun_idx));
+        // Dar sütunda alt satıra kaymış ders adı tek satırdır ("BEDEN EĞİTİMİ\nVE SPOR"
+        // ayrı bir ders olmasın; katalogda ve öğretmen temizliğinde de tanınsın).
+        const std::string uzun = birlestir(dolu_satirlar(hucre_yazisi(satir, uzun_idx)), " ");
         std::string ogretmen = kirp(hucre_yazisi(satir, ogr_idx));
         if (kisa.empty() || uzun.empty() || tu(kisa) == "DERS") continue;
         if (!ogretmen.empty()) {

@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 using ders_plani::EokulOkuyucu;
 using ders_plani::HucreDersi;
 using program_fiksturu::EokulSayfasi;
+using ders_programi::tu;
 
 namespace {
 
@@ -90,6 +93,16 @@ TEST(EokulHucreKurali, TekHucreler) {
         {"REHBERLİK VE\nYÖNLENDİRME\nAYŞE KAYA, ALİ VELİ", HucreDersi{"REHBERLİK VE YÖNLENDİRME", "AYŞE KAYA, ALİ VELİ"}},
         // Tamamlanmayan ad: öğretmen metni olduğu gibi kalır.
         {"DİN KÜLTÜRÜ VE AHLÂK\nBİLGİ ÇAĞ", HucreDersi{"DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", "BİLGİ ÇAĞ"}},
+        // Öğretmensiz hücrede bilinen ders adı, kendisinden kısa bir bilinen
+        // dersle başlasa da bölünmez (yapışık öğretmen yok).
+        {"REHBERLİK VE YÖNLENDİRME", HucreDersi{"REHBERLİK VE YÖNLENDİRME", ""}},
+        {"Seçmeli Matematik Tarihi ve Uygulamaları", HucreDersi{"SEÇMELİ MATEMATİK TARİHİ VE UYGULAMALARI", ""}},
+        {"FİZİK/REHBERLİK VE YÖNLENDİRME", HucreDersi{"FİZİK/REHBERLİK VE YÖNLENDİRME", ""}},
+        {"REHBERLİK VE YÖNLENDİRMEAYŞE KAYA", HucreDersi{"REHBERLİK VE YÖNLENDİRME", "AYŞE KAYA"}},
+        // Tek kelimelik ders adı yalnızca seçmeli bir dersin içinde geçse de
+        // taşan kuyruk değildir; altındaki öğretmen ders olmaz.
+        {"PSİKOLOJİ\nAYŞE KAYA", HucreDersi{"PSİKOLOJİ", "AYŞE KAYA"}},
+        {"Mantık\nALİ VELİ, CAN ÖZ", HucreDersi{"MANTIK", "ALİ VELİ, CAN ÖZ"}},
         {"ATATÜRKÇÜLÜK", std::nullopt},
         {"  \n ", std::nullopt},
     };
@@ -396,4 +409,239 @@ TEST_F(EokulCozumle, HatadaGeriAlinir) {
     EXPECT_THROW(eokul_ders_programi_cozumle(yol("bozuk.pdf")), pdf_okuma::PdfOkumaHatasi);
     EXPECT_THROW(eokul_ders_programi_cozumle(yol("yok.pdf")), pdf_okuma::PdfOkumaHatasi);
     EXPECT_EQ(dort_tablo(), once);
+}
+
+// ---- Rastgele programlar: basılan program geri okunur ----
+
+namespace {
+
+// Rastgele bir e-Okul programı: sayfalar, hücreler ve onlardan beklenen kayıtlar.
+struct RastgeleEokul {
+    struct Hucre {
+        std::vector<std::string> satirlar;   // basılan satırlar
+        std::vector<std::string> dersler;    // beklenen ders parçaları
+        std::vector<std::string> ogretmenler;
+    };
+    struct Sayfa {
+        std::string baslik, sinif;
+        std::vector<std::pair<std::string, std::vector<Hucre>>> saatler;   // saat hücresi, beş gün
+        std::vector<std::string> alt_satirlar;
+    };
+    std::vector<Sayfa> sayfalar;
+    std::string mudur;   // beklenen (Türkçe büyük harf)
+};
+
+// Genişliği aşan adı kelime sınırından satırlara böler.
+std::vector<std::string> sar(const fikstur::PdfYapici& y, const std::string& ad, double genislik, double boyut) {
+    std::vector<std::string> satirlar;
+    for (const std::string& k : ders_programi::kelimeler(ad)) {
+        if (!satirlar.empty() && y.genislik(satirlar.back() + " " + k, boyut) <= genislik)
+            satirlar.back() += " " + k;
+        else
+            satirlar.push_back(k);
+    }
+    return satirlar;
+}
+
+RastgeleEokul rastgele_eokul(std::mt19937& r, const fikstur::PdfYapici& y, double hucre_genisligi, double boyut) {
+    auto sec = [&](const auto& liste) { return liste[std::uniform_int_distribution<size_t>(0, std::size(liste) - 1)(r)]; };
+    auto zar = [&](int yuzde) { return std::uniform_int_distribution<int>(0, 99)(r) < yuzde; };
+    // Bilinen dersler (bazıları hücreye sığmaz, alt satıra kayar), basıldığı gibi.
+    static const char* const DERSLER[] = {
+        "MATEMATİK", "Fizik", "KİMYA", "BİYOLOJİ", "Tarih", "COĞRAFYA", "TÜRK DİLİ VE EDEBİYATI",
+        "REHBERLİK VE YÖNLENDİRME", "Beden Eğitimi ve Spor", "GÖRSEL SANATLAR", "MÜZİK", "FELSEFE",
+        "SAĞLIK BİLGİSİ VE TRAFİK KÜLTÜRÜ", "DİN KÜLTÜRÜ VE AHLÂK BİLGİSİ", "BİLİŞİM TEKNOLOJİLERİ",
+        "T.C. İNKILÂP TARİHİ VE ATATÜRKÇÜLÜK", "İKİNCİ YABANCI DİL", "YABANCI DİL", "PSİKOLOJİ", "Sosyoloji"};
+    static const char* const KISA[] = {"FİZİK", "KİMYA", "TARİH", "MÜZİK", "FELSEFE", "BİYOLOJİ"};
+    static const char* const SECMELI[] = {"Matematik", "Fizik", "Kimya", "Psikoloji", "Mantık", "Coğrafya",
+                                          "Matematik Tarihi ve Uygulamaları"};
+    // İki kelimelik adlar ile üç kelimelik adların ilk iki kelimesi hiç çakışmaz.
+    static const char* const AD2[] = {"Ayşe", "İsmail", "Çağla", "ŞÜKRÜ", "Özgür", "Işıl", "ÜMİT", "Gül"};
+    static const char* const AD3[] = {"MEHMET ALİ", "Ayşe Nur", "ELİF İREM", "Hasan Hüseyin"};
+    static const char* const SOYAD[] = {"YILMAZ", "Öztürk", "ŞAHİN", "ÇELİK", "Yıldız", "AKGÜL", "İNCE", "DOĞAN"};
+    static const char* const SUBE[] = {"A", "B", "C", "Ç", "D", "E", "Ğ", "İ", "Ö", "Ş", "Ü"};
+
+    auto ogretmen = [&] {
+        return zar(25) ? std::string(sec(AD3)) + " " + sec(SOYAD) : std::string(sec(AD2)) + " " + sec(SOYAD);
+    };
+
+    RastgeleEokul p;
+    std::set<std::string> siniflar;
+    const int sayfa_sayisi = std::uniform_int_distribution<int>(1, 4)(r);
+    for (int s = 0; s < sayfa_sayisi; ++s) {
+        RastgeleEokul::Sayfa sayfa;
+        if (!p.sayfalar.empty() && zar(15)) {
+            sayfa.baslik = p.sayfalar.front().baslik;   // aynı sınıf ikinci sayfada
+            sayfa.sinif = p.sayfalar.front().sinif;
+        } else {
+            do {
+                const std::string sube = sec(SUBE);
+                if (zar(15)) {
+                    sayfa.baslik = "HAZIRLIK SINIFI / " + sube + " ŞUBESİ";
+                    sayfa.sinif = "HZ-" + sube;
+                } else {
+                    const int seviye = std::uniform_int_distribution<int>(9, 12)(r);
+                    sayfa.baslik = std::to_string(seviye) + ". SINIF / " + sube + " ŞUBESİ";
+                    sayfa.sinif = std::to_string(seviye) + "-" + sube;
+                }
+            } while (siniflar.count(sayfa.sinif));
+        }
+        siniflar.insert(sayfa.sinif);
+        int saat = 0;
+        const int saat_sayisi = std::uniform_int_distribution<int>(1, 7)(r);
+        for (int h = 0; h < saat_sayisi; ++h) {
+            saat += std::uniform_int_distribution<int>(1, 2)(r);
+            std::vector<RastgeleEokul::Hucre> gunler(5);
+            for (auto& hucre : gunler) {
+                if (zar(35)) continue;
+                std::vector<std::string> ogretmenler;
+                const int n = std::uniform_int_distribution<int>(0, 2)(r);
+                for (int i = 0; i < n; ++i) {
+                    std::string o = ogretmen();
+                    if (std::find(ogretmenler.begin(), ogretmenler.end(), o) == ogretmenler.end()) ogretmenler.push_back(o);
+                }
+                const int tur = std::uniform_int_distribution<int>(0, 9)(r);
+                if (tur == 0) {   // seçmeli: "ÖĞRETMEN - Seçmeli Ders"
+                    const std::string d = std::string("Seçmeli ") + sec(SECMELI);
+                    hucre.satirlar = {"SEÇMELİ DERS"};
+                    if (zar(50)) {
+                        const std::string o = ogretmen();
+                        for (const std::string& l : sar(y, o + " -", hucre_genisligi, boyut)) hucre.satirlar.push_back(l);
+                        hucre.ogretmenler = {tu(o)};
+                    }
+                    hucre.satirlar.push_back(d);
+                    hucre.dersler = {tu(d)};
+                    ogretmenler.clear();
+                } else if (tur == 1) {   // birleşik ders
+                    const std::string a = sec(KISA);
+                    std::string b;
+                    do b = sec(KISA); while (b == a);
+                    hucre.satirlar = {a + "/" + b};
+                    hucre.dersler = {a, b};
+                } else {
+                    const std::string d = sec(DERSLER);
+                    hucre.satirlar = sar(y, d, hucre_genisligi, boyut);
+                    hucre.dersler = {tu(d)};
+                }
+                for (size_t i = 0; i < ogretmenler.size(); ++i) {
+                    for (const std::string& l :
+                         sar(y, ogretmenler[i] + (i + 1 < ogretmenler.size() ? "," : ""), hucre_genisligi, boyut))
+                        hucre.satirlar.push_back(l);
+                    hucre.ogretmenler.push_back(tu(ogretmenler[i]));
+                }
+            }
+            sayfa.saatler.emplace_back(std::to_string(saat) + (zar(30) ? "." : ""), std::move(gunler));
+        }
+        if (zar(40)) {
+            const std::string m = ogretmen();
+            sayfa.alt_satirlar = {m, "Okul Müdürü"};
+            p.mudur = tu(m);
+        }
+        p.sayfalar.push_back(std::move(sayfa));
+    }
+    return p;
+}
+
+void eokul_bas(const std::string& yol, fikstur::PdfYapici& y, const RastgeleEokul& p, const std::vector<double>& xler,
+               double boyut) {
+    (void)yol;
+    for (size_t s = 0; s < p.sayfalar.size(); ++s) {
+        if (s > 0) y.yeni_sayfa();
+        const auto& sayfa = p.sayfalar[s];
+        y.yazi(25, 60, sayfa.baslik + " HAFTALIK DERS PROGRAMI", 11);
+        std::vector<std::vector<std::string>> satirlar = {
+            {"Saat", "Zaman", "PAZARTESİ", "SALI", "ÇARŞAMBA", "PERŞEMBE", "CUMA"}};
+        for (const auto& [saat, gunler] : sayfa.saatler) {
+            std::vector<std::string> satir = {saat, "08:30"};
+            for (const auto& h : gunler) satir.push_back(ders_programi::birlestir(h.satirlar, "\n"));
+            satirlar.push_back(std::move(satir));
+        }
+        fikstur::Izgara iz;
+        iz.xler = xler;
+        iz.yler = {100};
+        for (const auto& satir : satirlar) {
+            size_t n = 1;
+            for (const auto& h : satir) n = std::max(n, program_fiksturu::satirlara_bol(h).size());
+            iz.yler.push_back(iz.yler.back() + 6 + (boyut + 2) * static_cast<double>(n));
+        }
+        y.izgara(iz, fikstur::CizimKipi::Cizgi);
+        for (size_t rr = 0; rr < satirlar.size(); ++rr)
+            for (size_t c = 0; c < satirlar[rr].size(); ++c) {
+                const auto parcalar = program_fiksturu::satirlara_bol(satirlar[rr][c]);
+                for (size_t l = 0; l < parcalar.size(); ++l)
+                    if (!parcalar[l].empty())
+                        y.yazi(xler[c] + 3, iz.yler[rr] + boyut + 2 + static_cast<double>(l) * (boyut + 2), parcalar[l],
+                               boyut);
+            }
+        for (size_t l = 0; l < sayfa.alt_satirlar.size(); ++l)
+            y.yazi(400, iz.yler.back() + 40 + 15 * static_cast<double>(l), sayfa.alt_satirlar[l], 10);
+    }
+    y.bitir();
+}
+
+}  // namespace
+
+// Rastgele sınıflar (Türkçe harfli şubeler, hazırlık, iki sayfaya basılan
+// sınıf), alt satıra kayan ders adları, birleşik ve seçmeli dersler, birden
+// çok öğretmen ve müdür: PDF'e basılan her ders, öğretmen ve ders saati
+// veritabanına tam olarak (ne eksik ne fazla) yazılır.
+TEST_F(EokulCozumle, RastgeleProgramlarGeriOkunur) {
+    const std::vector<double> xler = {25, 45, 80, 182, 284, 386, 488, 590};
+    const double boyut = 7;
+    for (unsigned tohum = 1; tohum <= 12; ++tohum) {
+        SCOPED_TRACE("tohum " + std::to_string(tohum));
+        {
+            vt::Baglanti db;
+            for (const char* t : {"ogrenciler", "siniflar", "dersler", "sinif_dersleri", "ogretmenler", "ogretmen_program"})
+                db.calistir(std::string("DELETE FROM ") + t);
+        }
+        std::mt19937 r(tohum);
+        const std::string pdf = yol("r" + std::to_string(tohum) + ".pdf");
+        fikstur::PdfYapici y(pdf);
+        const RastgeleEokul p = rastgele_eokul(r, y, xler[3] - xler[2] - 6, boyut);
+        eokul_bas(pdf, y, p, xler, boyut);
+
+        std::set<std::string> siniflar, dersler, bag, ogretmenler;
+        std::vector<std::string> program;
+        static const char* const GUN[] = {"PAZARTESİ", "SALI", "ÇARŞAMBA", "PERŞEMBE", "CUMA"};
+        for (const auto& s : p.sayfalar) {
+            siniflar.insert(s.sinif);
+            for (const auto& [saat, gunler] : s.saatler)
+                for (size_t g = 0; g < 5; ++g)
+                    for (const std::string& d : gunler[g].dersler) {
+                        dersler.insert(d);
+                        bag.insert(s.sinif + "|" + d);
+                        for (const std::string& o : gunler[g].ogretmenler) {
+                            ogretmenler.insert(o);
+                            program.push_back(o + "|" + GUN[g] + "|" + std::to_string(std::stoi(saat)) + "|" + s.sinif);
+                        }
+                    }
+        }
+        if (dersler.empty() || ogretmenler.empty()) continue;   // okunacak program yok
+        ogrenciler_ekle({siniflar.begin(), siniflar.end()});
+        std::sort(program.begin(), program.end());
+        std::set<std::string> tum_ogretmenler = ogretmenler;
+        if (!p.mudur.empty()) tum_ogretmenler.insert(p.mudur);
+
+        std::string rapor;
+        ASSERT_NO_THROW(rapor = eokul_ders_programi_cozumle(pdf));
+        EXPECT_EQ(rapor, "✅ İşlem Başarıyla Tamamlandı!\n\nEski programlar temizlendi ve " +
+                             std::to_string(siniflar.size()) + " sınıfın programı sisteme işlendi.\n• İşlenen Ders: " +
+                             std::to_string(dersler.size()) + "\n• İşlenen Öğretmen: " +
+                             std::to_string(ogretmenler.size()) + "\n" +
+                             (p.mudur.empty() ? "" : "• Tespit Edilen Okul Müdürü: " + p.mudur + "\n"));
+        EXPECT_EQ(satirlar("SELECT ders_adi FROM dersler"), std::vector<std::string>(dersler.begin(), dersler.end()));
+        EXPECT_EQ(satirlar("SELECT s.sinif_adi, d.ders_adi FROM sinif_dersleri sd JOIN siniflar s ON s.id = sd.sinif_id "
+                           "JOIN dersler d ON d.id = sd.ders_id"),
+                  std::vector<std::string>(bag.begin(), bag.end()));
+        EXPECT_EQ(satirlar("SELECT adi_soyadi FROM ogretmenler"),
+                  std::vector<std::string>(tum_ogretmenler.begin(), tum_ogretmenler.end()));
+        EXPECT_EQ(satirlar("SELECT o.adi_soyadi, p.gun, p.ders_saati, p.sinif_adi FROM ogretmen_program p "
+                           "JOIN ogretmenler o ON o.id = p.ogretmen_id"),
+                  program);
+        if (!p.mudur.empty())
+            EXPECT_EQ(satirlar("SELECT adi_soyadi FROM ogretmenler WHERE unvan = 'Okul Müdürü'"),
+                      std::vector<std::string>{p.mudur});
+        EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), std::vector<std::string>(siniflar.begin(), siniflar.end()));
+    }
 }

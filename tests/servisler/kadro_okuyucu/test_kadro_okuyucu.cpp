@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
 
 using kadro::KadroDersi;
 using pdf_okuma::Hucre;
@@ -150,6 +152,12 @@ TEST(KadroKurallari, OgretmenAdlari) {
     });
     EXPECT_EQ(adlar("PROGRAM", {imza}), (V{"AB AYŞE KAYA", "MEHMET DEMİR"}));
     EXPECT_EQ(adlar("Sınıf Öğretmeni: Ali Veli", {imza}), V{"ALİ VELİ"});
+    // Program tablosunun son saatlerindeki ders hücreleri imza değildir.
+    const auto program = tablo({{"Gün", "1", "2", "3"},
+                                {"Pazartesi", "", "9/A MAT", "10-B FİZ"},
+                                {"Salı", "ÖĞLE ARASI", "", "ÖĞLE ARASI"}});
+    EXPECT_EQ(adlar("PROGRAM", {program}), V{});
+    EXPECT_EQ(adlar("PROGRAM", {program, imza}), (V{"AB AYŞE KAYA", "MEHMET DEMİR"}));
     EXPECT_EQ(adlar("", {}), V{});
 }
 
@@ -400,4 +408,131 @@ TEST_F(KadroCozumle, IkinciUreticininPdfi) {
                           }));
     EXPECT_EQ(test::metin("SELECT group_concat(ders_adi || ':' || zorluk, ', ') FROM (SELECT * FROM dersler ORDER BY id)"),
               "MATEMATİK:2, SEÇMELİ MATEMATİK:3, MATEMATİK UYGULAMALARI:3, FİZİK:3");
+}
+
+// Rastgele öğretmen programları: sayfada bir ya da iki öğretmen (ad satırı ya
+// da "Sınıf Öğretmeni" satırı) ya da hiç öğretmen, gün yazılışları, Türkçe harfli şubeler, boş,
+// nöbet ve iki satırlı hücreler, ders listeleri. Basılan her ders saati,
+// öğretmeni, günü ve saatiyle tam olarak yazılır; rapor sayıları tutar.
+TEST_F(KadroCozumle, RastgeleProgramlarGeriOkunur) {
+    static const std::pair<const char*, const char*> GUNLER[] = {
+        {"Pazartesi", "PAZARTESİ"}, {"PAZARTESİ", "PAZARTESİ"}, {"Salı", "SALI"},         {"SALI", "SALI"},
+        {"Çarşamba", "ÇARŞAMBA"},   {"Carsamba", "ÇARŞAMBA"},   {"PERŞEMBE", "PERŞEMBE"}, {"Persembe", "PERŞEMBE"},
+        {"Cuma", "CUMA"},           {"CUMA", "CUMA"}};
+    static const char* const ADLAR[] = {"Ayşe Işık", "İsmail Çelik", "ÇAĞLA ÖZTÜRK", "Şükrü Doğan", "Özgür İnce",
+                                        "Ümit Ağaoğlu", "Gül Şahin", "Mehmet Ali Yıldız"};
+    static const char* const SUBE[] = {"A", "b", "C", "ç", "D", "Ğ", "İ", "ö", "Ş", "Ü"};
+    static const char* const DERS[] = {"MAT", "FİZ", "Kimya", "TDE", "BED", ""};
+    static const char* const LISTE[] = {"Matematik", "Fizik", "Kimya", "Türk Dili ve\nEdebiyatı", "Tarih", "Coğrafya",
+                                        "İngilizce", "Beden Eğitimi", "Görsel Sanatlar", "Felsefe"};
+
+    for (unsigned tohum = 1; tohum <= 12; ++tohum) {
+        SCOPED_TRACE("tohum " + std::to_string(tohum));
+        std::mt19937 r(tohum);
+        auto sayi = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(r); };
+        auto zar = [&](int yuzde) { return sayi(0, 99) < yuzde; };
+        {
+            vt::Baglanti db;
+            for (const char* t : {"dersler", "ogretmenler", "ogretmen_program"}) db.calistir(std::string("DELETE FROM ") + t);
+        }
+
+        std::vector<KadroSayfasi> sayfalar;
+        std::vector<std::string> beklenen, eklenen, konsol;
+        std::set<std::string> dersli_ogretmenler, okunan_dersler;
+        std::vector<std::string> adlar(std::begin(ADLAR), std::end(ADLAR));
+        std::shuffle(adlar.begin(), adlar.end(), r);
+        size_t siradaki_ad = 0;
+        const int sayfa_sayisi = sayi(1, 4);
+        for (int s = 0; s < sayfa_sayisi; ++s) {
+            KadroSayfasi sayfa;
+            std::vector<std::string> ogretmenler;
+            // Adsız sayfa: program tablosundaki ders hücreleri ad sayılmaz, ders yazılmaz.
+            const int n = siradaki_ad + 2 <= adlar.size() && !zar(20) ? sayi(1, 2) : 0;
+            const bool ogretmeni_satiri = n == 1 && zar(30);
+            sayfa.satirlar.push_back("ÖĞRETMEN EL PROGRAMI");
+            for (int k = 0; k < n; ++k) {
+                const std::string& ad = adlar[siradaki_ad++];
+                ogretmenler.push_back(ders_programi::tu(ad));
+                sayfa.satirlar.push_back(ogretmeni_satiri ? "Sınıf Öğretmeni: " + ad + " [9-A]"
+                                         : zar(50)        ? "Adı Soyadı : " + ad + " Nöbet Günü: Salı"
+                                                          : "Adı Soyadı: " + ad);
+            }
+            konsol.push_back("Sayfa " + std::to_string(s + 1) + " - Tespit Edilen Öğretmenler: [" +
+                             (ogretmenler.empty() ? "" : "'" + ders_programi::birlestir(ogretmenler, "', '") + "'") + "]");
+            const int tablo_sayisi = std::max(n, 1);
+            for (int t = 0; t < tablo_sayisi; ++t) {
+                const int saat = sayi(1, 8);
+                Satirlar tablo = {{"Gün"}};
+                for (int h = 1; h <= saat; ++h) tablo[0].push_back(std::to_string(h));
+                for (size_t g = 0; g < std::size(GUNLER); g += 2) {
+                    const auto& [yazilis, gun] = GUNLER[g + sayi(0, 1)];
+                    std::vector<std::string> satir = {yazilis};
+                    for (int h = 1; h <= saat; ++h) {
+                        const int tur = sayi(0, 9);
+                        if (tur < 4) {
+                            satir.push_back(tur == 0 ? "Nöbet" : "");
+                            continue;
+                        }
+                        const std::string seviye = std::to_string(sayi(9, 12));
+                        const std::string sube = SUBE[sayi(0, std::size(SUBE) - 1)];
+                        const std::string ders = DERS[sayi(0, std::size(DERS) - 1)];
+                        const std::string sinif = seviye + (zar(50) ? "/" : "-") + sube;
+                        satir.push_back(ders.empty() ? sinif : zar(50) ? sinif + " " + ders : sinif + "\n" + ders);
+                        if (!ogretmenler.empty()) {
+                            const std::string& o = ogretmenler[std::min<size_t>(t, ogretmenler.size() - 1)];
+                            beklenen.push_back(o + "|" + gun + "|" + std::to_string(h) + "|" + seviye + "-" +
+                                               ders_programi::tu(sube));
+                            dersli_ogretmenler.insert(o);
+                        }
+                    }
+                    tablo.push_back(std::move(satir));
+                }
+                sayfa.tablolar.push_back(std::move(tablo));
+            }
+            if (n > 0 && zar(40)) {
+                Satirlar liste = {{"S.No", "DERS ADI", "Haftalık Saat"}};
+                for (const char* d : LISTE) {
+                    if (zar(50)) continue;
+                    liste.push_back({std::to_string(liste.size()), d, "2"});
+                    {
+                        std::string ad = ders_programi::tu(ders_programi::hepsini_degistir(d, "\n", " "));
+                        if (okunan_dersler.insert(ad).second) eklenen.push_back(ad);
+                    }
+                }
+                liste.push_back({"", "TOPLAM", "40"});
+                sayfa.tablolar.push_back(std::move(liste));
+            }
+            sayfalar.push_back(std::move(sayfa));
+        }
+        kadro_programi_yaz(yol("k.pdf"), sayfalar);
+        if (beklenen.empty()) continue;   // okunacak ders yok
+
+        testing::internal::CaptureStdout();
+        std::pair<long long, std::string> sonuc;
+        std::string hata;
+        try {
+            sonuc = ogretmen_pdf_cozumle(yol("k.pdf"));
+        } catch (const std::exception& e) {
+            hata = e.what();
+        }
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(hata, "") << cikti;
+        EXPECT_EQ(cikti,
+                  "\n--- ÖĞRETMEN PROGRAMI OKUMA İŞLEMİ BAŞLADI ---\n" + ders_programi::birlestir(konsol, "\n") + "\n");
+        EXPECT_EQ(sonuc.first, static_cast<long long>(dersli_ogretmenler.size()));
+        std::string rapor = std::to_string(beklenen.size()) + " saat öğretmen dersi işlendi.\n\n";
+        if (okunan_dersler.empty()) {
+            rapor += "Verilen PDF dosyasında ayrı bir ders adı listesi bulunamadı.";
+        } else {
+            rapor += "PDF İçinden Okunan Toplam Farklı Ders: " + std::to_string(okunan_dersler.size()) +
+                     "\n\n✓ Veritabanına Eklenen " + std::to_string(eklenen.size()) + " Yeni Ders:\n" +
+                     ders_programi::birlestir(eklenen, ", ");
+        }
+        EXPECT_EQ(sonuc.second, rapor);
+        std::vector<std::string> okunan = dersleri();
+        std::sort(okunan.begin(), okunan.end());
+        std::sort(beklenen.begin(), beklenen.end());
+        EXPECT_EQ(okunan, beklenen);
+        EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM dersler"), static_cast<long long>(eklenen.size()));
+    }
 }

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
+
 using pdf_okuma::Hucre;
 using serbest_plan::LejantGirdisi;
 using serbest_plan::ProgramDersi;
@@ -85,6 +89,14 @@ TEST(LejantTablosu, SutunlarVeOgretmenTemizligi) {
                                     {"KİM", {"KİMYA", ""}},
                                     {"TAR", {"TARİH", ""}},
                                     {"EDB", {"EDEBİYAT", "ALİ ALİ"}}}));
+    // Dar sütunda alt satıra kaymış ders adı tek satır okunur; öğretmen
+    // sütunu o adı tekrarlıyorsa öğretmen yoktur.
+    EXPECT_EQ(serbest_plan::lejant_oku(tablo({{"S.NO", "KISA AD", "DERSİN ADI", "ŞUBE", "ÖĞRETMEN"},
+                                              {"1", "BED", "Beden Eğitimi\nve Spor ", "9-A", "Beden Eğitimi ve Spor"},
+                                              {"2", "TDE", "Türk Dili ve\nEdebiyatı", "9-A", "Ali Kaya\nVeli Şen"}})),
+              (serbest_plan::Lejant{{"KISA AD", {"DERSİN ADI", "ÖĞRETMEN"}},
+                                    {"BED", {"BEDEN EĞİTİMİ VE SPOR", ""}},
+                                    {"TDE", {"TÜRK DİLİ VE EDEBİYATI", "ALİ KAYA\nVELİ ŞEN"}}}));
     EXPECT_EQ(serbest_plan::ogretmen_adlari("AHMET YILMAZ, AYŞE KAYA"),
               (std::vector<std::string>{"AHMET YILMAZ", "AYŞE KAYA"}));
     EXPECT_EQ(serbest_plan::ogretmen_adlari("ALİ - AY"), (std::vector<std::string>{"ALİ"}));
@@ -268,5 +280,205 @@ TEST_F(DigerCozumle, OkunamayanDosyaHicbirSeyDegistirmez) {
                       "bulunamadı. Hiçbir kayıt değiştirilmedi.");
         }
         EXPECT_EQ(program_dokumu::hepsi(), once);
+    }
+}
+
+// ---- Rastgele programlar: basılan program geri okunur ----
+
+namespace {
+
+using Metinler = std::vector<std::vector<std::string>>;
+
+struct RastgeleLejantSayfasi {
+    std::string sinif_satiri, sinif;
+    Metinler program, lejant;
+    std::vector<std::string> alt_satirlar;
+};
+
+// Çizgili tablo basar (hücre satırları alt alta); alt kenarı döner.
+double tablo_bas(fikstur::PdfYapici& y, const std::vector<double>& xler, double ust, const Metinler& t, double boyut) {
+    fikstur::Izgara iz;
+    iz.xler = xler;
+    iz.yler = {ust};
+    for (const auto& satir : t) {
+        size_t n = 1;
+        for (const auto& h : satir) n = std::max(n, program_fiksturu::satirlara_bol(h).size());
+        iz.yler.push_back(iz.yler.back() + 6 + (boyut + 2) * static_cast<double>(n));
+    }
+    y.izgara(iz, fikstur::CizimKipi::Cizgi);
+    for (size_t r = 0; r < t.size(); ++r)
+        for (size_t c = 0; c < t[r].size() && c + 1 < xler.size(); ++c) {
+            const auto parcalar = program_fiksturu::satirlara_bol(t[r][c]);
+            for (size_t l = 0; l < parcalar.size(); ++l)
+                if (!parcalar[l].empty())
+                    y.yazi(xler[c] + 3, iz.yler[r] + boyut + 2 + static_cast<double>(l) * (boyut + 2), parcalar[l], boyut);
+        }
+    return iz.yler.back();
+}
+
+}  // namespace
+
+// Rastgele sınıf satırları (hazırlık, Türkçe harfli şubeler), gün yazılışları
+// (iki satıra bölünmüş gün adı dahil), saat numaralı ve sınıf adlı hücreler,
+// lejantta iki satıra kaymış ders adları, bir ya da birkaç öğretmenli ve öğretmensiz lejant satırları, müdür: PDF'e
+// basılan her ders, bağ, öğretmen ve ders saati tam olarak yazılır.
+TEST_F(DigerCozumle, RastgeleProgramlarGeriOkunur) {
+    struct Ders {
+        const char* kisa;
+        const char* ad;   // basıldığı gibi
+    };
+    static const Ders DERSLER[] = {
+        {"MAT", "Matematik"}, {"FİZ", "Fizik"}, {"KİM", "KİMYA"}, {"TDE", "Türk Dili ve Edebiyatı"},
+        {"BED", "Beden Eğitimi ve Spor"}, {"DİN", "Din Kültürü ve Ahlak Bilgisi"}, {"İNG", "İngilizce"},
+        {"COĞ", "Coğrafya"}, {"SGBT", "Sağlık Bilgisi ve Trafik Kültürü"}, {"İNK", "T.C. İnkılap Tarihi ve Atatürkçülük"},
+        {"S.MAT", "Seçmeli Matematik"}, {"REH", "Rehberlik ve Yönlendirme"}};
+    static const std::pair<const char*, const char*> GUNLER[] = {
+        {"Pazartesi", "PAZARTESİ"}, {"PAZAR\nTESİ", "PAZARTESİ"}, {"P.TESİ", "PAZARTESİ"}, {"Salı", "SALI"},
+        {"ÇARŞAMBA", "ÇARŞAMBA"},   {"Carsamba", "ÇARŞAMBA"},     {"Perşembe", "PERŞEMBE"}, {"CUMA", "CUMA"},
+        {"Cumartesi", "CUMARTESİ"}, {"C.TESİ", "CUMARTESİ"}};
+    static const char* const ADLAR[] = {"Ayşe Işık", "İSMAİL ÇELİK", "Çağla Öztürk", "ŞÜKRÜ DOĞAN", "Özgür İnce",
+                                        "Ümit Ağaoğlu", "GÜL ŞAHİN", "Mehmet Ali Yıldız"};
+    static const char* const SUBE[] = {"A", "b", "C", "ç", "D", "Ğ", "i", "Ö", "ş", "Ü"};
+    const std::vector<double> px = {30, 90, 150, 210, 270, 330, 390, 450, 510, 570};
+    const std::vector<double> lx = {30, 55, 100, 270, 310, 565};
+    const double boyut = 7;
+
+    for (unsigned tohum = 1; tohum <= 12; ++tohum) {
+        SCOPED_TRACE("tohum " + std::to_string(tohum));
+        std::mt19937 r(tohum);
+        auto sayi = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(r); };
+        auto zar = [&](int yuzde) { return sayi(0, 99) < yuzde; };
+        {
+            vt::Baglanti db;
+            for (const char* t : {"ogrenciler", "siniflar", "dersler", "sinif_dersleri", "ogretmenler", "ogretmen_program"})
+                db.calistir(std::string("DELETE FROM ") + t);
+        }
+
+        std::set<std::string> siniflar, dersler, bag, ogretmenler;
+        std::vector<std::string> program;
+        std::string mudur;
+        std::vector<RastgeleLejantSayfasi> sayfalar;
+        const int sayfa_sayisi = sayi(1, 4);
+        for (int s = 0; s < sayfa_sayisi; ++s) {
+            RastgeleLejantSayfasi sayfa;
+            do {
+                const std::string sube = SUBE[sayi(0, std::size(SUBE) - 1)];
+                if (zar(20)) {
+                    sayfa.sinif_satiri = std::string(zar(50) ? "Sınıf : HAZIRLIK / " : "SINIF: HZ-") + sube;
+                    sayfa.sinif = "HZ-" + ders_programi::tu(sube);
+                } else {
+                    const std::string seviye = std::to_string(sayi(9, 12));
+                    sayfa.sinif_satiri = (zar(50) ? "Sınıf : " + seviye + " / " : "sınıf: " + seviye + "-") + sube;
+                    sayfa.sinif = seviye + "-" + ders_programi::tu(sube);
+                }
+            } while (siniflar.count(sayfa.sinif));
+            siniflar.insert(sayfa.sinif);
+
+            // Lejant: sayfanın dersleri, her biri 0..2 öğretmenli.
+            std::vector<size_t> secilen;
+            for (size_t d = 0; d < std::size(DERSLER); ++d)
+                if (zar(45)) secilen.push_back(d);
+            if (secilen.empty()) secilen.push_back(sayi(0, std::size(DERSLER) - 1));
+            std::map<std::string, std::vector<std::string>> ders_ogretmenleri;
+            sayfa.lejant = {{"S.NO", "KISA AD", "DERSİN ADI", "ŞUBE", "ÖĞRETMEN"}};
+            for (size_t i = 0; i < secilen.size(); ++i) {
+                const Ders& d = DERSLER[secilen[i]];
+                std::vector<std::string> adlar;
+                const int n = sayi(0, 2);
+                for (int k = 0; k < n; ++k) {
+                    const std::string a = ADLAR[sayi(0, std::size(ADLAR) - 1)];
+                    if (std::find(adlar.begin(), adlar.end(), a) == adlar.end()) adlar.push_back(a);
+                }
+                std::string ogretmen_metni = ders_programi::birlestir(adlar, zar(50) ? ", " : "\n");
+                if (adlar.empty() && zar(50)) ogretmen_metni = d.ad;   // ders adını tekrarlayan sütun
+                std::vector<std::string> buyuk;
+                for (const auto& a : adlar) buyuk.push_back(ders_programi::tu(a));
+                ders_ogretmenleri[d.kisa] = buyuk;
+                // Uzun ders adı hücrede alt satıra kayabilir: ad yine tek satırdır.
+                std::string ad = d.ad;
+                const auto kelime = ders_programi::kelimeler(ad);
+                if (kelime.size() > 2 && zar(40)) {
+                    const size_t k = sayi(1, kelime.size() - 1);
+                    ad = ders_programi::birlestir(kelime, " ", 0, k) + "\n" + ders_programi::birlestir(kelime, " ", k);
+                }
+                sayfa.lejant.push_back({std::to_string(i + 1), d.kisa, ad, sayfa.sinif, ogretmen_metni});
+            }
+
+            // Program: günler satır, 1..8 saat sütun.
+            const int saat_sayisi = sayi(1, 8);
+            sayfa.program = {{"GÜN"}};
+            for (int h = 1; h <= saat_sayisi; ++h) sayfa.program[0].push_back(std::to_string(h));
+            std::vector<size_t> gunler;
+            for (size_t g = 0; g < std::size(GUNLER); ++g)
+                if (zar(50)) gunler.push_back(g);
+            for (size_t g : gunler) {
+                std::vector<std::string> satir = {GUNLER[g].first};
+                for (int h = 1; h <= saat_sayisi; ++h) {
+                    if (zar(30)) {
+                        satir.push_back("");
+                        continue;
+                    }
+                    const Ders& d = DERSLER[secilen[sayi(0, secilen.size() - 1)]];
+                    const int bicim = sayi(0, 2);
+                    satir.push_back(bicim == 0 ? std::string(d.kisa)
+                                    : bicim == 1 ? std::to_string(h) + ". " + d.kisa
+                                                 : std::string(d.kisa) + " " + sayfa.sinif);
+                    const std::string ad = ders_programi::tu(d.ad);
+                    dersler.insert(ad);
+                    bag.insert(sayfa.sinif + "|" + ad);
+                    for (const auto& o : ders_ogretmenleri[d.kisa]) {
+                        ogretmenler.insert(o);
+                        program.push_back(o + "|" + GUNLER[g].second + "|" + std::to_string(h) + "|" + sayfa.sinif);
+                    }
+                }
+                sayfa.program.push_back(std::move(satir));
+            }
+            if (zar(40)) {
+                const std::string m = ADLAR[sayi(0, std::size(ADLAR) - 1)];
+                sayfa.alt_satirlar = zar(50) ? std::vector<std::string>{"Bilgilerinize rica ederim. " + m + " Okul Müdürü"}
+                                             : std::vector<std::string>{"Gereğini rica ederim.", m, "Okul Müdürü"};
+                mudur = ders_programi::tu(m);
+            }
+            sayfalar.push_back(std::move(sayfa));
+        }
+        const std::string pdf = yol("r" + std::to_string(tohum) + ".pdf");
+        {
+            fikstur::PdfYapici y(pdf);
+            for (size_t s = 0; s < sayfalar.size(); ++s) {
+                if (s > 0) y.yeni_sayfa();
+                y.yazi(30, 50, "HAFTALIK DERS PROGRAMI", 12);
+                y.yazi(30, 75, sayfalar[s].sinif_satiri, 10);
+                double alt = tablo_bas(y, px, 90, sayfalar[s].program, boyut);
+                alt = tablo_bas(y, lx, alt + 20, sayfalar[s].lejant, boyut);
+                for (size_t l = 0; l < sayfalar[s].alt_satirlar.size(); ++l)
+                    y.yazi(30, alt + 40 + 15 * static_cast<double>(l), sayfalar[s].alt_satirlar[l], 10);
+            }
+            y.bitir();
+        }
+        if (dersler.empty() || ogretmenler.empty()) continue;   // okunacak program yok
+        ogrenciler_ekle({siniflar.begin(), siniflar.end()});
+        std::sort(program.begin(), program.end());
+        std::set<std::string> tum_ogretmenler = ogretmenler;
+        if (!mudur.empty()) tum_ogretmenler.insert(mudur);
+
+        std::string rapor;
+        ASSERT_NO_THROW(rapor = diger_ders_programi_cozumle(pdf));
+        EXPECT_EQ(rapor, "✅ Diğer Ders Programı Başarıyla Çözümlendi!\n\nEski programlar temizlendi ve " +
+                             std::to_string(siniflar.size()) + " sınıfın programı sisteme işlendi.\n• İşlenen Ders: " +
+                             std::to_string(dersler.size()) + "\n• İşlenen Öğretmen: " +
+                             std::to_string(ogretmenler.size()) + "\n" +
+                             (mudur.empty() ? "" : "• Tespit Edilen Okul Müdürü: " + mudur + "\n"));
+        EXPECT_EQ(satirlar("SELECT ders_adi FROM dersler"), std::vector<std::string>(dersler.begin(), dersler.end()));
+        EXPECT_EQ(satirlar("SELECT s.sinif_adi, d.ders_adi FROM sinif_dersleri sd JOIN siniflar s ON s.id = sd.sinif_id "
+                           "JOIN dersler d ON d.id = sd.ders_id"),
+                  std::vector<std::string>(bag.begin(), bag.end()));
+        EXPECT_EQ(satirlar("SELECT adi_soyadi FROM ogretmenler"),
+                  std::vector<std::string>(tum_ogretmenler.begin(), tum_ogretmenler.end()));
+        EXPECT_EQ(satirlar("SELECT o.adi_soyadi, p.gun, p.ders_saati, p.sinif_adi FROM ogretmen_program p "
+                           "JOIN ogretmenler o ON o.id = p.ogretmen_id"),
+                  program);
+        if (!mudur.empty())
+            EXPECT_EQ(satirlar("SELECT adi_soyadi FROM ogretmenler WHERE unvan = 'Okul Müdürü'"),
+                      std::vector<std::string>{mudur});
     }
 }
