@@ -5,8 +5,13 @@
 
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "veritabani/kayit_merkezi/turkce_metin.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <regex>
 
 using cizelge::HucreSigdirici;
 using cizelge::KisaltmaListesi;
@@ -181,4 +186,70 @@ TEST(Kisaltma, HelveticaHarfCevirisi) {
     EXPECT_EQ(s.kisalt_ders("Türk Dili ve Edebiyatı", 1, 2), "TDE");
     EXPECT_EQ(s.kisalt_ders("Biyoloji", 1, 2), "BIY");
     EXPECT_EQ(s.kullanilan_kisaltmalar, (KisaltmaListesi{{"TDE", "Türk Dili ve Edebiyatı"}, {"BİY", "Biyoloji"}}));
+}
+
+// Rastgele adlar, sütun genişlikleri ve seviye sayıları: kısaltılmış her ad
+// PDF yazıcısının kendi satır kaydırmasıyla hücrenin iç genişliğine (sütunlar
+// - 3 + 3 dolgu) en çok iki satırda sığar; küçültme ancak izin verilen
+// boyutlarda (0,5 adımla, tabanın altına inmeden) olur; hiçbir ad boş
+// basılmaz; basılan her kısaltma lejantta tam adıyla yer alır.
+TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
+    const PdfFontlari f = get_pdf_fonts();
+    const std::vector<std::string> kelimeler = {
+        "Matematik", "Türk",   "Dili",      "ve",      "Edebiyatı", "Çağdaş", "Işık",  "İleri",     "Öğrenme",
+        "Şiir",      "Ğ",      "Ar-Ge",     "(Proje)", "Kur'an-ı",  "T.C.",   "2",     "Fizik-1",   "Bilgi&İletişim",
+        "Ölçme",     "Değerlendirme", "Uygulamaları", "Atölyesi", "ıı", "A/B", "Astronomi", "Felsefe"};
+    const std::vector<std::string> ayraclar = {" ", " ", " ", "  ", "\t", "\u00A0"};
+    const std::vector<std::string> onekler = {"", "", "", "SEÇMELİ ", "Seç. ", "SEC.", "Seçmeli "};
+    std::mt19937 rng(20260115);
+    auto sec = [&](const auto& v) { return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)]; };
+
+    for (int deneme = 0; deneme < 3000; ++deneme) {
+        const int seviye = std::uniform_int_distribution<int>(1, 5)(rng);
+        const double font_size = seviye > 3 ? 6.0 : 8.0;
+        const double sutun = std::uniform_real_distribution<double>(14, 160)(rng);
+        auto s = sigdirici(sutun - 8, seviye, font_size);
+        std::string ad = sec(onekler);
+        const int n = std::uniform_int_distribution<int>(1, 4)(rng);
+        for (int i = 0; i < n; ++i) ad += (i ? sec(ayraclar) : "") + sec(kelimeler);
+        const std::string cikti = s.kisalt_ders(ad, 1, 2);
+        SCOPED_TRACE("ad='" + ad + "' sütun=" + std::to_string(sutun) + " seviye=" + std::to_string(seviye) +
+                     " çıktı='" + cikti + "'");
+
+        // Küçültme: yalnız üç ve daha çok seviyede, izin verilen boyutlarda.
+        double boyut = font_size;
+        std::smatch m;
+        const bool isaretli = std::regex_match(cikti, m, std::regex("<font name=\"[^\"]+\" size=\"([0-9.]+)\">(.*)</font>"));
+        if (isaretli) {
+            boyut = std::stod(m[1].str());
+            EXPECT_GE(seviye, 3);
+            EXPECT_LT(boyut, font_size);
+            EXPECT_DOUBLE_EQ(std::fmod(font_size - boyut, 0.5), 0.0);
+            EXPECT_GE(boyut, seviye == 3 ? std::max(font_size - 1.5, 6.0) : 3.0);
+        }
+        const std::string basilan = isaretli ? m[2].str() : cikti;
+        EXPECT_FALSE(basilan.empty());
+
+        // Basılan metin ya adın kendisi, ya "S. " kısa biçimi, ya da lejantta tam adıyla duran kısaltma.
+        pdf::Paragraf p(basilan, {.font = f.font_name, .boyut = boyut, .satir_araligi = boyut + 2});
+        const std::string duz = p.duz_metin();
+        auto tek_bosluk = [](const std::string& m) { return std::regex_replace(m, std::regex("[ \t]+"), " "); };
+        bool lejantta = false, secmeli_lejantta = false;
+        for (const auto& [k, t] : s.kullanilan_kisaltmalar) {
+            lejantta |= tek_bosluk(k) == duz && t == kirp(ad);
+            secmeli_lejantta |= k == "S." && t == "Seçmeli";
+        }
+        const bool kisa_bicim = !lejantta && duz.starts_with("S. ");
+        EXPECT_TRUE(duz == std::regex_replace(kirp(ad), std::regex("[ \t]+"), " ") || kisa_bicim || lejantta);
+        if (kisa_bicim) EXPECT_TRUE(secmeli_lejantta);
+
+        // Yazıcı adı iki satıra kaydırır ve hiçbir satır hücreden taşmaz; taşmaya
+        // yalnız taban boyutunda bile sığmayan kısaltma izinlidir.
+        p.sar(sutun - 6, 1e6);
+        const bool tabanda_kisaltma = lejantta && boyut == (seviye >= 4 ? 3.0 : seviye == 3 ? 6.5 : font_size);
+        if (!tabanda_kisaltma) {
+            EXPECT_LE(p.satir_sayisi(), 2);
+            EXPECT_LE(p.en_genis_satir(), sutun - 6 + 1e-6);
+        }
+    }
 }
