@@ -52,6 +52,9 @@ TEST(Kisaltma, KurulanKisaltmaVeKarsilastirma) {
              {"Çağdaş  ılık  2 dünya", "ÇI2D"},   // sıradan büyük harf: ı -> I
              {"Öğ", "Öğ."},
              {"  Yaşam Becerileri  ", "YB"},
+             // Hiçbir kelime baş harf vermez: boş kısaltma yerine adın kendisi.
+             {"Seç. Fizik-1", "Seç. Fizik-1"},
+             {"Ar-Ge (Proje)", "Ar-Ge (Proje)"},
          })
         EXPECT_EQ(cizelge::kisaltma_kur(d.ad), d.kisa) << d.ad;
 
@@ -75,6 +78,11 @@ TEST(Kisaltma, IkiSeviyedeKucultmeYok) {
     EXPECT_EQ(s.kisalt_ders("Kimya", 1, 2), "Kimya");
     // İki kelime iki satıra sığar.
     EXPECT_EQ(s.kisalt_ders("Türk Dili", 1, 2), "Türk Dili");
+    // Bölünmez boşlukta yazıcı satır kırmaz: ad tek kelime gibi ölçülür, sığmaz, kısaltılır.
+    ASSERT_GT(pdf::metin_genisligi("Çağdaş\u00A0Felsefe", s.font_name, 8.0), 40 + 6);
+    EXPECT_EQ(s.kisalt_ders("Çağdaş Felsefe", 1, 2), "Çağdaş Felsefe");
+    EXPECT_EQ(s.kisalt_ders("Çağdaş\u00A0Felsefe", 1, 2), "ÇF");
+    s.kullanilan_kisaltmalar.clear();
     // Katalog kısaltması (tr_upper araması), kurulan kısaltma, katalog yürüyüşü.
     EXPECT_EQ(s.kisalt_ders("Din Kültürü ve Ahlak Bilgisi", 1, 2), "DİN");
     EXPECT_EQ(s.kisalt_ders("Proje Hazırlama Atölyesi", 1, 2), "PHA");
@@ -236,17 +244,19 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
         auto tek_bosluk = [](const std::string& m) { return std::regex_replace(m, std::regex("[ \t]+"), " "); };
         bool lejantta = false, secmeli_lejantta = false;
         for (const auto& [k, t] : s.kullanilan_kisaltmalar) {
-            lejantta |= tek_bosluk(k) == duz && t == kirp(ad);
+            lejantta |= tek_bosluk(f.tr_temizle(k)) == duz && t == kirp(ad);
             secmeli_lejantta |= k == "S." && t == "Seçmeli";
         }
         const bool kisa_bicim = !lejantta && duz.starts_with("S. ");
-        EXPECT_TRUE(duz == std::regex_replace(kirp(ad), std::regex("[ \t]+"), " ") || kisa_bicim || lejantta);
+        EXPECT_TRUE(duz == tek_bosluk(f.tr_temizle(kirp(ad))) || kisa_bicim || lejantta);
         if (kisa_bicim) EXPECT_TRUE(secmeli_lejantta);
 
         // Yazıcı adı iki satıra kaydırır ve hiçbir satır hücreden taşmaz; taşmaya
-        // yalnız taban boyutunda bile sığmayan kısaltma izinlidir.
+        // yalnız taban boyutunda bile sığmayan kısaltma (kurulamadıysa adın kendisi) izinlidir.
         p.sar(sutun - 6, 1e6);
-        const bool tabanda_kisaltma = lejantta && boyut == (seviye >= 4 ? 3.0 : seviye == 3 ? 6.5 : font_size);
+        const bool kisaltilamaz = cizelge::kisaltma_kur(kirp(ad)) == kirp(ad);
+        const bool tabanda_kisaltma =
+            (lejantta || kisaltilamaz) && boyut == (seviye >= 4 ? 3.0 : seviye == 3 ? 6.5 : font_size);
         if (!tabanda_kisaltma) {
             EXPECT_LE(p.satir_sayisi(), 2);
             EXPECT_LE(p.en_genis_satir(), sutun - 6 + 1e-6);
