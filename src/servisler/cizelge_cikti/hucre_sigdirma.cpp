@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <numeric>
 #include <optional>
 
@@ -72,10 +72,12 @@ std::string bastan_at(std::string_view s, std::size_t n) {
     return kirp(utf8(n >= u.size() ? std::u32string() : u.substr(n)));
 }
 
+// Boyut, noktadan sonra bir basamakla ("6.5"); sistemin yerel ayarından
+// bağımsız (snprintf tr_TR'de "6,5" yazardı).
 std::string boyut_yazisi(double boyut) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.1f", boyut);
-    return b;
+    const auto [son, hata] = std::to_chars(b, b + sizeof b, boyut, std::chars_format::fixed, 1);
+    return hata == std::errc() ? std::string(b, son) : std::string();
 }
 
 std::string temiz(std::string_view t) {

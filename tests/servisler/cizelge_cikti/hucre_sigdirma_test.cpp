@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <random>
 #include <regex>
@@ -32,6 +34,15 @@ HucreSigdirici sigdirici(double max_w, int seviye_sayisi, double font_size) {
     s.seviye_sayisi = seviye_sayisi;
     s.tr_temizle = f.tr_temizle;
     return s;
+}
+
+// Hücre paragrafının stili: düz yüz, verilen boyut, satır aralığı boyut + 2.
+pdf::ParagrafStili hucre_stili(const std::string& font, double boyut) {
+    pdf::ParagrafStili st;
+    st.font = font;
+    st.boyut = boyut;
+    st.satir_araligi = boyut + 2;
+    return st;
 }
 
 std::string font_isareti(const std::string& font, const char* boyut, const std::string& metin) {
@@ -229,7 +240,8 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
         std::smatch m;
         const bool isaretli = std::regex_match(cikti, m, std::regex("<font name=\"[^\"]+\" size=\"([0-9.]+)\">(.*)</font>"));
         if (isaretli) {
-            boyut = std::stod(m[1].str());
+            const std::string b = m[1].str();
+            std::from_chars(b.data(), b.data() + b.size(), boyut);
             EXPECT_GE(seviye, 3);
             EXPECT_LT(boyut, font_size);
             EXPECT_DOUBLE_EQ(std::fmod(font_size - boyut, 0.5), 0.0);
@@ -239,7 +251,7 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
         EXPECT_FALSE(basilan.empty());
 
         // Basılan metin ya adın kendisi, ya "S. " kısa biçimi, ya da lejantta tam adıyla duran kısaltma.
-        pdf::Paragraf p(basilan, {.font = f.font_name, .boyut = boyut, .satir_araligi = boyut + 2});
+        pdf::Paragraf p(basilan, hucre_stili(f.font_name, boyut));
         const std::string duz = p.duz_metin();
         auto tek_bosluk = [](const std::string& m) { return std::regex_replace(m, std::regex("[ \t]+"), " "); };
         bool lejantta = false, secmeli_lejantta = false;
@@ -249,7 +261,9 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
         }
         const bool kisa_bicim = !lejantta && duz.starts_with("S. ");
         EXPECT_TRUE(duz == tek_bosluk(f.tr_temizle(kirp(ad))) || kisa_bicim || lejantta);
-        if (kisa_bicim) EXPECT_TRUE(secmeli_lejantta);
+        if (kisa_bicim) {
+            EXPECT_TRUE(secmeli_lejantta);
+        }
 
         // Yazıcı adı iki satıra kaydırır ve hiçbir satır hücreden taşmaz; taşmaya
         // yalnız taban boyutunda bile sığmayan kısaltma (kurulamadıysa adın kendisi) izinlidir.
@@ -262,4 +276,28 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
             EXPECT_LE(p.en_genis_satir(), sutun - 6 + 1e-6);
         }
     }
+}
+
+// Ondalık ayırıcısı virgül olan yerel ayarda (okulun tr_TR sistemi) da font
+// işaretindeki boyut noktalıdır ve yazıcı onu aynı boyutta okur. Böyle bir
+// yerel ayar kurulu değilse denenemez.
+TEST(Kisaltma, BoyutYerelAyardanBagimsiz) {
+    const std::string eski = std::setlocale(LC_NUMERIC, nullptr);
+    const char* virgullu = nullptr;
+    for (const char* ad : {"tr_TR.UTF-8", "tr_TR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_NUMERIC, ad)) {
+            virgullu = ad;
+            break;
+        }
+    if (!virgullu) GTEST_SKIP() << "virgüllü yerel ayar kurulu değil";
+
+    const std::string font = get_pdf_fonts().font_name;
+    const double w = g1("Astronomi", font);
+    const std::string cikti = sigdirici(w * 6.6, 3, 8.0).kisalt_ders("Astronomi", 1, 2);
+    pdf::Paragraf p(cikti, hucre_stili(font, 8.0));
+    p.sar(1000, 1000);
+    const double genislik = p.en_genis_satir();
+    std::setlocale(LC_NUMERIC, eski.c_str());
+    EXPECT_EQ(cikti, font_isareti(font, "6.5", "Astronomi")) << virgullu;
+    EXPECT_NEAR(genislik, w * 6.5, 1e-6) << virgullu;
 }
