@@ -375,6 +375,7 @@ TEST_F(CizelgeCikti, RastgeleTakvimlerdeHerSinavYerinde) {
     const std::vector<std::string> harfler = {"ç", "ğ", "ı", "ö", "ş", "ü", "a", "e", "k", "m", "r", "t"};
     const std::vector<std::string> buyukler = {"Ç", "Ğ", "İ", "Ö", "Ş", "Ü", "I", "B", "D"};
     const std::vector<std::string> tum_seviyeler = {"9", "10", "11", "12", "HZ"};
+    const std::regex tarih_parcasi("[0-9.]+");
 
     for (int deneme = 0; deneme < 8; ++deneme) {
         // Okul: her seviyede 1-8 sınıf, bazen bir seviyede 20'den çok.
@@ -416,7 +417,7 @@ TEST_F(CizelgeCikti, RastgeleTakvimlerdeHerSinavYerinde) {
                 sinavlar[ad] = {o, {s.begin(), s.end()}};
                 olaylar.push_back(grup(s, ad));
             }
-            char tarih[16];
+            char tarih[32];
             std::snprintf(tarih, sizeof tarih, "%02d.%02d.2026", o % 28 + 1, o / 28 + 1);
             takvim.push_back(oturum(tarih, std::to_string(o % 8 + 1) + ". Ders", olaylar));
         }
@@ -481,7 +482,7 @@ TEST_F(CizelgeCikti, RastgeleTakvimlerdeHerSinavYerinde) {
             for (const auto& k : kutular) {
                 // Tarih hücresi (tarih, "N. Ders") ve başlık satırı dışarıda.
                 if (k.yer.top() <= tarih_kutusu.bottom() || k.metin == "Ders" ||
-                    std::regex_match(k.metin, std::regex("[0-9.]+")))
+                    std::regex_match(k.metin, tarih_parcasi))
                     continue;
                 const int o = satir_bul(k.yer.center().y());
                 if (o < 0) continue;   // lejant, imza

@@ -223,6 +223,9 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
     std::mt19937 rng(20260115);
     auto sec = [&](const auto& v) { return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)]; };
 
+    const std::regex isaret("<font name=\"[^\"]+\" size=\"([0-9.]+)\">(.*)</font>"), bosluklar("[ \t]+");
+    auto tek_bosluk = [&](const std::string& m) { return std::regex_replace(m, bosluklar, " "); };
+
     for (int deneme = 0; deneme < 3000; ++deneme) {
         const int seviye = std::uniform_int_distribution<int>(1, 5)(rng);
         const double font_size = seviye > 3 ? 6.0 : 8.0;
@@ -238,7 +241,7 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
         // Küçültme: yalnız üç ve daha çok seviyede, izin verilen boyutlarda.
         double boyut = font_size;
         std::smatch m;
-        const bool isaretli = std::regex_match(cikti, m, std::regex("<font name=\"[^\"]+\" size=\"([0-9.]+)\">(.*)</font>"));
+        const bool isaretli = std::regex_match(cikti, m, isaret);
         if (isaretli) {
             const std::string b = m[1].str();
             std::from_chars(b.data(), b.data() + b.size(), boyut);
@@ -253,7 +256,6 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
         // Basılan metin ya adın kendisi, ya "S. " kısa biçimi, ya da lejantta tam adıyla duran kısaltma.
         pdf::Paragraf p(basilan, hucre_stili(f.font_name, boyut));
         const std::string duz = p.duz_metin();
-        auto tek_bosluk = [](const std::string& m) { return std::regex_replace(m, std::regex("[ \t]+"), " "); };
         bool lejantta = false, secmeli_lejantta = false;
         for (const auto& [k, t] : s.kullanilan_kisaltmalar) {
             lejantta |= tek_bosluk(f.tr_temizle(k)) == duz && t == kirp(ad);
