@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <cmath>
 #include <cstdlib>
@@ -220,9 +221,14 @@ void Paragraf::Ic::coz(const ParagrafStili& stil) {
                         if (f != e->oznitelik.end() && !f->second.empty()) d.font = f->second;
                         auto b = e->oznitelik.find("size");
                         if (b != e->oznitelik.end()) {
-                            char* bitis = nullptr;
-                            const double v = std::strtod(b->second.c_str(), &bitis);
-                            if (bitis == b->second.c_str() || v <= 0)
+                            // Ondalık ayırıcı her zaman nokta: strtod sistemin yerel
+                            // ayarını izler (tr_TR'de "6.5" 6 okunurdu).
+                            const std::string& yazi = b->second;
+                            const char* bas = yazi.c_str();
+                            while (*bas == ' ' || *bas == '\t') ++bas;
+                            double v = 0;
+                            const auto [bitis, hata] = std::from_chars(bas, yazi.c_str() + yazi.size(), v);
+                            if (hata != std::errc() || bitis == bas || !(v > 0))
                                 throw PdfDuzenHatasi("Geçersiz yazı boyutu: " + b->second);
                             d.boyut = v;
                         }

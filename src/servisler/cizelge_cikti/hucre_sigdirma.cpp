@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <numeric>
 #include <optional>
 
@@ -30,12 +30,18 @@ std::string utf8(const std::u32string& s) {
 
 bool bosluk_mu(char32_t c) { return QChar::isSpace(c); }
 
-// Unicode boşluk dizilerinden kelimelere böler (boş parça üretmez).
-std::vector<std::u32string> kelimeler(std::string_view metin) {
+// PDF yazıcısının paragrafta satır kırdığı boşluklar. Bölünmez boşluk (ve
+// öteki Unicode boşlukları) kelimeyi bölmez: sığma denemesi o kelimeyi
+// yazıcının ölçtüğü gibi bütün ölçmelidir, yoksa "sığar" denen ad hücreden taşar.
+bool satir_kirilir_mi(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
+
+// Boşluk dizilerinden kelimelere böler (boş parça üretmez); `ayirici`
+// verilmezse her Unicode boşluğu ayırır.
+std::vector<std::u32string> kelimeler(std::string_view metin, bool (*ayirici)(char32_t) = bosluk_mu) {
     std::vector<std::u32string> sonuc;
     std::u32string kelime;
     for (char32_t c : kod_noktalari(metin)) {
-        if (bosluk_mu(c)) {
+        if (ayirici(c)) {
             if (!kelime.empty()) sonuc.push_back(std::move(kelime));
             kelime.clear();
         } else {
@@ -66,10 +72,12 @@ std::string bastan_at(std::string_view s, std::size_t n) {
     return kirp(utf8(n >= u.size() ? std::u32string() : u.substr(n)));
 }
 
+// Boyut, noktadan sonra bir basamakla ("6.5"); sistemin yerel ayarından
+// bağımsız (snprintf tr_TR'de "6,5" yazardı).
 std::string boyut_yazisi(double boyut) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.1f", boyut);
-    return b;
+    const auto [son, hata] = std::to_chars(b, b + sizeof b, boyut, std::chars_format::fixed, 1);
+    return hata == std::errc() ? std::string(b, son) : std::string();
 }
 
 std::string temiz(std::string_view t) {
@@ -105,6 +113,10 @@ std::string kisaltma_kur(std::string_view orijinal_isim) {
             const bool harf_rakam = std::all_of(k.begin(), k.end(), [](char32_t c) { return QChar::isLetterOrNumber(c); });
             if (harf_rakam) kisa += sade_upper(utf8(k.substr(0, 1)));
         }
+        // Hiçbir kelime baş harf vermezse ("Seç. Fizik-1") boş kısaltma
+        // hücredeki sınavı yok ederdi: kısaltma kurulamaz, ad kendisi kalır
+        // (lejanta girmez, taban boyutuna dek küçültülür).
+        if (kisa.empty()) return std::string(orijinal_isim);
         return kisa;
     }
     return utf8(kod_noktalari(orijinal_isim).substr(0, 4)) + ".";
@@ -113,7 +125,7 @@ std::string kisaltma_kur(std::string_view orijinal_isim) {
 bool HucreSigdirici::sigiyor_mu(const std::string& metin_test, double boyut, double max_w) const {
     std::string duz = metin_test;
     hepsini_degistir(duz, BR, " ");
-    const auto parcalar = kelimeler(duz);
+    const auto parcalar = kelimeler(duz, satir_kirilir_mi);
     if (parcalar.empty()) return true;
     int satirlar = 1;
     double current_w = 0;

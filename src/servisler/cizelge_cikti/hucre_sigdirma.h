@@ -20,7 +20,7 @@ bool guvenli_kiyasla(std::string_view a, std::string_view b);
 
 // Katalogda bulunamayan ad için kurulan kısaltma: iki ya da daha çok
 // kelimede harf/rakamdan oluşan kelimelerin büyük baş harfleri, tek kelimede
-// ilk dört karakter + ".".
+// ilk dört karakter + ".". Hiçbir kelime baş harf vermezse adın kendisi.
 std::string kisaltma_kur(std::string_view orijinal_isim);
 
 struct HucreSigdirici {

@@ -5,6 +5,7 @@
 #include "servisler/cizelge_cikti/cizelge_cikti.h"
 
 #include "ortak/test_yardimci.h"
+#include "servisler/cizelge_cikti/cizelge_duzeni.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -17,7 +18,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <regex>
+#include <set>
 #include <sys/file.h>
 #include <tuple>
 #include <unistd.h>
@@ -356,5 +360,159 @@ TEST_F(CizelgeCikti, YazmaHatalariNedenleriyle) {
     } catch (const pdf::PdfYazmaHatasi& h) {
         EXPECT_EQ(h.tur(), pdf::YazmaHatasiTuru::DIGER);
         EXPECT_NE(std::string(h.what()).find("klasör bulunamadı"), std::string::npos) << h.what();
+    }
+}
+
+// Rastgele okullar ve takvimler (seviyeler, 20'yi aşan seviye, sayfa aşan
+// oturum sayısı, seviyeler arası ortak sınavlar, renkli / düz): her sınav her
+// sayfa grubunda bitişik aynı seviye sınıflarının her koşusu için tam bir kez,
+// kendi oturumunun satırında ve kendi sınıflarının sütununda basılır; sınavsız
+// sınıflar "-" alır; Türkçe harfler olduğu gibi kalır. Ders adları dört harflik
+// tek kelimedir: sığmazsa "ad." kısaltmasına düşer, yine tanınır.
+TEST_F(CizelgeCikti, RastgeleTakvimlerdeHerSinavYerinde) {
+    std::mt19937 rng(7341);
+    auto zar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const std::vector<std::string> harfler = {"ç", "ğ", "ı", "ö", "ş", "ü", "a", "e", "k", "m", "r", "t"};
+    const std::vector<std::string> buyukler = {"Ç", "Ğ", "İ", "Ö", "Ş", "Ü", "I", "B", "D"};
+    const std::vector<std::string> tum_seviyeler = {"9", "10", "11", "12", "HZ"};
+    const std::regex tarih_parcasi("[0-9.]+");
+
+    for (int deneme = 0; deneme < 8; ++deneme) {
+        // Okul: her seviyede 1-8 sınıf, bazen bir seviyede 20'den çok.
+        std::vector<std::string> okul;
+        const int buyuk_seviye = zar(0, 2) == 0 ? zar(0, 4) : -1;
+        for (int sv = 0; sv < 5; ++sv) {
+            const int adet = sv == buyuk_seviye ? zar(21, 26) : zar(0, 8);
+            for (int i = 0; i < adet; ++i) okul.push_back(tum_seviyeler[sv] + "-" + char('A' + i));
+        }
+        std::shuffle(okul.begin(), okul.end(), rng);
+        std::vector<std::string> secilen;
+        for (const auto& sv : tum_seviyeler)
+            if (zar(0, 1)) secilen.push_back(sv);
+        std::vector<std::string> basilan;
+        for (const auto& s : okul)
+            if (std::find(secilen.begin(), secilen.end(), s.substr(0, s.find('-'))) != secilen.end())
+                basilan.push_back(s);
+        if (basilan.empty()) continue;
+
+        // Takvim: her oturumda sınıflar en çok bir sınava girer; her sınavın adı tek.
+        std::set<std::string> adlar;
+        std::map<std::string, std::pair<int, std::set<std::string>>> sinavlar;   // ad -> (oturum, sınıflar)
+        std::vector<TakvimOturumu> takvim;
+        const int oturum_sayisi = zar(0, 45);
+        for (int o = 0; o < oturum_sayisi; ++o) {
+            std::vector<std::string> bos = okul;
+            std::shuffle(bos.begin(), bos.end(), rng);
+            std::vector<SinavGrubu> olaylar;
+            while (!bos.empty() && zar(0, 3)) {
+                std::string ad;
+                do {
+                    ad = buyukler[std::size_t(zar(0, 8))];
+                    for (int i = 0; i < 3; ++i) ad += harfler[std::size_t(zar(0, 11))];
+                } while (!adlar.insert(ad).second);
+                const int n = std::min<int>(int(bos.size()), zar(0, 3) ? zar(1, 3) : zar(4, 12));
+                std::vector<std::string> s(bos.end() - n, bos.end());
+                bos.resize(bos.size() - std::size_t(n));
+                std::sort(s.begin(), s.end());   // sınıf sırası hücre birleşimini etkilemez
+                sinavlar[ad] = {o, {s.begin(), s.end()}};
+                olaylar.push_back(grup(s, ad));
+            }
+            char tarih[32];
+            std::snprintf(tarih, sizeof tarih, "%02d.%02d.2026", o % 28 + 1, o / 28 + 1);
+            takvim.push_back(oturum(tarih, std::to_string(o % 8 + 1) + ". Ders", olaylar));
+        }
+
+        const std::string yol = cizelge_cikti_uretici(takvim, okul, PROGRAM, secilen, zar(0, 1));
+        inceleme::Pdf pdf(oku(yol));
+        ASSERT_TRUE(pdf.gecerli());
+
+        // Her sayfa: başlık satırındaki sınıflar (x), oturum satırları (tarih
+        // kutusunun y'si), ders hücreleri.
+        std::map<int, int> oturum_gorunme;
+        std::map<std::string, int> sinav_gorunme;
+        std::map<std::string, int> sinif_sayfa_sayisi;
+        for (int sf = 0; sf < pdf.sayfa_sayisi(); ++sf) {
+            SCOPED_TRACE("deneme " + std::to_string(deneme) + " sayfa " + std::to_string(sf));
+            const auto kutular = pdf.kutular(sf);
+            const QRectF tarih_kutusu = pdf.kutu(sf, "Tarih");
+            if (tarih_kutusu.isEmpty()) continue;   // yalnız lejant / imza sayfası
+            std::vector<std::pair<double, std::string>> sutunlar;
+            std::map<double, int> satirlar;   // satır ortası y -> oturum
+            for (const auto& k : kutular) {
+                if (std::abs(k.yer.center().y() - tarih_kutusu.center().y()) < 1 &&
+                    std::find(basilan.begin(), basilan.end(), k.metin) != basilan.end()) {
+                    sutunlar.push_back({k.yer.center().x(), k.metin});
+                    ++sinif_sayfa_sayisi[k.metin];
+                }
+                int gun = 0, ay = 0;
+                if (std::sscanf(k.metin.c_str(), "%2d.%2d.2026", &gun, &ay) == 2 && k.yer.left() < tarih_kutusu.right()) {
+                    const int o = (ay - 1) * 28 + gun - 1;
+                    satirlar[k.yer.bottom()] = o;
+                    ++oturum_gorunme[o];
+                }
+            }
+            ASSERT_FALSE(sutunlar.empty());
+            std::sort(sutunlar.begin(), sutunlar.end());
+            auto satir_bul = [&](double y) {
+                int en_yakin = -1;
+                double fark = 1e9;
+                for (const auto& [sy, o] : satirlar)
+                    if (std::abs(sy - y) < fark) fark = std::abs(sy - y), en_yakin = o;
+                return fark < 6 ? en_yakin : -1;
+            };
+            // Beklenen: bu sayfadaki sütun sırasıyla her oturumun koşuları.
+            std::map<int, std::vector<std::tuple<std::string, double, double>>> beklenen;   // oturum -> (metin, x1, x2)
+            for (const auto& [y, o] : satirlar) {
+                std::size_t i = 0;
+                while (i < sutunlar.size()) {
+                    std::string ad = "-";
+                    for (const auto& [a, sv] : sinavlar)
+                        if (sv.first == o && sv.second.count(sutunlar[i].second)) ad = a;
+                    const std::string seviye = sutunlar[i].second.substr(0, sutunlar[i].second.find('-'));
+                    std::size_t j = i;
+                    while (ad != "-" && j + 1 < sutunlar.size() && sinavlar[ad].second.count(sutunlar[j + 1].second) &&
+                           sutunlar[j + 1].second.substr(0, sutunlar[j + 1].second.find('-')) == seviye)
+                        ++j;
+                    beklenen[o].push_back({ad, sutunlar[i].first, sutunlar[j].first});
+                    i = j + 1;
+                }
+            }
+            // Basılan: tarih sütununun sağındaki her kelime bir hücredir.
+            std::map<int, std::vector<std::tuple<std::string, double, double>>> bulunan;
+            for (const auto& k : kutular) {
+                // Tarih hücresi (tarih, "N. Ders") ve başlık satırı dışarıda.
+                if (k.yer.top() <= tarih_kutusu.bottom() || k.metin == "Ders" ||
+                    std::regex_match(k.metin, tarih_parcasi))
+                    continue;
+                const int o = satir_bul(k.yer.center().y());
+                if (o < 0) continue;   // lejant, imza
+                std::string m = k.metin;
+                if (m != "-" && m.ends_with(".")) m.pop_back();
+                bulunan[o].push_back({m, k.yer.center().x(), k.yer.center().x()});
+                if (m != "-") ++sinav_gorunme[m];
+            }
+            for (auto& [o, hucreler] : beklenen) {
+                SCOPED_TRACE("oturum " + std::to_string(o));
+                auto& b = bulunan[o];
+                std::sort(b.begin(), b.end(), [](const auto& x, const auto& y) { return std::get<1>(x) < std::get<1>(y); });
+                ASSERT_EQ(b.size(), hucreler.size());
+                for (std::size_t i = 0; i < b.size(); ++i) {
+                    const auto& [ad, x1, x2] = hucreler[i];
+                    EXPECT_EQ(std::get<0>(b[i]), ad) << i;
+                    const double x = std::get<1>(b[i]);
+                    if (x1 == x2) EXPECT_NEAR(x, x1, 2.0) << ad;
+                    else EXPECT_TRUE(x > x1 && x < x2) << ad;
+                }
+            }
+        }
+        // Her oturum her sayfa grubunda bir kez; her sınıf en az bir sayfada; her sınav basıldı.
+        const auto gruplar = cizelge::sayfa_gruplari(basilan);
+        for (int o = 0; o < oturum_sayisi; ++o) EXPECT_EQ(oturum_gorunme[o], int(gruplar.size())) << deneme << " " << o;
+        for (const auto& s : basilan) EXPECT_GE(sinif_sayfa_sayisi[s], 1) << s;
+        for (const auto& [ad, sv] : sinavlar) {
+            bool var = false;
+            for (const auto& s : sv.second) var |= std::find(basilan.begin(), basilan.end(), s) != basilan.end();
+            EXPECT_EQ(sinav_gorunme[ad] > 0, var) << ad;
+        }
     }
 }

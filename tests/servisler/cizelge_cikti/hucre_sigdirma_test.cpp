@@ -5,8 +5,15 @@
 
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "veritabani/kayit_merkezi/turkce_metin.h"
 
 #include <gtest/gtest.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <random>
+#include <regex>
 
 using cizelge::HucreSigdirici;
 using cizelge::KisaltmaListesi;
@@ -29,6 +36,15 @@ HucreSigdirici sigdirici(double max_w, int seviye_sayisi, double font_size) {
     return s;
 }
 
+// Hücre paragrafının stili: düz yüz, verilen boyut, satır aralığı boyut + 2.
+pdf::ParagrafStili hucre_stili(const std::string& font, double boyut) {
+    pdf::ParagrafStili st;
+    st.font = font;
+    st.boyut = boyut;
+    st.satir_araligi = boyut + 2;
+    return st;
+}
+
 std::string font_isareti(const std::string& font, const char* boyut, const std::string& metin) {
     return "<font name=\"" + font + "\" size=\"" + boyut + "\">" + metin + "</font>";
 }
@@ -47,6 +63,9 @@ TEST(Kisaltma, KurulanKisaltmaVeKarsilastirma) {
              {"Çağdaş  ılık  2 dünya", "ÇI2D"},   // sıradan büyük harf: ı -> I
              {"Öğ", "Öğ."},
              {"  Yaşam Becerileri  ", "YB"},
+             // Hiçbir kelime baş harf vermez: boş kısaltma yerine adın kendisi.
+             {"Seç. Fizik-1", "Seç. Fizik-1"},
+             {"Ar-Ge (Proje)", "Ar-Ge (Proje)"},
          })
         EXPECT_EQ(cizelge::kisaltma_kur(d.ad), d.kisa) << d.ad;
 
@@ -70,6 +89,11 @@ TEST(Kisaltma, IkiSeviyedeKucultmeYok) {
     EXPECT_EQ(s.kisalt_ders("Kimya", 1, 2), "Kimya");
     // İki kelime iki satıra sığar.
     EXPECT_EQ(s.kisalt_ders("Türk Dili", 1, 2), "Türk Dili");
+    // Bölünmez boşlukta yazıcı satır kırmaz: ad tek kelime gibi ölçülür, sığmaz, kısaltılır.
+    ASSERT_GT(pdf::metin_genisligi("Çağdaş\u00A0Felsefe", s.font_name, 8.0), 40 + 6);
+    EXPECT_EQ(s.kisalt_ders("Çağdaş Felsefe", 1, 2), "Çağdaş Felsefe");
+    EXPECT_EQ(s.kisalt_ders("Çağdaş\u00A0Felsefe", 1, 2), "ÇF");
+    s.kullanilan_kisaltmalar.clear();
     // Katalog kısaltması (tr_upper araması), kurulan kısaltma, katalog yürüyüşü.
     EXPECT_EQ(s.kisalt_ders("Din Kültürü ve Ahlak Bilgisi", 1, 2), "DİN");
     EXPECT_EQ(s.kisalt_ders("Proje Hazırlama Atölyesi", 1, 2), "PHA");
@@ -181,4 +205,101 @@ TEST(Kisaltma, HelveticaHarfCevirisi) {
     EXPECT_EQ(s.kisalt_ders("Türk Dili ve Edebiyatı", 1, 2), "TDE");
     EXPECT_EQ(s.kisalt_ders("Biyoloji", 1, 2), "BIY");
     EXPECT_EQ(s.kullanilan_kisaltmalar, (KisaltmaListesi{{"TDE", "Türk Dili ve Edebiyatı"}, {"BİY", "Biyoloji"}}));
+}
+
+// Rastgele adlar, sütun genişlikleri ve seviye sayıları: kısaltılmış her ad
+// PDF yazıcısının kendi satır kaydırmasıyla hücrenin iç genişliğine (sütunlar
+// - 3 + 3 dolgu) en çok iki satırda sığar; küçültme ancak izin verilen
+// boyutlarda (0,5 adımla, tabanın altına inmeden) olur; hiçbir ad boş
+// basılmaz; basılan her kısaltma lejantta tam adıyla yer alır.
+TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
+    const PdfFontlari f = get_pdf_fonts();
+    const std::vector<std::string> kelimeler = {
+        "Matematik", "Türk",   "Dili",      "ve",      "Edebiyatı", "Çağdaş", "Işık",  "İleri",     "Öğrenme",
+        "Şiir",      "Ğ",      "Ar-Ge",     "(Proje)", "Kur'an-ı",  "T.C.",   "2",     "Fizik-1",   "Bilgi&İletişim",
+        "Ölçme",     "Değerlendirme", "Uygulamaları", "Atölyesi", "ıı", "A/B", "Astronomi", "Felsefe"};
+    const std::vector<std::string> ayraclar = {" ", " ", " ", "  ", "\t", "\u00A0"};
+    const std::vector<std::string> onekler = {"", "", "", "SEÇMELİ ", "Seç. ", "SEC.", "Seçmeli "};
+    std::mt19937 rng(20260115);
+    auto sec = [&](const auto& v) { return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)]; };
+
+    const std::regex isaret("<font name=\"[^\"]+\" size=\"([0-9.]+)\">(.*)</font>"), bosluklar("[ \t]+");
+    auto tek_bosluk = [&](const std::string& m) { return std::regex_replace(m, bosluklar, " "); };
+
+    for (int deneme = 0; deneme < 3000; ++deneme) {
+        const int seviye = std::uniform_int_distribution<int>(1, 5)(rng);
+        const double font_size = seviye > 3 ? 6.0 : 8.0;
+        const double sutun = std::uniform_real_distribution<double>(14, 160)(rng);
+        auto s = sigdirici(sutun - 8, seviye, font_size);
+        std::string ad = sec(onekler);
+        const int n = std::uniform_int_distribution<int>(1, 4)(rng);
+        for (int i = 0; i < n; ++i) ad += (i ? sec(ayraclar) : "") + sec(kelimeler);
+        const std::string cikti = s.kisalt_ders(ad, 1, 2);
+        SCOPED_TRACE("ad='" + ad + "' sütun=" + std::to_string(sutun) + " seviye=" + std::to_string(seviye) +
+                     " çıktı='" + cikti + "'");
+
+        // Küçültme: yalnız üç ve daha çok seviyede, izin verilen boyutlarda.
+        double boyut = font_size;
+        std::smatch m;
+        const bool isaretli = std::regex_match(cikti, m, isaret);
+        if (isaretli) {
+            const std::string b = m[1].str();
+            std::from_chars(b.data(), b.data() + b.size(), boyut);
+            EXPECT_GE(seviye, 3);
+            EXPECT_LT(boyut, font_size);
+            EXPECT_DOUBLE_EQ(std::fmod(font_size - boyut, 0.5), 0.0);
+            EXPECT_GE(boyut, seviye == 3 ? std::max(font_size - 1.5, 6.0) : 3.0);
+        }
+        const std::string basilan = isaretli ? m[2].str() : cikti;
+        EXPECT_FALSE(basilan.empty());
+
+        // Basılan metin ya adın kendisi, ya "S. " kısa biçimi, ya da lejantta tam adıyla duran kısaltma.
+        pdf::Paragraf p(basilan, hucre_stili(f.font_name, boyut));
+        const std::string duz = p.duz_metin();
+        bool lejantta = false, secmeli_lejantta = false;
+        for (const auto& [k, t] : s.kullanilan_kisaltmalar) {
+            lejantta |= tek_bosluk(f.tr_temizle(k)) == duz && t == kirp(ad);
+            secmeli_lejantta |= k == "S." && t == "Seçmeli";
+        }
+        const bool kisa_bicim = !lejantta && duz.starts_with("S. ");
+        EXPECT_TRUE(duz == tek_bosluk(f.tr_temizle(kirp(ad))) || kisa_bicim || lejantta);
+        if (kisa_bicim) {
+            EXPECT_TRUE(secmeli_lejantta);
+        }
+
+        // Yazıcı adı iki satıra kaydırır ve hiçbir satır hücreden taşmaz; taşmaya
+        // yalnız taban boyutunda bile sığmayan kısaltma (kurulamadıysa adın kendisi) izinlidir.
+        p.sar(sutun - 6, 1e6);
+        const bool kisaltilamaz = cizelge::kisaltma_kur(kirp(ad)) == kirp(ad);
+        const bool tabanda_kisaltma =
+            (lejantta || kisaltilamaz) && boyut == (seviye >= 4 ? 3.0 : seviye == 3 ? 6.5 : font_size);
+        if (!tabanda_kisaltma) {
+            EXPECT_LE(p.satir_sayisi(), 2);
+            EXPECT_LE(p.en_genis_satir(), sutun - 6 + 1e-6);
+        }
+    }
+}
+
+// Ondalık ayırıcısı virgül olan yerel ayarda (okulun tr_TR sistemi) da font
+// işaretindeki boyut noktalıdır ve yazıcı onu aynı boyutta okur. Böyle bir
+// yerel ayar kurulu değilse denenemez.
+TEST(Kisaltma, BoyutYerelAyardanBagimsiz) {
+    const std::string eski = std::setlocale(LC_NUMERIC, nullptr);
+    const char* virgullu = nullptr;
+    for (const char* ad : {"tr_TR.UTF-8", "tr_TR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_NUMERIC, ad)) {
+            virgullu = ad;
+            break;
+        }
+    if (!virgullu) GTEST_SKIP() << "virgüllü yerel ayar kurulu değil";
+
+    const std::string font = get_pdf_fonts().font_name;
+    const double w = g1("Astronomi", font);
+    const std::string cikti = sigdirici(w * 6.6, 3, 8.0).kisalt_ders("Astronomi", 1, 2);
+    pdf::Paragraf p(cikti, hucre_stili(font, 8.0));
+    p.sar(1000, 1000);
+    const double genislik = p.en_genis_satir();
+    std::setlocale(LC_NUMERIC, eski.c_str());
+    EXPECT_EQ(cikti, font_isareti(font, "6.5", "Astronomi")) << virgullu;
+    EXPECT_NEAR(genislik, w * 6.5, 1e-6) << virgullu;
 }
