@@ -12,7 +12,7 @@ PAKETLER=(
   fonts-croscore fonts-dejavu-core fonts-symbola fonts-material-design-icons-iconfont fonts-noto-color-emoji
   qt6-translations-l10n
   xvfb x11-utils xdotool imagemagick poppler-utils
-  xdg-utils
+  xdg-utils locales
   python3 python3-cryptography python3-xlwt python3-xlrd
   openssl ca-certificates
 )

@@ -22,6 +22,7 @@
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -496,6 +497,11 @@ int programi_calistir(int argc, char** argv) {
     }
 
     QApplication uygulama(argc, argv);
+    // QApplication sistemin yerel ayarını C kütüphanesine de uygular; tr_TR'de
+    // ondalık ayırıcı virgüldür. Sayı metinleri (saklanan kutular, PDF
+    // işaretleri) her makinede noktalı kalsın: sayı biçimi C'ye döner (ekranda
+    // gösterilen sayılar QLocale ile biçimlenir, bundan etkilenmez).
+    std::setlocale(LC_NUMERIC, "C");
     kit::qt_turkcesini_yukle();
     adim_bitti(acilis::Adim::UygulamaKuruldu);
 

@@ -6,13 +6,59 @@
 #include <QThread>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace test {
+
+namespace {
+
+// tr_TR.UTF-8'i süreç başına bir kez geçici bir klasöre derler; klasör ya da boş.
+const std::string& derlenmis_yerel_ayar_klasoru() {
+    static const std::string klasor = [] {
+        const char* localedef = "/usr/bin/localedef";
+        if (::access(localedef, X_OK) != 0 || !std::filesystem::exists("/usr/share/i18n/locales/tr_TR"))
+            return std::string();
+        std::string sablon = (std::filesystem::temp_directory_path() / "tovalin_yerel_XXXXXX").string();
+        if (!mkdtemp(sablon.data())) return std::string();
+        const std::string hedef = sablon + "/tr_TR.UTF-8";
+        std::string a0 = "localedef", a1 = "-i", a2 = "tr_TR", a3 = "-f", a4 = "UTF-8";
+        std::string a5 = hedef;
+        char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, localedef, nullptr, nullptr, argv, environ) != 0) return std::string();
+        int durum = 0;
+        ::waitpid(pid, &durum, 0);
+        // localedef uyarıyla da (çıkış kodu 1) kullanılabilir bir yerel ayar yazar.
+        if (!std::filesystem::exists(hedef + "/LC_NUMERIC")) return std::string();
+        return sablon;
+    }();
+    return klasor;
+}
+
+}  // namespace
+
+VirgulluYerelAyar::VirgulluYerelAyar() {
+    eski_ = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* ad : {"tr_TR.UTF-8", "tr_TR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_NUMERIC, ad)) {
+            ad_ = ad;
+            return;
+        }
+    const std::string& klasor = derlenmis_yerel_ayar_klasoru();
+    if (klasor.empty()) return;
+    setenv("LOCPATH", klasor.c_str(), 1);
+    if (std::setlocale(LC_NUMERIC, "tr_TR.UTF-8")) ad_ = "tr_TR.UTF-8";
+    unsetenv("LOCPATH");
+}
+
+VirgulluYerelAyar::~VirgulluYerelAyar() { std::setlocale(LC_NUMERIC, eski_.c_str()); }
 
 GeciciEv::GeciciEv() {
     const char* h = std::getenv("HOME");

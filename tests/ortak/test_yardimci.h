@@ -22,6 +22,23 @@ private:
     std::string eski_home_;
 };
 
+// Ondalık ayırıcısı virgül olan bir yerel ayarı LC_NUMERIC'e kurar (okulların
+// tr_TR sistemleri gibi; QApplication sistemin yerel ayarını uygular): kuruluysa
+// tr_TR ya da de_DE, değilse tr_TR localedef ile geçici bir klasöre derlenir.
+// Nesne yok olunca önceki ayar geri gelir. Kurulamadıysa ad() boştur.
+class VirgulluYerelAyar {
+public:
+    VirgulluYerelAyar();
+    ~VirgulluYerelAyar();
+    VirgulluYerelAyar(const VirgulluYerelAyar&) = delete;
+    VirgulluYerelAyar& operator=(const VirgulluYerelAyar&) = delete;
+    const std::string& ad() const { return ad_; }
+
+private:
+    std::string ad_;
+    std::string eski_;
+};
+
 std::string dosya_oku(const std::filesystem::path& yol);
 void dosya_yaz(const std::filesystem::path& yol, const std::string& icerik);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <fcntl.h>
 #include <mutex>
@@ -26,13 +27,19 @@ bool yalniz_rakam(const std::string& s) {
 }
 
 std::string sayi_yaz(double d) {
-    // Python'un float yazılışına yakın: en kısa gidiş-dönüş biçimi.
+    // Python'un float yazılışına yakın: en kısa gidiş-dönüş biçimi. to_chars /
+    // from_chars "%.*g" / strtod ile aynıdır ama sistemin yerel ayarına bakmaz
+    // (tr_TR'de ondalık ayırıcı virgüldür; kutu metni JSON olarak saklanır).
     char tampon[64];
+    size_t uzunluk = 0;
     for (int basamak = 1; basamak <= 17; ++basamak) {
-        std::snprintf(tampon, sizeof tampon, "%.*g", basamak, d);
-        if (std::strtod(tampon, nullptr) == d) break;
+        const auto r = std::to_chars(tampon, tampon + sizeof tampon, d, std::chars_format::general, basamak);
+        uzunluk = static_cast<size_t>(r.ptr - tampon);
+        double geri = 0;
+        std::from_chars(tampon, tampon + uzunluk, geri);
+        if (geri == d) break;
     }
-    std::string s = tampon;
+    std::string s(tampon, uzunluk);
     if (s.find_first_of(".e") == std::string::npos && s.find("inf") == std::string::npos && s.find("nan") == std::string::npos)
         s += ".0";
     return s;

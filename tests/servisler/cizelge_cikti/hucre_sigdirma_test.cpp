@@ -3,6 +3,7 @@
 // kısa biçimi ve kısaltmalar listesi.
 #include "servisler/cizelge_cikti/hucre_sigdirma.h"
 
+#include "ortak/test_yardimci.h"
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <regex>
 
@@ -282,16 +284,11 @@ TEST(Kisaltma, RastgeleAdlarYaziciyaSigar) {
 
 // Ondalık ayırıcısı virgül olan yerel ayarda (okulun tr_TR sistemi) da font
 // işaretindeki boyut noktalıdır ve yazıcı onu aynı boyutta okur. Böyle bir
-// yerel ayar kurulu değilse denenemez.
+// yerel ayar kurulamazsa denenemez.
 TEST(Kisaltma, BoyutYerelAyardanBagimsiz) {
-    const std::string eski = std::setlocale(LC_NUMERIC, nullptr);
-    const char* virgullu = nullptr;
-    for (const char* ad : {"tr_TR.UTF-8", "tr_TR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
-        if (std::setlocale(LC_NUMERIC, ad)) {
-            virgullu = ad;
-            break;
-        }
-    if (!virgullu) GTEST_SKIP() << "virgüllü yerel ayar kurulu değil";
+    std::optional<test::VirgulluYerelAyar> virgul(std::in_place);
+    const std::string virgullu = virgul->ad();
+    if (virgullu.empty()) GTEST_SKIP() << "virgüllü yerel ayar kurulamadı";
 
     const std::string font = get_pdf_fonts().font_name;
     const double w = g1("Astronomi", font);
@@ -299,7 +296,7 @@ TEST(Kisaltma, BoyutYerelAyardanBagimsiz) {
     pdf::Paragraf p(cikti, hucre_stili(font, 8.0));
     p.sar(1000, 1000);
     const double genislik = p.en_genis_satir();
-    std::setlocale(LC_NUMERIC, eski.c_str());
+    virgul.reset();
     EXPECT_EQ(cikti, font_isareti(font, "6.5", "Astronomi")) << virgullu;
     EXPECT_NEAR(genislik, w * 6.5, 1e-6) << virgullu;
 }

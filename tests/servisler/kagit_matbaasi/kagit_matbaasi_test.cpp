@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -454,4 +455,20 @@ TEST(KagitKurallari, SiralarOlculerKisaltmalar) {
     EXPECT_DOUBLE_EQ(kutu->y0, 0.25);
     EXPECT_EQ(kutu_yaz({0.1, 0.25, 0.5, 0.75}), R"({"x0": 0.1, "y0": 0.25, "x1": 0.5, "y1": 0.75})");
     EXPECT_FALSE(kutu_oku(""));
+}
+
+// Kutu metni (saklanan JSON) ondalık ayırıcısı virgül olan yerel ayarda da
+// noktalıdır ve geri okunur (eskiden tr_TR'de "0,25.0" yazılıyordu).
+TEST(KagitKurallari, KutuMetniYerelAyardanBagimsiz) {
+    const test::VirgulluYerelAyar virgul;
+    if (virgul.ad().empty()) GTEST_SKIP() << "virgüllü yerel ayar kurulamadı";
+    char ornek[16];
+    std::snprintf(ornek, sizeof ornek, "%.2f", 0.25);
+    ASSERT_STREQ(ornek, "0,25") << virgul.ad();   // yerel ayar gerçekten virgüllü
+    const std::string metin = kutu_yaz({0.1, 0.25, 1.0, 1e-7});
+    EXPECT_EQ(metin, R"({"x0": 0.1, "y0": 0.25, "x1": 1.0, "y1": 1e-07})");
+    const auto kutu = kutu_oku(metin);
+    ASSERT_TRUE(kutu);
+    EXPECT_DOUBLE_EQ(kutu->y0, 0.25);
+    EXPECT_DOUBLE_EQ(kutu->y1, 1e-7);
 }
