@@ -19,27 +19,36 @@ namespace test {
 
 namespace {
 
-// tr_TR.UTF-8'i süreç başına bir kez geçici bir klasöre derler; klasör ya da boş.
-const std::string& derlenmis_yerel_ayar_klasoru() {
-    static const std::string klasor = [] {
+// tr_TR.UTF-8'i süreç başına bir kez geçici bir klasöre derler (süreç
+// bitince silinir); klasör ya da boş.
+struct DerlenmisYerelAyar {
+    std::string klasor;
+    DerlenmisYerelAyar() {
         const char* localedef = "/usr/bin/localedef";
-        if (::access(localedef, X_OK) != 0 || !std::filesystem::exists("/usr/share/i18n/locales/tr_TR"))
-            return std::string();
+        if (::access(localedef, X_OK) != 0 || !std::filesystem::exists("/usr/share/i18n/locales/tr_TR")) return;
         std::string sablon = (std::filesystem::temp_directory_path() / "tovalin_yerel_XXXXXX").string();
-        if (!mkdtemp(sablon.data())) return std::string();
+        if (!mkdtemp(sablon.data())) return;
+        klasor = sablon;
         const std::string hedef = sablon + "/tr_TR.UTF-8";
-        std::string a0 = "localedef", a1 = "-i", a2 = "tr_TR", a3 = "-f", a4 = "UTF-8";
-        std::string a5 = hedef;
+        std::string a0 = "localedef", a1 = "-i", a2 = "tr_TR", a3 = "-f", a4 = "UTF-8", a5 = hedef;
         char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
         pid_t pid = 0;
-        if (posix_spawn(&pid, localedef, nullptr, nullptr, argv, environ) != 0) return std::string();
         int durum = 0;
-        ::waitpid(pid, &durum, 0);
+        if (posix_spawn(&pid, localedef, nullptr, nullptr, argv, environ) == 0) ::waitpid(pid, &durum, 0);
         // localedef uyarıyla da (çıkış kodu 1) kullanılabilir bir yerel ayar yazar.
-        if (!std::filesystem::exists(hedef + "/LC_NUMERIC")) return std::string();
-        return sablon;
-    }();
-    return klasor;
+        if (!std::filesystem::exists(hedef + "/LC_NUMERIC")) sil();
+    }
+    ~DerlenmisYerelAyar() { sil(); }
+    void sil() {
+        std::error_code ec;
+        if (!klasor.empty()) std::filesystem::remove_all(klasor, ec);
+        klasor.clear();
+    }
+};
+
+const std::string& derlenmis_yerel_ayar_klasoru() {
+    static DerlenmisYerelAyar d;
+    return d.klasor;
 }
 
 }  // namespace
