@@ -619,29 +619,11 @@ TEST_F(EokulCozumle, RastgeleProgramlarGeriOkunur) {
         }
         if (dersler.empty() || ogretmenler.empty()) continue;   // okunacak program yok
         ogrenciler_ekle({siniflar.begin(), siniflar.end()});
-        std::sort(program.begin(), program.end());
-        std::set<std::string> tum_ogretmenler = ogretmenler;
-        if (!p.mudur.empty()) tum_ogretmenler.insert(p.mudur);
 
         std::string rapor;
         ASSERT_NO_THROW(rapor = eokul_ders_programi_cozumle(pdf));
-        EXPECT_EQ(rapor, "✅ İşlem Başarıyla Tamamlandı!\n\nEski programlar temizlendi ve " +
-                             std::to_string(siniflar.size()) + " sınıfın programı sisteme işlendi.\n• İşlenen Ders: " +
-                             std::to_string(dersler.size()) + "\n• İşlenen Öğretmen: " +
-                             std::to_string(ogretmenler.size()) + "\n" +
-                             (p.mudur.empty() ? "" : "• Tespit Edilen Okul Müdürü: " + p.mudur + "\n"));
-        EXPECT_EQ(satirlar("SELECT ders_adi FROM dersler"), std::vector<std::string>(dersler.begin(), dersler.end()));
-        EXPECT_EQ(satirlar("SELECT s.sinif_adi, d.ders_adi FROM sinif_dersleri sd JOIN siniflar s ON s.id = sd.sinif_id "
-                           "JOIN dersler d ON d.id = sd.ders_id"),
-                  std::vector<std::string>(bag.begin(), bag.end()));
-        EXPECT_EQ(satirlar("SELECT adi_soyadi FROM ogretmenler"),
-                  std::vector<std::string>(tum_ogretmenler.begin(), tum_ogretmenler.end()));
-        EXPECT_EQ(satirlar("SELECT o.adi_soyadi, p.gun, p.ders_saati, p.sinif_adi FROM ogretmen_program p "
-                           "JOIN ogretmenler o ON o.id = p.ogretmen_id"),
-                  program);
-        if (!p.mudur.empty())
-            EXPECT_EQ(satirlar("SELECT adi_soyadi FROM ogretmenler WHERE unvan = 'Okul Müdürü'"),
-                      std::vector<std::string>{p.mudur});
+        program_fiksturu::kaydi_denetle({siniflar, dersler, bag, ogretmenler, program, p.mudur},
+                                        "✅ İşlem Başarıyla Tamamlandı!", rapor, satirlar);
         EXPECT_EQ(satirlar("SELECT sinif_adi FROM siniflar"), std::vector<std::string>(siniflar.begin(), siniflar.end()));
     }
 }
