@@ -2,8 +2,6 @@
 // Hücre metnindeki "\n" hücrede alt alta basılan satırlardır.
 #pragma once
 
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -37,17 +35,5 @@ void lejantli_program_yaz(const std::string& yol, const std::vector<LejantSayfas
 // Hazır örnekler.
 EokulSayfasi ornek_eokul_sayfasi(const std::string& sinif_basligi);   // ör. "9. SINIF / A ŞUBESİ"
 LejantSayfasi ornek_lejant_sayfasi(const std::string& sinif_satiri);  // ör. "Sınıf : 9 / A"
-
-// Okunan programın veritabanındaki kaydı beklenenle aynı mı (gtest
-// beklentileri): rapor (ilk satırı `rapor_basligi`), dersler, sınıf-ders
-// bağları, öğretmenler (müdür dahil), öğretmen programı ve müdür unvanı.
-// `satirlar`: sorgunun her satırı, sütunları "|" ile birleşik.
-struct BeklenenProgram {
-    std::set<std::string> siniflar, dersler, bag, ogretmenler;
-    std::vector<std::string> program;   // "öğretmen|GÜN|saat|sınıf"
-    std::string mudur;
-};
-void kaydi_denetle(const BeklenenProgram& b, const std::string& rapor_basligi, const std::string& rapor,
-                   const std::function<std::vector<std::string>(const std::string&)>& satirlar);
 
 }  // namespace program_fiksturu

@@ -6,6 +6,7 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
+#include "servisler/ders_plani_okuyucu/program_kaydi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <gtest/gtest.h>
