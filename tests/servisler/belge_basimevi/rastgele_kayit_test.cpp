@@ -21,11 +21,7 @@ using namespace rastgele_dagitim;
 
 namespace {
 
-QByteArray oku(const std::string& yol) {
-    QFile f(QString::fromStdString(yol));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+QByteArray oku(const std::string& yol) { return QByteArray::fromStdString(test::dosya_oku(yol)); }
 
 std::string sonek_oncesi(const std::string& s, const std::string& sonek) {
     if (s.size() < sonek.size() || s.compare(s.size() - sonek.size(), sonek.size(), sonek) != 0) return "\x01";

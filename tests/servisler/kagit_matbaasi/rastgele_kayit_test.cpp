@@ -22,11 +22,7 @@ using namespace rastgele_dagitim;
 
 namespace {
 
-QByteArray oku(const std::string& yol) {
-    QFile f(QString::fromStdString(yol));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+QByteArray oku(const std::string& yol) { return QByteArray::fromStdString(test::dosya_oku(yol)); }
 
 // Sayfa metni tek satırda; bölünmez boşluklar olağan boşluk.
 std::string duz_metin(const std::vector<Satir>& satir) {

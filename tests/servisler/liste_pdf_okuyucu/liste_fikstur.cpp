@@ -74,4 +74,14 @@ void kayitlari_yaz(const std::vector<Kayit>& kayitlar) {
     db.onayla();
 }
 
+std::string guncelleme_raporu(int eklenen, int degisen, int silinen, bool ana) {
+    std::string r = "✅ Öğrenci Listeleri Başarıyla Güncellendi!\n\n• Okula Nakil Gelen (Eklenen): " +
+                    std::to_string(eklenen) + " Öğrenci\n• Sınıfı Değişen: " + std::to_string(degisen) +
+                    " Öğrenci\n• Okuldan Ayrılan (Silinen): " + std::to_string(silinen) +
+                    " Öğrenci\n\nNot: Tüm öğrencilerin özel oturma durumları ve bireysel sınav atamaları aynen "
+                    "korunmuştur.";
+    if (ana) r += "\n\n⚠️ Ana Sınıfı tespit edildi, öğrencileri sisteme yüklenmedi.";
+    return r;
+}
+
 }  // namespace liste_test

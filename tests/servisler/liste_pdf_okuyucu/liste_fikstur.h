@@ -32,4 +32,7 @@ struct Kayit {
 };
 void kayitlari_yaz(const std::vector<Kayit>& kayitlar);
 
+// Numaraya göre güncellemenin başarı raporu (`ana`: ana sınıfı notu da).
+std::string guncelleme_raporu(int eklenen, int degisen, int silinen, bool ana = false);
+
 }  // namespace liste_test

@@ -14,16 +14,6 @@ using liste_test::OgrenciDurumu;
 
 namespace {
 
-std::string rapor(int eklenen, int degisen, int silinen, bool ana = false) {
-    std::string r = "✅ Öğrenci Listeleri Başarıyla Güncellendi!\n\n• Okula Nakil Gelen (Eklenen): " +
-                    std::to_string(eklenen) + " Öğrenci\n• Sınıfı Değişen: " + std::to_string(degisen) +
-                    " Öğrenci\n• Okuldan Ayrılan (Silinen): " + std::to_string(silinen) +
-                    " Öğrenci\n\nNot: Tüm öğrencilerin özel oturma durumları ve bireysel sınav atamaları aynen "
-                    "korunmuştur.";
-    if (ana) r += "\n\n⚠️ Ana Sınıfı tespit edildi, öğrencileri sisteme yüklenmedi.";
-    return r;
-}
-
 struct Guncelleme : ::testing::Test {
     test::GeciciEv ev;
     void SetUp() override {
@@ -71,7 +61,7 @@ TEST_F(Guncelleme, BosTabloyaHepsiEklenirSiniflarVeSalonlarKurulur) {
     const std::string yol = pdf({{"HAZIRLIK SINIFI / A SINIF LİSTESİ", "9.SINIF / A ŞUBESİ SINIF LİSTESİ",
                                   "1 101 Ali Veli Erkek", "2 102 Ayşe Kaya Kız"},
                                  {"10. SINIF / B ŞUBESİ SINIF LİSTESİ", "1 201 Can Er Erkek"}});
-    EXPECT_EQ(eokul_pdf_ogrenci_guncelle(yol), rapor(3, 0, 0));
+    EXPECT_EQ(eokul_pdf_ogrenci_guncelle(yol), liste_test::guncelleme_raporu(3, 0, 0));
     EXPECT_EQ(liste_test::siniflar(), (std::vector<std::string>{"10-B", "9-A", "HZ-A"}));
     const auto salon = liste_test::salonlar();
     EXPECT_EQ(salon.at("9-A"), "7x3");
@@ -109,7 +99,7 @@ TEST_F(Guncelleme, GuvenlikKilidiSiniri) {
         if (d.ad_degisen) s[1] = "1 101 Yeni Ad Erkek";
         const std::string yol = pdf({s});
         if (d.kabul) {
-            EXPECT_EQ(eokul_pdf_ogrenci_guncelle(yol), rapor(0, 0, d.kayitli - d.dosyada));
+            EXPECT_EQ(eokul_pdf_ogrenci_guncelle(yol), liste_test::guncelleme_raporu(0, 0, d.kayitli - d.dosyada));
             EXPECT_EQ(liste_test::say("ogrenciler"), d.dosyada);
             if (d.ad_degisen) EXPECT_EQ(liste_test::ogrenciler().at("101").adi_soyadi, "YENİ AD");
         } else {
@@ -139,7 +129,7 @@ TEST_F(Guncelleme, SinifDegisimiOzelDurumuKorurVeKilideSayilmaz) {
         pdf({{"9. SINIF / A ŞUBESİ SINIF LİSTESİ", "1 201 Can Er Erkek", "2 301 Yeni Gelen Kız",
               "10. SINIF / A ŞUBESİ SINIF LİSTESİ", "1 101 Ali Veli Erkek", "2 102 Ayşe Kaya Kız", "3 202 Ece Su Kız",
               "4 101 Başka Biri Erkek"}});
-    EXPECT_EQ(eokul_pdf_ogrenci_guncelle(yol), rapor(1, 4, 0));
+    EXPECT_EQ(eokul_pdf_ogrenci_guncelle(yol), liste_test::guncelleme_raporu(1, 4, 0));
     const auto o = liste_test::ogrenciler();
     EXPECT_EQ(o.at("101"), (OgrenciDurumu{"ALİ VELİ", "Erkek", "10-A", "Ön Sıra", "MATEMATİK"}));
     EXPECT_EQ(o.at("102").sinif, "10-A");
@@ -171,7 +161,7 @@ TEST_F(Guncelleme, AnaSinifiVeTaninmayanBasliklar) {
     liste_test::kayitlari_yaz(k);
     auto s = satirlar(1, 10);
     for (const char* e : {"ANA SINIFI / A ŞUBESİ SINIF LİSTESİ", "1 150 Minik Kuş Kız"}) s.push_back(e);
-    EXPECT_EQ(eokul_pdf_ogrenci_guncelle(pdf({s})), rapor(0, 0, 1, true));
+    EXPECT_EQ(eokul_pdf_ogrenci_guncelle(pdf({s})), liste_test::guncelleme_raporu(0, 0, 1, true));
     EXPECT_EQ(liste_test::ogrenciler().count("150"), 0u);
 
     // Hiçbir başlık tanınmıyor: kimse okunmaz, herkes ayrılmış sayılır.

@@ -376,16 +376,6 @@ VtHali simdiki_hal() {
     return h;
 }
 
-std::string rapor_metni(int eklenen, int degisen, int silinen, bool ana) {
-    std::string r = "✅ Öğrenci Listeleri Başarıyla Güncellendi!\n\n• Okula Nakil Gelen (Eklenen): " +
-                    std::to_string(eklenen) + " Öğrenci\n• Sınıfı Değişen: " + std::to_string(degisen) +
-                    " Öğrenci\n• Okuldan Ayrılan (Silinen): " + std::to_string(silinen) +
-                    " Öğrenci\n\nNot: Tüm öğrencilerin özel oturma durumları ve bireysel sınav atamaları aynen "
-                    "korunmuştur.";
-    if (ana) r += "\n\n⚠️ Ana Sınıfı tespit edildi, öğrencileri sisteme yüklenmedi.";
-    return r;
-}
-
 struct GuncellemeBeklenen {
     enum { Kabul, SinifReddi, KilitReddi } sonuc = Kabul;
     std::set<std::string> farkli_siniflar;
@@ -457,7 +447,7 @@ GuncellemeBeklenen guncelleme_beklenen(const VtHali& once, const std::vector<std
         b.sonuc = GuncellemeBeklenen::KilitReddi;
         return b;
     }
-    b.rapor = rapor_metni(eklenen, degisen, silinen, ana);
+    b.rapor = liste_test::guncelleme_raporu(eklenen, degisen, silinen, ana);
     return b;
 }
 
