@@ -2,7 +2,7 @@
 
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "ui/sinav_programi/takvim_modeli.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 

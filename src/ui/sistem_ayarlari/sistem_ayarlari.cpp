@@ -11,7 +11,7 @@
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "ui/yil_devri_penceresi/yil_devri_penceresi.h"
 #include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"

@@ -4,7 +4,7 @@
 #include "platform/masaustu/masaustu.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 #include "ui/sinav_programi/takvim_sepet_servisi.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "servisler/surum_denetcisi/surum_denetcisi.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "ui/sistem_ayarlari/sistem_ayarlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
