@@ -11,6 +11,7 @@
 #include "ui/ana_pano/ana_pano_ekrani.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QLineEdit>

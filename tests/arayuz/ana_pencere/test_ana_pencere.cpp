@@ -6,6 +6,7 @@
 #include "test_yardimci.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -4,6 +4,7 @@
 #include "test_yardimci.h"
 #include "ui/ana_pano/ana_pano_ekrani.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QCoreApplication>
 #include <QLabel>

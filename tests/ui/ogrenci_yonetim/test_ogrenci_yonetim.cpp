@@ -7,6 +7,7 @@
 #include "ortak/test_yardimci.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QComboBox>
 #include <QLabel>

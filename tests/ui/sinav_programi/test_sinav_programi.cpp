@@ -17,6 +17,7 @@
 #include "ui/sinav_programi/takvim_tuvali.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QCheckBox>
