@@ -26,6 +26,7 @@ void buton_eokul_tetikle(EkranBaglami& baglam) {
         yol = dosya_sec(baglam.ana_pencere);
     } catch (const std::exception& e) {
         std::cout << "Dosya seçilemedi: " << e.what() << std::endl;
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Dosya seçilemedi:\n") + QString::fromUtf8(e.what()));
         return;
     }
     if (yol.isEmpty()) return;

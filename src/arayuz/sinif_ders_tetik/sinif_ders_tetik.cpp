@@ -51,6 +51,7 @@ std::string programi_cozumle(const std::string& dosya_yolu) {
         // Dosyayı tanıdı ve reddetti (sınıf uyuşmazlığı): gerekçesi sonuçtur.
         throw;
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: e-Okul okuyucusunun hatası bildirilmez, ikinci okuyucu denenir.
         std::cout << "e-Okul ders programı okunamadı, diğer biçim deneniyor: " << e.what() << std::endl;
     }
     // 2. Lejantlı okuyucu: reddi ve hatası olduğu gibi sonuçtur.
@@ -72,6 +73,7 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
             return;
         }
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: sayım yapılamazsa içe aktarma yine de sürer.
         std::cout << "Öğrenci sayısı okunamadı: " << e.what() << std::endl;
     }
 
@@ -109,6 +111,7 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
                 bilgi_goster(QStringLiteral("Başarılı"), QString::fromStdString(rapor), QStringLiteral("left"));
                 panoyu_yenile(pano);
             } catch (const std::exception& e) {
+                // Bilerek yok sayılır: gösterilemeyen sonuç yeniden kutuyla gösterilemez.
                 std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
             }
         },
@@ -117,12 +120,14 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
                 pencereyi_kapat();
                 hata_goster(QStringLiteral("Hata"), QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
             } catch (const std::exception& e) {
+                // Bilerek yok sayılır: gösterilemeyen hata yeniden kutuyla gösterilemez.
                 std::cout << "Ders programı hatası gösterilemedi: " << e.what() << std::endl;
             }
             // Kartlar veritabanının o anki hâlini göstersin (hatada da).
             try {
                 panoyu_yenile(pano);
             } catch (const std::exception& e) {
+                // Bilerek yok sayılır: ekran kendi okuma hatasını kendisi gösterir.
                 std::cout << "Tanımlamalar ekranı yenilenemedi: " << e.what() << std::endl;
             }
         });
@@ -137,6 +142,8 @@ const bool kayit = kanca_kaydet("sinif_ders_tetikle", [](EkranBaglami& b) {
         sinif_ders_tetik::buton_sinif_ders_tetikle(b);
     } catch (const std::exception& e) {
         std::cout << "Ders programı içe aktarma başlatılamadı: " << e.what() << std::endl;
+        hata_goster(QStringLiteral("Hata"),
+                    QStringLiteral("Ders programı içe aktarma başlatılamadı:\n") + QString::fromUtf8(e.what()));
     }
 });
 

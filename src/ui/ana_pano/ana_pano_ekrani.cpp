@@ -221,6 +221,8 @@ void AnaPanoEkrani::kimlik_girdisi_bitti() {
         if (farkli) ayarlari_kaydet();
     } catch (const std::exception& e) {
         std::cout << "Ayarlar kaydedilemedi: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Ayarlar kaydedilemedi:\n") + QString::fromUtf8(e.what()), 3000);
     }
 }
 
@@ -230,7 +232,10 @@ void AnaPanoEkrani::verileri_yenile() {
         entry_ilce->setText(QString::fromStdString(ayar_getir("ilce_bilgisi", "")));
         entry_okul->setText(QString::fromStdString(ayar_getir("okul_adi", "")));
     } catch (const std::exception& e) {
+        // Boş alan "kayıtlı değer yok" sanılmasın.
         std::cout << "Ayarlar okunamadı: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Okul bilgileri okunamadı:\n") + QString::fromUtf8(e.what()), 3000);
     }
 }
 
@@ -256,6 +261,8 @@ void AnaPanoEkrani::kayitli_degerleri_yukle() {
         egitim_yilini_yukle();
     } catch (const std::exception& e) {
         std::cout << "Ayarlar okunamadı: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Eğitim yılı ve dönem okunamadı:\n") + QString::fromUtf8(e.what()), 3000);
     }
 }
 
@@ -316,6 +323,7 @@ void AnaPanoEkrani::sayfaya_git(const QString& fonksiyon_adi) {
         }
     } catch (const std::exception& e) {
         std::cout << "İşlem başlatılamadı: " << e.what() << std::endl;
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("İşlem başlatılamadı:\n") + QString::fromUtf8(e.what()));
     }
 }
 

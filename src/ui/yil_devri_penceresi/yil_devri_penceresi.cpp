@@ -153,6 +153,7 @@ AkilliToplevel* yil_devri_hazirligi_baslat(QWidget* parent_window, ProgramiBitir
             onayla(sifirla_win, entry_onay, programi_bitir);
         } catch (const std::exception& e) {
             std::cout << "Yeni dönem hazırlığı hatası: " << e.what() << std::endl;
+            hata_goster(QStringLiteral("Hata"), QStringLiteral("Yeni dönem hazırlığı yapılamadı:\n") + QString::fromUtf8(e.what()));
         }
     });
     QObject::connect(entry_onay, &QLineEdit::returnPressed, onay, &QPushButton::click);
