@@ -11,6 +11,7 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/program_kilidi.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QByteArray>

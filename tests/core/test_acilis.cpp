@@ -11,6 +11,7 @@
 #include "servisler/guvenlik/fernet.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/program_kilidi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QFile>
 #include <QJsonDocument>

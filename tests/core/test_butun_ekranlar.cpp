@@ -9,8 +9,9 @@
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/ana_pano/ana_pano_ekrani.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -33,6 +33,7 @@
 #include "ui/sinav_programi/sinav_programi_ekrani.h"
 #include "ui/sinav_programi/surukle_birak.h"
 #include "ui/yil_devri_penceresi/yil_devri_penceresi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -51,3 +51,7 @@ AnaPencereKancasi kanca_bul(const std::string& ad) {
     auto it = kancalar().find(ad);
     return it == kancalar().end() ? AnaPencereKancasi{} : it->second;
 }
+
+TanimlamaPanosu* tanimlama_panosu(const QPointer<QObject>& kayit) {
+    return dynamic_cast<TanimlamaPanosu*>(kayit.data());
+}

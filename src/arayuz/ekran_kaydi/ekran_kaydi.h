@@ -11,6 +11,8 @@
 
 #include "modeller/sinif_modelleri.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -18,6 +20,20 @@
 #include <vector>
 
 class QWidget;
+
+// Tanımlamalar ekranının içe aktarma tetiklerine sunduğu arayüz: tetik bir
+// içe aktarmadan sonra ekranı yalnız bununla tazeler; ekranın sınıfını,
+// alanlarını ya da işlevlerinin adlarını bilmez. Ekran kurulunca kendini
+// EkranBaglami::tanimlama_panosu'na kaydeder.
+class TanimlamaPanosu {
+public:
+    virtual ~TanimlamaPanosu() = default;
+    // Durum kartlarını veritabanından yeniden sayar.
+    virtual void kartlari_yenile() = 0;
+    // İl ve okul adı alanlarını kayıtlı ayarlardan yeniden doldurur (yazılıp
+    // kaydedilmemiş metin gider).
+    virtual void kimlik_alanlarini_yenile() = 0;
+};
 
 // Ana pencerenin ekranlara açtığı işlemler ve alanlar.
 struct EkranBaglami {
@@ -39,7 +55,13 @@ struct EkranBaglami {
     std::function<void(int)> programi_bitir;
     // İçerik çerçevesinin kenar boşluğu (tam ekran modu 0 ve 20 arasında değiştirir).
     std::function<void(int)> icerik_boslugu_ayarla;
+    // Son kurulan tanımlamalar ekranı (TanimlamaPanosu'nu uygulayan Qt nesnesi);
+    // ekran yıkılınca kendiliğinden boşalır.
+    QPointer<QObject> tanimlama_panosu;
 };
+
+// Kayıtlı tanımlamalar ekranı hâlâ varsa arayüzü; yoksa nullptr.
+TanimlamaPanosu* tanimlama_panosu(const QPointer<QObject>& kayit);
 
 using EkranUretici = std::function<QWidget*(QWidget* master, EkranBaglami& baglam)>;
 

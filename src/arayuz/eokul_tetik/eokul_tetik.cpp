@@ -1,17 +1,10 @@
 #include "arayuz/eokul_tetik/eokul_tetik.h"
 
-#include "arayuz/ana_pencere/tovalin_arayuz.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
-#include "servisler/liste_pdf_yenileyici/liste_pdf_yenileyici.h"
 #include "servisler/liste_tablo_okuyucu/liste_tablo_okuyucu.h"
-#include "servisler/liste_tablo_yenileyici/liste_tablo_yenileyici.h"
-#include "ui/ana_pano/ana_pano_ekrani.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
-
-#include <QLineEdit>
-#include <QPointer>
 
 #include <iostream>
 
@@ -25,13 +18,6 @@ QString dosya_sec(QWidget* ust) {
               QStringLiteral("Excel ve PDF (*.xlsx *.xls *.csv *.pdf);;Excel (*.xlsx *.xls *.csv);;PDF (*.pdf)"), {}});
 }
 
-AnaPanoEkrani* pano_bul(QWidget* ana_pencere) {
-    if (!ana_pencere) return nullptr;
-    if (auto* p = qobject_cast<TovalinArayuz*>(ana_pencere))
-        if (auto* pano = qobject_cast<AnaPanoEkrani*>(p->ana_pano_ekrani.data())) return pano;
-    return ana_pencere->findChild<AnaPanoEkrani*>();
-}
-
 }  // namespace
 
 void buton_eokul_tetikle(EkranBaglami& baglam) {
@@ -40,6 +26,7 @@ void buton_eokul_tetikle(EkranBaglami& baglam) {
         yol = dosya_sec(baglam.ana_pencere);
     } catch (const std::exception& e) {
         std::cout << "Dosya seçilemedi: " << e.what() << std::endl;
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Dosya seçilemedi:\n") + QString::fromUtf8(e.what()));
         return;
     }
     if (yol.isEmpty()) return;
@@ -55,13 +42,11 @@ void buton_eokul_tetikle(EkranBaglami& baglam) {
                             .arg(QString::fromStdString(s.ek_mesaj));
         if (!kurum.isEmpty() || !okul.isEmpty())
             mesaj += QStringLiteral("\n\nKurum: %1\nOkul Adı: %2").arg(kurum, okul);
-        QPointer<AnaPanoEkrani> pano = pano_bul(baglam.ana_pencere);
         bilgi_goster(QStringLiteral("Başarılı"), mesaj);
-        if (!pano) pano = pano_bul(baglam.ana_pencere);
-        if (pano) {
-            pano->durumu_analiz_et();
-            if (pano->entry_kurum) pano->entry_kurum->setText(QString::fromStdString(ayar_getir("kurum_bilgisi", "")));
-            if (pano->entry_okul) pano->entry_okul->setText(QString::fromStdString(ayar_getir("okul_adi", "")));
+        // Kutu kapandıktan sonra, tanımlamalar ekranı hâlâ varsa.
+        if (TanimlamaPanosu* pano = tanimlama_panosu(baglam.tanimlama_panosu)) {
+            pano->kartlari_yenile();
+            pano->kimlik_alanlarini_yenile();
         }
     } catch (const std::exception& e) {
         std::cout << "Öğrenci listesi içe aktarılamadı: " << e.what() << std::endl;
@@ -74,10 +59,5 @@ void buton_eokul_tetikle(EkranBaglami& baglam) {
 namespace {
 
 const bool kanca_kaydi = kanca_kaydet("eokul_tetikle", [](EkranBaglami& b) { eokul_tetik::buton_eokul_tetikle(b); });
-
-const bool guncelleyici_kaydi = [] {
-    ana_pano::ogrenci_guncelleyici_ayarla(eokul_pdf_ogrenci_guncelle, eokul_ogrenci_guncelle);
-    return true;
-}();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Öğrenci listesi içe aktarma tetiği: ana pencerenin "eokul_tetikle" kancası
-// (tanımlamalar ekranının "Öğrenci Yükle" butonu) ve tanımlamalar ekranının
-// öğrenci güncelleme okuyucuları bu kitaplık yüklenince kaydedilir.
+// (tanımlamalar ekranının "Öğrenci Yükle" butonu) bu kitaplık yüklenince
+// kaydedilir. Tanımlamalar ekranını yalnız onun sunduğu TanimlamaPanosu
+// arayüzüyle tazeler.
 #pragma once
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"

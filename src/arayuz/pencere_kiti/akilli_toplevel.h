@@ -10,7 +10,7 @@
 #pragma once
 
 #include "arayuz/pencere_kiti/baslik_cubugu.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <QDialog>
 

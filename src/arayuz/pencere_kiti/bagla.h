@@ -3,7 +3,7 @@
 // boyanır. Ana veri ekranlarının ortak sol paneli ve karşılama alanı da buradadır.
 #pragma once
 
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // uygulama adımı Linux'ta hiçbir şey yapmaz.
 #pragma once
 
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <QColor>
 #include <QtGlobal>

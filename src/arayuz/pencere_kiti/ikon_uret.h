@@ -8,7 +8,7 @@
 // çökme sebebi değildir.
 #pragma once
 
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <QColor>
 #include <QIcon>

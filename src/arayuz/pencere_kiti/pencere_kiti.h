@@ -13,4 +13,4 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/qt_turkcesi.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"

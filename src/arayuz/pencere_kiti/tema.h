@@ -6,7 +6,7 @@
 // renk çiftlerini izleyen widget'lara haber verir.
 #pragma once
 
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <QFont>
 #include <QLabel>

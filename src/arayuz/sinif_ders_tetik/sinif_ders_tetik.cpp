@@ -10,7 +10,6 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,10 +25,8 @@ const char* const EKSIK_OGRENCI =
     "Sınıf Listesi (Öğrenci) dosyasını sisteme yükleyiniz.";
 
 // Tanımlamalar ekranı hâlâ varsa durum kartlarını yeniler.
-void panoyu_yenile(QWidget* ana_pencere) {
-    if (!ana_pencere) return;
-    if (QWidget* pano = ana_pencere->findChild<QWidget*>(QStringLiteral("ekran_ana_pano")))
-        QMetaObject::invokeMethod(pano, "durumu_analiz_et", Qt::DirectConnection);
+void panoyu_yenile(const QPointer<QObject>& pano_kaydi) {
+    if (TanimlamaPanosu* pano = tanimlama_panosu(pano_kaydi)) pano->kartlari_yenile();
 }
 
 }  // namespace
@@ -54,6 +51,7 @@ std::string programi_cozumle(const std::string& dosya_yolu) {
         // Dosyayı tanıdı ve reddetti (sınıf uyuşmazlığı): gerekçesi sonuçtur.
         throw;
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: e-Okul okuyucusunun hatası bildirilmez, ikinci okuyucu denenir.
         std::cout << "e-Okul ders programı okunamadı, diğer biçim deneniyor: " << e.what() << std::endl;
     }
     // 2. Lejantlı okuyucu: reddi ve hatası olduğu gibi sonuçtur.
@@ -75,6 +73,7 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
             return;
         }
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: sayım yapılamazsa içe aktarma yine de sürer.
         std::cout << "Öğrenci sayısı okunamadı: " << e.what() << std::endl;
     }
 
@@ -93,7 +92,9 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
     ayarlar.boyut = QSize(380, 150);
     ayarlar.yazi_boyutu = 11;
     QPointer<kit::IlerlemePenceresi> pencere(kit::ilerleme_penceresi(ana, ayarlar));
-    QPointer<QWidget> ana_p(ana);
+    // Modal pencere açıkken ekran değişemez: sonuçta tazelenecek olan şimdiki
+    // tanımlamalar ekranıdır.
+    const QPointer<QObject> pano = baglam.tanimlama_panosu;
 
     // Pencere yok edilir; kutunun iç olay döngüsünde ertelenmiş silme beklemez.
     auto pencereyi_kapat = [pencere] {
@@ -104,26 +105,29 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
     const std::string dosya = yol.toStdString();
     arka_plan::arka_planda_calistir(
         [dosya] { return programi_cozumle(dosya); }, ana,
-        [pencereyi_kapat, ana_p](std::string rapor) {
+        [pencereyi_kapat, pano](std::string rapor) {
             try {
                 pencereyi_kapat();
                 bilgi_goster(QStringLiteral("Başarılı"), QString::fromStdString(rapor), QStringLiteral("left"));
-                panoyu_yenile(ana_p.data());
+                panoyu_yenile(pano);
             } catch (const std::exception& e) {
+                // Bilerek yok sayılır: gösterilemeyen sonuç yeniden kutuyla gösterilemez.
                 std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
             }
         },
-        [pencereyi_kapat, ana_p](const std::string& hata) {
+        [pencereyi_kapat, pano](const std::string& hata) {
             try {
                 pencereyi_kapat();
                 hata_goster(QStringLiteral("Hata"), QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
             } catch (const std::exception& e) {
+                // Bilerek yok sayılır: gösterilemeyen hata yeniden kutuyla gösterilemez.
                 std::cout << "Ders programı hatası gösterilemedi: " << e.what() << std::endl;
             }
             // Kartlar veritabanının o anki hâlini göstersin (hatada da).
             try {
-                panoyu_yenile(ana_p.data());
+                panoyu_yenile(pano);
             } catch (const std::exception& e) {
+                // Bilerek yok sayılır: ekran kendi okuma hatasını kendisi gösterir.
                 std::cout << "Tanımlamalar ekranı yenilenemedi: " << e.what() << std::endl;
             }
         });
@@ -138,6 +142,8 @@ const bool kayit = kanca_kaydet("sinif_ders_tetikle", [](EkranBaglami& b) {
         sinif_ders_tetik::buton_sinif_ders_tetikle(b);
     } catch (const std::exception& e) {
         std::cout << "Ders programı içe aktarma başlatılamadı: " << e.what() << std::endl;
+        hata_goster(QStringLiteral("Hata"),
+                    QStringLiteral("Ders programı içe aktarma başlatılamadı:\n") + QString::fromUtf8(e.what()));
     }
 });
 

@@ -2,6 +2,7 @@
 
 #include "platform/kaynak_yolu/kaynak_yolu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QDate>
 #include <QDir>

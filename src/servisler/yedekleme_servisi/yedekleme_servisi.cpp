@@ -4,6 +4,7 @@
 #include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,6 +3,7 @@
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/salon_kayitlari.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 #include "veritabani/sablon_kayitlari/sablon_kayitlari.h"
 

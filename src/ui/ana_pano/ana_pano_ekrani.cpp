@@ -5,8 +5,10 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
+#include "servisler/liste_pdf_yenileyici/liste_pdf_yenileyici.h"
+#include "servisler/liste_tablo_yenileyici/liste_tablo_yenileyici.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -31,18 +33,18 @@ namespace ana_pano {
 
 namespace {
 OgrenciGuncelleyici& pdf_guncelleyici() {
-    static OgrenciGuncelleyici g;
+    static OgrenciGuncelleyici g = eokul_pdf_ogrenci_guncelle;
     return g;
 }
 OgrenciGuncelleyici& tablo_guncelleyici() {
-    static OgrenciGuncelleyici g;
+    static OgrenciGuncelleyici g = eokul_ogrenci_guncelle;
     return g;
 }
 }  // namespace
 
 void ogrenci_guncelleyici_ayarla(OgrenciGuncelleyici pdf, OgrenciGuncelleyici tablo) {
-    pdf_guncelleyici() = std::move(pdf);
-    tablo_guncelleyici() = std::move(tablo);
+    pdf_guncelleyici() = pdf ? std::move(pdf) : OgrenciGuncelleyici(eokul_pdf_ogrenci_guncelle);
+    tablo_guncelleyici() = tablo ? std::move(tablo) : OgrenciGuncelleyici(eokul_ogrenci_guncelle);
 }
 
 void TekerlekliMenu::wheelEvent(QWheelEvent* olay) {
@@ -67,6 +69,8 @@ QString sayi(int n) { return QString::number(n); }
 }  // namespace
 
 AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(master), baglam_(baglam) {
+    // İçe aktarma tetikleri ekrana bu kayıtla ulaşır (TanimlamaPanosu).
+    if (baglam_) baglam_->tanimlama_panosu = this;
     const bool veritabani_hazir = !baglam_ || baglam_->veritabani_hazir;
     setObjectName(QStringLiteral("AnaPanoEkrani"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -217,6 +221,8 @@ void AnaPanoEkrani::kimlik_girdisi_bitti() {
         if (farkli) ayarlari_kaydet();
     } catch (const std::exception& e) {
         std::cout << "Ayarlar kaydedilemedi: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Ayarlar kaydedilemedi:\n") + QString::fromUtf8(e.what()), 3000);
     }
 }
 
@@ -226,8 +232,16 @@ void AnaPanoEkrani::verileri_yenile() {
         entry_ilce->setText(QString::fromStdString(ayar_getir("ilce_bilgisi", "")));
         entry_okul->setText(QString::fromStdString(ayar_getir("okul_adi", "")));
     } catch (const std::exception& e) {
+        // Boş alan "kayıtlı değer yok" sanılmasın.
         std::cout << "Ayarlar okunamadı: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Okul bilgileri okunamadı:\n") + QString::fromUtf8(e.what()), 3000);
     }
+}
+
+void AnaPanoEkrani::kimlik_alanlarini_yenile() {
+    if (entry_kurum) entry_kurum->setText(QString::fromStdString(ayar_getir("kurum_bilgisi", "")));
+    if (entry_okul) entry_okul->setText(QString::fromStdString(ayar_getir("okul_adi", "")));
 }
 
 void AnaPanoEkrani::egitim_yilini_yukle() {
@@ -247,6 +261,8 @@ void AnaPanoEkrani::kayitli_degerleri_yukle() {
         egitim_yilini_yukle();
     } catch (const std::exception& e) {
         std::cout << "Ayarlar okunamadı: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Eğitim yılı ve dönem okunamadı:\n") + QString::fromUtf8(e.what()), 3000);
     }
 }
 
@@ -307,6 +323,7 @@ void AnaPanoEkrani::sayfaya_git(const QString& fonksiyon_adi) {
         }
     } catch (const std::exception& e) {
         std::cout << "İşlem başlatılamadı: " << e.what() << std::endl;
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("İşlem başlatılamadı:\n") + QString::fromUtf8(e.what()));
     }
 }
 

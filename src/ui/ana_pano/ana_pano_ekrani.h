@@ -32,14 +32,15 @@ protected:
     void wheelEvent(QWheelEvent* olay) override;
 };
 
-// Öğrenci güncelleme okuyucusu (öğrenci listesi içe aktarma modülü kurar):
-// dosya yolunu alır, rapor metnini döner; hata fırlatabilir.
+// Öğrenci güncelleme okuyucusu: dosya yolunu alır, rapor metnini döner; hata
+// fırlatabilir. Varsayılanlar öğrenci listesi güncelleyicileridir (PDF ve
+// .xls); testler kendi okuyucularını koyar, boş verilen varsayılana döner.
 using OgrenciGuncelleyici = std::function<std::string(const std::string& dosya_yolu)>;
 void ogrenci_guncelleyici_ayarla(OgrenciGuncelleyici pdf, OgrenciGuncelleyici tablo);
 
 }  // namespace ana_pano
 
-class AnaPanoEkrani : public QFrame {
+class AnaPanoEkrani : public QFrame, public TanimlamaPanosu {
     Q_OBJECT
 public:
     struct Kart {
@@ -69,6 +70,10 @@ public:
     void kart_ayarla(const QString& key, bool is_ok, const QString& durum_metni, bool is_info = false);
     void unvan_ata(const QString& secim, const QString& unvan);
     void buton_ogrenci_guncelle_tetikle();
+
+    // İçe aktarma tetiklerine sunulan arayüz.
+    void kartlari_yenile() override { durumu_analiz_et(); }
+    void kimlik_alanlarini_yenile() override;
 
     QLineEdit* entry_kurum = nullptr;
     QLineEdit* entry_ilce = nullptr;

@@ -9,7 +9,7 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/yerlesim_cekirdegi/yerlesim_cekirdegi.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 

@@ -5,7 +5,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 #include "veritabani/ders_katalogu/ders_katalogu.h"
@@ -188,7 +188,8 @@ void DersYonetimEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, con
     kit::otomatik_uyari_goster(this, kit::uyari_varyantlari::DERS_YONETIM, baslik, mesaj, sure);
 }
 
-// Okunamayan liste boş görünmesin: konsola yazılır ve "Hata" bildirimi çıkar.
+// Başarısız okuma ya da işlem yalnız konsolda kalmasın: konsola yazılır ve
+// nedeniyle "Hata" bildirimi çıkar (okunamayan liste boş görünmesin).
 void DersYonetimEkrani::okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e) {
     konsola_yaz(islem, hata_metni(e));
     goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), baslik + QStringLiteral(":\n") + hata_metni(e));
@@ -217,7 +218,7 @@ void DersYonetimEkrani::arayuzu_kur() {
             butonu_vurgula(tum_dersler_btn_);
             genel_ayarlari_goster();
         } catch (const std::exception& e) {
-            konsola_yaz("genel görünüm açılamadı", hata_metni(e));
+            okuma_hatasi("genel görünüm açılamadı", QStringLiteral("Ders listesi açılamadı"), e);
         }
     });
     renkler::gorunum_degisince(tum_dersler_btn_, [this] { butonu_boya(tum_dersler_btn_); });
@@ -254,7 +255,7 @@ void DersYonetimEkrani::arayuzu_kur() {
         try {
             if (oge) oneri_sec(oge->text());
         } catch (const std::exception& e) {
-            konsola_yaz("öneri seçilemedi", hata_metni(e));
+            okuma_hatasi("öneri seçilemedi", QStringLiteral("Ders önerisi seçilemedi"), e);
         }
     });
 }
@@ -302,7 +303,7 @@ void DersYonetimEkrani::sinif_listesini_doldur() {
             try {
                 sinif_mufredatini_goster(id, ad, b);
             } catch (const std::exception& e) {
-                konsola_yaz("sınıf müfredatı açılamadı", hata_metni(e));
+                okuma_hatasi("sınıf müfredatı açılamadı", QStringLiteral("Sınıf müfredatı açılamadı"), e);
             }
         });
         renkler::gorunum_degisince(b, [this, b] { butonu_boya(b); });
@@ -468,7 +469,7 @@ bool DersYonetimEkrani::eventFilter(QObject* nesne, QEvent* olay) {
         if (ders_girisi_ && nesne == ders_girisi_ && giris_olayi(olay)) return true;
         if (ders_menusu_ && nesne == ders_menusu_ && ders_menusu_olayi(olay)) return true;
     } catch (const std::exception& e) {
-        konsola_yaz("olay işlenemedi", hata_metni(e));
+        okuma_hatasi("olay işlenemedi", QStringLiteral("Ders girişi işlenemedi"), e);
     }
     return QWidget::eventFilter(nesne, olay);
 }
@@ -579,7 +580,7 @@ void DersYonetimEkrani::ders_yazildi() {
         }
         otomatik_zorluk_sec();
     } catch (const std::exception& e) {
-        konsola_yaz("öneriler gösterilemedi", hata_metni(e));
+        okuma_hatasi("öneriler gösterilemedi", QStringLiteral("Ders önerileri gösterilemedi"), e);
     }
 }
 
@@ -660,6 +661,7 @@ void DersYonetimEkrani::zorluk_degisti(DersSatiri* satir, const QString& secilen
             const auto d = dk::ders_getir(satir->id);
             kayitli_metin = zorluk_metni(d ? d->zorluk_ya_da_varsayilan() : dk::VARSAYILAN_ZORLUK);
         } catch (const std::exception&) {
+            // Bilerek yok sayılır: menü son bilinen değerde kalır, hata aşağıda gösterilir.
         }
         menuyu_geri_al(satir->zorluk_menusu, kayitli_metin);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
@@ -687,6 +689,7 @@ void DersYonetimEkrani::sinav_durumu_degisti(DersSatiri* satir, const QString& s
             const auto d = dk::ders_getir(satir->id);
             kayitli_metin = bayrak_metni(d ? d->bayrak_ya_da_varsayilan() : dk::VARSAYILAN_BAYRAK);
         } catch (const std::exception&) {
+            // Bilerek yok sayılır: menü son bilinen değerde kalır, hata aşağıda gösterilir.
         }
         menuyu_geri_al(satir->sinav_menusu, kayitli_metin);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
@@ -918,6 +921,7 @@ void DersYonetimEkrani::sinif_sinav_durumu_degisti(MufredatSatiri* satir, const 
             const auto k = dk::sinif_dersi_getir(*aktif_sinif_id_, satir->ders_id);
             kayitli_metin = bayrak_metni(k ? k->bayrak_ya_da_varsayilan() : dk::VARSAYILAN_BAYRAK);
         } catch (const std::exception&) {
+            // Bilerek yok sayılır: menü son bilinen değerde kalır, hata aşağıda gösterilir.
         }
         menuyu_geri_al(satir->sinav_menusu, kayitli_metin);
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),

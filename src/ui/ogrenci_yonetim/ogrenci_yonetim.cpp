@@ -5,7 +5,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
@@ -269,9 +269,10 @@ void OgrenciYonetimEkrani::sinif_sec(long long sinif_id, const QString& sinif_ad
         int sira = 1;
         for (auto& k : kayitlar) satir_ekle(sira++, std::move(k));
     } catch (const std::exception& e) {
-        konsola_yaz("sınıf yüklenemedi", hata_metni(e));
+        okuma_hatasi("sınıf yüklenemedi", QStringLiteral("Sınıf açılamadı"), e);
     } catch (...) {
         konsola_yaz("sınıf yüklenemedi", QStringLiteral("bilinmeyen hata"));
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Sınıf açılamadı:\nbilinmeyen hata"));
     }
 }
 
@@ -402,6 +403,8 @@ void OgrenciYonetimEkrani::ogrenci_ekle() {
                                       QStringLiteral("Öğrenci eklenirken hata oluştu:\n") + hata_metni(e));
     } catch (...) {
         konsola_yaz("öğrenci eklenemedi", QStringLiteral("bilinmeyen hata"));
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Öğrenci eklenirken hata oluştu:\nbilinmeyen hata"));
     }
 }
 
@@ -427,8 +430,14 @@ void OgrenciYonetimEkrani::ogrenci_sil(long long ogrenci_id, const QString& okul
         if (aktif_sinif_id_) sinif_sec(*aktif_sinif_id_, aktif_sinif_adi_, aktif_sinif_btn_);
     } catch (const std::exception& e) {
         konsola_yaz("öğrenci silinemedi", hata_metni(e));
+        if (koruma)
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Öğrenci silinirken hata oluştu:\n") + hata_metni(e));
     } catch (...) {
         konsola_yaz("öğrenci silinemedi", QStringLiteral("bilinmeyen hata"));
+        if (koruma)
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Öğrenci silinirken hata oluştu:\nbilinmeyen hata"));
     }
 }
 
@@ -446,6 +455,7 @@ void OgrenciYonetimEkrani::ders_degisti(OgrenciSatiri* satir, const QString& yen
         }
     } catch (...) {
         konsola_yaz("sınav dersi kaydedilemedi", QStringLiteral("bilinmeyen hata"));
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Sınav dersi kaydedilemedi:\nbilinmeyen hata"));
     }
 }
 
@@ -465,6 +475,7 @@ void OgrenciYonetimEkrani::durum_degisti(OgrenciSatiri* satir, const QString& ye
         }
     } catch (...) {
         konsola_yaz("özel durum kaydedilemedi", QStringLiteral("bilinmeyen hata"));
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Özel durum kaydedilemedi:\nbilinmeyen hata"));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
@@ -390,6 +390,7 @@ void OgretmenYonetimEkrani::ogretmen_sec(long long ogretmen_id, const QString& a
         matrisi_yenile();
     } catch (const std::exception& e) {
         konsola_yaz("öğretmen seçilemedi", hata_metni(e));
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Öğretmen seçilemedi:\n") + hata_metni(e));
     }
 }
 
@@ -407,6 +408,7 @@ void OgretmenYonetimEkrani::matrisi_yenile() {
         const auto o = ok::ogretmen_getir(*secili_ogretmen_id_);
         if (o && !o->unvan.empty()) unvan = q(o->unvan);
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: okunamayan unvan "Öğretmen" gösterilir, program aşağıda okunur.
         konsola_yaz("unvan okunamadı", hata_metni(e));
     }
     kayitli_unvan_ = unvan;
@@ -520,12 +522,15 @@ void OgretmenYonetimEkrani::ders_duzenle_ac(const QString& gun, const QString& s
                 ders_kaydet(aktif_duzenle_gun_, aktif_duzenle_saat_, metin);
             } catch (const std::exception& e) {
                 konsola_yaz("ders kaydedilemedi", hata_metni(e));
+                if (koruma)
+                    hata_goster(QStringLiteral("Hata"), QStringLiteral("Ders güncellenirken hata oluştu:\n") + hata_metni(e));
             }
             if (koruma && dialog_duzenle_) dialog_duzenle_->close();
         });
         p->show();
     } catch (const std::exception& e) {
         konsola_yaz("ders saati düzenleyicisi açılamadı", hata_metni(e));
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Ders saati düzenleyicisi açılamadı:\n") + hata_metni(e));
     }
 }
 
@@ -549,6 +554,7 @@ bool OgretmenYonetimEkrani::eventFilter(QObject* nesne, QEvent* olay) {
             k->setEditText(k->itemText(i));
         } catch (const std::exception& e) {
             konsola_yaz("tekerlek işlenemedi", hata_metni(e));
+            hata_goster(QStringLiteral("Hata"), QStringLiteral("Sınıf seçimi değiştirilemedi:\n") + hata_metni(e));
         }
         return true;
     }
@@ -619,6 +625,7 @@ void OgretmenYonetimEkrani::unvan_degisti(const QString& unvan) {
         }
     } catch (const std::exception& e) {
         konsola_yaz("unvan güncellenemedi", hata_metni(e));
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Ünvan güncellenirken hata oluştu:\n") + hata_metni(e));
     }
 }
 

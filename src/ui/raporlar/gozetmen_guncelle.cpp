@@ -4,7 +4,7 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "ui/raporlar/rapor_ekrani.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"

@@ -7,7 +7,7 @@
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "ui/raporlar/gozetmen_guncelle.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 

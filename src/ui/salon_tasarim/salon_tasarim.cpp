@@ -6,7 +6,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/salon_kayitlari.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
@@ -158,8 +158,12 @@ void SalonTasarimEkrani::butonu_boya(QPushButton* b, const QString& zemin, bool 
 }
 
 void SalonTasarimEkrani::okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e) {
-    konsola_yaz(islem, QString::fromUtf8(e.what()));
-    goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), baslik + QStringLiteral(":\n") + QString::fromUtf8(e.what()));
+    islem_hatasi(islem, baslik, QString::fromUtf8(e.what()));
+}
+
+void SalonTasarimEkrani::islem_hatasi(const char* islem, const QString& baslik, const QString& neden) {
+    konsola_yaz(islem, neden);
+    goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), baslik + QStringLiteral(":\n") + neden);
 }
 
 QString SalonTasarimEkrani::liste_butonunu_boya(QPushButton* b, long long salon_id) {
@@ -359,9 +363,9 @@ void SalonTasarimEkrani::salon_listesini_doldur() {
             goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                           QStringLiteral("Salon planları okunamadı:\n") + boyama_hatasi);
     } catch (const std::exception& e) {
-        konsola_yaz("salon listesi kurulamadı", QString::fromUtf8(e.what()));
+        okuma_hatasi("salon listesi kurulamadı", QStringLiteral("Salon listesi kurulamadı"), e);
     } catch (...) {
-        konsola_yaz("salon listesi kurulamadı", QStringLiteral("bilinmeyen hata"));
+        islem_hatasi("salon listesi kurulamadı", QStringLiteral("Salon listesi kurulamadı"), QStringLiteral("bilinmeyen hata"));
     }
 }
 
@@ -425,9 +429,9 @@ void SalonTasarimEkrani::salon_sec(long long salon_id, const QString& salon_adi,
         izgarayi_kur();
         kapasiteyi_guncelle();
     } catch (const std::exception& e) {
-        konsola_yaz("salon seçilemedi", QString::fromUtf8(e.what()));
+        okuma_hatasi("salon seçilemedi", QStringLiteral("Salon açılamadı"), e);
     } catch (...) {
-        konsola_yaz("salon seçilemedi", QStringLiteral("bilinmeyen hata"));
+        islem_hatasi("salon seçilemedi", QStringLiteral("Salon açılamadı"), QStringLiteral("bilinmeyen hata"));
     }
 }
 
@@ -502,9 +506,9 @@ void SalonTasarimEkrani::koltuk_tikla(int satir, int sutun, bool sol) {
         sirayi_ciz(satir, sutun);
         kapasiteyi_guncelle();
     } catch (const std::exception& e) {
-        konsola_yaz("koltuk değiştirilemedi", QString::fromUtf8(e.what()));
+        okuma_hatasi("koltuk değiştirilemedi", QStringLiteral("Sıra değiştirilemedi"), e);
     } catch (...) {
-        konsola_yaz("koltuk değiştirilemedi", QStringLiteral("bilinmeyen hata"));
+        islem_hatasi("koltuk değiştirilemedi", QStringLiteral("Sıra değiştirilemedi"), QStringLiteral("bilinmeyen hata"));
     }
 }
 
@@ -550,9 +554,9 @@ void SalonTasarimEkrani::kaydet() {
             b->setStyleSheet(kit::buton_stili(YESIL, QStringLiteral("#217a54")));
         });
     } catch (const std::exception& e) {
-        konsola_yaz("salon planı kaydedilemedi", QString::fromUtf8(e.what()));
+        okuma_hatasi("salon planı kaydedilemedi", QStringLiteral("Salon planı kaydedilemedi"), e);
     } catch (...) {
-        konsola_yaz("salon planı kaydedilemedi", QStringLiteral("bilinmeyen hata"));
+        islem_hatasi("salon planı kaydedilemedi", QStringLiteral("Salon planı kaydedilemedi"), QStringLiteral("bilinmeyen hata"));
     }
 }
 
@@ -572,9 +576,9 @@ void SalonTasarimEkrani::salon_ekle() {
         yeni_salon_girisi_->clear();
         salon_listesini_doldur();
     } catch (const std::exception& e) {
-        konsola_yaz("salon eklenemedi", QString::fromUtf8(e.what()));
+        okuma_hatasi("salon eklenemedi", QStringLiteral("Salon eklenemedi"), e);
     } catch (...) {
-        konsola_yaz("salon eklenemedi", QStringLiteral("bilinmeyen hata"));
+        islem_hatasi("salon eklenemedi", QStringLiteral("Salon eklenemedi"), QStringLiteral("bilinmeyen hata"));
     }
 }
 
@@ -595,9 +599,9 @@ void SalonTasarimEkrani::salonu_sil() {
         }
         salon_listesini_doldur();
     } catch (const std::exception& e) {
-        konsola_yaz("salon silinemedi", QString::fromUtf8(e.what()));
+        if (koruma) okuma_hatasi("salon silinemedi", QStringLiteral("Salon silinemedi"), e);
     } catch (...) {
-        konsola_yaz("salon silinemedi", QStringLiteral("bilinmeyen hata"));
+        if (koruma) islem_hatasi("salon silinemedi", QStringLiteral("Salon silinemedi"), QStringLiteral("bilinmeyen hata"));
     }
 }
 
@@ -610,7 +614,8 @@ void SalonTasarimEkrani::bos_sablonlari_yazdir() {
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Boş şablonlar oluşturulamadı:\n") + QString::fromUtf8(e.what()));
     } catch (...) {
-        konsola_yaz("boş şablonlar yazdırılamadı", QStringLiteral("bilinmeyen hata"));
+        islem_hatasi("boş şablonlar yazdırılamadı", QStringLiteral("Boş şablonlar oluşturulamadı"),
+                     QStringLiteral("bilinmeyen hata"));
     }
 }
 

@@ -106,6 +106,8 @@ private:
     QString liste_butonunu_boya(QPushButton* b, long long salon_id);
     // Okuma hatası: konsola yazar ve "Hata" bildirimini gerekçesiyle gösterir.
     void okuma_hatasi(const char* islem, const QString& baslik, const std::exception& e);
+    // Konsola yazar ve nedeniyle "Hata" bildirimini gösterir.
+    void islem_hatasi(const char* islem, const QString& baslik, const QString& neden);
     void butonu_boya(QPushButton* b, const QString& zemin, bool saydam);
 
     SalonPlan* plan_ = nullptr;

@@ -164,6 +164,7 @@ SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> sch
             ayar_kaydet("pdf_renkli_cikti", std::string(on ? "on" : "off"));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "pdf_renkli_cikti yazılamadı: %s\n", e.what());
+            hata_goster(QStringLiteral("Hata"), QStringLiteral("Renkli çıktı tercihi kaydedilemedi:\n") + QString::fromUtf8(e.what()));
         }
     });
     connect(olustur, &QPushButton::clicked, this, [this] { pdf_olustur(); });

@@ -52,15 +52,22 @@ SinavProgramiEkrani::Planlayici& planlayici_kancasi() {
 
 void konsola(const char* islem, const std::exception& e) { std::fprintf(stderr, "%s: %s\n", islem, e.what()); }
 
+// İşleyicinin dışarı kaçan hatası: konsola yazılır ve nedeniyle "Hata"
+// kutusunda gösterilir (işlem sessizce yarım kalmaz).
+void isleyici_hatasi(const char* islem, const QString& neden) {
+    std::fprintf(stderr, "%s: %s\n", islem, neden.toStdString().c_str());
+    hata_goster(QStringLiteral("Hata"), QStringLiteral("İşlem tamamlanamadı:\n") + neden);
+}
+
 // İşleyicilerin ortak koruması: hiçbir hata olay döngüsüne kaçmaz.
 template <class F>
 void koru(const char* islem, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        konsola(islem, e);
+        isleyici_hatasi(islem, QString::fromUtf8(e.what()));
     } catch (...) {
-        std::fprintf(stderr, "%s: beklenmeyen hata\n", islem);
+        isleyici_hatasi(islem, QStringLiteral("beklenmeyen hata"));
     }
 }
 
@@ -1508,7 +1515,7 @@ bool SinavProgramiEkrani::eventFilter(QObject* nesne, QEvent* olay) {
             }
         }
     } catch (const std::exception& e) {
-        konsola("Olay işlenemedi", e);
+        isleyici_hatasi("Olay işlenemedi", QString::fromUtf8(e.what()));
         return true;
     }
     return QWidget::eventFilter(nesne, olay);

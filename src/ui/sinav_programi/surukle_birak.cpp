@@ -125,6 +125,7 @@ void SurukleBirakMotoru::hareket(const QPoint& ekran, bool oturum) {
             auto_scrolling = false;
         }
     } catch (...) {
+        // Bilerek yok sayılır: kenar kaydırması yalnız görünüşü etkiler, sürükleme sürer.
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/cizelge_cikti/paletler.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
 #include "ui/sinav_programi/takvim_sepet_servisi.h"
 
+#include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "ui/sinav_programi/takvim_modeli.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -124,6 +125,7 @@ void TakvimSepetServisi::sepet_listesini_ciz(TakvimModeli& model, QScrollArea* l
                 sil_islevi(i);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "Sepetten silinemedi: %s\n", e.what());
+                hata_goster(QStringLiteral("Hata"), QStringLiteral("Sepetten silinemedi:\n") + QString::fromUtf8(e.what()));
             }
         });
         h->addWidget(lbl, 1);

@@ -11,7 +11,7 @@
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "ui/yil_devri_penceresi/yil_devri_penceresi.h"
 #include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
@@ -247,6 +247,8 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
             eylem();
         } catch (const std::exception& e) {
             std::cout << "Güncelleme işlemi hatası: " << e.what() << std::endl;
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Güncelleme işlemi başlatılamadı:\n") + QString::fromUtf8(e.what()));
         }
     });
     yerlestir(s, btn_guncelleme, 20);
@@ -260,7 +262,10 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
         b_zorunlu = ayar_getir("bekleyen_guncelleme_zorunlu", "False");
         bekleyen = bekleyen_guncelleme_var(b_surum);
     } catch (const std::exception& e) {
+        // Buton "güncel" durumunda kalır; bilgi okunamadığı söylenir.
         std::cout << "Güncelleme ayarları okunamadı: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Bekleyen güncelleme bilgisi okunamadı:\n") + QString::fromUtf8(e.what()));
     }
     if (bekleyen) {
         buton_ayarla(0xE896, QStringLiteral(" Yeni Güncelleme Mevcut"), AMBER, AMBER_HOVER, true);
@@ -323,6 +328,8 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
                 gizlilik_popup_ac(this);
             } catch (const std::exception& e) {
                 std::cout << "Gizlilik penceresi açılamadı: " << e.what() << std::endl;
+                goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                              QStringLiteral("Gizlilik penceresi açılamadı:\n") + QString::fromUtf8(e.what()));
             }
         });
         connect(btn_lisans, &QPushButton::clicked, this, [this] {
@@ -330,6 +337,8 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
                 lisans_sozlesmesi_popup_ac(this);
             } catch (const std::exception& e) {
                 std::cout << "Lisans penceresi açılamadı: " << e.what() << std::endl;
+                goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                              QStringLiteral("Lisans sözleşmesi açılamadı:\n") + QString::fromUtf8(e.what()));
             }
         });
     }
@@ -369,7 +378,11 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
         std::string kayitli = "Koyu Tema";
         try {
             kayitli = ayar_getir("tema_tercihi", "Koyu Tema");
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // Seçici koyu temayı gösterir; tercihin okunamadığı söylenir.
+            std::cout << "Tema tercihi okunamadı: " << e.what() << std::endl;
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                          QStringLiteral("Tema tercihi okunamadı:\n") + QString::fromUtf8(e.what()));
         }
         tema_secimini_goster(QString::fromStdString(kayitli));
         connect(tema_koyu, &QPushButton::clicked, this, [this] { tema_degistir(QStringLiteral("Koyu Tema")); });
@@ -429,6 +442,8 @@ void SistemAyarlariEkrani::build_ui(QWidget* icerik_frame) {
                 iletisim_popup_ac(this);
             } catch (const std::exception& e) {
                 std::cout << "İletişim penceresi açılamadı: " << e.what() << std::endl;
+                goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                              QStringLiteral("İletişim ekranı açılamadı:\n") + QString::fromUtf8(e.what()));
             }
         });
     }
@@ -493,6 +508,7 @@ void SistemAyarlariEkrani::tema_degistir(const QString& secim) {
         try {
             kayitli = ayar_getir("tema_tercihi", "Koyu Tema");
         } catch (...) {
+            // Bilerek yok sayılır: seçici koyu temayı gösterir, kayıt hatası aşağıda gösterilir.
         }
         tema_secimini_goster(QString::fromStdString(kayitli));
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
@@ -529,7 +545,7 @@ void SistemAyarlariEkrani::geri_yukle_tetikle() {
     try {
         veri_klasoru_olustur(YEDEK_KLASORU());   // yalnız sahibine açık (0700)
     } catch (const std::exception&) {
-        // klasör kurulamazsa dosya seçici yine açılır; geri yükleme kendi hatasını söyler
+        // Bilerek yok sayılır: klasör kurulamazsa dosya seçici yine açılır; geri yükleme kendi hatasını söyler.
     }
     const QString yol = kit::acilacak_dosyayi_sec(this, {QStringLiteral("yedek"), QStringLiteral("Geri Yüklenecek Yedeği Seçin"),
                                                          QStringLiteral("Veritabanı Yedekleri (*.db)"), klasor});
@@ -576,7 +592,7 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
     try {
         veri_klasoru_olustur(klasor_adi.toStdString());   // yalnız sahibine açık (0700)
     } catch (const std::exception&) {
-        // hata yok sayılır
+        // Bilerek yok sayılır: kurulamayan ya da okunamayan klasör boş klasör satırını gösterir.
     }
 
     auto* alan = new QScrollArea(sekme_frame);
@@ -657,6 +673,7 @@ void SistemAyarlariEkrani::internet_kontrolu_yap(std::function<void()> devam_fon
     try {
         host = QString::fromStdString(kurulum::oku(kurulum::BAGLANTI_TEST_SUNUCUSU));
     } catch (...) {
+        // Bilerek yok sayılır: sunucu adı boş kalır, sınama "Bağlantı Hatası" bildirimini gösterir.
     }
     const int port = sistem_ayarlari::test_portu.load();
     const int sure = sistem_ayarlari::test_suresi.load();
@@ -671,6 +688,9 @@ void SistemAyarlariEkrani::internet_kontrolu_yap(std::function<void()> devam_fon
                     devam_fonksiyonu();
                 } catch (const std::exception& e) {
                     std::cout << "Güncelleme işlemi hatası: " << e.what() << std::endl;
+                    if (ekran)
+                        ekran->goster_otomatik_kapanan_uyari(
+                            QStringLiteral("Hata"), QStringLiteral("Güncelleme işlemi tamamlanamadı:\n") + QString::fromUtf8(e.what()));
                 }
                 return;
             }
@@ -718,8 +738,10 @@ void SistemAyarlariEkrani::guncelleme_durumunu_kontrol_et(QPointer<SistemAyarlar
         ayar_kaydet("son_guncelleme_kontrolu", zaman_metni(sistem_ayarlari::simdi()).toStdString());
         cevap_var = true;
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: denetlenemeyen güncelleme "yeni sürüm yok" sayılır, zaman yazılmaz.
         std::cout << "Güncelleme denetimi yapılamadı: " << e.what() << std::endl;
     } catch (...) {
+        // Bilerek yok sayılır (yukarıdaki gibi).
     }
     if (!cevap_var) s = GuncellemeSonucu{};
     arka_plan::ana_iplikte(nullptr, [ekran, s, manuel] {
@@ -746,6 +768,8 @@ void SistemAyarlariEkrani::cevabi_kaydet(bool var_mi, const QString& yeni_surum,
             bekleyenleri_temizle();
         }
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: kendiliğinden denetimin cevabı ekran kapandıktan sonra da yazılır,
+        // kaydedilemezse bir sonraki denetim yeniden dener (arka plan işi hatasını konsola yazar).
         std::cout << "Güncelleme bilgisi kaydedilemedi: " << e.what() << std::endl;
     }
 }
@@ -783,16 +807,18 @@ void SistemAyarlariEkrani::guncelleme_mesaji_goster(const QString& yeni_surum, b
                           QStringLiteral("\n\nWindows arka planda otomatik güncelleyecektir. Beklemeden hemen "
                                          "güncellemeyi almak için Microsoft Store'u açmak ister misiniz?");
     if (!evet_hayir_sor(QStringLiteral("Yeni Güncelleme Mevcut"), mesaj)) return;
-    // Mağaza açılamazsa kullanıcıya bir şey gösterilmez; yalnız konsola yazılır.
     try {
         microsoft_store_ac();
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: mağaza açılamazsa kullanıcıya bir şey gösterilmez, yalnız konsola yazılır.
         std::cout << e.what() << std::endl;
     }
     try {
         bekleyenleri_temizle();
     } catch (const std::exception& e) {
         std::cout << "Güncelleme bilgisi temizlenemedi: " << e.what() << std::endl;
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Bekleyen güncelleme bilgisi temizlenemedi:\n") + QString::fromUtf8(e.what()));
     }
 }
 

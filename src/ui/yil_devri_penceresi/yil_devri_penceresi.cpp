@@ -4,7 +4,7 @@
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -153,6 +153,7 @@ AkilliToplevel* yil_devri_hazirligi_baslat(QWidget* parent_window, ProgramiBitir
             onayla(sifirla_win, entry_onay, programi_bitir);
         } catch (const std::exception& e) {
             std::cout << "Yeni dönem hazırlığı hatası: " << e.what() << std::endl;
+            hata_goster(QStringLiteral("Hata"), QStringLiteral("Yeni dönem hazırlığı yapılamadı:\n") + QString::fromUtf8(e.what()));
         }
     });
     QObject::connect(entry_onay, &QLineEdit::returnPressed, onay, &QPushButton::click);

@@ -1,5 +1,7 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
+#include "veritabani/kayit_merkezi/veritabani.h"
+
 #include <charconv>
 #include <cstdio>
 #include <iostream>

@@ -4,13 +4,19 @@
 #include "modeller/sinif_modelleri.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
 #include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
+
+// Ham katman (veritabani.h) yalnız ona bağlanan kitaplıklara açıktır; burada
+// yalnız adı geçer.
+namespace vt {
+class Baglanti;
+class VeritabaniHatasi;
+}  // namespace vt
 
 // Eksik tabloları oluşturur, sütun eklemelerini uygular, salon tablosu
 // boşsa şablon salonu "Salon-1" kurar ve konsola bir satır yazar.

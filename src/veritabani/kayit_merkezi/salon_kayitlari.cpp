@@ -1,5 +1,7 @@
 #include "veritabani/kayit_merkezi/salon_kayitlari.h"
 
+#include "veritabani/kayit_merkezi/veritabani.h"
+
 #include <set>
 
 namespace salon_kayitlari {

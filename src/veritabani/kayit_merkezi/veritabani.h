@@ -6,6 +6,13 @@
 // çalışır ve sonunda bir kez onaylar. Onaylanmadan yıkılan bağlantı geri alır.
 #pragma once
 
+// Ham katman yalnız ona doğrudan bağlanan hedeflere açıktır (kayit_merkezi,
+// *_kayitlari, veriyi kendisi yazan servisler); ekranlar ve pencere kiti
+// veriye kayıt modüllerinin işlevleriyle ulaşır.
+#ifndef TOVALIN_HAM_VERITABANI
+#error "Katman kurali: ham veritabani katmani (vt::Baglanti) yalniz vt_baglanti hedefine dogrudan baglanan kitapliklara aciktir; ekran veriye kayit modulleri (kayit_merkezi, *_kayitlari) uzerinden ulasir."
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>

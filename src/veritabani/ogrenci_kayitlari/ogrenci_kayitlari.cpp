@@ -1,5 +1,7 @@
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
+#include "veritabani/kayit_merkezi/veritabani.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -200,13 +202,16 @@ std::optional<long long> sinif_yoksa_ekle(vt::Baglanti& db, const std::string& s
 }
 
 OgrenciYukleyici::OgrenciYukleyici(vt::Baglanti& db)
-    : cumle_(db.hazirla("INSERT OR REPLACE INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)")) {}
+    : cumle_(std::make_unique<vt::Sorgu>(
+          db.hazirla("INSERT OR REPLACE INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)"))) {}
+
+OgrenciYukleyici::~OgrenciYukleyici() = default;
 
 void OgrenciYukleyici::yaz(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
                            long long sinif_id) {
-    cumle_.sifirla();
-    cumle_.hepsini_bagla({okul_no, adi_soyadi, cinsiyet, sinif_id});
-    while (cumle_.adim()) {
+    cumle_->sifirla();
+    cumle_->hepsini_bagla({okul_no, adi_soyadi, cinsiyet, sinif_id});
+    while (cumle_->adim()) {
     }
 }
 

@@ -9,12 +9,18 @@
 // bağlantısını açan yazma işlevleri hata olursa hiçbir şey yazmaz.
 #pragma once
 
-#include "veritabani/kayit_merkezi/veritabani.h"
-
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Ham katman (veritabani.h) yalnız ona bağlanan kitaplıklara açıktır; burada
+// yalnız adı geçer.
+namespace vt {
+class Baglanti;
+class Sorgu;
+}  // namespace vt
 
 namespace ogrenci_kayitlari {
 
@@ -109,11 +115,14 @@ std::optional<long long> sinif_yoksa_ekle(vt::Baglanti& db, const std::string& s
 class OgrenciYukleyici {
 public:
     explicit OgrenciYukleyici(vt::Baglanti& db);
+    ~OgrenciYukleyici();
+    OgrenciYukleyici(const OgrenciYukleyici&) = delete;
+    OgrenciYukleyici& operator=(const OgrenciYukleyici&) = delete;
     void yaz(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
              long long sinif_id);
 
 private:
-    vt::Sorgu cumle_;
+    std::unique_ptr<vt::Sorgu> cumle_;
 };
 // Yeni öğrenci; aynı okul numarası kayıtlıysa benzersizlik hatasıyla fırlatır.
 void ogrenci_ekle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,

@@ -1,5 +1,7 @@
 #include "veritabani/sablon_kayitlari/sablon_kayitlari.h"
 
+#include "veritabani/kayit_merkezi/veritabani.h"
+
 namespace sablon_kayitlari {
 
 namespace {

@@ -8,10 +8,14 @@
 // vt::VeritabaniHatasi olarak çağırana ulaşır.
 #pragma once
 
-#include "veritabani/kayit_merkezi/veritabani.h"
-
 #include <optional>
 #include <string>
+
+// Ham katman (veritabani.h) yalnız ona bağlanan kitaplıklara açıktır; burada
+// yalnız adı geçer.
+namespace vt {
+class Baglanti;
+}  // namespace vt
 
 namespace sablon_kayitlari {
 

@@ -4,8 +4,9 @@
 #include "platform/masaustu/masaustu.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -24,13 +24,15 @@
 
 #include <functional>
 
-// Tanımlamalar ekranının yerine: yalnız yenileme çağrısını sayar.
-class SahtePano : public QWidget {
+// Tanımlamalar ekranının yerine: yalnız sunduğu arayüzün çağrılarını sayar.
+class SahtePano : public QWidget, public TanimlamaPanosu {
     Q_OBJECT
 public:
     using QWidget::QWidget;
     int yenileme = 0;
-    Q_INVOKABLE void durumu_analiz_et() { ++yenileme; }
+    int kimlik_yenileme = 0;
+    void kartlari_yenile() override { ++yenileme; }
+    void kimlik_alanlarini_yenile() override { ++kimlik_yenileme; }
 };
 
 namespace {
@@ -59,9 +61,9 @@ struct SinifDersTetik : ::testing::Test {
         testing::internal::GetCapturedStdout();
         ana.resize(900, 600);
         pano = new SahtePano(&ana);
-        pano->setObjectName(QStringLiteral("ekran_ana_pano"));
         ana.show();
         baglam.ana_pencere = &ana;
+        baglam.tanimlama_panosu = pano;
     }
     void TearDown() override {
         arka_plan::isleri_bekle(20000);
@@ -150,6 +152,7 @@ TEST_F(SinifDersTetik, EokulProgramiIlerlemePenceresiVeBasariKutusu) {
               "Eski programlar temizlendi ve 1 sınıfın programı sisteme işlendi.\n"
               "• İşlenen Ders: 5\n• İşlenen Öğretmen: 4\n• Tespit Edilen Okul Müdürü: AYŞE DEMİR\n");
     EXPECT_EQ(pano->yenileme, 1);
+    EXPECT_EQ(pano->kimlik_yenileme, 0) << "ders programi kimlik alanlarina dokunmaz";
 }
 
 // İlerleme penceresinin kendisi: işçi çalışırken gözlenir.
@@ -309,3 +312,4 @@ TEST_F(SinifDersTetik, LejantliProgramEskiProgramiDegistirir) {
 }
 
 #include "test_sinif_ders_tetik.moc"
+#include "veritabani/kayit_merkezi/veritabani.h"

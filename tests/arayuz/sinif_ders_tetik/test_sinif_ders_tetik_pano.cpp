@@ -8,6 +8,7 @@
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "ui/ana_pano/ana_pano_ekrani.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,6 +8,7 @@
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "servisler/ders_plani_okuyucu/program_kaydi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

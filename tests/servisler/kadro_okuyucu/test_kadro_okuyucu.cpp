@@ -9,6 +9,7 @@
 #include "servisler/ders_plani_okuyucu/program_cercevesi.h"
 #include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

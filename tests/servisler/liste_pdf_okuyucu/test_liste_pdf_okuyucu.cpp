@@ -4,6 +4,7 @@
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

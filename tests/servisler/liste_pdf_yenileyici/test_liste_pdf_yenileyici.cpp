@@ -3,6 +3,7 @@
 #include "servisler/liste_pdf_yenileyici/liste_pdf_yenileyici.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

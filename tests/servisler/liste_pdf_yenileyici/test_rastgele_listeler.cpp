@@ -12,6 +12,7 @@
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

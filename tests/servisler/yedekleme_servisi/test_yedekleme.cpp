@@ -4,6 +4,7 @@
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

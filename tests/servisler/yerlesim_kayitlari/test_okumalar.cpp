@@ -1,4 +1,5 @@
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 #include "yk_test_ortak.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "servisler/yerlesim_cekirdegi/yerlesim_cekirdegi.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/kayit_merkezi/salon_kayitlari.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 #include "yk_test_ortak.h"
 
 #include <gtest/gtest.h>

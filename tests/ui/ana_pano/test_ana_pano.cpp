@@ -4,6 +4,7 @@
 #include "test_yardimci.h"
 #include "ui/ana_pano/ana_pano_ekrani.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QTextDocumentFragment>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -240,4 +243,71 @@ TEST_F(Pano, OgrenciGuncellemeDosyaSecilmezseHicbirSeyYapmaz) {
     EXPECT_EQ(kutular.son().baslik, "Hata");
     EXPECT_EQ(kutular.son().mesaj, "Güncelleme sırasında hata oluştu:\n\nSINIF UYUŞMAZLIĞI!");
     ana_pano::ogrenci_guncelleyici_ayarla(nullptr, nullptr);
+}
+
+// Ayarlar tablosu okunamıyor ya da yazılamıyorsa alanlar sessizce boş ya da
+// eski kalmaz: her işlem "Hata" bildirimini nedeniyle gösterir.
+TEST_F(Pano, AyarlarOkunamayincaHataBildirimi) {
+    struct Durum {
+        const char* ad;
+        std::function<void(AnaPanoEkrani&)> islem;
+        QString beklenen;
+    };
+    const QString neden = QStringLiteral("no such table: dagitim_ayarlari");
+    const std::vector<Durum> durumlar = {
+        {"verileri_yenile", [](AnaPanoEkrani& p) { p.verileri_yenile(); }, "Okul bilgileri okunamadı:\n" + neden},
+        {"kayitli_degerleri_yukle", [](AnaPanoEkrani& p) { p.kayitli_degerleri_yukle(); },
+         "Okul bilgileri okunamadı:\n" + neden},
+        {"kimlik girdisi", [](AnaPanoEkrani& p) { emit p.entry_okul->editingFinished(); },
+         "Ayarlar kaydedilemedi:\n" + neden},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        AnaPanoEkrani p(&kap);
+        p.entry_okul->setText(QStringLiteral("yeni okul"));
+        calistir("ALTER TABLE dagitim_ayarlari RENAME TO yedek");
+        kit::test::UyariYakalayici uyarilar;
+        testing::internal::CaptureStdout();
+        d.islem(p);
+        testing::internal::GetCapturedStdout();
+        ASSERT_GE(uyarilar.sayi(), 1);
+        EXPECT_EQ(uyarilar.kayitlar().front().baslik, QStringLiteral("Hata"));
+        EXPECT_EQ(uyarilar.kayitlar().front().mesaj, d.beklenen);
+        calistir("ALTER TABLE yedek RENAME TO dagitim_ayarlari");
+    }
+    // Eğitim yılı okunamazsa o da söylenir (kimlik alanlarından sonra).
+    AnaPanoEkrani p(&kap);
+    calistir("ALTER TABLE dagitim_ayarlari RENAME TO yedek");
+    kit::test::UyariYakalayici uyarilar;
+    testing::internal::CaptureStdout();
+    p.kayitli_degerleri_yukle();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(uyarilar.sayi(), 2);
+    EXPECT_EQ(uyarilar.son().mesaj, "Eğitim yılı ve dönem okunamadı:\n" + neden);
+    calistir("ALTER TABLE yedek RENAME TO dagitim_ayarlari");
+}
+
+// Tetikler ekrana yalnız sunduğu arayüzle ulaşır: ekran kurulunca kendini
+// bağlama kaydeder, yıkılınca kayıt boşalır; kimlik alanları kayıtlı
+// ayarlardan (il ve okul adı) yeniden dolar, ilçe olduğu gibi kalır.
+TEST_F(Pano, TetiklereSunulanArayuz) {
+    EkranBaglami baglam;
+    auto* p = new AnaPanoEkrani(&kap, &baglam);
+    TanimlamaPanosu* arayuz = tanimlama_panosu(baglam.tanimlama_panosu);
+    ASSERT_EQ(arayuz, static_cast<TanimlamaPanosu*>(p));
+    ayar_kaydet("kurum_bilgisi", std::string("ANKARA"));
+    ayar_kaydet("okul_adi", std::string("FEN LİSESİ"));
+    ayar_kaydet("ilce_bilgisi", std::string("ÇANKAYA"));
+    p->entry_kurum->setText(QStringLiteral("yazılan"));
+    p->entry_ilce->setText(QStringLiteral("yazılan ilçe"));
+    arayuz->kimlik_alanlarini_yenile();
+    EXPECT_EQ(p->entry_kurum->text(), "ANKARA");
+    EXPECT_EQ(p->entry_okul->text(), "FEN LİSESİ");
+    EXPECT_EQ(p->entry_ilce->text(), "yazılan ilçe");
+    calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) VALUES ('1', 'A', 1)");
+    arayuz->kartlari_yenile();
+    EXPECT_EQ(p->kartlar["ogrenci"].lbl_durum->text(), "Sistemde şu an 1 sınıfa ait 1 öğrenci kayıtlı.");
+    delete p;
+    EXPECT_EQ(tanimlama_panosu(baglam.tanimlama_panosu), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "ortak/test_yardimci.h"
 #include "veritabani/ders_katalogu/ders_katalogu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QComboBox>

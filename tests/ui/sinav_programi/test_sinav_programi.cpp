@@ -15,8 +15,9 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 #include "ui/sinav_programi/takvim_sepet_servisi.h"
 #include "ui/sinav_programi/takvim_tuvali.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -883,6 +884,27 @@ TEST(SinavProgramiEkrani, SolPanelOlculeri) {
     EXPECT_EQ(e.sinif_cbs[2]->y() - (e.sinif_cbs[0]->y() + e.sinif_cbs[0]->height()), 2);
     EXPECT_EQ(e.chk_tum_siniflar->styleSheet(), e.sinif_cbs[0]->styleSheet());
     EXPECT_EQ(e.chk_tum_siniflar->font(), e.sinif_cbs[0]->font());
+}
+
+// Renkli çıktı tercihi yazılamazsa bu sessiz kalmaz: "Hata" kutusu nedenini söyler.
+TEST(SinavProgramiEkrani, RenkliTercihYazilamazsaHataKutusu) {
+    Ortam o;
+    kit::test::MesajYakalayici mesajlar;
+    E e;
+    e.takvim().oturumlari_ayarla(ornek_takvim());
+    SecimliPdfPopup p(&e, e.takvim().oturumlar(), e.takvim().siniflar(), "X");
+    {
+        vt::Baglanti db;
+        db.calistir("CREATE TRIGGER renkli_kilidi BEFORE INSERT ON dagitim_ayarlari "
+                    "WHEN NEW.ayar_adi = 'pdf_renkli_cikti' BEGIN SELECT RAISE(ABORT, 'yazılamadı'); END");
+    }
+    testing::internal::CaptureStderr();
+    p.chk_renkli->setChecked(!p.chk_renkli->isChecked());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(mesajlar.sayi(), 1);
+    EXPECT_EQ(mesajlar.son().baslik, "Hata");
+    EXPECT_EQ(mesajlar.son().mesaj, "Renkli çıktı tercihi kaydedilemedi:\nyazılamadı");
+    EXPECT_EQ(ayar_getir("pdf_renkli_cikti", "off"), "off");
 }
 
 TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {

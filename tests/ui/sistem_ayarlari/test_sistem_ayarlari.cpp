@@ -9,7 +9,7 @@
 #include "servisler/surum_denetcisi/surum_denetcisi.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 #include "ui/sistem_ayarlari/sistem_ayarlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
@@ -497,4 +497,32 @@ TEST_F(SistemAyarlari, YeniDonemVeBilgiPencereleriButonlari) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     delete e;
+}
+
+// Ayarlar okunamazken kurulan ekran sessizce "güncel" ve koyu tema göstermez:
+// okunamayan her bilgi için "Hata" bildirimi nedeniyle çıkar.
+TEST_F(SistemAyarlari, AyarlarOkunamayincaKurulumHataBildirir) {
+    {
+        vt::Baglanti db;
+        db.calistir("ALTER TABLE dagitim_ayarlari RENAME TO yedek");
+    }
+    kit::test::UyariYakalayici uyarilar;
+    testing::internal::CaptureStdout();
+    auto* e = kur();
+    EXPECT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+    EXPECT_TRUE(test::zamanlayicilar_calissin(0));
+    testing::internal::GetCapturedStdout();
+    QStringList mesajlar;
+    for (const auto& u : uyarilar.kayitlar()) {
+        EXPECT_EQ(u.baslik, "Hata") << u.mesaj.toStdString();
+        mesajlar << u.mesaj;
+    }
+    const QString neden = QStringLiteral("no such table: dagitim_ayarlari");
+    EXPECT_TRUE(mesajlar.contains("Bekleyen güncelleme bilgisi okunamadı:\n" + neden)) << mesajlar.join("|").toStdString();
+    EXPECT_TRUE(mesajlar.contains("Tema tercihi okunamadı:\n" + neden)) << mesajlar.join("|").toStdString();
+    EXPECT_TRUE(mavi_mi(e));
+    EXPECT_TRUE(e->tema_koyu->isChecked());
+    delete e;
+    vt::Baglanti db;
+    db.calistir("ALTER TABLE yedek RENAME TO dagitim_ayarlari");
 }

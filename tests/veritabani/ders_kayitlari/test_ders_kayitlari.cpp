@@ -3,6 +3,7 @@
 #include "hazir_veritabani.h"
 #include "ortak/test_yardimci.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/salon_kayitlari.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // sonucu ve açık işlemde yazmaların geri alınması.
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include <gtest/gtest.h>

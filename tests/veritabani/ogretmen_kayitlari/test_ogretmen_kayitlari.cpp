@@ -2,6 +2,7 @@
 // aktarma yazımları (pencere yok; gerçek SQLite dosyası).
 #include "hazir_veritabani.h"
 #include "ortak/test_yardimci.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Kişisel sınav kâğıdı şablonları: ekle-ya-da-değiştir, silme kapsamı, boş sütunlar.
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/sablon_kayitlari/sablon_kayitlari.h"
 
 #include <gtest/gtest.h>

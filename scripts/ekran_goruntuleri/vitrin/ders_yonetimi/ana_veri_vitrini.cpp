@@ -11,6 +11,7 @@
 #include "ui/ogretmen_yonetimi/ogretmen_yonetimi.h"
 #include "veritabani/ders_katalogu/ders_katalogu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QComboBox>

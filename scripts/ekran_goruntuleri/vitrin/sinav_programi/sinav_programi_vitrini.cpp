@@ -13,6 +13,7 @@
 #include "ui/sinav_programi/pdf_secim_penceresi.h"
 #include "ui/sinav_programi/sinav_programi_ekrani.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QCheckBox>

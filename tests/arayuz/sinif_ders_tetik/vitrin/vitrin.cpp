@@ -7,6 +7,7 @@
 #include "arayuz/sinif_ders_tetik/sinif_ders_tetik.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QLabel>

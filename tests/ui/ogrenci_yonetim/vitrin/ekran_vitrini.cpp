@@ -8,6 +8,7 @@
 #include "ui/ogrenci_yonetim/ogrenci_yonetim.h"
 #include "ui/salon_tasarim/salon_tasarim.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
 #include <QComboBox>

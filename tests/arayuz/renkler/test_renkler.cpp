@@ -1,4 +1,4 @@
-#include "ui/renkler/renkler.h"
+#include "arayuz/renkler/renkler.h"
 
 #include <gtest/gtest.h>
 
