@@ -1,4 +1,5 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
@@ -186,6 +187,15 @@ TEST_F(ListeVt, TaninmayanDosyaVeOkumaHatasiVeritabaninaDokunmaz) {
     EXPECT_THROW(eokul_pdf_cozumle(yol("yok.pdf")), pdf_okuma::PdfOkumaHatasi);
     test::dosya_yaz(ev.yol() / "bozuk.pdf", "bu bir PDF değil");
     EXPECT_THROW(eokul_pdf_cozumle(yol("bozuk.pdf")), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_EQ(liste_test::dokum(), once);
+}
+
+// 1 GiB'a açılan 1 MB'lık PDF: sayfa sınırında reddedilir, hiçbir kayıt silinmez.
+TEST_F(ListeVt, SisenPdfReddedilirVeritabaninaDokunmaz) {
+    liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
+    const std::string once = liste_test::dokum();
+    fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    EXPECT_THROW(eokul_pdf_cozumle(yol("bomba.pdf")), pdf_okuma::SayfaSiniriAsildi);
     EXPECT_EQ(liste_test::dokum(), once);
 }
 
