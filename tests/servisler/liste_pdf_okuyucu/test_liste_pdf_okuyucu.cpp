@@ -190,6 +190,30 @@ TEST_F(ListeVt, TaninmayanDosyaVeOkumaHatasiVeritabaninaDokunmaz) {
     EXPECT_EQ(liste_test::dokum(), once);
 }
 
+// PDF satırındaki görünmez karakterler (denetim ve yön değiştiren karakterler) adla
+// birlikte saklanmaz; tek başına duran biri ada boşluk katmaz.
+TEST_F(ListeVt, AdlardakiGorunmezKarakterlerSaklanmaz) {
+    const std::string pdf = yol("liste.pdf");
+    fikstur::kodlu_satirlar_yaz(pdf, {
+                                         "9. SINIF / A ŞUBESİ SINIF LİSTESİ",
+                                         "1 101 Ali\x1B Veli Erkek",
+                                         "2 102 \u202Eİla Evlev Kız",
+                                         "3 103 \u2066Efe Su\u2069 Erkek",
+                                         "4 104 Can \u202E Er Erkek",
+                                     });
+    // Metin çıkarıcı karakterleri aynen verir (yoksa test bir şey kanıtlamaz).
+    const std::string metin = pdf_okuma::PdfBelgesi(pdf).sayfa_metni(0).value_or("");
+    ASSERT_NE(metin.find("\u202E"), std::string::npos) << metin;
+    ASSERT_NE(metin.find('\x1B'), std::string::npos) << metin;
+
+    EXPECT_EQ(eokul_pdf_cozumle(pdf).yeni_ogrenci, 4);
+    const auto o = liste_test::ogrenciler();
+    std::map<std::string, std::string> adlar;
+    for (const auto& [no, d] : o) adlar[no] = d.adi_soyadi;
+    EXPECT_EQ(adlar, (std::map<std::string, std::string>{
+                         {"101", "ALİ VELİ"}, {"102", "İLA EVLEV"}, {"103", "EFE SU"}, {"104", "CAN ER"}}));
+}
+
 // 1 GiB'a açılan 1 MB'lık PDF: sayfa sınırında reddedilir, hiçbir kayıt silinmez.
 TEST_F(ListeVt, SisenPdfReddedilirVeritabaninaDokunmaz) {
     liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
