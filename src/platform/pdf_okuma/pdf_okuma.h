@@ -101,12 +101,18 @@ public:
 // Bir sayfanın açılan içeriğinin üst sınırı (bayt).
 //
 // Üretebildiğimiz en yoğun gerçek sayfaların açılmış içerikleri (testlerin
-// PDF üreticisi, Qt'nin PDF yazıcısı; LibreOffice çıktıları):
-//   SAYFA_OLCUMLERI
-// Sınır bunların en büyüğünün çok üstündedir; bir öğretmenin vektör çizimli
-// soru sayfası da (Word/LibreOffice çıktısı) bunun çok altında kalır.
-// Sınıra kadar açılan içerik bellekte tutulur: reddedilen bir dosya da en
-// çok bu kadar bellek harcar.
+// PDF üreticisi Qt'nin PDF yazıcısıdır ve LibreOffice'ten birkaç kat ayrıntılı
+// yazar):
+//   sınıf listesi, sayfada 35 öğrenci                         27 KB
+//   sınıf listesi, tek sayfada 1.000 öğrenci                 735 KB
+//   e-Okul ders programı, 16 saat x 5 gün, üç satırlı hücreler 186 KB
+//   lejantlı ders programı, 12 saat, 43 satırlık lejant       112 KB
+//   soru kâğıdı gibi yoğun metin, 120 satır x 150 harf, 6 pt  394 KB
+//   vektör çizim, 20.000 çizgi parçası                        430 KB
+//   LibreOffice öğretmen programı / ders programı sayfası   4,9 / 2,9 KB
+// Sınır en büyüğünün 20 katından fazladır. Sınıra kadar açılan içerik
+// bellekte tutulur: reddedilen bir dosya da en çok bu kadar bellek harcar
+// (1 GiB'a açılan 1 MB'lık dosya: ~40 MB, 0,3 s).
 inline constexpr std::size_t SAYFA_ICERIK_SINIRI = std::size_t{16} << 20;
 
 // Tek bir glif. Kutu punto cinsinden, görünen sayfanın sol üstünden.
