@@ -5,7 +5,7 @@
 //
 // Elle: HOME=$(mktemp -d) QT_QPA_PLATFORM=offscreen \
 //         build/bench/bench_liste_pdf_okuyucu --benchmark_filter=Sayfa2000
-#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "../pdf_okuma/liste_dosyasi.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -14,32 +14,12 @@
 #include <QGuiApplication>
 
 #include <filesystem>
-#include <map>
-#include <unistd.h>
 
 namespace {
 
-std::filesystem::path klasor() {
-    static const std::filesystem::path k = [] {
-        auto p = std::filesystem::temp_directory_path() / ("bench_liste_pdf_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return k;
-}
-
-const std::string& liste(int sayfa) {
-    static std::map<int, std::string> yollar;
-    auto b = yollar.find(sayfa);
-    if (b != yollar.end()) return b->second;
-    const std::string yol = (klasor() / ("liste_" + std::to_string(sayfa) + ".pdf")).string();
-    fikstur::sinif_listesi_yaz(yol, sayfa, 35);
-    return yollar.emplace(sayfa, yol).first->second;
-}
-
 void yukle(benchmark::State& state) {
     const int sayfa = static_cast<int>(state.range(0));
-    const std::string& yol = liste(sayfa);
+    const std::string& yol = bench_ortak::liste_dosyasi(sayfa);
     int ogrenci = 0;
     for (auto _ : state) ogrenci = eokul_pdf_cozumle(yol).yeni_ogrenci;
     if (ogrenci != sayfa * 35) state.SkipWithError("öğrencilerin hepsi yüklenmedi");
@@ -64,7 +44,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(klasor(), ec);
+    bench_ortak::liste_klasorunu_sil();
     return 0;
 }
