@@ -4,6 +4,12 @@
 // atar; başka her şey (çökme, bellek hatası, tanımsız davranış, başka bir
 // istisna, biçimi tutarsız tablo) bulgudur.
 //
+// Sayfa içeriği sınırı: tek boyutlu girdiler küçük bir sınırla (64 KB)
+// okunur, böylece sınırın her yolu (içerik, her çizişte formlar, not
+// görünümleri, ToUnicode) sık sık aşılır; çift boyutlular olağan sınırla.
+// Şablon denetimi (icerik_sinirini_denetle) aynı sınırla aynı kararı
+// vermelidir: denetimin geçirdiği bir sayfa okurken sınırı aşamaz.
+//
 // poppler ve qpdf araçlanmaz: kapsama bilgisi yalnız kendi kodumuzdan
 // (içerik akışı okuyucusu, satır ve tablo kuralları) gelir.
 #include "platform/pdf_okuma/pdf_okuma.h"
@@ -26,6 +32,7 @@
 namespace {
 
 constexpr int EN_COK_SAYFA = 8;   // bir girdide okunan sayfa sayısı
+constexpr std::size_t KUCUK_SINIR = std::size_t{64} << 10;
 
 const std::string& gecici_yol() {
     static const std::string yol =
@@ -63,8 +70,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boyut) {
     yaz(veri, boyut);
+    const std::size_t sinir = boyut % 2 ? KUCUK_SINIR : pdf_okuma::SAYFA_ICERIK_SINIRI;
     try {
-        pdf_okuma::PdfBelgesi pdf(gecici_yol());
+        pdf_okuma::PdfBelgesi pdf(gecici_yol(), sinir);
+        // Denetim bütün sayfaları dolaşır: yalnız az sayfalı girdilerde.
+        bool denetim_asti = pdf.sayfa_sayisi() > EN_COK_SAYFA;
+        if (!denetim_asti) {
+            try {
+                pdf_okuma::icerik_sinirini_denetle(gecici_yol(), sinir);
+            } catch (const pdf_okuma::SayfaSiniriAsildi& h) {
+                if (!*h.what()) __builtin_trap();
+                denetim_asti = true;
+            } catch (const pdf_okuma::PdfOkumaHatasi&) {
+                __builtin_trap();   // belge açıldı; denetim de açabilmeliydi
+            }
+        }
         const int n = pdf.sayfa_sayisi();
         if (n <= 0) __builtin_trap();
         for (int s = 0; s < std::min(n, EN_COK_SAYFA); ++s) {
@@ -76,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boyut) {
                 for (const pdf_okuma::Kenar& k : pdf.sayfa_kenarlari(s))
                     if (k.bas > k.son) __builtin_trap();
                 for (const pdf_okuma::Tablo& t : pdf.sayfa_tablolari(s)) fuzz_ortak::tabloyu_denetle(t);
+            } catch (const pdf_okuma::SayfaSiniriAsildi&) {
+                if (!denetim_asti) __builtin_trap();   // denetim bu sayfayı geçirmişti
             } catch (const pdf_okuma::PdfOkumaHatasi&) {
                 // bu sayfanın çizimi okunamadı; sonraki sayfalar yine okunur
             }

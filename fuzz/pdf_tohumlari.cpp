@@ -13,6 +13,7 @@
 // /Differences'lı basit yazı tipi, Type3, metin durumu işleçleri, satır içi
 // resim, eğriler, kırpma yolları, iç içe formlar.
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 
 #include <qpdf/QPDF.hh>
@@ -214,6 +215,17 @@ int main(int argc, char** argv) {
             if (p.filename().string().rfind("sifreli_", 0) != 0)
                 acik_esini_yaz(p, klasor / ("acik_" + p.filename().string()));
         elle_kurulanlar(klasor);
+
+        // Sınırın iki yanında şişen sayfalar (hedefin küçük sınırı 64 KB).
+        const std::pair<fikstur::Siskinlik, const char*> siskinlar[] = {
+            {fikstur::Siskinlik::IcerikAkisi, "icerik"},       {fikstur::Siskinlik::BolunmusIcerik, "bolunmus"},
+            {fikstur::Siskinlik::TekrarlananForm, "form"},     {fikstur::Siskinlik::IcIceForm, "ic_ice_form"},
+            {fikstur::Siskinlik::NotGorunumu, "not"},          {fikstur::Siskinlik::ToUnicode, "tounicode"},
+        };
+        for (const auto& [tur, ad] : siskinlar)
+            for (std::size_t kb : {48, 96})
+                fikstur::siskin_pdf_yaz((klasor / ("siskin_" + std::string(ad) + "_" + std::to_string(kb) + ".pdf")).string(),
+                                        tur, kb << 10);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tohum üretilemedi: %s\n", e.what());
         return 1;

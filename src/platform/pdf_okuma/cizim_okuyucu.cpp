@@ -1,10 +1,16 @@
 // Sayfanın içerik akışından (qpdf ayrıştırıcısı) düz kenarları ve basılan
 // boşluk karakterlerinin yerlerini toplar.
+//
+// Her akış (sayfa içeriği, çizilen form, not görünümü, ToUnicode tablosu)
+// sayfanın ortak bütçesine sayılarak açılır: bütçe biterse açma yarıda
+// kesilir. Birkaç KB'lık sıkıştırılmış bir akış gigabaytlarca boşluğa
+// açılabilir; tamamı hiçbir zaman belleğe alınmaz. Açılan içerik tek kez
+// kopyalanır (açılırken bir metne); ayrıştırıcı o metni kopyalamadan okur.
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
-#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -35,6 +41,55 @@ Matris ardarda(const Matris& m, const Matris& n) {
     return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,
             m.c * n.a + m.d * n.c, m.c * n.b + m.d * n.d,
             m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
+}
+
+// ---- sınırlı açma ----
+
+// Bir sayfanın açılan baytları: sayfa içeriği, her çizişte formlar, not
+// görünümleri ve ToUnicode tabloları birlikte.
+struct Butce {
+    std::size_t sinir = 0;
+    std::size_t kullanilan = 0;
+};
+
+// Açılan baytları bütçeden düşer ve (varsa) hedefe ekler. Bütçe aşılınca
+// istisna atar: qpdf açmayı orada bırakır (istisnayı kendisi yakalar ve
+// başarısız döner), bu yüzden aşım ayrıca işaretlenir.
+class SinirliBoru : public Pipeline {
+public:
+    SinirliBoru(Butce& butce, std::string* hedef) : Pipeline("sinirli acma", nullptr), butce_(butce), hedef_(hedef) {}
+    void write(unsigned char const* veri, size_t uzunluk) override {
+        if (asildi_ || uzunluk > butce_.sinir - butce_.kullanilan) {
+            asildi_ = true;
+            throw IcerikSiniriAsildi();
+        }
+        butce_.kullanilan += uzunluk;
+        if (hedef_) hedef_->append(reinterpret_cast<const char*>(veri), uzunluk);
+    }
+    void finish() override {}
+    bool asildi() const { return asildi_; }
+
+private:
+    Butce& butce_;
+    std::string* hedef_;
+    bool asildi_ = false;
+};
+
+// Akışın açılmış verisini `hedef`in sonuna ekler. Çözülemeyen süzgeç
+// (qpdf'in getStreamData'sı gibi) hata; açma sırasında bozulan veri, qpdf'in
+// verdiği kadarıyla kalır. Bütçe aşılırsa IcerikSiniriAsildi.
+void akis_ekle(QPDFObjectHandle akis, Butce& butce, qpdf_stream_decode_level_e duzey, std::string& hedef) {
+    SinirliBoru boru(butce, &hedef);
+    bool suzuldu = false;
+    akis.pipeStreamData(&boru, &suzuldu, 0, duzey, true, false);
+    if (boru.asildi()) throw IcerikSiniriAsildi();
+    if (!suzuldu) throw std::runtime_error("PDF akışının süzgeci çözülemedi");
+}
+
+std::string akis_oku(QPDFObjectHandle akis, Butce& butce) {
+    std::string veri;
+    akis_ekle(akis, butce, qpdf_dl_generalized, veri);
+    return veri;
 }
 
 bool matris_oku(QPDFObjectHandle dizi, Matris& m) {
@@ -82,9 +137,8 @@ unsigned onaltilik(const std::string& s) {
 }
 
 // ToUnicode CMap'inden boşluğa eşlenen kodlar.
-void tounicode_bosluklari(QPDFObjectHandle akis, std::set<unsigned>& kodlar) {
-    std::shared_ptr<Buffer> b = akis.getStreamData(qpdf_dl_generalized);
-    const std::string s(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+void tounicode_bosluklari(QPDFObjectHandle akis, Butce& butce, std::set<unsigned>& kodlar) {
+    const std::string s = akis_oku(akis, butce);
     std::vector<std::string> ogeler;   // "<hex", "[", "]", kelimeler
     for (size_t i = 0; i < s.size();) {
         const char c = s[i];
@@ -147,7 +201,7 @@ void tounicode_bosluklari(QPDFObjectHandle akis, std::set<unsigned>& kodlar) {
     }
 }
 
-YaziTipi yazi_tipi_coz(QPDFObjectHandle f) {
+YaziTipi yazi_tipi_coz(QPDFObjectHandle f, Butce& butce) {
     YaziTipi y;
     if (!f.isDictionary()) return y;
     QPDFObjectHandle alt_tur = f.getKey("/Subtype");
@@ -182,7 +236,7 @@ YaziTipi yazi_tipi_coz(QPDFObjectHandle f) {
             }
         }
         if (!tu.isStream()) return y;   // boşluğun hangi kod olduğu bilinemez
-        tounicode_bosluklari(tu, y.bosluk_kodlari);
+        tounicode_bosluklari(tu, butce, y.bosluk_kodlari);
         y.gecerli = true;
         return y;
     }
@@ -199,7 +253,7 @@ YaziTipi yazi_tipi_coz(QPDFObjectHandle f) {
     if (tanim.isDictionary() && tanim.getKey("/MissingWidth").isNumber())
         y.varsayilan = tanim.getKey("/MissingWidth").getNumericValue();
     if (tu.isStream()) {
-        tounicode_bosluklari(tu, y.bosluk_kodlari);
+        tounicode_bosluklari(tu, butce, y.bosluk_kodlari);
     } else {
         y.bosluk_kodlari.insert(32);
         QPDFObjectHandle kodlama = f.getKey("/Encoding");
@@ -242,9 +296,11 @@ struct GrafikDurumu {
     bool yazi_var = false;   // Tf görüldü
 };
 
-// Bir sayfa boyunca ortak olan çıktı ve önbellekler.
+// Bir sayfa boyunca ortak olan çıktı, bütçe ve önbellekler.
 struct Toplayici {
+    explicit Toplayici(Butce& b) : butce(b) {}
     IcerikSonucu sonuc;
+    Butce& butce;
     std::set<QPDFObjGen> ziyaret;                 // açık formlar (kendini çağırmaya karşı)
     std::map<QPDFObjGen, YaziTipi> yazi_tipleri;  // dolaylı yazı tipleri
     std::deque<YaziTipi> dogrudan;                // dolaysız yazı tipleri
@@ -271,9 +327,11 @@ public:
     AkisOkuyucu(const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Toplayici& t, int derinlik)
         : gd_(gd), kaynaklar_(kaynaklar), t_(t), derinlik_(derinlik) {}
 
-    // Bir içerik akışını (çözülmüş baytlar) baştan sona işler.
+    // Bir içerik akışını (çözülmüş baytlar) baştan sona işler. Baytlar
+    // kopyalanmaz: ayrıştırıcı `icerik`i yerinde okur.
     void oku(const std::string& icerik) {
-        auto kaynak = std::make_shared<BufferInputSource>("icerik", icerik);
+        Buffer sarici(reinterpret_cast<unsigned char*>(const_cast<char*>(icerik.data())), icerik.size());
+        auto kaynak = std::make_shared<BufferInputSource>("icerik", &sarici, false);
         QPDFTokenizer tok;
         tok.allowEOF();
         std::vector<std::vector<Islenen>> diziler;   // açık [ ... ] yığını
@@ -428,10 +486,12 @@ private:
         if (matris_oku(sozluk.getKey("/Matrix"), m)) form_durumu.ctm = ardarda(m, gd_.ctm);
         QPDFObjectHandle form_kaynaklari = sozluk.getKey("/Resources");
         if (!form_kaynaklari.isDictionary()) form_kaynaklari = kaynaklar_;
+        // Her çizişte yeniden açılır ve bütçeye sayılır: metin çıkarıcı da
+        // formu her çizişte baştan işler.
+        const std::string veri = akis_oku(x, t_.butce);
         t_.ziyaret.insert(kimlik);
         AkisOkuyucu alt(form_durumu, form_kaynaklari, t_, derinlik_ + 1);
-        std::shared_ptr<Buffer> veri = x.getStreamData(qpdf_dl_generalized);
-        alt.oku(std::string(reinterpret_cast<const char*>(veri->getBuffer()), veri->getSize()));
+        alt.oku(veri);
         t_.ziyaret.erase(kimlik);
     }
 
@@ -451,10 +511,11 @@ private:
         if (!f.isDictionary()) return;
         if (f.isIndirect()) {
             auto b = t_.yazi_tipleri.find(f.getObjGen());
-            if (b == t_.yazi_tipleri.end()) b = t_.yazi_tipleri.emplace(f.getObjGen(), yazi_tipi_coz(f)).first;
+            if (b == t_.yazi_tipleri.end())
+                b = t_.yazi_tipleri.emplace(f.getObjGen(), yazi_tipi_coz(f, t_.butce)).first;
             gd_.yazi = &b->second;
         } else {
-            t_.dogrudan.push_back(yazi_tipi_coz(f));
+            t_.dogrudan.push_back(yazi_tipi_coz(f, t_.butce));
             gd_.yazi = &t_.dogrudan.back();
         }
     }
@@ -644,17 +705,61 @@ Matris gorunum_matrisi(QPDFPageObjectHelper& sayfa) {
     return ardarda(cevir, dondur);
 }
 
+// Notların görünümleri (/AP /N: tek akış ya da durum -> akış sözlüğü) metin
+// çıkarıcının ve önizlemenin sayfayla birlikte çizdiği formlardır: sonuca
+// katılmazlar, bütçeye sayılırlar (içlerinde çizilen formlarla birlikte).
+void not_gorunumlerini_say(QPDFPageObjectHelper& sayfa, Butce& butce) {
+    QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+    if (!notlar.isArray()) return;
+    Toplayici bos(butce);
+    auto gorunum = [&](QPDFObjectHandle akis) {
+        if (!akis.isStream()) return;
+        const QPDFObjGen kimlik = akis.getObjGen();
+        QPDFObjectHandle kaynaklar = akis.getDict().getKey("/Resources");
+        const std::string veri = akis_oku(akis, butce);
+        bos.ziyaret.insert(kimlik);
+        AkisOkuyucu(GrafikDurumu{}, kaynaklar, bos, 1).oku(veri);
+        bos.ziyaret.erase(kimlik);
+    };
+    const int n = notlar.getArrayNItems();
+    for (int i = 0; i < n; ++i) {
+        QPDFObjectHandle not_ = notlar.getArrayItem(i);
+        if (!not_.isDictionary()) continue;
+        QPDFObjectHandle ap = not_.getKey("/AP");
+        if (!ap.isDictionary()) continue;
+        QPDFObjectHandle normal = ap.getKey("/N");
+        if (normal.isStream()) {
+            gorunum(normal);
+        } else if (normal.isDictionary()) {
+            for (const std::string& durum : normal.getKeys()) gorunum(normal.getKey(durum));
+        }
+        bos.sonuc = {};   // sonuç kullanılmaz; birikmesin
+    }
+}
+
 }  // namespace
 
-IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa) {
-    Toplayici t;
+IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, std::size_t sinir) {
+    Butce butce{sinir};
+    // Sayfanın içerik akışları, aralarında satır sonuyla tek metin (qpdf'in
+    // pipeContents'i gibi: önceki akış satır sonuyla bitmediyse "\n").
+    std::string icerik;
+    {
+        SinirliBoru satir_sonu(butce, &icerik);
+        bool ilk = true;
+        for (QPDFObjectHandle akis : sayfa.getPageContents()) {
+            if (!ilk && !icerik.empty() && icerik.back() != '\n')
+                satir_sonu.write(reinterpret_cast<const unsigned char*>("\n"), 1);
+            akis_ekle(akis, butce, qpdf_dl_specialized, icerik);
+            ilk = false;
+        }
+    }
+    Toplayici t(butce);
     GrafikDurumu gd;
     gd.ctm = gorunum_matrisi(sayfa);
     AkisOkuyucu okuyucu(gd, sayfa.getAttribute("/Resources", false), t, 0);
-    Pl_Buffer tampon("sayfa icerigi");
-    sayfa.pipeContents(&tampon);
-    std::shared_ptr<Buffer> veri = tampon.getBufferSharedPointer();
-    okuyucu.oku(veri ? std::string(reinterpret_cast<const char*>(veri->getBuffer()), veri->getSize()) : std::string());
+    okuyucu.oku(icerik);
+    not_gorunumlerini_say(sayfa, butce);
     return std::move(t.sonuc);
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/pdf_okuma/pdf_okuma.h"
 
+#include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 class QPDFPageObjectHelper;
@@ -20,7 +22,16 @@ struct IcerikSonucu {
     bool bosluklar_tam = true;
 };
 
-// qpdf hatalarını olduğu gibi fırlatır.
-IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa);
+// Sayfanın açılan içeriği `sinir` baytı aştı (ayrıntı pdf_okuma.h'de).
+class IcerikSiniriAsildi : public std::runtime_error {
+public:
+    IcerikSiniriAsildi() : std::runtime_error("sayfa içeriği sınırı aşıldı") {}
+};
+
+// Sayfanın içerik akışlarını (çizdiği formlar, not görünümleri ve boşluk için
+// okunan ToUnicode tabloları dahil) açılan en çok `sinir` bayt ile okur; aşan
+// sayfada açmayı yarıda keser ve IcerikSiniriAsildi atar. Bozuk akışta qpdf'in
+// ya da kendi hatasını (std::exception) atar.
+IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, std::size_t sinir);
 
 }  // namespace pdf_okuma::ic

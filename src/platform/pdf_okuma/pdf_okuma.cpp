@@ -30,10 +30,37 @@ std::string dosya_adi(const std::string& yol) {
     return std::filesystem::path(yol).filename().string();
 }
 
+// Sınırı MB olarak (tam değilse bir ondalıkla) yazar.
+std::string mb_yazisi(std::size_t bayt) {
+    const std::size_t onda = (bayt * 10 + (std::size_t{1} << 19)) >> 20;
+    return std::to_string(onda / 10) + (onda % 10 ? "," + std::to_string(onda % 10) : std::string()) + " MB";
+}
+
+SayfaSiniriAsildi sinir_hatasi(int sayfa, std::size_t sinir, const std::string& yol) {
+    return SayfaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n" + std::to_string(sayfa + 1) +
+                             ". sayfanın içeriği açıldığında sayfa başına izin verilen " + mb_yazisi(sinir) +
+                             " sınırını aşıyor. Dosya bozuk ya da kasıtlı olarak şişirilmiş olabilir; olağan bir "
+                             "sınıf listesi, ders programı ya da sınav kâğıdı sayfası bu sınırın çok altında kalır.");
+}
+
+// qpdf ile açar (uyarılar susturulur); açılamazsa PdfOkumaHatasi.
+std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    try {
+        auto q = std::make_unique<QPDF>();
+        q->setSuppressWarnings(true);
+        q->processFile(yol.c_str());
+        sayfalar = QPDFPageDocumentHelper(*q).getAllPages();
+        return q;
+    } catch (const std::exception&) {
+        throw PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
+    }
+}
+
 }  // namespace
 
 struct PdfBelgesi::Ic {
     std::string yol;
+    std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI;
     std::unique_ptr<Poppler::Document> belge;
     std::unique_ptr<QPDF> qpdf;
     std::vector<QPDFPageObjectHelper> sayfalar;
@@ -44,7 +71,10 @@ struct PdfBelgesi::Ic {
         auto b = icerikler.find(sayfa);
         if (b != icerikler.end()) return b->second;
         try {
-            return icerikler.emplace(sayfa, ic::sayfa_icerigi(sayfalar[static_cast<size_t>(sayfa)])).first->second;
+            return icerikler.emplace(sayfa, ic::sayfa_icerigi(sayfalar[static_cast<size_t>(sayfa)], sayfa_siniri))
+                .first->second;
+        } catch (const ic::IcerikSiniriAsildi&) {
+            throw sinir_hatasi(sayfa, sayfa_siniri, yol);
         } catch (const std::exception&) {
             throw PdfOkumaHatasi("PDF dosyasının " + std::to_string(sayfa + 1) + ". sayfasının içeriği okunamadı: " +
                                  dosya_adi(yol));
@@ -57,8 +87,9 @@ struct PdfBelgesi::Ic {
     }
 };
 
-PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu) : ic_(std::make_unique<Ic>()) {
+PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri) : ic_(std::make_unique<Ic>()) {
     ic_->yol = dosya_yolu;
+    ic_->sayfa_siniri = sayfa_siniri;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dosya_yolu, ec))
         throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
@@ -70,14 +101,7 @@ PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu) : ic_(std::make_unique<Ic>
         throw PdfOkumaHatasi("PDF dosyası parola ile korunduğu için okunamadı: " + dosya_adi(dosya_yolu));
     if (ic_->belge->numPages() <= 0)
         throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
-    try {
-        ic_->qpdf = std::make_unique<QPDF>();
-        ic_->qpdf->setSuppressWarnings(true);
-        ic_->qpdf->processFile(dosya_yolu.c_str());
-        ic_->sayfalar = QPDFPageDocumentHelper(*ic_->qpdf).getAllPages();
-    } catch (const std::exception&) {
-        throw PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(dosya_yolu));
-    }
+    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->sayfalar);
     if (static_cast<int>(ic_->sayfalar.size()) != ic_->belge->numPages())
         throw PdfOkumaHatasi("PDF dosyasının sayfa yapısı bozuk: " + dosya_adi(dosya_yolu));
 }
@@ -90,6 +114,18 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     ic_->sayfa_denetle(sayfa);
     auto bulunan = ic_->karakterler.find(sayfa);
     if (bulunan != ic_->karakterler.end()) return bulunan->second;
+
+    // İçerik akışı poppler'den önce, sınırla okunur: sınırı aşan sayfa
+    // poppler'e hiç verilmez. Başka bir içerik hatasında (bozuk akış) metin
+    // yine poppler'in kelime sınırlarıyla verilir; aynı sayfanın tabloları
+    // ise hata verir.
+    const ic::IcerikSonucu* ic = nullptr;
+    try {
+        ic = &ic_->icerik(sayfa);
+    } catch (const SayfaSiniriAsildi&) {
+        throw;
+    } catch (const PdfOkumaHatasi&) {
+    }
 
     std::vector<Karakter> sonuc;
     std::unique_ptr<Poppler::Page> p(ic_->belge->page(sayfa));
@@ -123,19 +159,10 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     // Basılan boşluklar içerik akışından gelir. Bütün yazı tiplerinin boşlukları
     // çözülebildiyse kelime sınırı yalnızca bunlar ve 3 pt kuralıdır; yoksa
     // poppler'in kelime sınırları da boşluk sayılır.
-    // İçerik akışı okunamazsa (bozuk akış) metin yine poppler'in kelime
-    // sınırlarıyla verilir; aynı sayfanın tabloları ise hata verir.
-    if (!sonuc.empty()) {
-        const ic::IcerikSonucu* ic = nullptr;
-        try {
-            ic = &ic_->icerik(sayfa);
-        } catch (const PdfOkumaHatasi&) {
-        }
-        if (ic) {
-            if (ic->bosluklar_tam)
-                for (Karakter& k : sonuc) k.kelime = -1;
-            sonuc.insert(sonuc.end(), ic->bosluklar.begin(), ic->bosluklar.end());
-        }
+    if (!sonuc.empty() && ic) {
+        if (ic->bosluklar_tam)
+            for (Karakter& k : sonuc) k.kelime = -1;
+        sonuc.insert(sonuc.end(), ic->bosluklar.begin(), ic->bosluklar.end());
     }
     return ic_->karakterler.emplace(sayfa, std::move(sonuc)).first->second;
 }
@@ -155,6 +182,22 @@ std::vector<Tablo> PdfBelgesi::sayfa_tablolari(int sayfa) const {
     const std::vector<Kenar> kenarlar = sayfa_kenarlari(sayfa);
     if (kenarlar.empty()) return {};
     return tablolari_cikar(kenarlar, sayfa_karakterleri(sayfa));
+}
+
+void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_siniri) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dosya_yolu, ec)) throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
+    std::vector<QPDFPageObjectHelper> sayfalar;
+    const std::unique_ptr<QPDF> q = qpdf_ac(dosya_yolu, sayfalar);
+    for (size_t i = 0; i < sayfalar.size(); ++i) {
+        try {
+            ic::sayfa_icerigi(sayfalar[i], sayfa_siniri);
+        } catch (const ic::IcerikSiniriAsildi&) {
+            throw sinir_hatasi(static_cast<int>(i), sayfa_siniri, dosya_yolu);
+        } catch (const std::exception&) {
+            // bozuk akış: sınır sorusu değil
+        }
+    }
 }
 
 }  // namespace pdf_okuma

@@ -62,8 +62,20 @@
 //   * Hücre metni: merkezi hücrenin içinde kalan karakterler, akan metin
 //     kuralıyla dizilir; kaydırılmış hücrenin satırları "\n" ile gelir, çizginin
 //     ötesine taşan yazı merkezinin düştüğü hücreye aittir.
+//
+// Sayfa içeriği sınırı:
+//   * Bir sayfanın açılan (sıkıştırması çözülen) içeriği en çok
+//     SAYFA_ICERIK_SINIRI bayttır: sayfanın içerik akışları, sayfanın çizdiği
+//     her Form XObject her çizişinde yeniden (metin çıkarıcı da onu her
+//     çizişte baştan işler), notların görünüm akışları ve boşlukları bulmak
+//     için okunan ToUnicode tabloları birlikte sayılır.
+//   * Sınır sayfa kütüphaneye verilmeden, içerik açılırken denetlenir: aşan
+//     sayfada açma yarıda kesilir ve SayfaSiniriAsildi atılır. Birkaç MB'lık
+//     bir dosyanın gigabaytlarca içeriğe açılması böylece ne zaman ne bellek
+//     harcar; dosyayı okuyan içe aktarma veritabanına dokunmadan durur.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -78,6 +90,30 @@ class PdfOkumaHatasi : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Bir sayfanın açılan içeriği sınırı aştı: dosya okunmaz. what(): sayfa
+// numarası, sınır ve dosya adıyla kullanıcıya gösterilebilecek Türkçe metin.
+class SayfaSiniriAsildi : public PdfOkumaHatasi {
+public:
+    using PdfOkumaHatasi::PdfOkumaHatasi;
+};
+
+// Bir sayfanın açılan içeriğinin üst sınırı (bayt).
+//
+// Üretebildiğimiz en yoğun gerçek sayfaların açılmış içerikleri (testlerin
+// PDF üreticisi Qt'nin PDF yazıcısıdır ve LibreOffice'ten birkaç kat ayrıntılı
+// yazar):
+//   sınıf listesi, sayfada 35 öğrenci                         27 KB
+//   sınıf listesi, tek sayfada 1.000 öğrenci                 735 KB
+//   e-Okul ders programı, 16 saat x 5 gün, üç satırlı hücreler 186 KB
+//   lejantlı ders programı, 12 saat, 43 satırlık lejant       112 KB
+//   soru kâğıdı gibi yoğun metin, 120 satır x 150 harf, 6 pt  394 KB
+//   vektör çizim, 20.000 çizgi parçası                        430 KB
+//   LibreOffice öğretmen programı / ders programı sayfası   4,9 / 2,9 KB
+// Sınır en büyüğünün 20 katından fazladır. Sınıra kadar açılan içerik
+// bellekte tutulur: reddedilen bir dosya da en çok bu kadar bellek harcar
+// (1 GiB'a açılan 1 MB'lık dosya: ~40 MB, 0,3 s).
+inline constexpr std::size_t SAYFA_ICERIK_SINIRI = std::size_t{16} << 20;
 
 // Tek bir glif. Kutu punto cinsinden, görünen sayfanın sol üstünden.
 struct Karakter {
@@ -113,10 +149,12 @@ struct Kenar {
 };
 
 // Açık bir PDF dosyası. Kurucu dosyayı açar (poppler ile metin, qpdf ile
-// çizim); açılamazsa PdfOkumaHatasi atar.
+// çizim); açılamazsa PdfOkumaHatasi atar. Her sayfanın içeriği ilk
+// kullanıldığında `sayfa_siniri` ile denetlenir (aşan sayfanın her işlevi
+// SayfaSiniriAsildi atar).
 class PdfBelgesi {
 public:
-    explicit PdfBelgesi(const std::string& dosya_yolu);
+    explicit PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
     ~PdfBelgesi();
     PdfBelgesi(const PdfBelgesi&) = delete;
     PdfBelgesi& operator=(const PdfBelgesi&) = delete;
@@ -138,6 +176,13 @@ private:
     struct Ic;
     std::unique_ptr<Ic> ic_;
 };
+
+// Dosyanın her sayfasının içeriğini sınırla yoklar (yalnızca qpdf ile; metin
+// ve tablo çıkarılmaz): kendi okuyucusuyla açılacak dışarıdan gelen PDF'ler
+// (sınav kâğıdı şablonu) için. Aşan ilk sayfada SayfaSiniriAsildi; qpdf'in
+// açamadığı dosyada PdfOkumaHatasi. Bozuk bir içerik akışı burada hata
+// değildir (dosyayı açan kendi okuyucusu karar verir).
+void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
 
 // Akan metin kuralı: karakterleri satır ve kelimelere dizer. Karakter yoksa "".
 std::string satirlara_diz(const std::vector<Karakter>& karakterler);

@@ -110,20 +110,25 @@ std::optional<size_t> ders_sutunu(const pdf_okuma::Tablo& tablo) {
             if (iceriyor(b, "DERSADI") || iceriyor(b, "DERSINADI") || iceriyor(b, "DERSİNADI")) return c;
         }
     if (tablo.satirlar.empty()) return std::nullopt;
+    // Yalnız başlığı (ilk satırı) bir ders kelimesi taşıyan sütun ders adı
+    // sütunu değildir: "Tarih" başlıklı tarih/imza tablosu ders listesi sayılmaz.
     std::optional<size_t> en_iyi;
     size_t en_yuksek = 0;
     for (size_t c = 0; c < tablo.satirlar[0].size(); ++c) {
         size_t puan = 0;
-        for (const auto& satir : tablo.satirlar) {
+        bool baslik_disinda = false;
+        for (size_t r = 0; r < tablo.satirlar.size(); ++r) {
+            const auto& satir = tablo.satirlar[r];
             if (c >= satir.size() || !dolu(satir[c])) continue;
             const std::string u = tu(*satir[c]);
             for (const char* d : TANIDIK_DERSLER)
                 if (iceriyor(u, d)) {
                     ++puan;
+                    baslik_disinda = baslik_disinda || r > 0;
                     break;
                 }
         }
-        if (puan > en_yuksek) {
+        if (baslik_disinda && puan > en_yuksek) {
             en_yuksek = puan;
             en_iyi = c;
         }
@@ -225,6 +230,24 @@ std::vector<KadroDersi> program_dersleri(const pdf_okuma::Tablo& tablo) {
 std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_yolu) {
     using namespace kadro;
 
+    std::cout << "\n--- ÖĞRETMEN PROGRAMI OKUMA İŞLEMİ BAŞLADI ---" << std::endl;
+
+    // Dosya veritabanına dokunmadan önce bütünüyle okunur (her sayfanın metni
+    // ve tabloları bir kez): okunamayan ya da sınırı aşan bir sayfa hiçbir
+    // kaydı silmeden koşuyu bitirir.
+    struct Sayfa {
+        std::string metin;
+        std::vector<pdf_okuma::Tablo> tablolar;
+    };
+    std::vector<Sayfa> sayfalar;
+    {
+        pdf_okuma::PdfBelgesi pdf(dosya_yolu);
+        for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
+            std::string metin = pdf.sayfa_metni(i).value_or(std::string());
+            sayfalar.push_back({std::move(metin), pdf.sayfa_tablolari(i)});
+        }
+    }
+
     vt::Baglanti db(DB_NAME());
     db.islem_baslat();
     ogretmen_kayitlari::ogretmenleri_ve_programlari_sil(db);
@@ -233,12 +256,13 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
     std::set<std::string> tespit_edilen_farkli_dersler;
     std::vector<std::string> eklenen_ders_listesi;
 
-    // Ders yazımı: yeni ders adı (zorluğu anahtar kelimelerden) eklenir; var olan dokunulmaz.
+    // Ders yazımı: yeni ders adı (zorluğu anahtar kelimelerden) eklenir; var
+    // olan dokunulmaz. Harfsiz ad ("01.09.2025", "12:30", "-") ders değildir.
     auto kaydet_ders = [&](const std::string& d_adi) {
         static const QRegularExpression bosluk(QStringLiteral("\\s+"));
         const QString temiz = QString::fromStdString(d_adi).replace(bosluk, QStringLiteral(" ")).trimmed();
         if (temiz.size() == 0 || uzunluk(temiz.toStdString()) < 3) return;
-        if (std::all_of(temiz.begin(), temiz.end(), [](QChar c) { return c.isDigit(); })) return;
+        if (std::none_of(temiz.begin(), temiz.end(), [](QChar c) { return c.isLetter(); })) return;
         const std::string ad = temiz.toStdString();
         if (!tespit_edilen_farkli_dersler.insert(ad).second) return;
         // Sınav bayrağı yazılmaz: sütunun varsayılanı geçer.
@@ -246,36 +270,32 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
             eklenen_ders_listesi.push_back(ad);
     };
 
-    std::cout << "\n--- ÖĞRETMEN PROGRAMI OKUMA İŞLEMİ BAŞLADI ---" << std::endl;
-    {
-        pdf_okuma::PdfBelgesi pdf(dosya_yolu);
-        for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
-            const std::string metin = pdf.sayfa_metni(i).value_or(std::string());
-            const std::vector<pdf_okuma::Tablo> tablolar = pdf.sayfa_tablolari(i);
-            const std::vector<std::string> sayfadaki_ogretmenler = sayfa_ogretmenleri(metin, tablolar);
-            std::cout << "Sayfa " << (i + 1) << " - Tespit Edilen Öğretmenler: " << liste_yazimi(sayfadaki_ogretmenler)
-                      << std::endl;
-            if (tablolar.empty()) continue;
+    for (size_t i = 0; i < sayfalar.size(); ++i) {
+        const std::string& metin = sayfalar[i].metin;
+        const std::vector<pdf_okuma::Tablo>& tablolar = sayfalar[i].tablolar;
+        const std::vector<std::string> sayfadaki_ogretmenler = sayfa_ogretmenleri(metin, tablolar);
+        std::cout << "Sayfa " << (i + 1) << " - Tespit Edilen Öğretmenler: " << liste_yazimi(sayfadaki_ogretmenler)
+                  << std::endl;
+        if (tablolar.empty()) continue;
 
-            std::vector<const pdf_okuma::Tablo*> program_tablolari;
-            for (const pdf_okuma::Tablo& t : tablolar) {
-                if (program_tablosu_mu(t))
-                    program_tablolari.push_back(&t);
-                else
-                    for (const std::string& ad : ders_listesi_oku(t)) kaydet_ders(ad);
-            }
+        std::vector<const pdf_okuma::Tablo*> program_tablolari;
+        for (const pdf_okuma::Tablo& t : tablolar) {
+            if (program_tablosu_mu(t))
+                program_tablolari.push_back(&t);
+            else
+                for (const std::string& ad : ders_listesi_oku(t)) kaydet_ders(ad);
+        }
 
-            // t. program tablosu sayfanın t. öğretmeninindir; ad azsa ilkinin.
-            for (size_t t = 0; t < program_tablolari.size(); ++t) {
-                if (sayfadaki_ogretmenler.empty()) break;
-                const std::string& ad =
-                    t < sayfadaki_ogretmenler.size() ? sayfadaki_ogretmenler[t] : sayfadaki_ogretmenler.front();
-                const auto ogretmen_id = ogretmen_kayitlari::ogretmen_kimligi(db, ad);
-                if (!ogretmen_id) continue;
-                for (const KadroDersi& d : program_dersleri(*program_tablolari[t])) {
-                    ogretmen_kayitlari::ders_satiri_ekle(db, *ogretmen_id, d.gun, d.ders_saati, d.sinif_adi);
-                    ++toplam_ders_saati;
-                }
+        // t. program tablosu sayfanın t. öğretmeninindir; ad azsa ilkinin.
+        for (size_t t = 0; t < program_tablolari.size(); ++t) {
+            if (sayfadaki_ogretmenler.empty()) break;
+            const std::string& ad =
+                t < sayfadaki_ogretmenler.size() ? sayfadaki_ogretmenler[t] : sayfadaki_ogretmenler.front();
+            const auto ogretmen_id = ogretmen_kayitlari::ogretmen_kimligi(db, ad);
+            if (!ogretmen_id) continue;
+            for (const KadroDersi& d : program_dersleri(*program_tablolari[t])) {
+                ogretmen_kayitlari::ders_satiri_ekle(db, *ogretmen_id, d.gun, d.ders_saati, d.sinif_adi);
+                ++toplam_ders_saati;
             }
         }
     }

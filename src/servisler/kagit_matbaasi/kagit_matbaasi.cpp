@@ -1,6 +1,7 @@
 // Sınav kâğıdı işi: hazırlık, korumalı üretim, tek yazma ve geri çağrılar.
 #include "servisler/kagit_matbaasi/ic.h"
 
+#include "platform/pdf_okuma/pdf_okuma.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
@@ -135,6 +136,16 @@ void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& s
         if (hazir_dersler.empty()) {
             hata_bildir(SABLON_YOK_MESAJI);
             return;
+        }
+        // Soru PDF'i dışarıdan gelir ve her kâğıtta yeniden işlenir: sayfa
+        // içeriği sınırı aşan şablon kâğıt basılmadan reddedilir.
+        for (const auto& [ders, sablon] : sablonlar) {
+            try {
+                pdf_okuma::icerik_sinirini_denetle(sablon.yol);
+            } catch (const pdf_okuma::SayfaSiniriAsildi& e) {
+                hata_bildir(std::string("'") + ders + "' dersinin sınav kağıdı şablonu kullanılamıyor.\n\n" + e.what());
+                return;
+            }
         }
 
         if (dagitim_verisi.is_object()) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace sinif_listesi {
 
 namespace {
@@ -174,7 +176,9 @@ BaslikSonucu baslik_coz(const std::string& upper, NumaraliDesen desen) {
 }
 
 std::optional<ListeOgrencisi> pdf_ogrenci_satiri(const Birim& b) {
-    const std::vector<std::string> t = parcala(b.metin);
+    // Görünmez denetim ve yön karakterleri (ad_temizle) satırdan atılır: adın
+    // parçası olmaz, tek başına bir sözcük de saymaz.
+    const std::vector<std::string> t = parcala(ad_temizle(b.metin));
     if (t.size() < 2) return std::nullopt;
     size_t isim_baslangic = 0;
     ListeOgrencisi o;
@@ -213,7 +217,12 @@ std::optional<ListeOgrencisi> tablo_ogrenci_satiri(const Birim& b) {
     if (h.size() < 3 || !hep_rakam(h[0]) || !hep_rakam(h[1])) return std::nullopt;
     ListeOgrencisi o;
     o.okul_no = h[1];
-    o.adi_soyadi = h.size() >= 4 ? tr_upper(h[2] + " " + h[3]) : tr_upper(h[2]);
+    // Ad ve soyad hücreleri görünmez denetim ve yön karakterlerinden arınır;
+    // yalnız bunlardan oluşan hücre ada boşluk katmaz.
+    std::vector<std::string> ad;
+    for (size_t i = 2; i < std::min<size_t>(h.size(), 4); ++i)
+        if (std::string p = kirp(ad_temizle(h[i])); !p.empty()) ad.push_back(std::move(p));
+    o.adi_soyadi = tr_upper(birlestir(ad, 0, ad.size()));
     o.cinsiyet = cinsiyet_bul(h, tr_upper(birlestir(h, 0, h.size())));
     return o;
 }

@@ -614,7 +614,7 @@ void DersYonetimEkrani::ders_ekle() {
     QString ad;
     try {
         if (!ders_girisi_) return;
-        ad = q(tr_upper(kirp(s(ders_girisi_->text()))));
+        ad = q(tr_upper(kirp(ad_temizle(s(ders_girisi_->text())))));   // görünmez karakterler atılır
         if (ad.isEmpty()) return;
         // Zorluk kutusunun ilk karakteri; 1-3 dışı ya da rakam olmayan
         // başlangıçta ders 2 zorluk ve 1 bayrakla eklenir (ders_kayitlari).

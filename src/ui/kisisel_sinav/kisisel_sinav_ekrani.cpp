@@ -4,6 +4,7 @@
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/pencere_kiti.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
+#include "platform/pdf_okuma/pdf_okuma.h"
 #include "ui/raporlar/arsiv_listesi.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
@@ -405,6 +406,9 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
     int hedef = tuval_->viewport()->width() - 20;
     if (tuval_->viewport()->width() < 100) hedef = 600;
     try {
+        // Dışarıdan gelen soru PDF'i çizilmeden önce sayfa içeriği sınırıyla
+        // yoklanır: birkaç MB'lık bir dosya çizilirken gigabaytlarca açılmasın.
+        pdf_okuma::icerik_sinirini_denetle(pdf_yolu_->toStdString());
         std::unique_ptr<Poppler::Document> belge(Poppler::Document::load(*pdf_yolu_));
         if (!belge || belge->isLocked()) throw std::runtime_error("dosya açılamadı ya da şifreli");
         double y = SAYFA_Y;

@@ -358,8 +358,9 @@ void OgrenciYonetimEkrani::ogrenci_ekle() {
         if (!aktif_sinif_id_) return;
         const QString no = no_girisi_->text().trimmed();
         // Türkçe büyük harf ("i" -> "İ"): e-Okul listesinden okunan aynı ad
-        // aynı metin olur (numarayla güncelleme onu eşleştirir).
-        const QString ad = q(tr_upper(s(ad_girisi_->text().trimmed())));
+        // aynı metin olur (numarayla güncelleme onu eşleştirir). Görünmez
+        // denetim ve yön karakterleri atılır.
+        const QString ad = q(tr_upper(kirp(ad_temizle(s(ad_girisi_->text())))));
         const QString cinsiyet = cinsiyet_menusu_->currentText();
 
         if (no.isEmpty() || ad.isEmpty()) {

@@ -632,8 +632,8 @@ void OgretmenYonetimEkrani::unvan_degisti(const QString& unvan) {
 void OgretmenYonetimEkrani::ogretmen_ekle() {
     try {
         // Türkçe büyük harf ("i" -> "İ"): ders programı içe aktarmasının
-        // yazdığı aynı öğretmen aynı metin olur.
-        const QString ad = q(tr_upper(kirp(s(ad_girisi_->text()))));
+        // yazdığı aynı öğretmen aynı metin olur. Görünmez denetim ve yön karakterleri atılır.
+        const QString ad = q(tr_upper(kirp(ad_temizle(s(ad_girisi_->text())))));
         if (ad.isEmpty()) return;
         if (ok::ogretmen_ekle(s(ad)) == ok::EklemeSonucu::ZatenVar) {
             goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Bu isimde bir öğretmen zaten var."));

@@ -563,8 +563,8 @@ void SalonTasarimEkrani::kaydet() {
 void SalonTasarimEkrani::salon_ekle() {
     try {
         // Elle yazılan ad Türkçe kuralla büyür ("i" -> "İ"): içe aktarmaların
-        // yazdığı adlarla aynı metin olur.
-        const std::string ad = tr_upper(kirp(s(yeni_salon_girisi_->text())));
+        // yazdığı adlarla aynı metin olur. Görünmez denetim ve yön karakterleri atılır.
+        const std::string ad = tr_upper(kirp(ad_temizle(s(yeni_salon_girisi_->text()))));
         if (ad.empty()) return;
         try {
             salon_kayitlari::salon_ekle(ad);

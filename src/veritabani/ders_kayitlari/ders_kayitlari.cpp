@@ -1,5 +1,6 @@
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 
+#include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <sqlite3.h>
@@ -158,7 +159,8 @@ EklemeSonucu ders_ekle(const std::string& ders_adi, std::optional<long long> zor
     vt::Baglanti db;
     db.islem_baslat();
     try {
-        db.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {ders_adi, z, bayrak});
+        db.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)",
+                    {ad_temizle(ders_adi), z, bayrak});
     } catch (const vt::VeritabaniHatasi& e) {
         if (tekillik_hatasi_mi(e)) return EklemeSonucu::ZatenVar;
         throw;
@@ -249,8 +251,9 @@ void dersleri_ve_mufredatlari_sil(vt::Baglanti& db) {
     db.calistir("DELETE FROM dersler");
 }
 
-DersKimligi ders_bul_ya_da_ekle(vt::Baglanti& db, const std::string& ders_adi, long long zorluk,
+DersKimligi ders_bul_ya_da_ekle(vt::Baglanti& db, const std::string& ders_adi_ham, long long zorluk,
                                 std::optional<long long> ortak_sinav) {
+    const std::string ders_adi = ad_temizle(ders_adi_ham);
     const auto var = db.tek_deger("SELECT id FROM dersler WHERE ders_adi = ?", {ders_adi});
     if (var && !var->bos_mu()) return {var->tam(), false};
     bool yazildi = false;

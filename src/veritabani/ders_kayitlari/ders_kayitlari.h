@@ -11,6 +11,7 @@
 //
 // Veritabanı hataları vt::VeritabaniHatasi olarak, veritabanının iletisiyle
 // çağırana gider; bir hata olursa o işlemin hiçbir yazısı kalıcı olmaz.
+// Ders adları yazılırken ve adla aranırken ad_temizle'den geçer (turkce_metin.h).
 // Yabancı anahtar denetimi kapalıdır: bir ders silinince sınıf satırları
 // kalır (müfredat okumaları derslerle birleştiği için görünmezler).
 #pragma once

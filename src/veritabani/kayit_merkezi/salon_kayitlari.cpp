@@ -1,6 +1,7 @@
 #include "veritabani/kayit_merkezi/salon_kayitlari.h"
 
 #include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/turkce_metin.h"
 
 #include <set>
 
@@ -9,7 +10,8 @@ namespace salon_kayitlari {
 long long salon_ekle(const std::string& salon_adi) {
     vt::Baglanti db;
     db.islem_baslat();
-    db.calistir("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, ?, ?)", {salon_adi, 7, 3});
+    db.calistir("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, ?, ?)",
+                {ad_temizle(salon_adi), 7, 3});
     const long long id = db.son_eklenen_id();
     db.onayla();
     return id;
@@ -86,7 +88,8 @@ std::vector<SiraSatiri> salon_siralari(vt::Baglanti& db, long long salon_id) {
 }
 
 void salon_yoksa_ekle(vt::Baglanti& db, const std::string& salon_adi) {
-    db.calistir("INSERT OR IGNORE INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, 7, 3)", {salon_adi});
+    db.calistir("INSERT OR IGNORE INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES (?, 7, 3)",
+                {ad_temizle(salon_adi)});
 }
 
 void hepsini_sil(vt::Baglanti& db) {

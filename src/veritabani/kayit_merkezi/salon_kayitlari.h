@@ -7,7 +7,8 @@
 //
 // Kendi bağlantısını açan işlevler yazınca bir kez onaylar; `vt::Baglanti&`
 // alanlar çağıranın açık işleminde çalışır, onayı çağıran verir.
-// Veritabanı hataları vt::VeritabaniHatasi olarak çağırana ulaşır.
+// Veritabanı hataları vt::VeritabaniHatasi olarak çağırana ulaşır. Salon
+// adları yazılırken ad_temizle'den geçer (turkce_metin.h).
 #pragma once
 
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"

@@ -46,6 +46,40 @@ std::string sade_upper(std::string_view metin) { return q(metin).toUpper().toStd
 std::string sade_lower(std::string_view metin) { return q(metin).toLower().toStdString(); }
 std::string kirp(std::string_view metin) { return q(metin).trimmed().toStdString(); }
 
+std::string ad_temizle(std::string_view ad) {
+    std::string sonuc;
+    sonuc.reserve(ad.size());
+    bool bosluk_bekliyor = false;
+    for (size_t i = 0; i < ad.size();) {
+        const auto b = static_cast<unsigned char>(ad[i]);
+        const auto sonraki = [&](size_t k) { return i + k < ad.size() ? static_cast<unsigned char>(ad[i + k]) : 0u; };
+        // Karakterin bayt uzunluğu ve türü (UTF-8): satır/sekme, atılacak, olağan.
+        size_t uzunluk = 1;
+        enum { Olagan, Satir, At } tur = Olagan;
+        if (b == '\t' || b == '\n' || b == '\v' || b == '\f' || b == '\r') {
+            tur = Satir;
+        } else if (b < 0x20 || b == 0x7F) {
+            tur = At;
+        } else if (b == 0xC2 && sonraki(1) >= 0x80 && sonraki(1) <= 0x9F) {   // U+0080-U+009F
+            uzunluk = 2;
+            tur = sonraki(1) == 0x85 ? Satir : At;
+        } else if (b == 0xE2 && ((sonraki(1) == 0x80 && sonraki(2) >= 0xAA && sonraki(2) <= 0xAE) ||   // U+202A-E
+                                 (sonraki(1) == 0x81 && sonraki(2) >= 0xA6 && sonraki(2) <= 0xA9))) {  // U+2066-9
+            uzunluk = 3;
+            tur = At;
+        }
+        if (tur == Satir) {
+            bosluk_bekliyor = true;
+        } else if (tur == Olagan) {
+            if (bosluk_bekliyor && !sonuc.empty() && sonuc.back() != ' ' && b != ' ') sonuc += ' ';
+            bosluk_bekliyor = false;
+            sonuc += static_cast<char>(b);
+        }
+        i += uzunluk;
+    }
+    return sonuc;
+}
+
 SinifSiraAnahtari sinif_mantikli_sirala(std::string_view sinif_adi, bool kirpma) {
     const size_t tire = sinif_adi.find('-');
     if (tire != std::string_view::npos) {

@@ -27,6 +27,18 @@ std::string sade_lower(std::string_view metin);
 // Baştaki ve sondaki boşlukları (Unicode boşlukları dahil) atar.
 std::string kirp(std::string_view metin);
 
+// Veritabanına yazılan bir adın (öğrenci, öğretmen, sınıf, ders, salon)
+// görünmez denetim karakterlerinden arındırılmış hâli:
+//   * satır ve sekme karakterleri (\t \n \v \f \r, U+0085) bir boşluk olur: art
+//     arda gelenler tek boşluk; adın başında ve sonunda ya da bir boşluğun
+//     yanında hiçbir şey;
+//   * başka her denetim karakteri (U+0000-U+001F, U+007F, U+0080-U+009F) ve
+//     yön değiştiren biçim karakterleri (U+202A-U+202E, U+2066-U+2069) atılır;
+//   * geri kalan her şey olduğu gibi kalır (harfler, boşluklar, noktalama).
+// Bu karakterler adı ekranda başka bir ad gibi gösterebilir ("İLA EVLEV")
+// ya da metnin içinde saklanır (NUL).
+std::string ad_temizle(std::string_view ad);
+
 // Sınıf sırası anahtarı: "9-A" -> (9, turkce_siralama("A")); ilk parçası
 // rakam olmayan adlar (HZ-A, Kütüphane) -> (999, turkce_siralama(tüm ad)).
 // `kirpma` false ise parçalar boşluklarından arındırılmaz (takvim ekranlarının

@@ -1,6 +1,7 @@
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
 #include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/turkce_metin.h"
 
 #include <sqlite3.h>
 
@@ -197,8 +198,9 @@ void hepsini_sil(vt::Baglanti& db) {
 }
 
 std::optional<long long> sinif_yoksa_ekle(vt::Baglanti& db, const std::string& sinif_adi) {
-    db.calistir("INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)", {sinif_adi});
-    return sinif_id_bul(db, sinif_adi);
+    const std::string ad = ad_temizle(sinif_adi);
+    db.calistir("INSERT OR IGNORE INTO siniflar (sinif_adi) VALUES (?)", {ad});
+    return sinif_id_bul(db, ad);
 }
 
 OgrenciYukleyici::OgrenciYukleyici(vt::Baglanti& db)
@@ -210,7 +212,7 @@ OgrenciYukleyici::~OgrenciYukleyici() = default;
 void OgrenciYukleyici::yaz(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
                            long long sinif_id) {
     cumle_->sifirla();
-    cumle_->hepsini_bagla({okul_no, adi_soyadi, cinsiyet, sinif_id});
+    cumle_->hepsini_bagla({okul_no, ad_temizle(adi_soyadi), cinsiyet, sinif_id});
     while (cumle_->adim()) {
     }
 }
@@ -218,13 +220,13 @@ void OgrenciYukleyici::yaz(const std::string& okul_no, const std::string& adi_so
 void ogrenci_ekle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,
                   const std::string& cinsiyet, long long sinif_id) {
     db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)",
-                {okul_no, adi_soyadi, cinsiyet, sinif_id});
+                {okul_no, ad_temizle(adi_soyadi), cinsiyet, sinif_id});
 }
 
 void ogrenci_numarayla_guncelle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,
                                 const std::string& cinsiyet, long long sinif_id) {
     db.calistir("UPDATE ogrenciler SET adi_soyadi = ?, cinsiyet = ?, sinif_id = ? WHERE okul_no = ?",
-                {adi_soyadi, cinsiyet, sinif_id, okul_no});
+                {ad_temizle(adi_soyadi), cinsiyet, sinif_id, okul_no});
 }
 
 void ogrenci_numarayla_sil(vt::Baglanti& db, const std::string& okul_no) {

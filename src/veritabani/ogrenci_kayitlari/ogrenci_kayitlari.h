@@ -7,6 +7,9 @@
 //
 // Veritabanı hataları vt::VeritabaniHatasi olarak çağırana ulaşır; kendi
 // bağlantısını açan yazma işlevleri hata olursa hiçbir şey yazmaz.
+//
+// Yazılan öğrenci ve sınıf adları (ve sınıfın adla bulunuşu) ad_temizle'den
+// geçer (turkce_metin.h): görünmez denetim ve yön karakterleri saklanmaz.
 #pragma once
 
 #include <map>

@@ -1,5 +1,6 @@
 #include "veritabani/ogretmen_kayitlari/ogretmen_kayitlari.h"
 
+#include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <sqlite3.h>
@@ -80,7 +81,7 @@ EklemeSonucu ogretmen_ekle(const std::string& adi_soyadi) {
     vt::Baglanti db;
     db.islem_baslat();
     try {
-        db.calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES (?)", {adi_soyadi});
+        db.calistir("INSERT INTO ogretmenler (adi_soyadi) VALUES (?)", {ad_temizle(adi_soyadi)});
     } catch (const vt::VeritabaniHatasi& e) {
         if (tekillik_hatasi_mi(e)) return EklemeSonucu::ZatenVar;
         throw;
@@ -117,35 +118,38 @@ void unvani_ata(const std::string& unvan, const std::optional<std::string>& adi_
     vt::Baglanti db;
     db.islem_baslat();
     unvani_geri_al(db, unvan);
-    if (adi_soyadi) db.calistir("UPDATE ogretmenler SET unvan = ? WHERE adi_soyadi = ?", {unvan, *adi_soyadi});
+    if (adi_soyadi)
+        db.calistir("UPDATE ogretmenler SET unvan = ? WHERE adi_soyadi = ?", {unvan, ad_temizle(*adi_soyadi)});
     db.onayla();
 }
 
 std::vector<Ogretmen> cakisan_ogretmenler(const DersAtamasi& a) {
     std::vector<Ogretmen> liste;
-    if (a.sinif_adi.empty()) return liste;
+    const std::string sinif_adi = ad_temizle(a.sinif_adi);
+    if (sinif_adi.empty()) return liste;
     vt::Baglanti db;
     for (const auto& s : db.sorgula("SELECT DISTINCT o.id, o.adi_soyadi, o.unvan FROM ogretmen_program p "
                                     "JOIN ogretmenler o ON o.id = p.ogretmen_id "
                                     "WHERE p.sinif_adi = ? AND p.gun = ? AND p.ders_saati = ? AND p.ogretmen_id != ? "
                                     "ORDER BY o.id",
-                                    {a.sinif_adi, a.gun, a.ders_saati, a.ogretmen_id}))
+                                    {sinif_adi, a.gun, a.ders_saati, a.ogretmen_id}))
         liste.push_back(ogretmen_satiri(s));
     return liste;
 }
 
 void dersi_ata(const DersAtamasi& a, const std::vector<Ogretmen>& cakisanlar, CakismaKarari karar) {
+    const std::string sinif_adi = ad_temizle(a.sinif_adi);
     vt::Baglanti db;
     db.islem_baslat();
-    if (karar == CakismaKarari::DigerlerindenSil && !a.sinif_adi.empty())
+    if (karar == CakismaKarari::DigerlerindenSil && !sinif_adi.empty())
         for (const Ogretmen& o : cakisanlar)
             db.calistir("DELETE FROM ogretmen_program WHERE ogretmen_id = ? AND gun = ? AND ders_saati = ? "
                         "AND sinif_adi = ?",
-                        {o.id, a.gun, a.ders_saati, a.sinif_adi});
+                        {o.id, a.gun, a.ders_saati, sinif_adi});
     // Bir öğretmenin bir saatte tek dersi olur.
     db.calistir("DELETE FROM ogretmen_program WHERE ogretmen_id = ? AND gun = ? AND ders_saati = ?",
                 {a.ogretmen_id, a.gun, a.ders_saati});
-    if (!a.sinif_adi.empty()) ders_satiri_ekle(db, a.ogretmen_id, a.gun, a.ders_saati, a.sinif_adi);
+    if (!sinif_adi.empty()) ders_satiri_ekle(db, a.ogretmen_id, a.gun, a.ders_saati, sinif_adi);
     db.onayla();
 }
 
@@ -157,8 +161,9 @@ void ogretmenleri_ve_programlari_sil(vt::Baglanti& db) {
 }
 
 std::optional<long long> ogretmen_kimligi(vt::Baglanti& db, const std::string& adi_soyadi) {
-    db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {adi_soyadi});
-    auto id = db.tek_deger("SELECT id FROM ogretmenler WHERE adi_soyadi = ?", {adi_soyadi});
+    const std::string ad = ad_temizle(adi_soyadi);
+    db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {ad});
+    auto id = db.tek_deger("SELECT id FROM ogretmenler WHERE adi_soyadi = ?", {ad});
     if (!id || id->bos_mu()) return std::nullopt;
     return id->tam();
 }
@@ -166,7 +171,7 @@ std::optional<long long> ogretmen_kimligi(vt::Baglanti& db, const std::string& a
 void ders_satiri_ekle(vt::Baglanti& db, long long ogretmen_id, const std::string& gun, long long ders_saati,
                       const std::string& sinif_adi) {
     db.calistir("INSERT INTO ogretmen_program (ogretmen_id, gun, ders_saati, sinif_adi) VALUES (?, ?, ?, ?)",
-                {ogretmen_id, gun, ders_saati, sinif_adi});
+                {ogretmen_id, gun, ders_saati, ad_temizle(sinif_adi)});
 }
 
 long long dersi_olan_ogretmen_sayisi(vt::Baglanti& db) {
@@ -175,9 +180,10 @@ long long dersi_olan_ogretmen_sayisi(vt::Baglanti& db) {
 }
 
 void okul_muduru_yap(vt::Baglanti& db, const std::string& adi_soyadi) {
-    db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {adi_soyadi});
+    const std::string ad = ad_temizle(adi_soyadi);
+    db.calistir("INSERT OR IGNORE INTO ogretmenler (adi_soyadi) VALUES (?)", {ad});
     unvani_geri_al(db, OKUL_MUDURU);
-    db.calistir("UPDATE ogretmenler SET unvan = ? WHERE adi_soyadi = ?", {OKUL_MUDURU, adi_soyadi});
+    db.calistir("UPDATE ogretmenler SET unvan = ? WHERE adi_soyadi = ?", {OKUL_MUDURU, ad});
 }
 
 }  // namespace ogretmen_kayitlari

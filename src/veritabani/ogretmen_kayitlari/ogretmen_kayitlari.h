@@ -14,6 +14,9 @@
 //
 // Veritabanı hataları vt::VeritabaniHatasi olarak, veritabanının iletisiyle
 // çağırana gider; bir hata olursa o işlemin hiçbir yazısı kalıcı olmaz.
+//
+// Öğretmen ve sınıf adları yazılırken ve adla aranırken ad_temizle'den geçer
+// (turkce_metin.h): görünmez denetim ve yön karakterleri saklanmaz.
 #pragma once
 
 #include <optional>

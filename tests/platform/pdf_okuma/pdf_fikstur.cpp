@@ -13,8 +13,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -252,6 +254,63 @@ void sifrele(const std::string& giris, const std::string& cikis, const std::stri
     QPDFWriter w(q, cikis.c_str());
     w.setR6EncryptionParameters(kullanici_parolasi.c_str(), sahip_parolasi.c_str(), true, false, false, false, false,
                                 false, qpdf_r3p_full, true);
+    w.write();
+}
+
+void kodlu_satirlar_yaz(const std::string& yol, const std::vector<std::string>& satirlar) {
+    // Basılabilir ASCII kendi koduyla, başka her kod noktası 0x80'den başlayan bir kodla.
+    std::map<char32_t, unsigned> kodlar;
+    for (unsigned c = 0x20; c < 0x7F; ++c) kodlar[c] = c;
+    std::string icerik = "BT /F1 10 Tf 14 TL 40 800 Td\n";
+    for (const std::string& satir : satirlar) {
+        icerik += "<";
+        for (char32_t k : QString::fromStdString(satir).toStdU32String()) {
+            auto b = kodlar.find(k);
+            if (b == kodlar.end()) {
+                const unsigned yeni = 0x80 + static_cast<unsigned>(kodlar.size() - 0x5F);
+                if (yeni > 0xFF) throw std::runtime_error("kodlu_satirlar_yaz: çok fazla farklı karakter");
+                b = kodlar.emplace(k, yeni).first;
+            }
+            char h[3];
+            std::snprintf(h, sizeof h, "%02X", b->second);
+            icerik += h;
+        }
+        icerik += "> Tj T*\n";
+    }
+    icerik += "ET\n";
+    std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                       "1 begincodespacerange <00> <FF> endcodespacerange\n" +
+                       std::to_string(kodlar.size()) + " beginbfchar\n";
+    for (const auto& [k, kod] : kodlar) {
+        const std::u16string u = QString::fromUcs4(&k, 1).toStdU16String();
+        char h[8];
+        std::snprintf(h, sizeof h, "<%02X> <", kod);
+        cmap += h;
+        for (char16_t b : u) {
+            std::snprintf(h, sizeof h, "%04X", static_cast<unsigned>(b));
+            cmap += h;
+        }
+        cmap += ">\n";
+    }
+    cmap += "endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+
+    QPDF q;
+    q.emptyPDF();
+    QPDFObjectHandle yazi_tipi = QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 0 /LastChar 255 >>");
+    QPDFObjectHandle genislikler = QPDFObjectHandle::newArray();
+    for (int i = 0; i < 256; ++i) genislikler.appendItem(QPDFObjectHandle::newInteger(i == ' ' ? 278 : 556));
+    yazi_tipi.replaceKey("/Widths", genislikler);
+    yazi_tipi.replaceKey("/ToUnicode", q.makeIndirectObject(QPDFObjectHandle::newStream(&q, cmap)));
+    QPDFObjectHandle sayfa = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+    QPDFObjectHandle fontlar = QPDFObjectHandle::newDictionary();
+    fontlar.replaceKey("/F1", q.makeIndirectObject(yazi_tipi));
+    QPDFObjectHandle kaynaklar = QPDFObjectHandle::newDictionary();
+    kaynaklar.replaceKey("/Font", fontlar);
+    sayfa.replaceKey("/Resources", kaynaklar);
+    sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, icerik));
+    QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+    QPDFWriter w(q, yol.c_str());
     w.write();
 }
 

@@ -69,6 +69,11 @@ void sayfayi_dondur(const std::string& giris, const std::string& cikis, int dere
 // Şifreler (AES-256). Kullanıcı parolası boşsa her okuyucu açabilir.
 void sifrele(const std::string& giris, const std::string& cikis, const std::string& kullanici_parolasi,
              const std::string& sahip_parolasi);
+// Tek sayfa, satırlar alt alta (UTF-8). Her kod noktası tek baytlık bir koda
+// basılır ve yazı tipinin ToUnicode tablosu onu geri verir: metin çıkarıcı
+// görünmeyen karakterleri de (NUL, sekme, yön değiştiren karakterler) aynen
+// okur. QPdfWriter bunları basmaz.
+void kodlu_satirlar_yaz(const std::string& yol, const std::vector<std::string>& satirlar);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
 

@@ -3,13 +3,16 @@
 
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +22,7 @@ using pdf_okuma::Hucre;
 using pdf_okuma::Karakter;
 using pdf_okuma::PdfBelgesi;
 using pdf_okuma::PdfOkumaHatasi;
+using pdf_okuma::SayfaSiniriAsildi;
 using pdf_okuma::Tablo;
 using Satirlar = std::vector<std::vector<Hucre>>;
 
@@ -488,6 +492,93 @@ TEST_F(PdfOkumaTest, SifreliVeDonguluDosyalar) {
     EXPECT_EQ(pdf.sayfa_metni(0).value_or("<yok>"), beklenen[0]);
     ASSERT_EQ(pdf.sayfa_tablolari(0).size(), 1u);
     EXPECT_EQ(pdf.sayfa_tablolari(0)[0].satirlar.size(), 4u);
+}
+
+// Açılan içerik sayfa başına sınırlıdır: sayfanın içerik akışları, her
+// çizişte formlar, not görünümleri ve ToUnicode tabloları birlikte sayılır.
+// Sınırı aşan sayfanın metni de tabloları da okunmaz; şablon denetimi aynı
+// kararı verir.
+TEST_F(PdfOkumaTest, SayfaIcerigiSiniriniAsanSayfaOkunmaz) {
+    using fikstur::Siskinlik;
+    constexpr std::size_t SINIR = std::size_t{256} << 10;
+    struct Durum {
+        const char* ad;
+        Siskinlik tur;
+        std::size_t boyut;
+        bool okunur;
+    };
+    const std::vector<Durum> durumlar = {
+        {"tam sınırda", Siskinlik::IcerikAkisi, SINIR, true},
+        {"bir bayt fazla", Siskinlik::IcerikAkisi, SINIR + 1, false},
+        {"dört akış, her biri sınırın altında", Siskinlik::BolunmusIcerik, SINIR + 4096, false},
+        {"dört akış, toplamı sınırın altında", Siskinlik::BolunmusIcerik, SINIR - 4096, true},
+        {"küçük form her çizişte sayılır", Siskinlik::TekrarlananForm, SINIR, false},
+        {"az çizilen form", Siskinlik::TekrarlananForm, SINIR / 4, true},
+        {"iç içe formlar", Siskinlik::IcIceForm, SINIR, false},
+        {"az çizilen iç içe formlar", Siskinlik::IcIceForm, SINIR / 4, true},
+        {"not görünümü", Siskinlik::NotGorunumu, SINIR + 1, false},
+        {"küçük not görünümü", Siskinlik::NotGorunumu, SINIR / 2, true},
+        {"ToUnicode tablosu", Siskinlik::ToUnicode, SINIR + 1, false},
+        {"küçük ToUnicode tablosu", Siskinlik::ToUnicode, SINIR / 2, true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string dosya = yol("siskin.pdf");
+        fikstur::siskin_pdf_yaz(dosya, d.tur, d.boyut);
+        PdfBelgesi pdf(dosya, SINIR);
+        ASSERT_EQ(pdf.sayfa_sayisi(), 1);
+        if (d.okunur) {
+            EXPECT_NE(pdf.sayfa_metni(0).value_or("").find("SISKIN"), std::string::npos) << pdf.sayfa_metni(0).value_or("<yok>");
+            EXPECT_NO_THROW(pdf.sayfa_tablolari(0));
+            EXPECT_NO_THROW(pdf_okuma::icerik_sinirini_denetle(dosya, SINIR));
+            continue;
+        }
+        try {
+            pdf.sayfa_metni(0);
+            ADD_FAILURE() << "sınırı aşan sayfanın metni okunmamalıydı";
+        } catch (const SayfaSiniriAsildi& h) {
+            const std::string m = h.what();
+            EXPECT_NE(m.find("siskin.pdf"), std::string::npos) << m;
+            EXPECT_NE(m.find("1. sayfanın içeriği"), std::string::npos) << m;
+            EXPECT_NE(m.find("0,3 MB sınırını aşıyor"), std::string::npos) << m;
+        }
+        EXPECT_THROW(pdf.sayfa_karakterleri(0), SayfaSiniriAsildi);
+        EXPECT_THROW(pdf.sayfa_tablolari(0), SayfaSiniriAsildi);
+        EXPECT_THROW(pdf_okuma::icerik_sinirini_denetle(dosya, SINIR), SayfaSiniriAsildi);
+    }
+}
+
+// 1 MB'lık dosya, içerik akışı 1 GiB'a açılır: olağan sınırla ilk sayfada
+// reddedilir (açma sınırda kesilir; süresi ve belleği ölçülmez, elle ölçülür).
+TEST_F(PdfOkumaTest, GigabaytaAcilanBirMegabaytlikDosyaReddedilir) {
+    const std::string dosya = yol("bomba.pdf");
+    fikstur::siskin_pdf_yaz(dosya, fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    EXPECT_LT(fs::file_size(dosya), std::uintmax_t{1200} << 10);
+    PdfBelgesi pdf(dosya);
+    try {
+        pdf.sayfa_metni(0);
+        ADD_FAILURE() << "1 GiB'a açılan sayfa okunmamalıydı";
+    } catch (const SayfaSiniriAsildi& h) {
+        EXPECT_NE(std::string(h.what()).find("16 MB sınırını aşıyor"), std::string::npos) << h.what();
+    }
+    EXPECT_THROW(pdf_okuma::icerik_sinirini_denetle(dosya), SayfaSiniriAsildi);
+}
+
+// Sıkıştırma fikstürünün kendisi: akış tam istenen boyuta açılır (fikstür
+// yanlış olursa yukarıdaki testler hiçbir şey kanıtlamaz).
+TEST(SiskinFikstur, BoslukAkisiIstenenBoyutaAcilir) {
+    for (std::size_t boyut : {std::size_t{0}, std::size_t{1}, std::size_t{1} << 20, (std::size_t{5} << 20) + 17}) {
+        const std::string s = fikstur::bosluk_sikistir(boyut);
+        std::string acik(boyut + 1, 'x');   // bir bayt fazlası: fazla açılan veri görünsün
+        uLongf uzunluk = static_cast<uLongf>(acik.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(acik.data()), &uzunluk,
+                             reinterpret_cast<const Bytef*>(s.data()), static_cast<uLong>(s.size())),
+                  Z_OK)
+            << boyut;
+        EXPECT_EQ(uzunluk, boyut);
+        EXPECT_EQ(std::count(acik.begin(), acik.begin() + static_cast<std::ptrdiff_t>(uzunluk), ' '),
+                  static_cast<std::ptrdiff_t>(boyut));
+    }
 }
 
 }  // namespace

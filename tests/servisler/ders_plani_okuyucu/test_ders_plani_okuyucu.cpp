@@ -4,6 +4,7 @@
 
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "servisler/ders_plani_okuyucu/program_kaydi.h"
@@ -352,6 +353,16 @@ TEST_F(EokulCozumle, OkunamayanDosyaHicbirSeyDegistirmez) {
         }
         EXPECT_EQ(program_dokumu::hepsi(), once);
     }
+}
+
+// 1 GiB'a açılan 1 MB'lık PDF: ilk geçişte, silmeden önce reddedilir.
+TEST_F(EokulCozumle, SisenPdfReddedilirHicbirSeyDegismez) {
+    ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    const auto once = program_dokumu::hepsi();
+    fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    EXPECT_THROW(eokul_ders_programi_cozumle(yol("bomba.pdf")), pdf_okuma::SayfaSiniriAsildi);
+    EXPECT_EQ(program_dokumu::hepsi(), once);
 }
 
 // İkinci üretici (LibreOffice) PDF'i: 4 sütunlu ızgara, ders satırı yok; sınıf

@@ -6,6 +6,7 @@
 #include "ortak/hazir_veritabani.h"
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_cercevesi.h"
 #include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
@@ -203,6 +204,12 @@ TEST(KadroKurallari, DersListeleri) {
               (V{"MATEMATİK 9", "KİMYA", "PROJE", "GEZİ"}));
     EXPECT_EQ(kadro::ders_listesi_oku(tablo({{"1", "Gezi"}, {"2", "Kulüp"}})), V{});
     EXPECT_EQ(kadro::ders_listesi_oku(tablo({})), V{});
+    // Bilinen ders kelimesi yalnız başlıkta: ders listesi değil (tarih/imza
+    // tablosu). Kelime başlığın altında da geçerse sütun yine seçilir.
+    EXPECT_EQ(kadro::ders_listesi_oku(tablo({{"Tarih", "İmza"}, {"01.09.2025", ""}})), V{});
+    EXPECT_EQ(kadro::ders_listesi_oku(tablo({{"Tarih"}})), V{});
+    EXPECT_EQ(kadro::ders_listesi_oku(tablo({{"Tarih", "Müzik"}, {"01.09.2025", "Görsel Sanatlar"}})),
+              (V{"MÜZİK", "GÖRSEL SANATLAR"}));
 }
 
 // ---- Veritabanı ile ----
@@ -359,6 +366,26 @@ TEST_F(KadroCozumle, HicbirSeyOkunamazsaVeritabaniDegismez) {
     }
 }
 
+// Programın altındaki tarih/imza tablosu ve harfsiz adlar ders olarak yazılmaz;
+// aynı sayfadaki gerçek ders listesi okunur.
+TEST_F(KadroCozumle, TarihImzaTablosuVeHarfsizAdlarDersDegildir) {
+    eski_kayitlar_yaz();
+    kadro_programi_yaz(yol("k.pdf"),
+                       {{{"Adı Soyadı : Ayşe Kaya"},
+                         {haftalik({{"9/A"}}),
+                          {{"Tarih", "İmza"}, {"01.09.2025", ""}},
+                          {{"DERS ADI", "Saat"}, {"01.09.2025", "1"}, {"12:30", "1"}, {"---", "1"}, {"Astronomi", "1"}}}}});
+    testing::internal::CaptureStdout();
+    const auto [sayi, mesaj] = ogretmen_pdf_cozumle(yol("k.pdf"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sayi, 1);
+    EXPECT_EQ(mesaj,
+              "1 saat öğretmen dersi işlendi.\n\nPDF İçinden Okunan Toplam Farklı Ders: 1\n\n"
+              "✓ Veritabanına Eklenen 1 Yeni Ders:\nASTRONOMİ");
+    EXPECT_EQ(test::metin("SELECT group_concat(ders_adi, ', ') FROM (SELECT * FROM dersler ORDER BY id)"),
+              "MATEMATİK, ASTRONOMİ");
+}
+
 // Okunamayan dosya ve yazarken veritabanı hatası: hata geçer, hiçbir şey değişmez.
 TEST_F(KadroCozumle, HatadaGeriAlinir) {
     eski_kayitlar_yaz();
@@ -375,6 +402,22 @@ TEST_F(KadroCozumle, HatadaGeriAlinir) {
     EXPECT_THROW(ogretmen_pdf_cozumle(yol("k.pdf")), vt::VeritabaniHatasi);
     EXPECT_THROW(ogretmen_pdf_cozumle(yol("bozuk.pdf")), pdf_okuma::PdfOkumaHatasi);
     EXPECT_THROW(ogretmen_pdf_cozumle(yol("yok.pdf")), pdf_okuma::PdfOkumaHatasi);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(program_dokumu::hepsi(), once);
+}
+
+// 1 GiB'a açılan 1 MB'lık PDF: sınırda reddedilir, veritabanına dokunulmaz.
+TEST_F(KadroCozumle, SisenPdfReddedilirVeritabaniDegismez) {
+    eski_kayitlar_yaz();
+    const auto once = program_dokumu::hepsi();
+    fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    testing::internal::CaptureStdout();
+    try {
+        ogretmen_pdf_cozumle(yol("bomba.pdf"));
+        ADD_FAILURE() << "reddedilmeliydi";
+    } catch (const pdf_okuma::SayfaSiniriAsildi& e) {
+        EXPECT_NE(std::string(e.what()).find("sınırını aşıyor"), std::string::npos) << e.what();
+    }
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(program_dokumu::hepsi(), once);
 }

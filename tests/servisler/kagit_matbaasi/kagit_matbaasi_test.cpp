@@ -5,6 +5,7 @@
 
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
@@ -258,6 +259,21 @@ TEST_F(KagitMatbaasi, KullanilabilirSablonYoksaYalnizHataVeKagitYok) {
     EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
     EXPECT_EQ(k_.son_hata, SABLON_YOK_MESAJI);
     EXPECT_EQ(k_.son_hata, "Hiçbir ders için sınav kağıdı şablonu yüklenmemiş!\nLütfen en az bir dersin şablonunu ayarlayın.");
+    EXPECT_EQ(oku(kagit_dosya_yolu(KAYIT)).size(), 0);   // en çok yoklamanın boş dosyası
+}
+
+// Sayfa içeriği sınırı aşan soru PDF'i (1 GiB'a açılan 1 MB): kâğıt basılmaz,
+// ileti dersi ve sınırı söyler; sınırın altındaki şablon olağan basılır.
+TEST_F(KagitMatbaasi, SisenSablonReddedilirKagitBasilmaz) {
+    const std::string bomba = (ev_.yol() / "bomba.pdf").string();
+    fikstur::siskin_pdf_yaz(bomba, fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    sablon_ekle(KAYIT, "9 MATEMATİK", bomba);
+    sablon_ekle(KAYIT, "10 MATEMATİK", soru_pdf("soru.pdf", 1));
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK", "10 MATEMATİK"});
+    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+    EXPECT_EQ(k_.son_hata.rfind("'9 MATEMATİK' dersinin sınav kağıdı şablonu kullanılamıyor.\n\nPDF dosyası okunmadı: bomba.pdf", 0), 0u)
+        << k_.son_hata;
+    EXPECT_NE(k_.son_hata.find("16 MB sınırını aşıyor"), std::string::npos) << k_.son_hata;
     EXPECT_EQ(oku(kagit_dosya_yolu(KAYIT)).size(), 0);   // en çok yoklamanın boş dosyası
 }
 

@@ -1,4 +1,5 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
@@ -187,6 +188,39 @@ TEST_F(ListeVt, TaninmayanDosyaVeOkumaHatasiVeritabaninaDokunmaz) {
     EXPECT_THROW(eokul_pdf_cozumle(yol("yok.pdf")), pdf_okuma::PdfOkumaHatasi);
     test::dosya_yaz(ev.yol() / "bozuk.pdf", "bu bir PDF değil");
     EXPECT_THROW(eokul_pdf_cozumle(yol("bozuk.pdf")), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_EQ(liste_test::dokum(), once);
+}
+
+// PDF satırındaki görünmez karakterler (denetim ve yön değiştiren karakterler) adla
+// birlikte saklanmaz; tek başına duran biri ada boşluk katmaz.
+TEST_F(ListeVt, AdlardakiGorunmezKarakterlerSaklanmaz) {
+    const std::string pdf = yol("liste.pdf");
+    fikstur::kodlu_satirlar_yaz(pdf, {
+                                         "9. SINIF / A ŞUBESİ SINIF LİSTESİ",
+                                         "1 101 Ali\x1B Veli Erkek",
+                                         "2 102 \u202Eİla Evlev Kız",
+                                         "3 103 \u2066Efe Su\u2069 Erkek",
+                                         "4 104 Can \u202E Er Erkek",
+                                     });
+    // Metin çıkarıcı karakterleri aynen verir (yoksa test bir şey kanıtlamaz).
+    const std::string metin = pdf_okuma::PdfBelgesi(pdf).sayfa_metni(0).value_or("");
+    ASSERT_NE(metin.find("\u202E"), std::string::npos) << metin;
+    ASSERT_NE(metin.find('\x1B'), std::string::npos) << metin;
+
+    EXPECT_EQ(eokul_pdf_cozumle(pdf).yeni_ogrenci, 4);
+    const auto o = liste_test::ogrenciler();
+    std::map<std::string, std::string> adlar;
+    for (const auto& [no, d] : o) adlar[no] = d.adi_soyadi;
+    EXPECT_EQ(adlar, (std::map<std::string, std::string>{
+                         {"101", "ALİ VELİ"}, {"102", "İLA EVLEV"}, {"103", "EFE SU"}, {"104", "CAN ER"}}));
+}
+
+// 1 GiB'a açılan 1 MB'lık PDF: sayfa sınırında reddedilir, hiçbir kayıt silinmez.
+TEST_F(ListeVt, SisenPdfReddedilirVeritabaninaDokunmaz) {
+    liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
+    const std::string once = liste_test::dokum();
+    fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    EXPECT_THROW(eokul_pdf_cozumle(yol("bomba.pdf")), pdf_okuma::SayfaSiniriAsildi);
     EXPECT_EQ(liste_test::dokum(), once);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
 #include "servisler/liste_pdf_yenileyici/liste_pdf_yenileyici.h"
 #include "test_yardimci.h"
@@ -183,5 +184,15 @@ TEST_F(Guncelleme, OkunamayanDosyaVeritabaninaDokunmaz) {
     liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}});
     const std::string once = liste_test::dokum();
     EXPECT_THROW(eokul_pdf_ogrenci_guncelle((ev.yol() / "yok.pdf").string()), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_EQ(liste_test::dokum(), once);
+}
+
+// 1 GiB'a açılan 1 MB'lık PDF: sayfa sınırında reddedilir, hiçbir öğrenci değişmez.
+TEST_F(Guncelleme, SisenPdfReddedilirVeritabaninaDokunmaz) {
+    liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}});
+    const std::string once = liste_test::dokum();
+    const std::string bomba = (ev.yol() / "bomba.pdf").string();
+    fikstur::siskin_pdf_yaz(bomba, fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    EXPECT_THROW(eokul_pdf_ogrenci_guncelle(bomba), pdf_okuma::SayfaSiniriAsildi);
     EXPECT_EQ(liste_test::dokum(), once);
 }

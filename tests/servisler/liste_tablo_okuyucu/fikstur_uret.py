@@ -54,3 +54,15 @@ yaz("guncel_liste.xls", [
     [2, 202, "Ece", "Su", "Kız"],
     [3, 101, "Başka", "Biri", "Erkek"],
 ])
+
+# Adlarda görünmez karakterler: NUL, sekme, satır sonu, yön değiştiren
+# karakterler; yalnız bunlardan oluşan bir hücre.
+yaz("kontrol_karakterli.xls", [
+    ["9. SINIF / A ŞUBESİ SINIF LİSTESİ"],
+    ["S.No", "Okul No", "Adı", "Soyadı", "Cinsiyet"],
+    [1, 101, "Ali\x00", "Veli", "Erkek"],
+    [2, 102, "\u202eİla", "Evlev", "Kız"],
+    [3, 103, "Can\tEmre", "Er\r\n", "Erkek"],
+    [4, 104, "Efe", "\u2066Su\u2069", "Erkek"],
+    [5, 105, "\u202e", "Deniz", "Kız"],
+])

@@ -4,6 +4,7 @@
 
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "servisler/ders_plani_okuyucu/program_kaydi.h"
@@ -283,6 +284,19 @@ TEST_F(DigerCozumle, OkunamayanDosyaHicbirSeyDegistirmez) {
         }
         EXPECT_EQ(program_dokumu::hepsi(), once);
     }
+}
+
+// 1 GiB'a açılan 1 MB'lık PDF: ilk geçişte, silmeden önce reddedilir.
+TEST_F(DigerCozumle, SisenPdfReddedilirHicbirSeyDegismez) {
+    ogrenciler_ekle({"9-A"});
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dersler (ders_adi, ortak_sinav) VALUES ('ESKİ DERS', 0)");
+    }
+    const auto once = program_dokumu::hepsi();
+    fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    EXPECT_THROW(diger_ders_programi_cozumle(yol("bomba.pdf")), pdf_okuma::SayfaSiniriAsildi);
+    EXPECT_EQ(program_dokumu::hepsi(), once);
 }
 
 // ---- Rastgele programlar: basılan program geri okunur ----

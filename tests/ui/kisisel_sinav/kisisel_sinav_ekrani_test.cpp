@@ -6,6 +6,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "platform/masaustu/masaustu.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -246,6 +247,28 @@ TEST_F(KisiselSinavEkraniTest, SablonDosyasiSilinmisseHataKutusuVeSilinmisSablon
     EXPECT_FALSE(mesajlar.kayitlar()[0].mesaj.contains(QStringLiteral("• 11 MATEMATİK")));
     EXPECT_TRUE(test::bekle_ki([&] { return ilerlemeler.acik_sayi() == 0; }));
     EXPECT_TRUE(acilan_.isEmpty());
+}
+
+// Seçilen soru PDF'i 1 GiB'a açılıyor: çizilmeden "PDF Hatası" kutusu sınırı
+// söyler; önizleme, kutu ve kaydet düğmeleri kapalı kalır.
+TEST_F(KisiselSinavEkraniTest, SisenSoruPdfiOnizlenmez) {
+    const std::string bomba = (ev_.yol() / "bomba.pdf").string();
+    fikstur::siskin_pdf_yaz(bomba, fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    secici_.yanit_ayarla(QString::fromStdString(bomba));
+    kit::test::MesajYakalayici mesajlar(true);
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    ekran.dagitim_sec(KAYIT);
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    ekran.pdf_sec();
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0; }));
+    EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("PDF Hatası"));
+    EXPECT_TRUE(mesajlar.son().mesaj.contains(QStringLiteral("bomba.pdf"))) << mesajlar.son().mesaj.toStdString();
+    EXPECT_TRUE(mesajlar.son().mesaj.contains(QStringLiteral("16 MB sınırını aşıyor"))) << mesajlar.son().mesaj.toStdString();
+    EXPECT_EQ(ekran.ilk_sayfa_genisligi(), 0);
+    EXPECT_FALSE(ekran.ogr_butonu()->isEnabled());
+    EXPECT_FALSE(ekran.kaydet_butonu()->isEnabled());
 }
 
 // Kâğıtlar yazıldı ama görüntüleyici başlatılamadı: bütün üreticilerin ortak

@@ -184,6 +184,8 @@ TEST(OgrenciYonetimEkrani, EklemeDogrulamaUyarilari) {
     const std::vector<Durum> durumlar{
         {"", "ali veli", doldur},  {"   ", "ali veli", doldur}, {"123", "", doldur}, {"123", "   ", doldur},
         {"12a", "ali veli", rakam}, {"12 3", "ali veli", rakam}, {"-5", "ali veli", rakam}, {"1.5", "x", rakam},
+        // Yalnız görünmez denetim ve yön karakterlerinden oluşan ad boştur.
+        {"123", QStringLiteral("\u202E\u2066 \t\u2069"), doldur},
     };
     for (const auto& d : durumlar) {
         e.no_girisi()->setText(d.no);
@@ -243,6 +245,26 @@ TEST(OgrenciYonetimEkrani, EklemeBasariliVeAyniNumara) {
         EXPECT_EQ(metin("SELECT adi_soyadi || '|' || cinsiyet FROM ogrenciler WHERE okul_no = ?", {a.no}),
                   std::string(a.saklanan) + "|Erkek");
     }
+    // Yapıştırılan addaki görünmez denetim ve yön karakterleri saklanmaz:
+    // "İLA EVLEV" ekranda başka bir ad gibi görünmez, NUL metinde kalmaz.
+    struct Gorunmez {
+        const char* no;
+        QString yazilan;
+        const char* saklanan;
+    };
+    for (const Gorunmez& a : {Gorunmez{"130", QStringLiteral("\u202Eila evlev"), "İLA EVLEV"},
+                              Gorunmez{"131", QStringLiteral("ayşe\tyılmaz\u2069"), "AYŞE YILMAZ"},
+                              Gorunmez{"132", QStringLiteral("can") + QChar(0) + QStringLiteral(" er\x1B"), "CAN ER"}}) {
+        uyarilar.temizle();
+        e.no_girisi()->setText(a.no);
+        e.ad_girisi()->setText(a.yazilan);
+        e.ekle_butonu()->click();
+        EXPECT_EQ(metin("SELECT adi_soyadi FROM ogrenciler WHERE okul_no = ?", {a.no}), a.saklanan) << a.no;
+        ASSERT_EQ(uyarilar.sayi(), 1);
+        EXPECT_EQ(uyarilar.son().mesaj, QString::fromUtf8(a.no) + QStringLiteral(" numaralı ") + QString::fromUtf8(a.saklanan) +
+                                            QStringLiteral(", 9-A sınıfına başarıyla eklendi!"));
+    }
+
     // Elle yazılan ad, listeden okunmuş aynı adla aynı metindir.
     e.no_girisi()->setText("127");
     e.ad_girisi()->setText("Elif Şen");

@@ -270,3 +270,18 @@ TEST_F(DersKayitlari, IceAktarmaEskiSemayaBayraksizYazar) {
 }
 
 }  // namespace
+
+// Ders adları görünmez denetim ve yön karakterlerinden arınır: ekranın ve içe
+// aktarmanın yazdığı ad, temiz yazılışı kayıtlı olan dersle aynıdır.
+TEST_F(DersKayitlari, AdlarDenetimVeYonKarakterlerindenArinir) {
+    using namespace std::string_literals;
+    EXPECT_EQ(dk::ders_ekle("MÜZİK\0"s, 1, false), dk::EklemeSonucu::ZatenVar);
+    EXPECT_EQ(dk::ders_ekle("\xE2\x80\xAE" "ASTRONOMİ\t", 2, true), dk::EklemeSonucu::Eklendi);
+    vt::Baglanti db;
+    db.islem_baslat();
+    EXPECT_EQ(dk::ders_bul_ya_da_ekle(db, "FİZİK\xE2\x81\xA9", 3, 1).id, fizik);
+    const dk::DersKimligi yeni = dk::ders_bul_ya_da_ekle(db, "\x1F" "FELSEFE", 2, std::nullopt);
+    EXPECT_TRUE(yeni.yeni);
+    db.onayla();
+    EXPECT_EQ(adlar(dk::dersleri_getir()), (std::vector<std::string>{"FİZİK", "MÜZİK", "ARAŞTIRMA", "ASTRONOMİ", "FELSEFE"}));
+}

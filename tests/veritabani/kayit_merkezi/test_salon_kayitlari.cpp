@@ -63,3 +63,17 @@ TEST_F(SalonKayitlari, AcikIslemdeOkumaVeYazmalar) {
     EXPECT_EQ(sk::salonlar_id_sirasiyla(db).size(), 3u);
     EXPECT_EQ(sk::salon_siralari(db, a).size(), 3u);
 }
+
+// Salon adları görünmez denetim ve yön karakterlerinden arınır.
+TEST_F(SalonKayitlari, AdlarDenetimVeYonKarakterlerindenArinir) {
+    sk::salon_ekle("\xE2\x80\xAE" "KÜTÜPHANE");
+    EXPECT_THROW(sk::salon_ekle("KÜTÜPHANE\xE2\x81\xA9"), vt::VeritabaniHatasi);
+    {
+        vt::Baglanti db;
+        db.islem_baslat();
+        sk::salon_yoksa_ekle(db, "KÜTÜPHANE\t");
+        sk::salon_yoksa_ekle(db, std::string("9-A\0", 4));
+        db.onayla();
+    }
+    EXPECT_EQ(adlar(siniflari_getir()), (std::vector<std::string>{"9-A", "KÜTÜPHANE", "Salon-1"}));
+}

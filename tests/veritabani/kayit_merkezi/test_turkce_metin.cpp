@@ -55,3 +55,40 @@ TEST(TurkceMetin, SinifSirasi) {
     EXPECT_EQ(sinif_mantikli_sirala("-A"), (SinifSiraAnahtari{999, "-A"}));
     EXPECT_EQ(sinif_mantikli_sirala(" 9 - B", false), (SinifSiraAnahtari{999, " 9 - B"}));
 }
+
+TEST(TurkceMetin, AdTemizligi) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> tablo[] = {
+        {"AYŞE YILMAZ", "AYŞE YILMAZ"},
+        {"", ""},
+        {"AYŞE\0YILMAZ"s, "AYŞEYILMAZ"},
+        {"AYŞE YILMAZ\0"s, "AYŞE YILMAZ"},
+        {"\x01\x1F" "ALİ\x7F", "ALİ"},
+        // Satır ve sekme karakterleri boşluk olur; art arda gelenler tek boşluk,
+        // başta, sonda ve bir boşluğun yanında hiçbir şey.
+        {"AYŞE\tYILMAZ", "AYŞE YILMAZ"},
+        {"AYŞE\r\nYILMAZ", "AYŞE YILMAZ"},
+        {"AYŞE\n\v\fYILMAZ", "AYŞE YILMAZ"},
+        {"\tAYŞE\n", "AYŞE"},
+        {"AYŞE \n YILMAZ", "AYŞE  YILMAZ"},
+        {"AYŞE\xC2\x85YILMAZ", "AYŞE YILMAZ"},   // U+0085 (satır sonu)
+        {"AYŞE\xC2\x80\xC2\x9FYILMAZ", "AYŞEYILMAZ"},   // C1 denetim karakterleri
+        // Yön değiştiren karakterler: "İLA EVLEV" sağdan sola gösterilmesin.
+        {"\xE2\x80\xAE" "VELVE ALİ", "VELVE ALİ"},
+        {"ALİ \xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD" "VELİ", "ALİ VELİ"},
+        {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8" "9-A\xE2\x81\xA9", "9-A"},
+        // Komşu, atılmayan karakterler olduğu gibi: sıfır genişlikli birleştirici,
+        // soldan sağa işareti, U+2028, U+2065, U+206A, U+202F, U+00A0, Türkçe harfler.
+        {"A\xE2\x80\x8D" "B\xE2\x80\x8E", "A\xE2\x80\x8D" "B\xE2\x80\x8E"},
+        {"A\xE2\x80\xA8" "B\xE2\x80\xA9", "A\xE2\x80\xA8" "B\xE2\x80\xA9"},
+        {"A\xE2\x81\xA5" "B\xE2\x81\xAA" "C\xE2\x80\xAF" "D\xC2\xA0" "E", "A\xE2\x81\xA5" "B\xE2\x81\xAA" "C\xE2\x80\xAF" "D\xC2\xA0" "E"},
+        {"ÇĞİÖŞÜ çğıöşü â", "ÇĞİÖŞÜ çğıöşü â"},
+        // Kesik UTF-8 dizisi bozulmadan geçer (yalnız tam eşleşen diziler atılır).
+        {"A\xE2\x80", "A\xE2\x80"},
+        {"A\xC2", "A\xC2"},
+    };
+    for (const auto& [girdi, beklenen] : tablo) {
+        EXPECT_EQ(ad_temizle(girdi), beklenen) << girdi;
+        EXPECT_EQ(ad_temizle(beklenen), beklenen) << "iki kez temizlemek değiştirmez: " << beklenen;
+    }
+}

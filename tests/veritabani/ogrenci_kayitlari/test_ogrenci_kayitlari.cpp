@@ -152,3 +152,29 @@ TEST_F(OgrenciKayitlari, TabloYoksaHataCagiranaUlasir) {
     EXPECT_THROW(ok::ogrenci_sayisi(), vt::VeritabaniHatasi);
     EXPECT_THROW(ok::ogrenci_ekle("1", "A", "Kız", s9a), vt::VeritabaniHatasi);
 }
+
+// Her yazma adı görünmez denetim ve yön karakterlerinden arındırır (ekran ve
+// içe aktarma aynı yoldan geçer); sınıf adı temiz yazılışıyla eşleşir.
+TEST_F(OgrenciKayitlari, AdlarDenetimVeYonKarakterlerindenArinir) {
+    using namespace std::string_literals;
+    const std::string sag_sola = "\xE2\x80\xAE";   // U+202E
+    EXPECT_EQ(ok::ogrenci_ekle("1", sag_sola + "VELVE ALİ", "Erkek", s9a), ok::EklemeSonucu::Eklendi);
+    {
+        vt::Baglanti db;
+        db.islem_baslat();
+        EXPECT_EQ(ok::sinif_yoksa_ekle(db, "9-A\xE2\x81\xA9"), s9a);
+        const auto s11c = ok::sinif_yoksa_ekle(db, "\t11-C\0"s);
+        EXPECT_EQ(s11c, ok::sinif_id_bul(db, "11-C"));
+        ok::OgrenciYukleyici yukleyici(db);
+        yukleyici.yaz("2", "AYŞE\0 YILMAZ"s, "Kız", s9a);
+        ok::ogrenci_ekle(db, "3", "CAN\r\nER", "Erkek", s10b);
+        ok::ogrenci_ekle(db, "4", "ESKİ AD", "Erkek", s10b);
+        ok::ogrenci_numarayla_guncelle(db, "4", "YENİ\xE2\x80\xAA AD\x1B", "Erkek", s9a);
+        db.onayla();
+    }
+    EXPECT_EQ(test::metin("SELECT group_concat(okul_no || ':' || adi_soyadi, ', ') FROM "
+                          "(SELECT * FROM ogrenciler ORDER BY CAST(okul_no AS INTEGER))"),
+              "1:VELVE ALİ, 2:AYŞE YILMAZ, 3:CAN ER, 4:YENİ AD");
+    EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM siniflar WHERE sinif_adi = '11-C'"), 1);
+    EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM siniflar"), 6);
+}

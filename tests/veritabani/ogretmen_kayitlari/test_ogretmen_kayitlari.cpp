@@ -193,3 +193,26 @@ TEST_F(OgretmenKayitlari, IceAktarmaYazimlariCagiraninIsleminde) {
 }
 
 }  // namespace
+
+// Öğretmen ve sınıf adları görünmez denetim ve yön karakterlerinden arınır:
+// yeni ad temiz yazılır, temiz yazılışı kayıtlı olan ad aynı öğretmendir.
+TEST_F(OgretmenKayitlari, AdlarDenetimVeYonKarakterlerindenArinir) {
+    using namespace std::string_literals;
+    EXPECT_EQ(ok::ogretmen_ekle("\xE2\x80\xAE" "EFE\tSU\0"s), ok::EklemeSonucu::Eklendi);
+    EXPECT_EQ(ok::ogretmen_ekle("EFE SU"), ok::EklemeSonucu::ZatenVar);
+    EXPECT_EQ(ok::ogretmen_ekle("ZEKİ\xE2\x81\xA6 ARSLAN"), ok::EklemeSonucu::ZatenVar);
+    ok::unvani_ata(ok::MUDUR_YARDIMCISI, "AYŞE KAYA\xE2\x80\xAC");
+    ok::dersi_ata({a, "PAZARTESİ", 1, "12-D\xC2\x85"}, {}, ok::CakismaKarari::DigerlerindenSil);
+    EXPECT_EQ(ok::cakisan_ogretmenler({b, "PAZARTESİ", 1, "\xE2\x80\xAD" "12-D"}).size(), 1u);
+    {
+        vt::Baglanti db;
+        db.islem_baslat();
+        EXPECT_EQ(ok::ogretmen_kimligi(db, "\xE2\x81\xA7ÇAĞLA BULUT"), b);
+        ok::ders_satiri_ekle(db, b, "CUMA", 2, "9-A\0"s);
+        ok::okul_muduru_yap(db, "AYŞE\x07 KAYA"s);
+        db.onayla();
+    }
+    EXPECT_EQ(metin("SELECT group_concat(adi_soyadi || ':' || unvan, ', ') FROM (SELECT * FROM ogretmenler ORDER BY id)"),
+              "ZEKİ ARSLAN:Öğretmen, ÇAĞLA BULUT:Öğretmen, AYŞE KAYA:Okul Müdürü, EFE SU:Öğretmen");
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM ogretmen_program WHERE sinif_adi IN ('12-D', '9-A') AND gun IN ('PAZARTESİ', 'CUMA')"), 2);
+}
