@@ -25,6 +25,8 @@ inline void kur() {
     vt::Baglanti b;
     for (const char* s : {"9-A", "9-B", "10-A"})
         b.calistir("INSERT INTO siniflar (sinif_adi) VALUES (?)", {std::string(s)});
+    for (const char* d : {"MATEMATİK", "KİMYA", "FİZİK"})
+        b.calistir("INSERT INTO dersler (ders_adi) VALUES (?)", {std::string(d)});
     struct O {
         const char* no;
         const char* ad;

@@ -7,18 +7,15 @@
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
-#include "servisler/yerlesim_cekirdegi/yerlesim_cekirdegi.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "servisler/dagitim_calismasi/dagitim_calismasi.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace altin_zincir {
@@ -51,28 +48,14 @@ inline std::string soru_pdf(const std::filesystem::path& klasor, const std::stri
 inline Sonuc calistir(const std::filesystem::path& ev) {
     using altin_okul::KAYIT_ADI;
     Sonuc sonuc;
-    const auto girdiler = YerlesimKayitlari::dagitim_icin_verileri_getir(KAYIT_ADI, altin_okul::SALONLAR);
-    const auto kalemler = sepet();
-    std::vector<SinavOgrencisi> ogrenciler;
-    for (const auto& o : girdiler.ham_ogrenciler) {
-        const SepetKalemi* kalem = nullptr;
-        for (const auto& k : kalemler)
-            if (std::find(k.siniflar.begin(), k.siniflar.end(), o.sinif_adi) != k.siniflar.end()) {
-                kalem = &k;
-                break;
-            }
-        if (!kalem) continue;
-        const std::string bireysel = o.sinav_dersi.value_or("");
-        const std::string ders = (!bireysel.empty() && bireysel != "Sınıf Sınavı") ? bireysel : kalem->ders.ad;
-        ogrenciler.push_back(SinavOgrencisi{o.id, o.okul_no, o.adi_soyadi, o.cinsiyet, o.sinif_adi, o.ozel_durum, ders});
-    }
-    YerlesimCekirdegi cekirdek(std::move(ogrenciler), girdiler.salonlar, DagitimKriterleri{1LL, 0LL},
-                               std::make_unique<TohumluRastgele>(altin_okul::TOHUM));
-    std::ostringstream konsol;
-    cekirdek.konsol = &konsol;
-    auto [yerlesim, ist] = cekirdek.dagitimi_yap();
-    YerlesimKayitlari::gozetmenleri_yerlestir(yerlesim, kayit_adindan_gun(KAYIT_ADI), kayit_adindan_saat(KAYIT_ADI));
-    YerlesimKayitlari::dagitimi_kaydet(KAYIT_ADI, KAYIT_ADI, yerlesim_metni(yerlesim));
+    const dagitim_calismasi::Istek istek{KAYIT_ADI, sepet(), altin_okul::SALONLAR, DagitimKriterleri{1LL, 0LL}};
+    EXPECT_EQ(dagitim_calismasi::on_denetim(istek), dagitim_calismasi::Engel::YOK);
+    const auto girdiler = dagitim_calismasi::girdileri_oku(istek);
+    EXPECT_TRUE(girdiler.eksikler.empty());
+    auto hazirlik = dagitim_calismasi::hazirla(istek, girdiler, false);
+    EXPECT_EQ(hazirlik.durum, dagitim_calismasi::Hazirlik::Durum::HAZIR);
+    const DagitimIstatistigi ist =
+        dagitim_calismasi::calistir(std::move(hazirlik.calisma), std::make_unique<TohumluRastgele>(altin_okul::TOHUM));
     sonuc.istatistik = std::to_string(ist.giren) + " " + std::to_string(ist.kapasite) + " " +
                        std::to_string(ist.ihlal_ogrenci_sayisi) + " " + std::to_string(ist.iterasyon) + "\n" +
                        ist.detay_metni + "\n";
@@ -84,18 +67,16 @@ inline Sonuc calistir(const std::filesystem::path& ev) {
 
     // Belgeler ekranının takası (9-A A1 <-> 10-A'nın ilk koltuğu) ve gözetmen
     // düzenleyicisinin kaydı (10-A'ya bir öğretmen, 9-A boş).
-    KayitJson kayit = *dagitim_kaydini_oku(sonuc.saklanan);
     {
-        auto& a = kayit["9-A"]["A1"];
-        auto& b = kayit["10-A"].begin().value();
-        std::swap(a["ogr"], b["ogr"]);
-        kayit["10-A"][GOZETMEN_ANAHTARI] = "Fatma Nur Şen";
-        kayit["9-A"][GOZETMEN_ANAHTARI] = GOZETMEN_YER_TUTUCU;
-        YerlesimKayitlari::dagitim_verisini_guncelle(id, json_yaz(kayit));
+        DagitimKaydi kayit = YerlesimKayitlari::dagitim_kaydini_getir(id).value();
+        EXPECT_TRUE(kayit.koltuk_takas("9-A", "A1", "10-A", kayit.salon("10-A")->koltuklar.front().kod));
+        EXPECT_TRUE(kayit.gozetmen_ata("10-A", "Fatma Nur Şen"));
+        EXPECT_TRUE(kayit.gozetmen_ata("9-A", std::nullopt));
+        YerlesimKayitlari::dagitim_kaydini_guncelle(id, kayit);
     }
     sonuc.yeniden_yazilan = YerlesimKayitlari::dagitim_verisi_getir(id).value_or("");
 
-    const KayitJson son = *dagitim_kaydini_oku(sonuc.yeniden_yazilan);
+    const DagitimKaydi son = YerlesimKayitlari::dagitim_kaydini_getir(id).value();
     const BelgeSonucu plan = plan_liste_belgesi(son, KAYIT_ADI);
     EXPECT_TRUE(plan.yazildi()) << plan.mesaj.toStdString();
     sonuc.pdfler["plan_liste.pdf"] = plan.pdf_yolu;
