@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 using namespace uretici;
 using pdf::Komut;
@@ -192,6 +193,9 @@ BelgeSonucu plan_liste_belgesi(const DagitimKaydi& current_report_data, const st
     };
     for (const KayitliSalon& salon : current_report_data.salonlar()) {
         if (sablon_salon_mu(salon.ad)) continue;
+        if (!salon.harita) throw std::runtime_error("Dağıtım kaydı okunamadı: '" + salon.ad + "' salonu beklenen biçimde değil.");
+        for (const KayitliKoltuk& koltuk : salon.koltuklar)
+            if (koltuk.bicimsiz) bicimsiz_koltuk(salon.ad, koltuk.kod);
         if (salon.oturan_sayisi() > 0) {
             salon_map[salon.ad] = &salon;
             isim_ekle(salon.ad);

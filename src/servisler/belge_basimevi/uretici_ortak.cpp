@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace uretici {
 
@@ -26,6 +27,11 @@ std::string kisalt(const std::string& s, std::size_t sinir, std::size_t kalan) {
         ++i;
     }
     return s.substr(0, i) + "..";
+}
+
+void bicimsiz_koltuk(const std::string& salon, const std::string& kod) {
+    throw std::runtime_error("Dağıtım kaydı okunamadı: '" + salon + "' salonunun " + kod +
+                             " koltuğundaki öğrenci kaydı beklenen biçimde değil.");
 }
 
 std::vector<std::string> sirali_adlar(std::vector<std::string> adlar) {

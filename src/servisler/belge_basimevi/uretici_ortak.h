@@ -16,6 +16,9 @@ std::size_t karakter_sayisi(std::string_view s);
 // Metin `sinir` karakterden uzunsa ilk `kalan` karakteri + "..".
 std::string kisalt(const std::string& s, std::size_t sinir, std::size_t kalan);
 
+// Biçimi bozuk öğrenci kaydı olan koltuk için çağırana ulaşan hata.
+[[noreturn]] void bicimsiz_koltuk(const std::string& salon, const std::string& kod);
+
 // Salon adlarını sınıf sırasıyla (kararlı) dizer.
 std::vector<std::string> sirali_adlar(std::vector<std::string> adlar);
 

@@ -66,8 +66,10 @@ BelgeSonucu yoklama_belgesi(const DagitimKaydi& current_report_data, const std::
         const KayitliSalon& icerik = *current_report_data.salon(salon);
         if (sablon_salon_mu(salon) || !icerik.harita) continue;
         std::vector<const KayitliKoltuk*> dolu;
-        for (const KayitliKoltuk& k : icerik.koltuklar)
+        for (const KayitliKoltuk& k : icerik.koltuklar) {
+            if (k.bicimsiz) bicimsiz_koltuk(salon, k.kod);
             if (k.dolu()) dolu.push_back(&k);
+        }
         if (dolu.empty()) continue;
         std::stable_sort(dolu.begin(), dolu.end(), [](const KayitliKoltuk* x, const KayitliKoltuk* y) {
             return koltuk_anahtari(x->kod) < koltuk_anahtari(y->kod);

@@ -30,6 +30,17 @@ const KayitJson* dolu_ogrenci(const KayitJson& koltuk) {
     return &*it;
 }
 
+// `ogr` var ama ne boş ne nesne: dolu bir metin, true, sıfırdan farklı sayı, boş olmayan dizi.
+bool bicimsiz_ogrenci(const KayitJson& koltuk) {
+    const auto it = koltuk.find("ogr");
+    if (it == koltuk.end() || it->is_null() || it->is_object()) return false;
+    if (it->is_string()) return !it->get_ref<const std::string&>().empty();
+    if (it->is_array()) return !it->empty();
+    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_number()) return it->get<double>() != 0;
+    return true;
+}
+
 KayitliOgrenci ogrenci_oku(const KayitJson& o) {
     KayitliOgrenci k;
     k.ad = ogrenci_adi(o);
@@ -120,7 +131,7 @@ void DagitimKaydi::gorunumu_kur() {
                     continue;
                 }
                 if (!k.value().is_object()) continue;
-                KayitliKoltuk koltuk{k.key(), std::nullopt};
+                KayitliKoltuk koltuk{k.key(), std::nullopt, bicimsiz_ogrenci(k.value())};
                 if (const KayitJson* o = dolu_ogrenci(k.value())) koltuk.ogr = ogrenci_oku(*o);
                 s.koltuklar.push_back(std::move(koltuk));
             }

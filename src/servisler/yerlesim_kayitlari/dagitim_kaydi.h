@@ -48,6 +48,8 @@ struct KayitliOgrenci {
 struct KayitliKoltuk {
     std::string kod;                     // "A1" .. "F7"
     std::optional<KayitliOgrenci> ogr;   // boş koltukta yok
+    // `ogr` ne boş ne nesne (ör. dolu bir metin): biçimi bozuk öğrenci kaydı.
+    bool bicimsiz = false;
 
     bool dolu() const { return ogr.has_value(); }
     bool operator==(const KayitliKoltuk&) const = default;

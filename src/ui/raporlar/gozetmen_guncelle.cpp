@@ -2,8 +2,6 @@
 
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
-#include "ui/raporlar/rapor_ekrani.h"
 #include "ui/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
@@ -60,16 +58,11 @@ void hedef_yap(QWidget* w, const QString& tur, const QString& salon = QString())
 
 }  // namespace
 
-GozetmenGuncelleEkrani::GozetmenGuncelleEkrani(QWidget* master, RaporEkrani* ust_ekran, long long dagitim_id,
-                                               std::shared_ptr<KayitJson> rapor_verisi, const QString& dagitim_adi)
-    : AkilliToplevel(master, Qt::Window | Qt::WindowStaysOnTopHint),
-      ust_ekran_(ust_ekran),
-      dagitim_id_(dagitim_id),
-      rapor_verisi_(std::move(rapor_verisi)),
-      dagitim_adi_(dagitim_adi) {
+GozetmenGuncelleEkrani::GozetmenGuncelleEkrani(QWidget* master, std::shared_ptr<AcikDagitim> dagitim)
+    : AkilliToplevel(master, Qt::Window | Qt::WindowStaysOnTopHint), dagitim_(std::move(dagitim)) {
     setObjectName(QStringLiteral("GozetmenGuncelleEkrani"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Gözetmenleri Güncelle - ") + dagitim_adi);
+    setWindowTitle(QStringLiteral("Gözetmenleri Güncelle - ") + (dagitim_ ? dagitim_->ad() : QString()));
     resize(900, 650);
     move(150, 50);
     load_data();
@@ -99,19 +92,15 @@ void GozetmenGuncelleEkrani::load_data() {
         return;
     }
     std::set<QString> atananlar;
-    if (rapor_verisi_ && rapor_verisi_->is_object()) {
-        for (auto it = rapor_verisi_->begin(); it != rapor_verisi_->end(); ++it) {
-            const std::string& ad = it.key();
-            if (!ad.empty() && ad[0] == '_') continue;
-            if (!RaporEkrani::salon_gosterilir_mi(ad, it.value())) continue;
-            std::string g;
-            if (auto gi = it.value().find(GOZETMEN_ANAHTARI); gi != it.value().end() && gi->is_string())
-                g = kirp(gi->get<std::string>());
+    if (dagitim_) {
+        for (const KayitliSalon& salon : dagitim_->kayit().salonlar()) {
+            if (salon.gizli_mi() || !salon.gosterilir_mi()) continue;
+            const std::string g = kirp(salon.gozetmen.value_or(""));
             if (gozetmen_adi_mi(g)) {
-                room_assignments[q(ad)] = q(g);
+                room_assignments[q(salon.ad)] = q(g);
                 atananlar.insert(q(g));
             } else {
-                room_assignments[q(ad)] = QString();
+                room_assignments[q(salon.ad)] = QString();
             }
         }
     }
@@ -272,6 +261,8 @@ bool GozetmenGuncelleEkrani::eventFilter(QObject* nesne, QEvent* olay) {
     } catch (const std::exception& e) {
         std::cout << "Gözetmen sürükleme hatası: " << e.what() << std::endl;
         drag_data.reset();
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Gözetmen sürükleme hatası:\n") + QString::fromUtf8(e.what()), 5000);
         return true;
     }
 }
@@ -348,50 +339,18 @@ void GozetmenGuncelleEkrani::birak(const QString& hedef_tur, const QString& hede
 }
 
 void GozetmenGuncelleEkrani::kaydet() {
-    // Kaydedilemezse geri koymak için salonların eski `_gozetmen` değerleri.
-    std::vector<std::pair<std::string, std::optional<KayitJson>>> eskiler;
-    // Belgeler ekranı aynı kaydı bu arada yeniden okuduysa (ve üzerinde takas
-    // yaptıysa) gözetmenler onun güncel haritasına yazılır; eski kopya yazılıp
-    // takaslar kaybolmasın.
-    if (ust_ekran_ && ust_ekran_->current_report_data && ust_ekran_->secili_dagitim_id &&
-        *ust_ekran_->secili_dagitim_id == dagitim_id_)
-        rapor_verisi_ = ust_ekran_->current_report_data;
     try {
-        if (!rapor_verisi_) throw std::runtime_error("Dağıtım kaydı yok.");
-        KayitJson& kayit = *rapor_verisi_;
-        for (const auto& [salon, gozetmen] : room_assignments) {
-            auto it = kayit.find(salon.toStdString());
-            if (it == kayit.end() || !it->is_object()) continue;
-            auto gi = it->find(GOZETMEN_ANAHTARI);
-            eskiler.emplace_back(it.key(), gi == it->end() ? std::nullopt : std::optional<KayitJson>(*gi));
-            (*it)[GOZETMEN_ANAHTARI] = gozetmen.isEmpty() ? GOZETMEN_YER_TUTUCU : gozetmen.toStdString();
-        }
-        const std::string metin = json_yaz(kayit);
-        YerlesimKayitlari::dagitim_verisini_guncelle(dagitim_id_, metin);
+        if (!dagitim_) throw std::runtime_error("Dağıtım kaydı yok.");
+        GozetmenAtamalari atamalar;
+        for (const auto& [salon, gozetmen] : room_assignments)
+            atamalar[salon.toStdString()] = gozetmen.isEmpty() ? std::nullopt : std::optional<std::string>(gozetmen.toStdString());
+        dagitim_->gozetmenleri_kaydet(atamalar);
     } catch (const std::exception& e) {
-        if (rapor_verisi_) {
-            for (const auto& [salon, eski] : eskiler) {
-                KayitJson& h = (*rapor_verisi_)[salon];
-                if (eski) {
-                    h[GOZETMEN_ANAHTARI] = *eski;
-                } else {
-                    h.erase(GOZETMEN_ANAHTARI);
-                }
-            }
-        }
         std::cout << "Gözetmenler kaydedilemedi: " << e.what() << std::endl;
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Veriler güncellenirken hata oluştu:\n") + QString::fromUtf8(e.what()),
                                       5000);
         return;
     }
-    QPointer<RaporEkrani> ekran = ust_ekran_;
-    if (ekran) {
-        ekran->current_report_data = rapor_verisi_;
-        ekran->raporlari_goster(dagitim_id_, dagitim_adi_);
-    }
     close();
-    if (ekran)
-        ekran->goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
-                                             QStringLiteral("Gözetmen atamaları güncellendi ve kaydedildi."), 3000);
 }

@@ -5,13 +5,17 @@
 // kişisel sınav şablonlarıyla birlikte siler, belge PDF'lerini ister ve
 // gözetmen düzenleyicisini açar.
 //
-// Kaydın okunması ve yazılması yalnız kayit_json.h üzerindendir: her yeniden
-// yazış kaydın tamamını aynı metin biçiminde yazar, üye sırası korunur.
-// Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: konsola bir satır yazılır,
-// gerekirse "Hata" bildirimi gösterilir ve ekran çalışmaya devam eder.
+// Ekran açık kaydın (AcikDagitim) bir görünümüdür: kaydı yalnız onun
+// işlemleriyle değiştirir; gözetmen düzenleyicisi aynı nesneyi alır ve
+// kaydettiğinde ekran kaydı yeniden gösterir. Hiçbir hata bir olay
+// işleyicisinden dışarı kaçmaz: kullanıcı nedenini "Hata" bildiriminde görür
+// ve ekran çalışmaya devam eder. PDF düğmeleri belgeyi işçi iş parçacığında
+// üretir; üretim sürerken tıklamaları yok sayarlar.
 #pragma once
 
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "arayuz/pencere_kiti/calisma_bekcisi.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "ui/raporlar/acik_dagitim.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -71,14 +75,11 @@ public:
 
     // ---- saf kurallar
     // Koltuk kartı metni (dört satır); `ogr` null ise boş koltuk.
-    static QString koltuk_metni(const QString& kod, const KayitJson& ogr);
+    static QString koltuk_metni(const QString& kod, const KayitliOgrenci* ogr);
     // Ekranda gösterilen biçimi: ayraçları çizecek yazı tipi yoksa benzerleri.
     static QString gorunen_metin(const QString& metin);
-    // Salon gösterilir mi: harita, şablon salon değil, en az bir dolu koltuk.
-    static bool salon_gosterilir_mi(const std::string& ad, const KayitJson& salon);
-    static int oturan_sayisi(const KayitJson& salon);
     // `_gozetmen` olduğu gibi; yoksa "BOŞ (Görevli Yok)".
-    static QString gozetmen_metni(const KayitJson& salon);
+    static QString gozetmen_metni(const KayitliSalon& salon);
     // Özet satırları: (seviye, ders) -> sayı, seviye ve ders sırasında.
     static QStringList yoklama_ozeti(const std::vector<std::pair<std::string, std::string>>& sinif_ders);
     // Otomatik kaydırma: (yön, gecikme ms, adım) — işaretçinin alan içindeki y'sine göre.
@@ -89,11 +90,13 @@ public:
     };
     static KaydirmaKarari kaydirma_karari(int ust, int yukseklik, int isaretci_y);
 
-    // ---- alanlar (testler ve gözetmen düzenleyicisi için açık)
+    // ---- alanlar (testler için açık)
     std::optional<long long> secili_dagitim_id;
-    // Gösterilen kaydın haritası; gözetmen düzenleyicisi aynı nesneyi tutar.
-    std::shared_ptr<KayitJson> current_report_data;
+    // Gösterilen kayıt; gözetmen düzenleyicisi aynı nesneyi alır.
+    std::shared_ptr<AcikDagitim> current_report_data;
     QString current_report_name;
+    // Gösterilen kaydın modeli; kayıt yoksa boş.
+    const DagitimKaydi* kayit() const { return current_report_data ? &current_report_data->kayit() : nullptr; }
     std::map<long long, QPushButton*> kayit_butonlar;
     std::map<std::pair<QString, QString>, QFrame*> seat_frames;
     std::map<std::pair<QString, QString>, QLabel*> seat_labels;
@@ -101,7 +104,7 @@ public:
     struct SurukleVerisi {
         QString salon;
         QString sira;
-        KayitJson ogr;
+        KayitliOgrenci ogr;
     };
     std::optional<SurukleVerisi> drag_data;
     QPointer<QWidget> floating_widget;
@@ -130,8 +133,9 @@ public:
     QVBoxLayout* ic_planlar = nullptr;
     QVBoxLayout* ic_yoklama = nullptr;
 
-    // Belge üreticileri (testler değiştirebilir). Boş kayıt "yok" demektir.
-    using BelgeUretici = std::function<void(const KayitJson* kayit, const std::string& ad)>;
+    // Belge üreticileri (testler değiştirebilir); işçi iş parçacığında
+    // çağrılır. Boş model "seçili kayıt yok" demektir.
+    using BelgeUretici = std::function<BelgeSonucu(const DagitimKaydi& kayit, const std::string& ad)>;
     static BelgeUretici& plan_uretici_ref();
     static BelgeUretici& yoklama_uretici_ref();
 
@@ -144,16 +148,18 @@ private:
     void secimi_unut();
     void kayit_butonlarini_boya();
     void plan_dilimi_ciz(int cizim_no, std::vector<std::string> salonlar, size_t bas);
-    void salon_karti_ciz(const std::string& salon_adi, const KayitJson& salon);
+    void salon_karti_ciz(const KayitliSalon& salon);
     struct ListeVerisi;
     void sinif_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> veri, size_t bas);
     void yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> veri, size_t bas);
     void hucre_boya(QFrame* hucre, QLabel* etiket, bool dolu);
     void hucre_suruklenebilir(QFrame* hucre, QLabel* etiket, bool evet);
-    void kaydi_yaz();   // current_report_data -> dagitim_verisi (fırlatabilir)
+    void belge_uret(kit::CalismaBekcisi& bekci, const BelgeUretici& uretici);
     std::optional<std::pair<QString, QString>> koltuk_bul(QPoint global) const;
     void yuzen_kart_ac(QPoint global);
 
     QWidget* master_ = nullptr;
     QWidget* ic_planlar_w_ = nullptr;
+    kit::CalismaBekcisi plan_isi_;      // PDF üretimi sürerken düğme tıklamaları yok sayılır
+    kit::CalismaBekcisi yoklama_isi_;
 };

@@ -1,6 +1,8 @@
 // Sınav kâğıtları: küçük bir kayıttan ve üretilen soru PDF'lerinden birleşik
 // dosya; sayfa düzeni, kutu metinleri (pdftotext/pdfinfo/poppler), hata yolları
 // ve geri çağrı sırası.
+#include "servisler/yerlesim_kayitlari/json_model_kopru.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include "ortak/test_yardimci.h"
