@@ -642,6 +642,37 @@ TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) 
     EXPECT_TRUE(kayit->contains("9-A"));
 }
 
+// Çift tıklama tek dağıtım başlatır; sepette bu arada silinmiş bir ders ya da
+// sınıf varsa dağıtım başlamaz ve bildirim onları adlarıyla söyler.
+TEST_F(DagitimEkraniTest, CiftTiklamaTekDagitimVeSilinmisDersReddedilir) {
+    UyariYakalayici uyari;
+    kit::test::IlerlemeYakalayici ilerleme;
+    E e;
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    sepete(e, {"9-A", "9-B"}, "MATEMATİK");
+    sepete(e, {"10-A"}, "FİZİK");
+    tarih_sec(e, "14", "01", "2025", "3. Ders");
+    QTest::mouseDClick(e.baslat_butonu(), Qt::LeftButton);
+    QTest::mouseClick(e.baslat_butonu(), Qt::LeftButton);
+    e.dagitimi_baslat();   // koddan gelen ikinci istek de yok sayılır
+    ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr && e.baslat_butonu()->isEnabled(); }));
+    ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
+    EXPECT_EQ(ilerleme.sayi(), 1);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 1);
+
+    calistir("DELETE FROM dersler WHERE ders_adi = 'FİZİK'");
+    MesajYakalayici mesaj(true);
+    e.baslat_butonu()->click();
+    EXPECT_EQ(uyari.son().baslik, "Uyarı");
+    EXPECT_EQ(uyari.son().mesaj, "Sepette artık kayıtlı olmayan bir derse ya da sınıfa ait sınavlar var:\n\n"
+                                 "• 10-A ➜ FİZİK (ders artık kayıtlı değil)\n\nLütfen bunları sepetten silip tekrar deneyin.");
+    EXPECT_EQ(mesaj.sayi(), 0);   // üzerine yazma bile sorulmadı
+    EXPECT_EQ(ilerleme.sayi(), 1);
+    EXPECT_TRUE(e.baslat_butonu()->isEnabled());
+}
+
 TEST_F(DagitimEkraniTest, EkrandanAyrilinincaCalismaYineSaklanir) {
     kit::test::IlerlemeYakalayici ilerleme;
     auto* e = new E;
