@@ -59,7 +59,9 @@ void hedef_yap(QWidget* w, const QString& tur, const QString& salon = QString())
 }  // namespace
 
 GozetmenGuncelleEkrani::GozetmenGuncelleEkrani(QWidget* master, std::shared_ptr<AcikDagitim> dagitim)
-    : AkilliToplevel(master, Qt::Window | Qt::WindowStaysOnTopHint), dagitim_(std::move(dagitim)) {
+    : AkilliToplevel(master, Qt::Window | Qt::WindowStaysOnTopHint),
+      surukleme({2, {10, 10}, std::nullopt}, [this](const SurukleVerisi& v) { return yuzen_etiket_kur(v); }),
+      dagitim_(std::move(dagitim)) {
     setObjectName(QStringLiteral("GozetmenGuncelleEkrani"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Gözetmenleri Güncelle - ") + (dagitim_ ? dagitim_->ad() : QString()));
@@ -251,16 +253,16 @@ bool GozetmenGuncelleEkrani::eventFilter(QObject* nesne, QEvent* olay) {
             return true;
         }
         if (tur == QEvent::MouseMove) {
-            if (!drag_data) return false;
+            if (!surukleme.veri()) return false;
             on_drag_motion(g);
             return true;
         }
-        if (fare->button() != Qt::LeftButton || !drag_data) return false;
+        if (fare->button() != Qt::LeftButton || !surukleme.veri()) return false;
         on_drag_release(g);
         return true;
     } catch (const std::exception& e) {
         std::cout << "Gözetmen sürükleme hatası: " << e.what() << std::endl;
-        drag_data.reset();
+        surukleme.iptal();
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Gözetmen sürükleme hatası:\n") + QString::fromUtf8(e.what()), 5000);
         return true;
@@ -269,54 +271,34 @@ bool GozetmenGuncelleEkrani::eventFilter(QObject* nesne, QEvent* olay) {
 
 void GozetmenGuncelleEkrani::on_drag_start(QPoint global, const QString& src_type, const QString& teacher,
                                            const QString& src_salon) {
-    drag_data = SurukleVerisi{src_type, teacher, src_salon};
-    drag_start_x = global.x();
-    drag_start_y = global.y();
+    surukleme.basla(global, SurukleVerisi{src_type, teacher, src_salon});
 }
 
-void GozetmenGuncelleEkrani::on_drag_motion(QPoint global) {
-    if (!drag_data) return;
-    if (!floating_widget) {
-        if (std::abs(global.x() - drag_start_x) <= 2 && std::abs(global.y() - drag_start_y) <= 2) return;
-        auto* f = new QFrame(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        f->setObjectName(QStringLiteral("yuzen_ogretmen"));
-        f->setAttribute(Qt::WA_TransparentForMouseEvents);
-        f->setAttribute(Qt::WA_ShowWithoutActivating);
-        f->setWindowOpacity(0.8);
-        f->setStyleSheet(QStringLiteral("QFrame#yuzen_ogretmen { background-color: #d48c00; border: 2px solid white; }"));
-        auto* d = new QVBoxLayout(f);
-        d->setContentsMargins(15, 8, 15, 8);
-        auto* l = new QLabel(drag_data->teacher, f);
-        l->setFont(kit::yazi_tipi(11, true));
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
-        d->addWidget(l);
-        f->adjustSize();
-        f->show();
-        floating_widget = f;
-    }
-    floating_widget->move(global + QPoint(10, 10));
+QWidget* GozetmenGuncelleEkrani::yuzen_etiket_kur(const SurukleVerisi& veri) {
+    QFrame* f = kit::yuzen_pencere(this, QStringLiteral("yuzen_ogretmen"));
+    f->setWindowOpacity(0.8);
+    f->setStyleSheet(QStringLiteral("QFrame#yuzen_ogretmen { background-color: #d48c00; border: 2px solid white; }"));
+    auto* d = new QVBoxLayout(f);
+    d->setContentsMargins(15, 8, 15, 8);
+    auto* l = new QLabel(veri.teacher, f);
+    l->setFont(kit::yazi_tipi(11, true));
+    l->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
+    d->addWidget(l);
+    f->adjustSize();
+    return f;
 }
+
+void GozetmenGuncelleEkrani::on_drag_motion(QPoint global) { surukleme.hareket(global); }
 
 void GozetmenGuncelleEkrani::on_drag_release(QPoint global) {
-    if (floating_widget) {
-        floating_widget->hide();
-        floating_widget->deleteLater();
-        floating_widget = nullptr;
-    }
-    QString tur, salon;
-    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
-        if (w->property("birak_tur").isValid()) {
-            tur = w->property("birak_tur").toString();
-            salon = w->property("birak_salon").toString();
-            break;
-        }
-    }
-    birak(tur, salon);
+    const QWidget* hedef = kit::birakma_hedefi(global, "birak_tur");
+    birak(hedef ? hedef->property("birak_tur").toString() : QString(),
+          hedef ? hedef->property("birak_salon").toString() : QString());
 }
 
 void GozetmenGuncelleEkrani::birak(const QString& hedef_tur, const QString& hedef_salon) {
-    if (drag_data) {
-        const SurukleVerisi s = *drag_data;
+    if (const std::optional<SurukleVerisi> suruklenen = surukleme.birak()) {
+        const SurukleVerisi& s = *suruklenen;
         if (hedef_tur == QStringLiteral("ROOM") && !hedef_salon.isEmpty() && room_assignments.count(hedef_salon)) {
             const QString eski = room_assignments[hedef_salon];
             if (s.src_type == QStringLiteral("UNASSIGNED")) {
@@ -334,7 +316,6 @@ void GozetmenGuncelleEkrani::birak(const QString& hedef_tur, const QString& hede
             unassigned_teachers << s.teacher;
         }
     }
-    drag_data.reset();
     render_lists();
 }
 

@@ -13,10 +13,10 @@
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/surukleme.h"
 #include "ui/raporlar/acik_dagitim.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +43,8 @@ public:
     void load_data();
     void build_ui();
     void render_lists();
+    // Sürükleme: etiket 2 px'ten fazla uzaklaşınca açılır, işaretçinin 10 px
+    // sağ altında durur; kenar kaydırması yok.
     void on_drag_start(QPoint global, const QString& src_type, const QString& teacher, const QString& src_salon);
     void on_drag_motion(QPoint global);
     void on_drag_release(QPoint global);
@@ -63,10 +65,9 @@ public:
         QString teacher;
         QString src_salon;
     };
-    std::optional<SurukleVerisi> drag_data;
-    QPointer<QWidget> floating_widget;
-    int drag_start_x = 0;
-    int drag_start_y = 0;
+    kit::Surukleme<SurukleVerisi> surukleme;
+    const std::optional<SurukleVerisi>& drag_data() const { return surukleme.veri(); }
+    QWidget* floating_widget() const { return surukleme.kart(); }
 
     QPushButton* btn_kaydet = nullptr;
     QVBoxLayout* salon_listesi = nullptr;
@@ -81,6 +82,7 @@ protected:
 
 private:
     void surukleme_bagla(QWidget* w, const QString& tur, const QString& ogretmen, const QString& salon);
+    QWidget* yuzen_etiket_kur(const SurukleVerisi& veri);
 
     std::shared_ptr<AcikDagitim> dagitim_;
 };

@@ -195,15 +195,22 @@ RaporEkrani::BelgeUretici& RaporEkrani::yoklama_uretici_ref() {
     return u;
 }
 
-RaporEkrani::RaporEkrani(QWidget* master, QWidget* ust) : QWidget(ust), master_(master) {
+RaporEkrani::RaporEkrani(QWidget* master, QWidget* ust)
+    : QWidget(ust),
+      surukleme({2, {5, 5}, KENAR_KAYDIRMASI}, [this](const SurukleVerisi& v) { return yuzen_kart_kur(v); }),
+      master_(master) {
     setObjectName(QStringLiteral("RaporEkrani"));
     arayuzu_kur();
+    surukleme.kaydirma_bagla(
+        [this] { return QRect(alan_planlar->mapToGlobal(QPoint(0, 0)), alan_planlar->size()); },
+        [this](int birim) {
+            QScrollBar* sb = alan_planlar->verticalScrollBar();
+            sb->setValue(sb->value() + birim * KAYDIRMA_BIRIMI_PX);
+        });
     QTimer::singleShot(50, this, [this] { gecmis_yukle(); });
 }
 
-RaporEkrani::~RaporEkrani() {
-    if (floating_widget) floating_widget->deleteLater();
-}
+RaporEkrani::~RaporEkrani() = default;
 
 void RaporEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure) {
     kit::otomatik_uyari_goster(this, kit::uyari_varyantlari::RAPOR, baslik, mesaj, sure);
@@ -355,24 +362,6 @@ QStringList RaporEkrani::yoklama_ozeti(const std::vector<std::pair<std::string, 
     return satirlar;
 }
 
-RaporEkrani::KaydirmaKarari RaporEkrani::kaydirma_karari(int ust, int yukseklik, int y) {
-    KaydirmaKarari k;
-    int derinlik = 0;
-    if (y < ust + KAYDIRMA_BANDI) {
-        k.yon = -1;
-        derinlik = ust + KAYDIRMA_BANDI - y;
-    } else if (y > ust + yukseklik - KAYDIRMA_BANDI) {
-        k.yon = 1;
-        derinlik = y - (ust + yukseklik - KAYDIRMA_BANDI);
-    }
-    if (k.yon != 0) {
-        const double r = std::min(1.0, static_cast<double>(derinlik) / KAYDIRMA_BANDI);
-        k.gecikme = static_cast<int>(30 - 25 * r);
-        k.adim = static_cast<int>(3 + 12 * r);
-    }
-    return k;
-}
-
 // ---------------------------------------------------------------- kayıt listesi
 
 void RaporEkrani::gecmis_yukle() {
@@ -494,10 +483,7 @@ void RaporEkrani::raporlari_goster(long long id, const QString& isim) {
     const int cizim_no = ++_render_id;
     try {
         // Önceki kaydın yarım kalmış sürüklemesi yeni kayda taşınmaz.
-        drag_data.reset();
-        auto_scrolling = false;
-        scroll_dir = 0;
-        if (floating_widget) floating_widget->deleteLater();
+        surukleme.iptal();
 
         secili_dagitim_id = id;
         lbl_baslik->setText(QStringLiteral("Rapor: ") + isim);
@@ -879,16 +865,16 @@ bool RaporEkrani::eventFilter(QObject* nesne, QEvent* olay) {
             return true;
         }
         if (tur == QEvent::MouseMove) {
-            if (!(fare->buttons() & Qt::LeftButton) || !drag_data) return false;
+            if (!(fare->buttons() & Qt::LeftButton) || !surukleme.veri()) return false;
             on_drag_motion(g);
             return true;
         }
-        if (fare->button() != Qt::LeftButton || !drag_data) return false;
+        if (fare->button() != Qt::LeftButton || !surukleme.veri()) return false;
         on_drag_release(g);
         return true;
     } catch (const std::exception& e) {
         konsola(std::string("Sürükleme hatası: ") + e.what());
-        drag_data.reset();
+        surukleme.iptal();
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Sürükleme hatası:\n") + QString::fromUtf8(e.what()),
                                       5000);
         return true;
@@ -899,93 +885,40 @@ void RaporEkrani::on_drag_start(const QString& salon, const QString& sira, QPoin
     if (!current_report_data) return;
     const KayitliKoltuk* koltuk = current_report_data->kayit().koltuk(salon.toStdString(), sira.toStdString());
     if (!koltuk || !koltuk->dolu()) return;
-    drag_data = SurukleVerisi{salon, sira, *koltuk->ogr};
-    drag_start_x = global.x();
-    drag_start_y = global.y();
-    auto_scrolling = false;
-    scroll_dir = 0;
+    surukleme.basla(global, SurukleVerisi{salon, sira, *koltuk->ogr});
 }
 
-void RaporEkrani::yuzen_kart_ac(QPoint global) {
-    auto* kart = new QFrame(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    kart->setObjectName(QStringLiteral("yuzen_kart"));
-    kart->setAttribute(Qt::WA_TransparentForMouseEvents);
-    kart->setAttribute(Qt::WA_ShowWithoutActivating);
+QWidget* RaporEkrani::yuzen_kart_kur(const SurukleVerisi& veri) {
+    QFrame* kart = kit::yuzen_pencere(this, QStringLiteral("yuzen_kart"));
     kart->setFixedSize(HUCRE_G, HUCRE_Y);
     const bool acik = acik_mod();
     kart->setStyleSheet(QStringLiteral("QFrame#yuzen_kart { background-color: %1; border: 2px solid #d48c00; }")
                             .arg(acik ? QStringLiteral("#3b82f6") : QStringLiteral("#2d3a4f")));
     auto* d = new QVBoxLayout(kart);
     d->setContentsMargins(2, 2, 2, 2);
-    auto* l = new QLabel(gorunen_metin(koltuk_metni(drag_data->sira, &drag_data->ogr)), kart);
+    auto* l = new QLabel(gorunen_metin(koltuk_metni(veri.sira, &veri.ogr)), kart);
     l->setFont(kit::yazi_tipi(9));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
     d->addWidget(l);
-    kart->move(global + QPoint(5, 5));
-    kart->show();
-    floating_widget = kart;
+    return kart;
 }
 
-void RaporEkrani::on_drag_motion(QPoint global) {
-    if (!drag_data) return;
-    if (!floating_widget) {
-        if (std::abs(global.x() - drag_start_x) <= 2 && std::abs(global.y() - drag_start_y) <= 2) return;
-        yuzen_kart_ac(global);
-    }
-    floating_widget->move(global + QPoint(5, 5));
-    try {
-        const int ust = alan_planlar->mapToGlobal(QPoint(0, 0)).y();
-        const auto k = kaydirma_karari(ust, alan_planlar->height(), global.y());
-        scroll_dir = k.yon;
-        if (k.yon != 0) {
-            scroll_speed = k.gecikme;
-            scroll_step = k.adim;
-            if (!auto_scrolling) {
-                auto_scrolling = true;
-                do_auto_scroll();
-            }
-        } else {
-            auto_scrolling = false;
-        }
-    } catch (...) {
-        // Kenar kaydırmasının hataları yok sayılır: sürükleme kaydırmasız sürer.
-    }
-}
-
-void RaporEkrani::do_auto_scroll() {
-    if (!drag_data || scroll_dir == 0 || !auto_scrolling) {
-        auto_scrolling = false;
-        return;
-    }
-    QScrollBar* sb = alan_planlar->verticalScrollBar();
-    sb->setValue(sb->value() + scroll_dir * scroll_step * KAYDIRMA_BIRIMI_PX);
-    if (auto_scrolling) QTimer::singleShot(scroll_speed, this, [this] { do_auto_scroll(); });
-}
+void RaporEkrani::on_drag_motion(QPoint global) { surukleme.hareket(global); }
 
 std::optional<std::pair<QString, QString>> RaporEkrani::koltuk_bul(QPoint global) const {
-    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
-        if (w->property("koltuk_salon").isValid())
-            return std::make_pair(w->property("koltuk_salon").toString(), w->property("koltuk_kod").toString());
-    }
+    if (const QWidget* w = kit::birakma_hedefi(global, "koltuk_salon"))
+        return std::make_pair(w->property("koltuk_salon").toString(), w->property("koltuk_kod").toString());
     return std::nullopt;
 }
 
 void RaporEkrani::on_drag_release(QPoint global) {
-    auto_scrolling = false;
-    scroll_dir = 0;
-    if (floating_widget) {
-        floating_widget->hide();
-        floating_widget->deleteLater();
-        floating_widget = nullptr;
-    }
-    if (!drag_data) return;
-    const SurukleVerisi kaynak = *drag_data;
-    drag_data.reset();
+    const std::optional<SurukleVerisi> kaynak = surukleme.birak();
+    if (!kaynak) return;
     const auto hedef = koltuk_bul(global);
     if (!hedef) return;
-    if (hedef->first == kaynak.salon && hedef->second == kaynak.sira) return;
-    ogrenci_takas(kaynak.salon, kaynak.sira, hedef->first, hedef->second);
+    if (hedef->first == kaynak->salon && hedef->second == kaynak->sira) return;
+    ogrenci_takas(kaynak->salon, kaynak->sira, hedef->first, hedef->second);
 }
 
 // ---------------------------------------------------------------- PDF ve gözetmen

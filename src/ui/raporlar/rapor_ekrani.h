@@ -14,11 +14,11 @@
 #pragma once
 
 #include "arayuz/pencere_kiti/calisma_bekcisi.h"
+#include "arayuz/pencere_kiti/surukleme.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "ui/raporlar/acik_dagitim.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -46,8 +46,10 @@ public:
     static constexpr int LISTE_DILIMI = 5;    // bir turda çizilen tablo
     static constexpr int HUCRE_G = 145;
     static constexpr int HUCRE_Y = 85;
-    static constexpr int KAYDIRMA_BANDI = 80;
-    static constexpr int KAYDIRMA_BIRIMI_PX = 3;   // bir kaydırma biriminin piksel karşılığı
+    // Planlar sekmesinde sürüklemenin kenar kaydırması: 80 px'lik bantlar,
+    // adım 3..15 birim (başlangıçta 6); bir birim 3 px.
+    static constexpr kit::KenarKaydirmasi KENAR_KAYDIRMASI{80, 6, 3, 12};
+    static constexpr int KAYDIRMA_BIRIMI_PX = 3;
 
     // `master`: ana pencere (gözetmen düzenleyicisinin sahibi).
     explicit RaporEkrani(QWidget* master = nullptr, QWidget* ust = nullptr);
@@ -68,9 +70,9 @@ public:
     void ac_gozetmen_guncelle();
 
     // Sürükle-bırak (işaretçi olayları bunları çağırır; konumlar ekran koordinatı).
+    // Kart 2 px'ten fazla uzaklaşınca açılır, işaretçinin 5 px sağ altında durur.
     void on_drag_start(const QString& salon, const QString& sira, QPoint global);
     void on_drag_motion(QPoint global);
-    void do_auto_scroll();
     void on_drag_release(QPoint global);
 
     // ---- saf kurallar
@@ -83,12 +85,10 @@ public:
     // Özet satırları: (seviye, ders) -> sayı, seviye ve ders sırasında.
     static QStringList yoklama_ozeti(const std::vector<std::pair<std::string, std::string>>& sinif_ders);
     // Otomatik kaydırma: (yön, gecikme ms, adım) — işaretçinin alan içindeki y'sine göre.
-    struct KaydirmaKarari {
-        int yon = 0;
-        int gecikme = 50;
-        int adim = 6;
-    };
-    static KaydirmaKarari kaydirma_karari(int ust, int yukseklik, int isaretci_y);
+    using KaydirmaKarari = kit::KaydirmaKarari;
+    static KaydirmaKarari kaydirma_karari(int ust, int yukseklik, int isaretci_y) {
+        return kit::kaydirma_karari(KENAR_KAYDIRMASI, ust, yukseklik, isaretci_y);
+    }
 
     // ---- alanlar (testler için açık)
     std::optional<long long> secili_dagitim_id;
@@ -101,19 +101,15 @@ public:
     std::map<std::pair<QString, QString>, QFrame*> seat_frames;
     std::map<std::pair<QString, QString>, QLabel*> seat_labels;
 
+    // Sürüklenen koltuk: kaynak salon, koltuk kodu ve öğrencisi.
     struct SurukleVerisi {
         QString salon;
         QString sira;
         KayitliOgrenci ogr;
     };
-    std::optional<SurukleVerisi> drag_data;
-    QPointer<QWidget> floating_widget;
-    int drag_start_x = 0;
-    int drag_start_y = 0;
-    bool auto_scrolling = false;
-    int scroll_dir = 0;
-    int scroll_speed = 50;
-    int scroll_step = 6;
+    kit::Surukleme<SurukleVerisi> surukleme;
+    const std::optional<SurukleVerisi>& drag_data() const { return surukleme.veri(); }
+    QWidget* floating_widget() const { return surukleme.kart(); }
     int _render_id = 0;
     int _liste_id = 0;   // liste çizimlerinin sayacı
 
@@ -156,7 +152,7 @@ private:
     void hucre_suruklenebilir(QFrame* hucre, QLabel* etiket, bool evet);
     void belge_uret(kit::CalismaBekcisi& bekci, const BelgeUretici& uretici);
     std::optional<std::pair<QString, QString>> koltuk_bul(QPoint global) const;
-    void yuzen_kart_ac(QPoint global);
+    QWidget* yuzen_kart_kur(const SurukleVerisi& veri);
 
     QWidget* master_ = nullptr;
     QWidget* ic_planlar_w_ = nullptr;

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
@@ -482,18 +484,18 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     // Bas-bırak (2 px'ten az): değişiklik yok, kart açılmaz.
     e->on_drag_start("9-A", "B1", k);
     e->on_drag_motion(k + QPoint(2, 1));
-    EXPECT_FALSE(e->floating_widget);
+    EXPECT_FALSE(e->floating_widget());
     e->on_drag_release(k + QPoint(2, 1));
     EXPECT_EQ(db_metni(o.id1), once);
 
     // Boş hücreye (koltuk yok) bırakma: değişiklik yok.
     e->on_drag_start("9-A", "B1", k);
     e->on_drag_motion(k + QPoint(30, 0));
-    ASSERT_TRUE(e->floating_widget);
-    EXPECT_EQ(e->floating_widget->size(), QSize(145, 85));
-    EXPECT_EQ(e->floating_widget->pos(), k + QPoint(35, 5));
+    ASSERT_TRUE(e->floating_widget());
+    EXPECT_EQ(e->floating_widget()->size(), QSize(145, 85));
+    EXPECT_EQ(e->floating_widget()->pos(), k + QPoint(35, 5));
     e->on_drag_release(bos->mapToGlobal(bos->rect().center()));
-    EXPECT_FALSE(e->floating_widget);
+    EXPECT_FALSE(e->floating_widget());
     EXPECT_EQ(db_metni(o.id1), once);
 
     // Boş koltuğa bırakma: taşınır.
@@ -504,7 +506,40 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     const KayitJson sonra = json_oku(db_metni(o.id1));
     EXPECT_TRUE(sonra["9-A"]["B1"]["ogr"].is_null());
     EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "3");
-    EXPECT_FALSE(e->drag_data);
+    EXPECT_FALSE(e->drag_data());
+}
+
+// Kart varken işaretçi planlar alanının alt bandında durdukça alan aşağı kayar
+// (kenarda 15 birim x 3 px); bırakınca durur.
+TEST(RaporEkrani, SuruklerkenPlanlarKenardaKayar) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    const std::string once = db_metni(o.id1);
+    QScrollBar* sb = e->alan_planlar->verticalScrollBar();
+    ASSERT_TRUE(test::bekle_ki([&] { return sb->maximum() >= 200; }));
+    sb->setValue(0);
+    QLabel* kaynak = e->seat_labels[K("9-A", "B1")];
+    const QPoint k = kaynak->mapToGlobal(kaynak->rect().center());
+    const QRect alan(e->alan_planlar->mapToGlobal(QPoint(0, 0)), e->alan_planlar->size());
+
+    e->on_drag_start("9-A", "B1", k);
+    e->on_drag_motion(k + QPoint(30, 0));
+    ASSERT_TRUE(e->floating_widget());
+    EXPECT_FALSE(e->surukleme.auto_scrolling());
+    e->on_drag_motion(QPoint(alan.center().x(), alan.bottom() + 1));
+    EXPECT_TRUE(e->surukleme.auto_scrolling());
+    EXPECT_EQ(sb->value(), 45);
+    EXPECT_TRUE(test::bekle_ki([&] { return sb->value() >= 4 * 45 || sb->value() == sb->maximum(); }));
+
+    // Koltuk olmayan yere bırakma: kaydırma durur, kayıt değişmez.
+    e->on_drag_release(e->mapToGlobal(QPoint(-50, -50)));
+    EXPECT_FALSE(e->surukleme.auto_scrolling());
+    EXPECT_FALSE(e->floating_widget());
+    const int son = sb->value();
+    ASSERT_TRUE(test::zamanlayicilar_calissin(100));
+    EXPECT_EQ(sb->value(), son);
+    EXPECT_EQ(db_metni(o.id1), once);
 }
 
 // Fare olayları hücre etiketinin süzgecinden geçer (basılan widget olayları alır).
@@ -518,11 +553,11 @@ TEST(RaporEkrani, FareOlaylariylaTakas) {
     const QPoint bas = kaynak->rect().center();
     const QPoint son = kaynak->mapFromGlobal(hedef->mapToGlobal(hedef->rect().center()));
     QTest::mousePress(kaynak, Qt::LeftButton, {}, bas);
-    ASSERT_TRUE(e->drag_data);
+    ASSERT_TRUE(e->drag_data());
     QMouseEvent hareket(QEvent::MouseMove, QPointF(son), QPointF(kaynak->mapToGlobal(son)), Qt::NoButton, Qt::LeftButton,
                         Qt::NoModifier);
     QApplication::sendEvent(kaynak, &hareket);
-    EXPECT_TRUE(e->floating_widget);
+    EXPECT_TRUE(e->floating_widget());
     QTest::mouseRelease(kaynak, Qt::LeftButton, {}, son);
     cizimi_bekle(*e);
     const KayitJson sonra = json_oku(db_metni(o.id1));
@@ -530,7 +565,7 @@ TEST(RaporEkrani, FareOlaylariylaTakas) {
     EXPECT_EQ(sonra["9-A"]["C1"]["ogr"]["no"], "x1");
     // Boş koltuk sürüklenmez.
     QTest::mousePress(e->seat_labels[K("9-A", "A2")], Qt::LeftButton);
-    EXPECT_FALSE(e->drag_data);
+    EXPECT_FALSE(e->drag_data());
 }
 
 TEST(RaporEkrani, YazilamayanTakasGeriAlinir) {
@@ -601,7 +636,9 @@ GozetmenGuncelleEkrani* duzenleyici_ac(RaporEkrani& e) {
     GozetmenGuncelleEkrani* p = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* g = qobject_cast<GozetmenGuncelleEkrani*>(w); g && g->isVisible()) p = g;
-    if (p) EXPECT_TRUE(test::bekle_ki([&] { return p->windowHandle() && p->windowHandle()->isExposed(); }));
+    if (p) {
+        EXPECT_TRUE(test::bekle_ki([&] { return p->windowHandle() && p->windowHandle()->isExposed(); }));
+    }
     return p;
 }
 
@@ -743,8 +780,8 @@ TEST(GozetmenGuncelle, IsaretciyleSurukleme) {
     const QPoint h = hedef->mapToGlobal(hedef->rect().center());
     p->on_drag_start(k, "UNASSIGNED", "BURAK ŞEN", "");
     p->on_drag_motion(h);
-    ASSERT_TRUE(p->floating_widget);
-    EXPECT_EQ(p->floating_widget->pos(), h + QPoint(10, 10));
+    ASSERT_TRUE(p->floating_widget());
+    EXPECT_EQ(p->floating_widget()->pos(), h + QPoint(10, 10));
     p->on_drag_release(h);
     EXPECT_EQ(p->room_assignments["Salon-10"], "BURAK ŞEN");
     EXPECT_FALSE(p->unassigned_teachers.contains("BURAK ŞEN"));
