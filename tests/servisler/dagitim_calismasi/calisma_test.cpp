@@ -80,7 +80,9 @@ TEST(DagitimCalismasi, HazirlikSonuclari) {
         EXPECT_EQ(h.durum, d.durum);
         EXPECT_EQ(h.ogrenci_sayisi, d.ogrenci);
         EXPECT_EQ(h.kapasite, d.kapasite);
-        if (d.durum == D::HAZIR) EXPECT_EQ(h.calisma.ogrenciler.size(), std::size_t(d.ogrenci));
+        if (d.durum == D::HAZIR) {
+            EXPECT_EQ(h.calisma.ogrenciler.size(), std::size_t(d.ogrenci));
+        }
     }
 
     // Bu arada silinen ders ve sınıf: girdilerde adlarıyla.
