@@ -71,6 +71,14 @@ std::unique_ptr<Surukleme> surukleme_kur(Sahne& s, int* kurulan_kart, std::optio
     return sr;
 }
 
+// Gösterilmiş sahne ve kurulan kartların sayısı.
+class SuruklemeSahnesi : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(s.hazir()); }
+    Sahne s;
+    int kurulan = 0;
+};
+
 }  // namespace
 
 TEST(Surukleme, KenarKaydirmasininKarari) {
@@ -94,10 +102,7 @@ TEST(Surukleme, KenarKaydirmasininKarari) {
     }
 }
 
-TEST(Surukleme, KartEsiktenSonraAcilirVeIsaretciyiIzler) {
-    Sahne s;
-    ASSERT_TRUE(s.hazir());
-    int kurulan = 0;
+TEST_F(SuruklemeSahnesi, KartEsiktenSonraAcilirVeIsaretciyiIzler) {
     auto sr = surukleme_kur(s, &kurulan, std::nullopt);
     const QPoint p = Sahne::ortasi(s.bos);
 
@@ -158,10 +163,7 @@ TEST(Surukleme, KartEsiktenSonraAcilirVeIsaretciyiIzler) {
     EXPECT_TRUE(kart.isNull());
 }
 
-TEST(Surukleme, KenarKaydirmasiIsaretciBanttaDurdukcaSurer) {
-    Sahne s;
-    ASSERT_TRUE(s.hazir());
-    int kurulan = 0;
+TEST_F(SuruklemeSahnesi, KenarKaydirmasiIsaretciBanttaDurdukcaSurer) {
     auto sr = surukleme_kur(s, &kurulan);
     const QRect alan = s.alan_dikdortgeni();
     const QPoint orta = alan.center();
@@ -224,12 +226,10 @@ TEST(Surukleme, KenarKaydirmasiIsaretciBanttaDurdukcaSurer) {
     EXPECT_EQ(s.cubuk()->value(), son);
 }
 
-TEST(Surukleme, KartKurulamazsaKartVeKaydirmaYok) {
-    Sahne s;
-    ASSERT_TRUE(s.hazir());
+TEST_F(SuruklemeSahnesi, KartKurulamazsaKartVeKaydirmaYok) {
     int kaydirma = 0;
     Surukleme sr({2, {5, 5}, BELGELER}, [](const QString&) -> QWidget* { return nullptr; });
-    sr.kaydirma_bagla([&s] { return s.alan_dikdortgeni(); }, [&kaydirma](int) { ++kaydirma; });
+    sr.kaydirma_bagla([this] { return s.alan_dikdortgeni(); }, [&kaydirma](int) { ++kaydirma; });
     const QRect alan = s.alan_dikdortgeni();
     sr.basla(alan.center(), QStringLiteral("A"));
     sr.hareket(QPoint(alan.center().x(), alan.top()));
@@ -239,13 +239,10 @@ TEST(Surukleme, KartKurulamazsaKartVeKaydirmaYok) {
     EXPECT_TRUE(sr.birak());
 }
 
-TEST(Surukleme, KaydirmaHatasiSuruklemeyiDurdurmaz) {
-    Sahne s;
-    ASSERT_TRUE(s.hazir());
-    int kurulan = 0;
+TEST_F(SuruklemeSahnesi, KaydirmaHatasiSuruklemeyiDurdurmaz) {
     auto sr = surukleme_kur(s, &kurulan);
     int deneme = 0;
-    sr->kaydirma_bagla([&s] { return s.alan_dikdortgeni(); }, [&deneme](int) {
+    sr->kaydirma_bagla([this] { return s.alan_dikdortgeni(); }, [&deneme](int) {
         ++deneme;
         throw std::runtime_error("kaydırılamadı");
     });
@@ -259,9 +256,7 @@ TEST(Surukleme, KaydirmaHatasiSuruklemeyiDurdurmaz) {
     EXPECT_TRUE(sr->birak());
 }
 
-TEST(Surukleme, BirakmaHedefiOzelligiTasiyanIlkUst) {
-    Sahne s;
-    ASSERT_TRUE(s.hazir());
+TEST_F(SuruklemeSahnesi, BirakmaHedefiOzelligiTasiyanIlkUst) {
     // Özellik çocuğun üstündeki çerçevededir.
     EXPECT_EQ(kit::birakma_hedefi(Sahne::ortasi(s.hedef_ici), "hedef"), s.hedef);
     EXPECT_EQ(kit::birakma_hedefi(Sahne::ortasi(s.hedef), "hedef"), s.hedef);

@@ -4,7 +4,7 @@
 
 #include "altin_okul.h"
 
-#include "platform/pdf_duzen/pdf_duzen.h"
+#include "servisler/kagit_matbaasi/soru_kagidi.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 #include "servisler/dagitim_calismasi/dagitim_calismasi.h"
@@ -31,18 +31,6 @@ inline std::vector<SepetKalemi> sepet() {
     SepetKalemi mat{{"9-A", "9-B"}, DersKaydi{1, "MATEMATİK", 3, 1}};
     SepetKalemi kim{{"10-A"}, DersKaydi{2, "KİMYA", 2, 1}};
     return {mat, kim};
-}
-
-inline std::string soru_pdf(const std::filesystem::path& klasor, const std::string& ad, int sayfa) {
-    const std::string yol = (klasor / ad).string();
-    pdf::ParagrafStili s;
-    std::vector<pdf::AkisPtr> a;
-    for (int i = 1; i <= sayfa; ++i) {
-        if (i > 1) a.push_back(pdf::sayfa_sonu());
-        a.push_back(pdf::paragraf("SORU " + std::to_string(i), s));
-    }
-    pdf::Belge(yol).olustur(a);
-    return yol;
 }
 
 inline Sonuc calistir(const std::filesystem::path& ev) {
@@ -92,7 +80,7 @@ inline Sonuc calistir(const std::filesystem::path& ev) {
              std::vector<std::tuple<std::string, std::string, int>>{{"9 MATEMATİK", "mat9.pdf", 2}, {"10 KİMYA", "kim10.pdf", 1}})
             b.calistir("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu) "
                        "VALUES (?, ?, ?, ?, ?)",
-                       {KAYIT_ADI, anahtar, soru_pdf(ev, dosya, sayfa), kutu_o, kutu_s});
+                       {KAYIT_ADI, anahtar, test::soru_kagidi_yaz(ev, dosya, sayfa), kutu_o, kutu_s});
     }
     std::string hata, yol;
     kagit::sinav_kagitlarini_bas(
