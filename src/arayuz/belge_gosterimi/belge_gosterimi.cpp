@@ -111,10 +111,10 @@ void belge_sonucunu_goster(const BelgeSonucu& sonuc) {
     if (sonuc.yazildi()) ac_pdf_dosyasi(sonuc.pdf_yolu);
 }
 
-void pdf_plan_liste_hazirla(const KayitJson& current_report_data, const std::string& current_report_name) {
+void pdf_plan_liste_hazirla(const DagitimKaydi& current_report_data, const std::string& current_report_name) {
     belge_sonucunu_goster(plan_liste_belgesi(current_report_data, current_report_name));
 }
 
-void pdf_yoklama_hazirla(const KayitJson& current_report_data, const std::string& current_report_name) {
+void pdf_yoklama_hazirla(const DagitimKaydi& current_report_data, const std::string& current_report_name) {
     belge_sonucunu_goster(yoklama_belgesi(current_report_data, current_report_name));
 }

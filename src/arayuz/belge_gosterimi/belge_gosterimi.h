@@ -6,7 +6,7 @@
 #pragma once
 
 #include "servisler/belge_basimevi/belge_basimevi.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "servisler/yerlesim_kayitlari/dagitim_kaydi.h"
 
 #include <QString>
 
@@ -42,5 +42,5 @@ void belge_sonucunu_goster(const BelgeSonucu& sonuc);
 // Belgeler ekranının iki düğmesi: üreticiyi çalıştırır ve sonucunu gösterir.
 // Üreticinin beklenmeyen hataları (ayar okuma, bozuk kayıt, disk) çağırana
 // ulaşır.
-void pdf_plan_liste_hazirla(const KayitJson& current_report_data, const std::string& current_report_name);
-void pdf_yoklama_hazirla(const KayitJson& current_report_data, const std::string& current_report_name);
+void pdf_plan_liste_hazirla(const DagitimKaydi& current_report_data, const std::string& current_report_name);
+void pdf_yoklama_hazirla(const DagitimKaydi& current_report_data, const std::string& current_report_name);

@@ -3,22 +3,22 @@
 //                       oturma planları (yatay), tek dosyada
 //   yoklama_belgesi     salon yoklama çizelgeleri, her salon bir sayfa
 //
-// İkisi de belgeler ekranının gösterdiği dağıtımı (dagitim_kaydini_oku ile
-// okunmuş salon -> salon haritası) ve kayıt adını ("tarih - saat") alır,
+// İkisi de belgeler ekranının gösterdiği dağıtımın modelini (boş model:
+// seçili kayıt yok) ve kayıt adını ("tarih - saat") alır,
 // dosyayı Arşiv klasörüne yazar ve sonucu (bildirim metni, yazılan dosya)
 // döner; gösterip dosyayı açmak çağıranın işidir (arayuz/belge_gosterimi).
 // Beklenen sonuçlar (boş kayıt, basılacak bir şey yok, dosya başka programda
 // açık) bir "Uyarı" / "Hata: PDF Dosyası Açık!" sonucuyla biter; diğer hatalar
-// (ayar okuma, biçimi bozuk kayıt, düzen ya da disk hatası) çağırana ulaşır.
+// (ayar okuma, düzen ya da disk hatası) çağırana ulaşır.
 #pragma once
 
 #include "servisler/belge_basimevi/belge_basimevi.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "servisler/yerlesim_kayitlari/dagitim_kaydi.h"
 
 #include <string>
 
-BelgeSonucu plan_liste_belgesi(const KayitJson& current_report_data, const std::string& current_report_name);
-BelgeSonucu yoklama_belgesi(const KayitJson& current_report_data, const std::string& current_report_name);
+BelgeSonucu plan_liste_belgesi(const DagitimKaydi& current_report_data, const std::string& current_report_name);
+BelgeSonucu yoklama_belgesi(const DagitimKaydi& current_report_data, const std::string& current_report_name);
 
 // Dosya adı: kayıt adındaki her boşluk "_" olur, ardından `ek` gelir. Klasör
 // ayırıcıları ("/", "\") da "_" olur: dosya her zaman Arşiv klasöründe kalır.

@@ -43,7 +43,7 @@ Stiller stilleri_kur(const PdfFontlari& f) {
 
 // Sınıf listesindeki bir satır: öğrenci kaydı + bulunduğu salon ve sıra.
 struct ListeGirdisi {
-    const KayitJson* ogr;
+    const KayitliOgrenci* ogr;
     std::string salon;
     std::string sira;
 };
@@ -51,8 +51,8 @@ struct ListeGirdisi {
 // Okul numarasına göre sıra anahtarı: rakamlardan oluşuyorsa sayı değeri,
 // değilse en sona (99999). Uzun numaralar taşmadan karşılaştırılsın diye
 // baştaki sıfırları atılmış rakam dizisi (uzunluk, metin) olarak tutulur.
-std::pair<std::size_t, std::string> no_anahtari(const KayitJson& ogr) {
-    const std::string no = ogrenci_no(ogr);
+std::pair<std::size_t, std::string> no_anahtari(const KayitliOgrenci& ogr) {
+    const std::string& no = ogr.no;
     const bool rakam = !no.empty() && std::all_of(no.begin(), no.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!rakam) return {5, "99999"};
     std::string s = no.substr(std::min(no.find_first_not_of('0'), no.size()));
@@ -81,8 +81,8 @@ void sinif_listesi(std::vector<pdf::AkisPtr>& el, const std::string& ad, std::ve
     satirlar.push_back({"Sn", "No", f.tr_temizle("Adı Soyadı"), f.tr_temizle("Sınav Dersi"), "Salon", f.tr_temizle("Sıra")});
     int sn = 0;
     for (const auto& g : ogrenciler) {
-        satirlar.push_back({std::to_string(++sn), f.tr_temizle(ogrenci_no(*g.ogr)), f.tr_temizle(ogrenci_adi(*g.ogr)),
-                            kisalt(f.tr_temizle(alan(*g.ogr, "ders")), 40, 38), f.tr_temizle(g.salon), f.tr_temizle(g.sira)});
+        satirlar.push_back({std::to_string(++sn), f.tr_temizle(g.ogr->no), f.tr_temizle(g.ogr->ad),
+                            kisalt(f.tr_temizle(g.ogr->ders), 40, 38), f.tr_temizle(g.salon), f.tr_temizle(g.sira)});
     }
     auto t = pdf::tablo(std::move(satirlar), {30, 50, 160, 215, 50, 40});
     t->komut(Komut::arka_plan({0, 0}, {-1, 0}, pdf::renk("#EAEAEA")))
@@ -106,7 +106,7 @@ void sinif_listesi(std::vector<pdf::AkisPtr>& el, const std::string& ad, std::ve
     el.push_back(pdf::tablo({{pdf::Hucre(), pdf::paragraf(mudur_metni(f), st.mudur)}}, {350, 150}));
 }
 
-void salon_plani(std::vector<pdf::AkisPtr>& el, const std::string& ad, const KayitJson& m, const BaslikDegerleri& b,
+void salon_plani(std::vector<pdf::AkisPtr>& el, const std::string& ad, const KayitliSalon& m, const BaslikDegerleri& b,
                  const PdfFontlari& f, const Stiller& st, bool& ilk_sayfa) {
     if (!ilk_sayfa) {
         el.push_back(pdf::sonraki_sablon("Landscape"));
@@ -139,15 +139,15 @@ void salon_plani(std::vector<pdf::AkisPtr>& el, const std::string& ad, const Kay
     for (int r = 1; r <= 7; ++r) {
         for (int c = 0; c < 6; ++c) {
             const std::string kod = std::string(SUTUN_HARFI[c]) + std::to_string(r);
-            const auto it = m.find(kod);
-            if (it == m.end() || it->is_null()) continue;
+            const KayitliKoltuk* koltuk = m.koltuk(kod);
+            if (!koltuk) continue;
             const pdf::Konum yer{COL_MAP[c], r};
-            if (ogrenci_var_mi(*it)) {
-                const KayitJson& ogr = ogrenci_kaydi(*it, ad, kod);
-                const std::string metin = "<b>[ " + pdf::kacis(kod) + " ]</b><br/>" + pdf::kacis(f.tr_temizle(alan(ogr, "sinif"))) +
-                                          " | " + pdf::kacis(f.tr_temizle(ogrenci_no(ogr))) + "<br/>" +
-                                          pdf::kacis(kisalt(f.tr_temizle(ogrenci_adi(ogr)), 24, 22)) + "<br/><font size=\"6\">" +
-                                          pdf::kacis(kisalt(f.tr_temizle(alan(ogr, "ders")), 30, 28)) + "</font>";
+            if (koltuk->dolu()) {
+                const KayitliOgrenci& ogr = *koltuk->ogr;
+                const std::string metin = "<b>[ " + pdf::kacis(kod) + " ]</b><br/>" + pdf::kacis(f.tr_temizle(ogr.sinif_adi())) +
+                                          " | " + pdf::kacis(f.tr_temizle(ogr.no)) + "<br/>" +
+                                          pdf::kacis(kisalt(f.tr_temizle(ogr.ad), 24, 22)) + "<br/><font size=\"6\">" +
+                                          pdf::kacis(kisalt(f.tr_temizle(ogr.ders), 30, 28)) + "</font>";
                 grid[r][yer.sutun] = pdf::paragraf(metin, st.seat);
                 ts.push_back(Komut::arka_plan(yer, yer, pdf::renk("white")));
                 ts.push_back(Komut::kutu(yer, yer, 1, SIYAH));
@@ -166,11 +166,10 @@ void salon_plani(std::vector<pdf::AkisPtr>& el, const std::string& ad, const Kay
 
 }  // namespace
 
-BelgeSonucu plan_liste_belgesi(const KayitJson& current_report_data, const std::string& current_report_name) {
-    if (current_report_data.is_null() || current_report_data.empty()) {
+BelgeSonucu plan_liste_belgesi(const DagitimKaydi& current_report_data, const std::string& current_report_name) {
+    if (current_report_data.bos_mu()) {
         return {QStringLiteral("Uyarı"), QStringLiteral("Lütfen önce sol taraftan geçmiş bir sınav dağıtımı seçin."), 4000, {}};
     }
-    if (!current_report_data.is_object()) throw std::runtime_error("Dağıtım kaydı beklenen biçimde değil.");
 
     const PdfFontlari f = get_pdf_fonts();
     const std::string dosya_adi =
@@ -186,27 +185,25 @@ BelgeSonucu plan_liste_belgesi(const KayitJson& current_report_data, const std::
 
     // Gruplama: salonlar kayıt sırasıyla, koltuklar salon haritasının sırasıyla.
     std::map<std::string, std::vector<ListeGirdisi>> sinif_map;
-    std::map<std::string, const KayitJson*> salon_map;
+    std::map<std::string, const KayitliSalon*> salon_map;
     std::vector<std::string> tum_isimler;
     std::set<std::string> goruldu;
     auto isim_ekle = [&](const std::string& ad) {
         if (goruldu.insert(ad).second) tum_isimler.push_back(ad);
     };
-    for (const auto& [salon, harita] : current_report_data.items()) {
-        if (sablon_salon_mu(salon)) continue;
-        if (!harita.is_object()) throw std::runtime_error("Dağıtım kaydı okunamadı: '" + salon + "' salonu beklenen biçimde değil.");
-        int dolu_koltuk = 0;
-        for (const auto& [kod, koltuk] : harita.items())
-            if (kod != GOZETMEN_ANAHTARI && ogrenci_var_mi(koltuk)) ++dolu_koltuk;
-        if (dolu_koltuk > 0) {
-            salon_map[salon] = &harita;
-            isim_ekle(salon);
+    for (const KayitliSalon& salon : current_report_data.salonlar()) {
+        if (sablon_salon_mu(salon.ad)) continue;
+        if (!salon.harita) throw std::runtime_error("Dağıtım kaydı okunamadı: '" + salon.ad + "' salonu beklenen biçimde değil.");
+        for (const KayitliKoltuk& koltuk : salon.koltuklar)
+            if (koltuk.bicimsiz) bicimsiz_koltuk(salon.ad, koltuk.kod);
+        if (salon.oturan_sayisi() > 0) {
+            salon_map[salon.ad] = &salon;
+            isim_ekle(salon.ad);
         }
-        for (const auto& [kod, koltuk] : harita.items()) {
-            if (kod == GOZETMEN_ANAHTARI || !ogrenci_var_mi(koltuk)) continue;
-            const KayitJson& ogr = ogrenci_kaydi(koltuk, salon, kod);
-            std::string sinif = ogr.contains("sinif") ? alan(ogr, "sinif") : "Diğer";
-            sinif_map[sinif].push_back({&ogr, salon, kod});
+        for (const KayitliKoltuk& koltuk : salon.koltuklar) {
+            if (!koltuk.dolu()) continue;
+            const std::string sinif = koltuk.ogr->sinif.value_or("Diğer");
+            sinif_map[sinif].push_back({&*koltuk.ogr, salon.ad, koltuk.kod});
             isim_ekle(sinif);
         }
     }

@@ -29,32 +29,9 @@ std::string kisalt(const std::string& s, std::size_t sinir, std::size_t kalan) {
     return s.substr(0, i) + "..";
 }
 
-bool ogrenci_var_mi(const KayitJson& koltuk) {
-    if (!koltuk.is_object()) return false;
-    const auto it = koltuk.find("ogr");
-    if (it == koltuk.end()) return false;
-    const KayitJson& o = *it;
-    if (o.is_null()) return false;
-    if (o.is_string()) return !o.get_ref<const std::string&>().empty();
-    if (o.is_object() || o.is_array()) return !o.empty();
-    if (o.is_boolean()) return o.get<bool>();
-    if (o.is_number()) return o.get<double>() != 0;
-    return true;
-}
-
-const KayitJson& ogrenci_kaydi(const KayitJson& koltuk, const std::string& salon, const std::string& kod) {
-    const KayitJson& o = koltuk.at("ogr");
-    if (!o.is_object())
-        throw std::runtime_error("Dağıtım kaydı okunamadı: '" + salon + "' salonunun " + kod +
-                                 " koltuğundaki öğrenci kaydı beklenen biçimde değil.");
-    return o;
-}
-
-std::string alan(const KayitJson& ogr, const char* anahtar) {
-    const auto it = ogr.find(anahtar);
-    if (it == ogr.end() || it->is_null()) return "";
-    if (it->is_string()) return it->get<std::string>();
-    return json_yaz(*it);
+void bicimsiz_koltuk(const std::string& salon, const std::string& kod) {
+    throw std::runtime_error("Dağıtım kaydı okunamadı: '" + salon + "' salonunun " + kod +
+                             " koltuğundaki öğrenci kaydı beklenen biçimde değil.");
 }
 
 std::vector<std::string> sirali_adlar(std::vector<std::string> adlar) {

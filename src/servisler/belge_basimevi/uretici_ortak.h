@@ -3,7 +3,6 @@
 
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
 
 #include <string>
 #include <string_view>
@@ -17,13 +16,8 @@ std::size_t karakter_sayisi(std::string_view s);
 // Metin `sinir` karakterden uzunsa ilk `kalan` karakteri + "..".
 std::string kisalt(const std::string& s, std::size_t sinir, std::size_t kalan);
 
-// Koltuğun öğrencisi var mı: değer bir nesne ve `ogr` var ve boş değil
-// (yok, null, boş nesne, boş metin, false, 0 boş sayılır).
-bool ogrenci_var_mi(const KayitJson& koltuk);
-// Dolu koltuğun öğrenci kaydı; nesne değilse biçim hatası fırlatır.
-const KayitJson& ogrenci_kaydi(const KayitJson& koltuk, const std::string& salon, const std::string& kod);
-// Alanın metin biçimi; yoksa "".
-std::string alan(const KayitJson& ogr, const char* anahtar);
+// Biçimi bozuk öğrenci kaydı olan koltuk için çağırana ulaşan hata.
+[[noreturn]] void bicimsiz_koltuk(const std::string& salon, const std::string& kod);
 
 // Salon adlarını sınıf sırasıyla (kararlı) dizer.
 std::vector<std::string> sirali_adlar(std::vector<std::string> adlar);

@@ -42,9 +42,8 @@ pdf::AkisPtr sayi_kutusu(const std::string& etiket, const YoklamaOlculeri& o, co
 
 }  // namespace
 
-BelgeSonucu yoklama_belgesi(const KayitJson& current_report_data, const std::string& current_report_name) {
-    if (current_report_data.is_null() || current_report_data.empty()) return {};   // sessizce: söylenecek bir şey yok
-    if (!current_report_data.is_object()) throw std::runtime_error("Dağıtım kaydı beklenen biçimde değil.");
+BelgeSonucu yoklama_belgesi(const DagitimKaydi& current_report_data, const std::string& current_report_name) {
+    if (current_report_data.bos_mu()) return {};   // sessizce: söylenecek bir şey yok
 
     const PdfFontlari f = get_pdf_fonts();
     const std::string dosya_adi = QDir(QString::fromStdString(ARSIV_GENEL()))
@@ -62,20 +61,21 @@ BelgeSonucu yoklama_belgesi(const KayitJson& current_report_data, const std::str
     const BaslikDegerleri b = baslik_degerlerini_hesapla(current_report_name);
 
     std::vector<std::string> salonlar;
-    for (const auto& [salon, _] : current_report_data.items()) salonlar.push_back(salon);
+    for (const KayitliSalon& s : current_report_data.salonlar()) salonlar.push_back(s.ad);
     for (const auto& salon : sirali_adlar(std::move(salonlar))) {
-        const KayitJson& icerik = current_report_data.at(salon);
-        if (sablon_salon_mu(salon) || !icerik.is_object()) continue;
-        std::vector<std::string> dolu;
-        for (const auto& [kod, koltuk] : icerik.items())
-            if (kod != GOZETMEN_ANAHTARI && ogrenci_var_mi(koltuk)) dolu.push_back(kod);
+        const KayitliSalon& icerik = *current_report_data.salon(salon);
+        if (sablon_salon_mu(salon) || !icerik.harita) continue;
+        std::vector<const KayitliKoltuk*> dolu;
+        for (const KayitliKoltuk& k : icerik.koltuklar) {
+            if (k.bicimsiz) bicimsiz_koltuk(salon, k.kod);
+            if (k.dolu()) dolu.push_back(&k);
+        }
         if (dolu.empty()) continue;
-        std::stable_sort(dolu.begin(), dolu.end(),
-                         [](const std::string& x, const std::string& y) { return koltuk_anahtari(x) < koltuk_anahtari(y); });
+        std::stable_sort(dolu.begin(), dolu.end(), [](const KayitliKoltuk* x, const KayitliKoltuk* y) {
+            return koltuk_anahtari(x->kod) < koltuk_anahtari(y->kod);
+        });
 
-        std::string goz = "BOŞ (Görevli Yok)";
-        if (auto it = icerik.find(GOZETMEN_ANAHTARI); it != icerik.end())
-            goz = it->is_string() ? it->get<std::string>() : json_yaz(*it);
+        const std::string goz = icerik.gozetmen.value_or("BOŞ (Görevli Yok)");
 
         for (auto& a : header_table(b, f, 545)) elements.push_back(a);
         elements.push_back(pdf::paragraf(pdf::kacis(f.tr_temizle(salon + " Sınav Salonu Yoklama Çizelgesi")), title_style));
@@ -92,12 +92,12 @@ BelgeSonucu yoklama_belgesi(const KayitJson& current_report_data, const std::str
                              pdf::paragraf(pdf::kacis(f.tr_temizle("AÇIKLAMA")) + "<br/>" + pdf::kacis(f.tr_temizle("(Girmedi/Kopya vb.)")), hs)});
         std::map<OzetAnahtari, int> ozet_map;
         int sn = 0;
-        for (const auto& kod : dolu) {
-            const KayitJson& ogr = ogrenci_kaydi(icerik.at(kod), salon, kod);
-            const std::string sinif = alan(ogr, "sinif");
-            const std::string ders = f.tr_temizle(alan(ogr, "ders"));
-            list_data.push_back({std::to_string(++sn), kod, f.tr_temizle(sinif), f.tr_temizle(ogrenci_no(ogr)),
-                                 kisalt(f.tr_temizle(ogrenci_adi(ogr)), 25, 23), kisalt(ders, 33, 30), " ", " "});
+        for (const KayitliKoltuk* koltuk : dolu) {
+            const KayitliOgrenci& ogr = *koltuk->ogr;
+            const std::string& sinif = ogr.sinif_adi();
+            const std::string ders = f.tr_temizle(ogr.ders);
+            list_data.push_back({std::to_string(++sn), koltuk->kod, f.tr_temizle(sinif), f.tr_temizle(ogr.no),
+                                 kisalt(f.tr_temizle(ogr.ad), 25, 23), kisalt(ders, 33, 30), " ", " "});
             ++ozet_map[{seviye_bul(sinif), ders}];
         }
         const int num_rows = sn + int(ozet_map.size());

@@ -79,8 +79,8 @@ QByteArray yoklama_cizelgesi(const CizelgeGirdisi& g, const PdfFontlari& f, int&
     std::map<std::pair<long long, std::string>, int> ozet;
     int sn = 0;
     for (const auto& [kod, ogr] : g.koltuklar) {
-        const std::string sinif = alan(*ogr, "sinif"), ders = alan(*ogr, "ders");
-        satirlar.push_back({std::to_string(++sn), kod, t_(sinif), alan(*ogr, "no"), kisalt(t_(alan(*ogr, "ad")), 25, 23),
+        const std::string &sinif = ogr->sinif_adi(), &ders = ogr->ders;
+        satirlar.push_back({std::to_string(++sn), kod, t_(sinif), ogr->no, kisalt(t_(ogr->ad), 25, 23),
                             kisalt(t_(ders), 33, 30), "", ""});
         const std::pair<long long, std::string> anahtar{seviye_sayisi(sinif), ders};
         if (ozet[anahtar]++ == 0) ozet_sira.push_back(anahtar);

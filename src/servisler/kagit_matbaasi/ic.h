@@ -12,14 +12,12 @@
 
 namespace kagit {
 
-// Kayıt okuma ve kısaltma: belge üreticileriyle aynı kurallar.
-using uretici::alan;
+// Kısaltma: belge üreticileriyle aynı kural.
 using uretici::kisalt;
-using uretici::ogrenci_var_mi;
 
 struct CizelgeGirdisi {
     std::string salon;
-    std::vector<std::pair<std::string, const KayitJson*>> koltuklar;   // (kod, ogr) koltuk sırasıyla
+    std::vector<std::pair<std::string, const KayitliOgrenci*>> koltuklar;   // (kod, öğrenci) koltuk sırasıyla
     std::string gozetmen;                                              // yoksa "BOŞ (Görevli Yok)"
     std::string okul_muduru;                                           // yoksa 32 nokta
     BaslikDegerleri baslik;

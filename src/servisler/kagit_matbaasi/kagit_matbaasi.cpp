@@ -75,7 +75,7 @@ KutuYeri yer_hesapla(const SablonKutusu& k, double pdf_w, double pdf_h) {
 
 }  // namespace
 
-void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& secili_dagitim_adi,
+void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string& secili_dagitim_adi,
                            const std::vector<std::string>& dersler_listesi, bool gozetmen_ekle_mi,
                            const IlerlemeBildirimi& on_progress, const BasariBildirimi& on_success,
                            const HataBildirimi& on_error) {
@@ -148,13 +148,8 @@ void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& s
             }
         }
 
-        if (dagitim_verisi.is_object()) {
-            for (const auto& [salon, icerik] : dagitim_verisi.items()) {
-                if (salon.rfind('_', 0) == 0 || !icerik.is_object()) continue;
-                for (const auto& [kod, koltuk] : icerik.items())
-                    if (ogrenci_var_mi(koltuk)) ++toplam_ogrenci;
-            }
-        }
+        for (const KayitliSalon& salon : dagitim_verisi.salonlar())
+            if (!salon.gizli_mi()) toplam_ogrenci += salon.oturan_sayisi();
     } catch (...) {
         const auto [metin, detay] = hata_coz(std::current_exception());
         hata_bildir(kritik_mesaj(metin, detay));
@@ -178,26 +173,22 @@ void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& s
 
         // Salonlar sınıf sırasıyla (eşitlikte kayıttaki sıra).
         std::vector<std::string> salonlar;
-        if (dagitim_verisi.is_object())
-            for (const auto& [salon, _] : dagitim_verisi.items()) salonlar.push_back(salon);
+        for (const KayitliSalon& salon : dagitim_verisi.salonlar()) salonlar.push_back(salon.ad);
         std::stable_sort(salonlar.begin(), salonlar.end(),
                          [](const std::string& a, const std::string& b) { return salon_sort_key(a) < salon_sort_key(b); });
 
         for (const std::string& salon : salonlar) {
-            if (salon.rfind('_', 0) == 0) continue;
-            const KayitJson& icerik = dagitim_verisi.at(salon);
-            if (!icerik.is_object()) continue;
+            const KayitliSalon& icerik = *dagitim_verisi.salon(salon);
+            if (icerik.gizli_mi()) continue;
 
             CizelgeGirdisi girdi;
             girdi.salon = salon;
-            for (const auto& [kod, koltuk] : icerik.items())
-                if (ogrenci_var_mi(koltuk)) girdi.koltuklar.emplace_back(kod, &koltuk.at("ogr"));
+            for (const KayitliKoltuk& koltuk : icerik.koltuklar)
+                if (koltuk.dolu()) girdi.koltuklar.emplace_back(koltuk.kod, &*koltuk.ogr);
             if (girdi.koltuklar.empty()) continue;
             std::stable_sort(girdi.koltuklar.begin(), girdi.koltuklar.end(),
                              [](const auto& a, const auto& b) { return sira_sort(a.first) < sira_sort(b.first); });
-            girdi.gozetmen = GOREVLI_YOK;
-            if (auto it = icerik.find(GOZETMEN_ANAHTARI); it != icerik.end())
-                girdi.gozetmen = it->is_string() ? it->get<std::string>() : json_yaz(*it);
+            girdi.gozetmen = icerik.gozetmen.value_or(GOREVLI_YOK);
             girdi.okul_muduru = okul_muduru;
             girdi.baslik = baslik;
 
@@ -207,8 +198,8 @@ void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& s
 
             // Öğrenci kâğıtları.
             for (const auto& [kod, ogr] : girdi.koltuklar) {
-                const std::string ad = alan(*ogr, "ad");
-                const std::string anahtar = sinav_anahtari(alan(*ogr, "sinif"), alan(*ogr, "ders"));
+                const std::string& ad = ogr->ad;
+                const std::string anahtar = sinav_anahtari(ogr->sinif_adi(), ogr->ders);
                 ++islenen_ogrenci;
                 const double oran = double(islenen_ogrenci) / double(std::max(toplam_ogrenci, 1));
                 if (on_progress)
@@ -227,7 +218,7 @@ void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& s
                     pdf::Tuval tuval(pdf_w, pdf_h);
                     if (sablon.ogr) {
                         const KutuYeri y = yer_hesapla(*sablon.ogr, pdf_w, pdf_h);
-                        auto p = pdf::paragraf(ogrenci_kutusu_metni(ad, alan(*ogr, "sinif"), alan(*ogr, "no"), f), style_ogr);
+                        auto p = pdf::paragraf(ogrenci_kutusu_metni(ad, ogr->sinif_adi(), ogr->no, f), style_ogr);
                         tuval.cerceve(y.x, y.y, y.w, y.h,
                                       {pdf::sigdir(std::max(y.w - 4, 0.1), std::max(y.h - 4, 0.1), {p})}, 2);
                     }

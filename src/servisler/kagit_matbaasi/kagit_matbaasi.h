@@ -23,7 +23,7 @@
 
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "servisler/yerlesim_kayitlari/dagitim_kaydi.h"
 
 #include <functional>
 #include <optional>
@@ -53,7 +53,7 @@ std::optional<SablonKutusu> kutu_oku(const std::string& json_metni);
 std::string kutu_yaz(const SablonKutusu& kutu);
 
 // --- Ana iş ---
-void sinav_kagitlarini_bas(const KayitJson& dagitim_verisi, const std::string& secili_dagitim_adi,
+void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string& secili_dagitim_adi,
                            const std::vector<std::string>& dersler_listesi, bool gozetmen_ekle_mi,
                            const IlerlemeBildirimi& on_progress, const BasariBildirimi& on_success,
                            const HataBildirimi& on_error);

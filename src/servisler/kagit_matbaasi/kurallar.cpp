@@ -1,5 +1,6 @@
 // Kâğıt işinin kuralları: dosya adı, sıralar, ölçüler, kutu metinleri, fontlar.
 #include "servisler/kagit_matbaasi/ic.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/kayit_merkezi/yollar.h"

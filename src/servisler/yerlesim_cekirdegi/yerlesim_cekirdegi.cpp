@@ -143,7 +143,7 @@ long long YerlesimCekirdegi::ceza_hesapla_ogrenci(const std::string& s_ad, const
     const std::string seviye = ogrenci_seviyesi(ogr->sinif);
 
     long long ceza = 0;
-    if (ogr->ozel_durum == OZEL_DURUM_EN_ON_SIRA && koltuk->y > 1) ceza += P_KIRMIZI_CIZGI;
+    if (ogr->ozel_durum == ogrenci_durumu::EN_ON_SIRA && koltuk->y > 1) ceza += P_KIRMIZI_CIZGI;
     for (const auto& [kod, diger] : salon->koltuklar) {
         if (kod == k_kod || !diger.ogr) continue;
         const int dx = std::abs(diger.x - koltuk->x);
@@ -331,8 +331,8 @@ void Kosu::ogrencileri_kodla() {
         k.cinsiyet = o.cinsiyet ? cinsiyetler.emplace(*o.cinsiyet, static_cast<int>(cinsiyetler.size()) + 1)
                                       .first->second
                                 : 0;
-        k.en_on = o.ozel_durum == OZEL_DURUM_EN_ON_SIRA;
-        k.sinifinda_kalsin = o.ozel_durum == OZEL_DURUM_SINIFINDA_KALSIN;
+        k.en_on = o.ozel_durum == ogrenci_durumu::EN_ON_SIRA;
+        k.sinifinda_kalsin = o.ozel_durum == ogrenci_durumu::SINIFINDA_KALSIN;
         k.tip = tipler.emplace(std::make_tuple(k.sinif, k.seviye_ders, k.cinsiyet, k.en_on),
                                static_cast<int>(tipler.size()))
                     .first->second;
@@ -355,7 +355,7 @@ void Kosu::yerlestirme() {
     // Katılacaklar, sınıfında kalacaklar, diğerleri.
     std::vector<int> sinifinda_kalacaklar, digerleri;
     for (int i = 0; i < static_cast<int>(m_.ogrenciler.size()); ++i) {
-        if (m_.ogrenciler[i].ozel_durum == OZEL_DURUM_KATILMAYACAK) continue;
+        if (!ogrenci_durumu::sinava_girer(m_.ogrenciler[i].ozel_durum)) continue;
         katilacaklar_.push_back(i);
         if (kod_[i].sinifinda_kalsin)
             sinifinda_kalacaklar.push_back(i);

@@ -6,22 +6,17 @@
 // anahtar sırası bu sıradır; bu yüzden burada sıralı ya da karmaşık (hash)
 // harita kullanılmaz.
 //
-// Bu başlık yalnızca standart kitaplığa dayanır ve tümüyle satır içidir:
-// kayıtları kullanan modüller motoru bağlamadan da ekleyebilir.
+// Bu başlık yalnızca standart kitaplığa ve öğrenci durumunun sözcüklerine
+// dayanır ve tümüyle satır içidir.
 #pragma once
+
+#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
-
-// Özel durum metinleri (öğrenci kaydındaki `ozel_durum`). Motor başka her
-// metni "Normal" gibi işler.
-inline constexpr const char* OZEL_DURUM_NORMAL = "Normal";
-inline constexpr const char* OZEL_DURUM_EN_ON_SIRA = "En Ön Sıra";
-inline constexpr const char* OZEL_DURUM_SINIFINDA_KALSIN = "Sınıfında Kalsın";
-inline constexpr const char* OZEL_DURUM_KATILMAYACAK = "Katılmayacak";
 
 // Sınava giren bir öğrenci.
 struct SinavOgrencisi {
@@ -30,7 +25,7 @@ struct SinavOgrencisi {
     std::string ad;                        // ad soyad
     std::optional<std::string> cinsiyet;   // "Erkek" / "Kız" (ya da "E" / "K"); boş olabilir
     std::string sinif;                     // ör. 9-A
-    std::string ozel_durum = OZEL_DURUM_NORMAL;
+    std::string ozel_durum{ogrenci_durumu::NORMAL};   // ogrenci_durumu.h; motor bilinmeyeni "Normal" sayar
     std::string ders;                      // bu oturumda girdiği ders
 
     bool operator==(const SinavOgrencisi&) const = default;

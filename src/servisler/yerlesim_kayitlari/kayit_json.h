@@ -10,6 +10,7 @@
 #pragma once
 
 #include "servisler/yerlesim_cekirdegi/yerlesim_modelleri.h"
+#include "servisler/yerlesim_kayitlari/dagitim_kaydi.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,6 @@
 // Sıra koruyan JSON değeri.
 using KayitJson = nlohmann::ordered_json;
 
-// Gözetmeni bulunamayan salonun `_gozetmen` değeri: tam 51 nokta.
-inline const std::string GOZETMEN_YER_TUTUCU(51, '.');
 inline constexpr const char* GOZETMEN_ANAHTARI = "_gozetmen";
 
 // Okunamayan JSON metni.

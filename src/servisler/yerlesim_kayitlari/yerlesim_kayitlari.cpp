@@ -1,4 +1,5 @@
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -319,4 +320,22 @@ std::vector<SepetKalemi> oturum_sepeti(const std::vector<OturumKalemi>& kalemler
         sepet.push_back(std::move(kalem));
     }
     return sepet;
+}
+
+std::optional<DagitimKaydi> YerlesimKayitlari::dagitim_kaydini_getir(long long kayit_id) {
+    const auto metin = dagitim_verisi_getir(kayit_id);
+    if (!metin || metin->empty()) return std::nullopt;
+    return DagitimKaydi::metinden(*metin);
+}
+
+std::optional<DagitimKaydi> YerlesimKayitlari::dagitim_kaydini_adla_getir(const std::string& kayit_adi) {
+    const auto metin = dagitim_verisi_adla_getir(kayit_adi);
+    if (!metin) return std::nullopt;
+    auto kayit = DagitimKaydi::metinden(*metin);
+    if (!kayit) throw std::runtime_error("Dağıtım kaydı okunamadı.");
+    return kayit;
+}
+
+void YerlesimKayitlari::dagitim_kaydini_guncelle(long long kayit_id, const DagitimKaydi& kayit) {
+    dagitim_verisini_guncelle(kayit_id, kayit.metin());
 }

@@ -10,7 +10,7 @@
 
 #include "modeller/takvim_kayitlari.h"
 #include "servisler/yerlesim_cekirdegi/yerlesim_modelleri.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "servisler/yerlesim_kayitlari/dagitim_kaydi.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
@@ -103,6 +103,11 @@ public:
     // Kaydın saklanan JSON metni; kayıt yoksa boş, sütun boşsa (NULL) "".
     static std::optional<std::string> dagitim_verisi_getir(long long kayit_id);
     static std::optional<std::string> dagitim_verisi_adla_getir(const std::string& kayit_adi);
+    // Kaydın modeli. Kayıt yoksa, metni boşsa ya da okunamıyorsa boş döner.
+    static std::optional<DagitimKaydi> dagitim_kaydini_getir(long long kayit_id);
+    // Adıyla okunan kaydın modeli. Kayıt yoksa boş döner; metni okunamıyorsa
+    // std::runtime_error("Dağıtım kaydı okunamadı.") fırlatır.
+    static std::optional<DagitimKaydi> dagitim_kaydini_adla_getir(const std::string& kayit_adi);
 
     // ---- Yazmalar ve gözetmen ----
 
@@ -111,6 +116,8 @@ public:
     // std::runtime_error("Dağıtım kaydı veritabanında bulunamadı.") fırlatır
     // ve hiçbir şey yazmaz.
     static void dagitim_verisini_guncelle(long long kayit_id, const std::string& json_verisi);
+    // Modelin saklanan metnini kaydın yerine yazar (dagitim_verisini_guncelle gibi).
+    static void dagitim_kaydini_guncelle(long long kayit_id, const DagitimKaydi& kayit);
     // Kaydı ve o dağıtım adına saklanmış kişisel sınav şablonlarını tek
     // işlemde siler.
     static void kaydi_sablonlariyla_sil(long long kayit_id);

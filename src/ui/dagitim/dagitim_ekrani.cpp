@@ -7,8 +7,6 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "servisler/yerlesim_cekirdegi/yerlesim_cekirdegi.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
@@ -45,16 +43,22 @@ void konsola_yaz(const char* islem, const char* hata) {
     std::cout << "Dağıtım ekranı (" << islem << ") hatası: " << hata << std::endl;
 }
 
-// Bir olay işleyicisini sarar: hiçbir hata Qt'ye kaçmaz.
+// Bir olay işleyicisini sarar: hiçbir hata Qt'ye kaçmaz, kullanıcı nedenini
+// ekranın "Hata" bildiriminde görür.
 template <class F>
-void guvenli(const char* islem, F&& f) {
+void guvenli(DagitimEkrani* ekran, const char* islem, F&& f) {
+    QString neden;
     try {
         f();
+        return;
     } catch (const std::exception& e) {
         konsola_yaz(islem, e.what());
+        neden = QString::fromUtf8(e.what());
     } catch (...) {
         konsola_yaz(islem, "bilinmeyen hata");
+        neden = QStringLiteral("bilinmeyen hata");
     }
+    if (ekran) ekran->goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("İşlem tamamlanamadı:\n") + neden, 5000);
 }
 
 // Menünün değerini ayarlar; değer listede yoksa sona eklenip seçilir.
@@ -215,14 +219,14 @@ void DagitimEkrani::arayuzu_kur() {
     program_menusu_ = menu(sol_p, 0, 28);
     program_menusu_->addItem(PROGRAM_YOK);
     connect(program_menusu_, &QComboBox::activated, this,
-            [this](int) { guvenli("program_secildi", [&] { program_secildi(program_menusu_->currentText()); }); });
+            [this](int) { guvenli(this, "program_secildi", [&] { program_secildi(program_menusu_->currentText()); }); });
     sol->addWidget(program_menusu_);
     oturum_menusu_ = menu(sol_p, 0, 28);
     oturum_menusu_->addItem(ONCE_PROGRAM);
     sol->addWidget(oturum_menusu_);
     auto* yukle = dolgulu(QStringLiteral("Oturumu Sepete Yükle"), QString::fromLatin1(renkler::RENK_BILGI.renk),
                           QString::fromLatin1(renkler::RENK_BILGI.hover), 30, sol_p);
-    connect(yukle, &QPushButton::clicked, this, [this] { guvenli("oturumdan_yukle", [&] { oturumdan_yukle(); }); });
+    connect(yukle, &QPushButton::clicked, this, [this] { guvenli(this, "oturumdan_yukle", [&] { oturumdan_yukle(); }); });
     sol->addWidget(yukle);
     sol->addSpacing(6);
     sol->addWidget(ayirac(sol_p));
@@ -280,9 +284,9 @@ void DagitimEkrani::arayuzu_kur() {
         sol->addWidget(a);
     }
     connect(ayri_anahtari_, &QCheckBox::toggled, this,
-            [this](bool) { guvenli("kriter_ayri", [&] { kriter_ayri_tetiklendi(); }); });
+            [this](bool) { guvenli(this, "kriter_ayri", [&] { kriter_ayri_tetiklendi(); }); });
     connect(karisik_anahtari_, &QCheckBox::toggled, this,
-            [this](bool) { guvenli("kriter_karisik", [&] { kriter_karisik_tetiklendi(); }); });
+            [this](bool) { guvenli(this, "kriter_karisik", [&] { kriter_karisik_tetiklendi(); }); });
     sol->addStretch(1);
 
     // -------------------------------------------------------- orta panel
@@ -307,10 +311,10 @@ void DagitimEkrani::arayuzu_kur() {
     auto* buton_satiri = new QHBoxLayout;
     sepete_ekle_butonu_ = dolgulu(QStringLiteral("Sepete Ekle ↓"), QString::fromLatin1(renkler::RENK_BILGI.renk),
                                   QString::fromLatin1(renkler::RENK_BILGI.hover), 28, orta_p);
-    connect(sepete_ekle_butonu_, &QPushButton::clicked, this, [this] { guvenli("sepete_ekle", [&] { sepete_ekle(); }); });
+    connect(sepete_ekle_butonu_, &QPushButton::clicked, this, [this] { guvenli(this, "sepete_ekle", [&] { sepete_ekle(); }); });
     auto* temizle = dolgulu(QStringLiteral("Sepeti Temizle"), QString::fromLatin1(renkler::RENK_HATA.renk),
                             QString::fromLatin1(renkler::RENK_HATA.hover), 28, orta_p);
-    connect(temizle, &QPushButton::clicked, this, [this] { guvenli("sepeti_temizle", [&] { sepeti_temizle(); }); });
+    connect(temizle, &QPushButton::clicked, this, [this] { guvenli(this, "sepeti_temizle", [&] { sepeti_temizle(); }); });
     buton_satiri->addWidget(sepete_ekle_butonu_, 1);
     buton_satiri->addWidget(temizle, 1);
     orta->addLayout(buton_satiri);
@@ -334,7 +338,8 @@ void DagitimEkrani::arayuzu_kur() {
     sag->addWidget(salon_alani, 1);
     baslat_butonu_ = dolgulu(QStringLiteral("DAĞITIMI BAŞLAT"), QString::fromLatin1(renkler::RENK_UYARI.renk),
                              QString::fromLatin1(renkler::RENK_UYARI.hover), 45, sag_p, 15);
-    connect(baslat_butonu_, &QPushButton::clicked, this, [this] { guvenli("dagitimi_baslat", [&] { dagitimi_baslat(); }); });
+    dagitim_isi_.dugme_ayarla(baslat_butonu_);
+    connect(baslat_butonu_, &QPushButton::clicked, this, [this] { guvenli(this, "dagitimi_baslat", [&] { dagitimi_baslat(); }); });
     sag->addWidget(baslat_butonu_);
 }
 
@@ -356,7 +361,7 @@ void DagitimEkrani::verileri_yukle() {
         tum_siniflar_->setObjectName(QStringLiteral("tumSiniflar"));
         tum_siniflar_->setFont(kit::yazi_tipi(11, true));
         connect(tum_siniflar_, &QCheckBox::clicked, this,
-                [this](bool) { guvenli("tum_siniflari_sec", [&] { tum_siniflari_sec(); }); });
+                [this](bool) { guvenli(this, "tum_siniflari_sec", [&] { tum_siniflari_sec(); }); });
         sinif_duzeni_->addWidget(tum_siniflar_, 0, 0, 1, 2);
         int i = 0;
         for (const auto& sinif : v.siniflar) {
@@ -401,6 +406,8 @@ void DagitimEkrani::verileri_yukle() {
         }
         menuyu_doldur(ders_menusu_, girdiler.isEmpty() ? QStringList{DERS_YOK} : girdiler);
     } catch (const std::exception& e) {
+        // Okunamayan sınıf, salon ve ders listeleri yok sayılır: menüler ilk
+        // değerlerinde ya da o ana dek doldurulanlarla kalır.
         konsola_yaz("verileri_yukle", e.what());
     }
 }
@@ -417,6 +424,7 @@ void DagitimEkrani::programlari_yukle() {
         menuyu_doldur(program_menusu_, adlar);
         program_secildi(adlar.front());
     } catch (const std::exception& e) {
+        // Okunamayan takvim listesi yok sayılır: menü ilk değerinde kalır.
         konsola_yaz("programlari_yukle", e.what());
     }
 }
@@ -454,6 +462,7 @@ void DagitimEkrani::program_secildi(const QString& ad) {
         for (const auto& o : oturumlar) degerler << q(o.tarih) + QStringLiteral(" - ") + q(o.saat);
         menuyu_doldur(oturum_menusu_, degerler.isEmpty() ? QStringList{OTURUM_YOK} : degerler);
     } catch (const std::exception& e) {
+        // Okunamayan oturumlar yok sayılır: menü önceki değerlerinde kalır.
         konsola_yaz("program_secildi", e.what());
     }
 }
@@ -482,8 +491,19 @@ void DagitimEkrani::oturumdan_yukle() {
         const auto kalemler = YerlesimKayitlari::get_oturum_detay(it->id, s(tarih), s(saat));
         if (kalemler.empty()) return;
 
-        sepet_.clear();
-        for (auto& kalem : oturum_sepeti(kalemler, ders_data_)) sepet_.push_back(std::move(kalem));
+        // Artık kayıtlı olmayan ders ya da sınıfların kalemleri sepete alınmaz.
+        std::vector<SepetKalemi> yeni = oturum_sepeti(kalemler, ders_data_);
+        const auto eksikler = dagitim_calismasi::sepeti_veritabanina_gore_suz(yeni);
+        const QString eksik_metni =
+            eksikler.empty() ? QString()
+                             : QStringLiteral("Şu sınavlar artık kayıtlı olmayan bir derse ya da sınıfa ait olduğu için "
+                                              "sepete alınmadı:\n\n") +
+                                   q(dagitim_calismasi::eksik_satirlari(eksikler));
+        if (yeni.empty()) {
+            goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), eksik_metni, 8000);
+            return;
+        }
+        sepet_ = std::move(yeni);
 
         const QStringList tp = tarih.split(QLatin1Char('.'));
         if (tp.size() == 3) {
@@ -507,8 +527,11 @@ void DagitimEkrani::oturumdan_yukle() {
         if (tum_siniflar_) tum_siniflar_->setChecked(hepsi);
         sinif_kutularini_ac(false);
 
-        goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
-                                      QStringLiteral("Oturumdaki sınavlar sepete yüklendi ve dağıtıma hazırlandı."));
+        const QString basari = QStringLiteral("Oturumdaki sınavlar sepete yüklendi ve dağıtıma hazırlandı.");
+        if (eksik_metni.isEmpty())
+            goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), basari);
+        else
+            goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), basari + QStringLiteral("\n\n") + eksik_metni, 8000);
     } catch (const std::exception& e) {
         konsola_yaz("oturumdan_yukle", e.what());
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Oturum yüklenirken hata oluştu:\n") +
@@ -553,7 +576,7 @@ void DagitimEkrani::sepete_ekle() {
     if (ders == ders_data_.end()) return;
     const DersKaydi secilen_ders = *ders;
 
-    const bool deneme = DENEME_SINAVLARI.contains(ders_adi);
+    const bool deneme = dagitim_calismasi::deneme_sinavi_mi(s(ders_adi));
     std::vector<std::string> kabul;
     QStringList ret;
     for (const QString& sinif : secili) {
@@ -663,7 +686,7 @@ void DagitimEkrani::sepeti_ciz() {
         sil->setStyleSheet(kit::buton_stili(QString::fromLatin1(renkler::RENK_HATA.renk),
                                             QString::fromLatin1(renkler::RENK_HATA.hover), QStringLiteral("white"), 4) +
                            QStringLiteral("QPushButton { padding: 0px; }"));
-        connect(sil, &QPushButton::clicked, this, [this, i] { guvenli("sepetten_sil", [&] { sepetten_sil(i); }); });
+        connect(sil, &QPushButton::clicked, this, [this, i] { guvenli(this, "sepetten_sil", [&] { sepetten_sil(i); }); });
         d->addWidget(sil, 0, Qt::AlignRight | Qt::AlignVCenter);
         sepet_duzeni_->insertWidget(sepet_duzeni_->count() - 1, satir);
     }
@@ -696,7 +719,7 @@ void DagitimEkrani::ders_scroll(int delta) {
 bool DagitimEkrani::eventFilter(QObject* nesne, QEvent* olay) {
     if (nesne == ders_menusu_ && olay->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(olay)->angleDelta().y();
-        guvenli("ders_scroll", [&] { ders_scroll(delta); });
+        guvenli(this, "ders_scroll", [&] { ders_scroll(delta); });
         return true;
     }
     return QWidget::eventFilter(nesne, olay);
@@ -715,46 +738,41 @@ DagitimKriterleri DagitimEkrani::kriterler() const {
 
 // ================================================================= dağıtım
 
-std::vector<SinavOgrencisi> DagitimEkrani::ogrenci_kayitlari(const std::vector<::ogrenci_kayitlari::SinifliOgrenci>& ham,
-                                                             const std::vector<SepetKalemi>& sepet) {
-    std::vector<SinavOgrencisi> sonuc;
-    for (const auto& o : ham) {
-        const SepetKalemi* kalem = nullptr;
-        for (const auto& k : sepet)
-            if (std::find(k.siniflar.begin(), k.siniflar.end(), o.sinif_adi) != k.siniflar.end()) {
-                kalem = &k;
-                break;
-            }
-        if (!kalem) continue;
-        const std::string bireysel = o.sinav_dersi.value_or("");
-        const std::string ders = (!bireysel.empty() && bireysel != s(SINIF_SINAVI)) ? bireysel : kalem->ders.ad;
-        sonuc.push_back(SinavOgrencisi{o.id, o.okul_no, o.adi_soyadi, o.cinsiyet, o.sinif_adi, o.ozel_durum, ders});
-    }
-    return sonuc;
-}
-
 void DagitimEkrani::dagitimi_baslat() {
+    // Bir dağıtım sürerken gelen istek (çift tıklama) yok sayılır.
+    if (dagitim_isi_.calisiyor()) return;
+    namespace dc = dagitim_calismasi;
     const QString ad = kayit_adi();
-    if (sepet_.empty()) {
+    dc::Istek istek{s(ad), sepet_, {}, kriterler()};
+    for (const QString& a : isaretli_salonlar()) istek.salon_adlari.push_back(s(a));
+    switch (dc::on_denetim(istek)) {
+    case dc::Engel::SEPET_BOS:
         goster_otomatik_kapanan_uyari(
             QStringLiteral("Uyarı"),
             QStringLiteral("Sepette hiç sınav tanımlaması yok! Lütfen sınıfları ve dersleri sepete ekleyin."), 4000);
         return;
-    }
-    const QStringList salon_adlari = isaretli_salonlar();
-    if (salon_adlari.isEmpty()) {
+    case dc::Engel::SALON_SECILMEDI:
         goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"),
                                       QStringLiteral("Lütfen yerleşim yapılacak en az bir sınav salonu seçin!"), 4000);
         return;
+    case dc::Engel::YOK:
+        break;
     }
 
-    DagitimGirdileri girdiler;
+    dc::Girdiler girdiler;
     bool uzerine_yaz = false;
     try {
-        std::vector<std::string> adlar;
-        for (const QString& a : salon_adlari) adlar.push_back(s(a));
-        girdiler = YerlesimKayitlari::dagitim_icin_verileri_getir(s(ad), adlar);
-        if (girdiler.eski_id) {
+        girdiler = dc::girdileri_oku(istek);
+        if (!girdiler.eksikler.empty()) {
+            goster_otomatik_kapanan_uyari(
+                QStringLiteral("Uyarı"),
+                QStringLiteral("Sepette artık kayıtlı olmayan bir derse ya da sınıfa ait sınavlar var:\n\n") +
+                    q(dc::eksik_satirlari(girdiler.eksikler)) +
+                    QStringLiteral("\n\nLütfen bunları sepetten silip tekrar deneyin."),
+                8000);
+            return;
+        }
+        if (girdiler.kayit.eski_id) {
             if (!evet_hayir_sor(QStringLiteral("Kayıt Üzerine Yaz"),
                                 QStringLiteral("'") + ad +
                                     QStringLiteral("' adında bir oturum zaten kayıtlı.\n\n"
@@ -771,16 +789,9 @@ void DagitimEkrani::dagitimi_baslat() {
         return;
     }
 
-    std::vector<SinavOgrencisi> ogrenciler = ogrenci_kayitlari(girdiler.ham_ogrenciler, sepet_);
-    if (ogrenciler.empty()) {
-        goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Seçilen sınıflara ait aktif öğrenci bulunamadı!"),
-                                      4000);
-        return;
-    }
-
-    int kapasite = 0;
+    dc::Hazirlik hazirlik;
     try {
-        kapasite = toplam_koltuk_sayisi(girdiler.salonlar);
+        hazirlik = dc::hazirla(istek, girdiler, uzerine_yaz);
     } catch (const std::exception& e) {
         // Bozuk sıra kaydı: motor da aynı hatayla duracaktı.
         konsola_yaz("kapasite", e.what());
@@ -789,18 +800,23 @@ void DagitimEkrani::dagitimi_baslat() {
                                       6000);
         return;
     }
-    const int sayi = static_cast<int>(ogrenciler.size());
-    if (sayi > kapasite) {
+    switch (hazirlik.durum) {
+    case dc::Hazirlik::Durum::OGRENCI_YOK:
+        goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), QStringLiteral("Seçilen sınıflara ait aktif öğrenci bulunamadı!"),
+                                      4000);
+        return;
+    case dc::Hazirlik::Durum::KAPASITE_YETERSIZ:
         goster_otomatik_kapanan_uyari(QStringLiteral("Kapasite Yetersiz"),
                                       QStringLiteral("Sınava girecek toplam %1 öğrenci var ancak seçili salonların toplam "
                                                      "kapasitesi %2.\n\nLütfen daha fazla salon seçin.")
-                                          .arg(sayi)
-                                          .arg(kapasite),
+                                          .arg(hazirlik.ogrenci_sayisi)
+                                          .arg(hazirlik.kapasite),
                                       6000);
         return;
+    case dc::Hazirlik::Durum::HAZIR:
+        break;
     }
 
-    const DagitimKriterleri ayarlar = kriterler();
     kit::IlerlemeAyarlari ia;
     ia.baslik = QStringLiteral("Dağıtım Yapılıyor...");
     ia.metin = QStringLiteral("Tovalin Algoritması Çalışıyor\nLütfen Bekleyin...");
@@ -812,27 +828,16 @@ void DagitimEkrani::dagitimi_baslat() {
     ia.yazi_rengi = QString::fromLatin1(AMBER);
     QPointer<kit::IlerlemePenceresi> pencere(kit::ilerleme_penceresi(this, ia));
 
-    const std::string kayit = s(ad);
-    const std::string saat = kayit_adindan_saat(kayit);
-    auto is = [ogrenciler = std::move(ogrenciler), salonlar = girdiler.salonlar, ayarlar, kayit, saat,
-               uzerine_yaz]() mutable -> DagitimIstatistigi {
-        YerlesimCekirdegi cekirdek(std::move(ogrenciler), std::move(salonlar), ayarlar);
-        auto [yerlesim, istatistik] = cekirdek.dagitimi_yap();
-        YerlesimKayitlari::gozetmenleri_yerlestir(yerlesim, kayit_adindan_gun(kayit), saat);
-        const std::string json = yerlesim_metni(yerlesim);
-        if (uzerine_yaz)
-            YerlesimKayitlari::dagitimi_uzerine_kaydet(kayit, kayit, json);
-        else
-            YerlesimKayitlari::dagitimi_kaydet(kayit, kayit, json);
-        return istatistik;
-    };
+    dagitim_isi_.basla();
     arka_plan::arka_planda_calistir(
-        std::move(is), this,
+        [calisma = std::move(hazirlik.calisma)]() mutable { return dc::calistir(std::move(calisma)); }, this,
         [this, pencere](DagitimIstatistigi ist) {
-            guvenli("on_dagitim_success", [&] { on_dagitim_success(pencere, ist); });
+            dagitim_isi_.bitti();
+            guvenli(this, "on_dagitim_success", [&] { on_dagitim_success(pencere, ist); });
         },
         [this, pencere](const std::string& hata) {
-            guvenli("on_dagitim_error", [&] { on_dagitim_error(pencere, QString::fromUtf8(hata.c_str())); });
+            dagitim_isi_.bitti();
+            guvenli(this, "on_dagitim_error", [&] { on_dagitim_error(pencere, QString::fromUtf8(hata.c_str())); });
         });
 }
 
@@ -907,7 +912,6 @@ void DagitimEkrani::on_dagitim_success(QPointer<kit::IlerlemePenceresi> pencere,
 
 void DagitimEkrani::on_dagitim_error(QPointer<kit::IlerlemePenceresi> pencere, const QString& hata) {
     if (pencere) pencere->deleteLater();
-    std::cout << "Dağıtım hatası: " << hata.toStdString() << std::endl;
     goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Algoritma çalışırken bir hata oluştu:\n") + hata,
                                   6000);
 }

@@ -2,9 +2,13 @@
 // sepeti elle ya da kayıtlı bir sınav takviminin oturumundan doldurulur,
 // salonlar işaretlenir ve oturma dağıtımı arka planda yapılıp saklanır.
 //
-// Ekran hiçbir sorgu çalıştırmaz: bütün veritabanı erişimi YerlesimKayitlari
-// üzerindendir. Hiçbir hata bir olay işleyicisinden dışarı kaçmaz; her işlem
-// konsola bir satır yazar ve ekran çalışmaya devam eder.
+// Ekran hiçbir sorgu çalıştırmaz: listeler YerlesimKayitlari'ndan, dağıtımın
+// çalışması (sepetten motorun girdisine, kapasite, motor, gözetmenler,
+// saklama) dagitim_calismasi servisinden gelir; ekran onun yanıtını gösterir.
+// Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: kullanıcı nedenini bir
+// bildirimde görür. Dağıtım sürerken "DAĞITIMI BAŞLAT" tıklamaları yok sayar.
+// Sepet artık kayıtlı olmayan ders ya da sınıfların kalemlerini almaz
+// (takvimden yüklerken bırakır, başlatırken reddeder) ve onları adlarıyla söyler.
 //
 // Aynı adlı kayıtlı bir dağıtımın üzerine yazma onaylandığında eski kayıt
 // hemen silinmez: yeni dağıtım sonunda dagitimi_uzerine_kaydet ile eskisinin
@@ -13,8 +17,10 @@
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/calisma_bekcisi.h"
 #include "modeller/takvim_kayitlari.h"
 #include "servisler/yerlesim_cekirdegi/yerlesim_modelleri.h"
+#include "servisler/dagitim_calismasi/dagitim_calismasi.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 
 #include <QPlainTextEdit>
@@ -40,16 +46,16 @@ class IlerlemePenceresi;
 class DagitimEkrani : public QWidget {
     Q_OBJECT
 public:
-    static inline const QStringList DENEME_SINAVLARI{
-        QStringLiteral("TYT DENEME SINAVI"), QStringLiteral("AYT SAYISAL DENEME SINAVI"),
-        QStringLiteral("AYT EŞİT AĞIRLIK DENEME SINAVI"), QStringLiteral("AYT SÖZEL DENEME SINAVI"),
-        QStringLiteral("YDT DENEME SINAVI")};
+    static inline const QStringList DENEME_SINAVLARI = [] {
+        QStringList l;
+        for (const auto& d : dagitim_calismasi::deneme_sinavlari()) l << QString::fromStdString(d);
+        return l;
+    }();
     static inline const QString PROGRAM_YOK = QStringLiteral("Kayıtlı Program Yok");
     static inline const QString ONCE_PROGRAM = QStringLiteral("Önce Program Seçin");
     static inline const QString OTURUM_YOK = QStringLiteral("Oturum Bulunamadı");
     static inline const QString YUKLENIYOR = QStringLiteral("Yükleniyor...");
     static inline const QString DERS_YOK = QStringLiteral("Önce Ders Ekleyin");
-    static inline const QString SINIF_SINAVI = QStringLiteral("Sınıf Sınavı");
 
     explicit DagitimEkrani(QWidget* master = nullptr);
     ~DagitimEkrani() override;
@@ -79,9 +85,6 @@ public:
     static void sepeti_sirala(std::vector<SepetKalemi>& sepet);
     // Oturum sırası: tarih (gün.ay.yıl; okunamayan en önde), sonra saat numarası.
     static void oturumlari_sirala(std::vector<OturumSatiri>& oturumlar);
-    // Sepetteki sınıfların öğrencilerinden motorun öğrenci kayıtları.
-    static std::vector<SinavOgrencisi> ogrenci_kayitlari(const std::vector<::ogrenci_kayitlari::SinifliOgrenci>& ham,
-                                                         const std::vector<SepetKalemi>& sepet);
     // Sonuç raporunun metni.
     static QString rapor_metni(const DagitimIstatistigi& ist);
 
@@ -145,6 +148,7 @@ private:
     QVBoxLayout* sepet_duzeni_ = nullptr;
     QPushButton* sepete_ekle_butonu_ = nullptr;
     QPushButton* baslat_butonu_ = nullptr;
+    kit::CalismaBekcisi dagitim_isi_;   // dağıtım sürerken "DAĞITIMI BAŞLAT" tıklamaları yok sayılır
     QPointer<AkilliToplevel> rapor_;
     QPointer<QPlainTextEdit> rapor_kutusu_;
 };

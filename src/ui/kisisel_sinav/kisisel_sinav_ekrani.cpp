@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -112,6 +113,7 @@ void KisiselSinavEkrani::arayuzu_kur() {
     izgara->addWidget(p1, 0, 0);
     auto [p2, d2] = panel_kur(QStringLiteral("2. Ders Şablonu Ayarlayın"), 270, ders_listesi_);
     btn_calistir_ = new QPushButton(QStringLiteral("Tüm Sınav Kağıtlarını\nPDF Olarak Hazırla"), p2);
+    kagit_isi_.dugme_ayarla(btn_calistir_);
     btn_calistir_->setFixedHeight(55);
     btn_calistir_->setFont(kit::yazi_tipi(13, true));
     btn_calistir_->setStyleSheet(buton_renkleri(QStringLiteral("#d48c00"), QStringLiteral("white"), QStringLiteral("#b07500")));
@@ -148,7 +150,12 @@ void KisiselSinavEkrani::arayuzu_kur() {
         arsiv_->klasor_icerigi_doldur(sekme_arsiv_, QString::fromStdString(ARSIV_GENEL()));
         arsiv_->klasor_icerigi_doldur(sekme_kagitlar_, QString::fromStdString(ARSIV_KAGITLAR()));
     } catch (const std::exception& e) {
+        // Boş liste "arşivde dosya yok" gibi görünmesin.
         konsol(std::string("Arşiv listesi doldurulamadı: ") + e.what());
+        const QString neden = QString::fromUtf8(e.what());
+        QTimer::singleShot(0, this, [this, neden] {
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Arşiv klasörleri listelenemedi:\n") + neden, 5000);
+        });
     }
 
     // Önizleme paneli.
@@ -222,21 +229,14 @@ QPushButton* KisiselSinavEkrani::dagitim_butonu(const QString& ad) const {
 
 // ---------------------------------------------------------------- kurallar
 
-std::vector<std::string> KisiselSinavEkrani::ders_anahtarlari(const KayitJson& kayit) {
+std::vector<std::string> KisiselSinavEkrani::ders_anahtarlari(const DagitimKaydi& kayit) {
     std::vector<std::string> anahtarlar;
     std::set<std::string> gorulen;
-    if (!kayit.is_object()) return anahtarlar;
-    for (const auto& [salon, icerik] : kayit.items()) {
-        if (salon.rfind('_', 0) == 0 || !icerik.is_object()) continue;
-        for (const auto& [kod, koltuk] : icerik.items()) {
-            if (!koltuk.is_object()) continue;
-            auto it = koltuk.find("ogr");
-            if (it == koltuk.end() || !it->is_object() || it->empty()) continue;
-            auto alan = [&](const char* a) {
-                auto j = it->find(a);
-                return j == it->end() || j->is_null() ? std::string() : j->is_string() ? j->get<std::string>() : json_yaz(*j);
-            };
-            const std::string a = kagit::sinav_anahtari(alan("sinif"), alan("ders"));
+    for (const KayitliSalon& salon : kayit.salonlar()) {
+        if (salon.gizli_mi()) continue;
+        for (const KayitliKoltuk& koltuk : salon.koltuklar) {
+            if (!koltuk.dolu()) continue;
+            const std::string a = kagit::sinav_anahtari(koltuk.ogr->sinif_adi(), koltuk.ogr->ders);
             if (gorulen.insert(a).second) anahtarlar.push_back(a);
         }
     }
@@ -308,11 +308,9 @@ void KisiselSinavEkrani::dagitim_sec(const QString& ad, QPushButton* buton) {
     ders_butonlari_.clear();
     dersler_listesi_.clear();
     try {
-        const auto veri = YerlesimKayitlari::dagitim_verisi_adla_getir(ad.toStdString());
-        if (!veri) return;
-        const auto kayit = dagitim_kaydini_oku(*veri);
-        if (!kayit) throw std::runtime_error("Dağıtım kaydı okunamadı.");
-        dagitim_verisi_ = std::make_shared<const KayitJson>(*kayit);
+        auto kayit = YerlesimKayitlari::dagitim_kaydini_adla_getir(ad.toStdString());
+        if (!kayit) return;
+        dagitim_verisi_ = std::make_shared<const DagitimKaydi>(std::move(*kayit));
         dersler_listesi_ = ders_anahtarlari(*dagitim_verisi_);
         for (const std::string& a : dersler_listesi_) {
             const QString anahtar = QString::fromStdString(a);
@@ -586,6 +584,7 @@ bool KisiselSinavEkrani::eventFilter(QObject* nesne, QEvent* olay) {
         }
     } catch (const std::exception& e) {
         konsol(std::string("Tuval olayı işlenemedi: ") + e.what());
+        hata_goster(QStringLiteral("Hata"), QString::fromUtf8(e.what()));
         return true;
     }
     return QWidget::eventFilter(nesne, olay);
@@ -640,8 +639,19 @@ void KisiselSinavEkrani::sablon_sil() {
 // ---------------------------------------------------------------- kâğıt işi
 
 void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
+    if (!secili_dagitim_adi_ || !dagitim_verisi_) return;
+    // İş sürerken gelen tıklamalar yok sayılır; düğme iş bitince (hata ile
+    // bitse de) yeniden kullanılabilir. Soruların "Hayır"ı da işi bitirir.
+    if (!kagit_isi_.basla()) return;
+    // Başlamadan dönülen her yolda (soru "Hayır", hata) düğme geri gelir.
+    struct Bekci {
+        KisiselSinavEkrani* ekran;
+        bool basladi = false;
+        ~Bekci() {
+            if (!basladi) ekran->kagit_isi_.bitti();
+        }
+    } bekci{this};
     try {
-        if (!secili_dagitim_adi_ || !dagitim_verisi_) return;
         QStringList eksik;
         for (const std::string& a : dersler_listesi_) {
             auto it = ders_butonlari_.find(QString::fromStdString(a));
@@ -675,6 +685,11 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
         QPointer<KisiselSinavEkrani> ekran(this);
         QPointer<QObject> uygulama(QCoreApplication::instance());
         QWidget* sekme = sekme_kagitlar_;
+        auto is_bitti = [uygulama, ekran] {
+            kit::ui_da_calistir(uygulama, [ekran] {
+                if (ekran) ekran->kagit_isi_.bitti();
+            });
+        };
 
         auto update_progress = [uygulama, pencere](const std::string& ust, const std::string& alt, double oran) {
             const QString u = QString::fromStdString(ust), a = QString::fromStdString(alt);
@@ -685,8 +700,9 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
                 pencere->ilerleme_ayarla(oran);
             });
         };
-        auto on_success = [uygulama, pencere, ekran, sekme](const std::string& mesaj, const std::string& yol) {
+        auto on_success = [uygulama, pencere, ekran, sekme, is_bitti](const std::string& mesaj, const std::string& yol) {
             const QString m = QString::fromStdString(mesaj), y = QString::fromStdString(yol);
+            is_bitti();
             kit::ui_da_calistir(uygulama, [pencere] {
                 // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
                 if (!pencere) return;
@@ -703,8 +719,9 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
             // başlatılır; başlatılamazsa kullanıcı dosyanın kaydedildiğini ve yerini görür.
             kit::ui_da_calistir(uygulama, [y] { ac_pdf_dosyasi(y.toStdString()); });
         };
-        auto on_error = [uygulama, pencere, ekran](const std::string& mesaj) {
+        auto on_error = [uygulama, pencere, ekran, is_bitti](const std::string& mesaj) {
             const QString m = QString::fromStdString(mesaj);
+            is_bitti();
             kit::ui_da_calistir(uygulama, [pencere] {
                 // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
                 if (!pencere) return;
@@ -724,7 +741,15 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
                 kagit::sinav_kagitlarini_bas(*veri, kayit_adi, dersler, gozetmen, update_progress, on_success, on_error);
                 return 0;
             },
-            nullptr, [](int) {}, [](const std::string& hata) { konsol("Sınav kağıdı işi: " + hata); });
+            nullptr, [](int) {},
+            [ekran, pencere](const std::string& hata) {
+                // Kâğıt işi hata fırlatmaz; yine de fırlatırsa kullanıcı görür ve düğme geri gelir.
+                if (pencere) pencere->deleteLater();
+                if (!ekran) return;
+                ekran->kagit_isi_.bitti();
+                hata_goster(QStringLiteral("Hata / Bilgi"), QString::fromStdString(hata));
+            });
+        bekci.basladi = true;
     } catch (const std::exception& e) {
         konsol(std::string("Sınav kağıdı işi başlatılamadı: ") + e.what());
         hata_goster(QStringLiteral("Hata"), QString::fromUtf8(e.what()));

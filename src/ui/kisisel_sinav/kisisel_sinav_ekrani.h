@@ -4,10 +4,12 @@
 // saklanır; "Tüm Sınav Kağıtlarını PDF Olarak Hazırla" kâğıt işini işçi iş
 // parçacığında başlatır. Sol altta iki arşiv klasörü listelenir.
 //
-// Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: konsola bir satır
-// yazılır, gerekirse "Hata" kutusu gösterilir ve ekran çalışmaya devam eder.
+// Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: kullanıcı "Hata" kutusu
+// ya da bildirimiyle nedenini görür ve ekran çalışmaya devam eder.
+// Sınav kâğıdı işi sürerken çalıştırma düğmesi tıklamaları yok sayar.
 #pragma once
 
+#include "arayuz/pencere_kiti/calisma_bekcisi.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include <QImage>
@@ -67,7 +69,7 @@ public:
     // ---- saf kurallar
     // Dağıtımın ders anahtarları: her dolu koltuğun "seviye ders"i bir kez,
     // (seviye sayısı ya da 999, dersin Türkçe sıralaması) sırasında.
-    static std::vector<std::string> ders_anahtarlari(const KayitJson& kayit);
+    static std::vector<std::string> ders_anahtarlari(const DagitimKaydi& kayit);
     // Ders butonunun metni ve küçük yazı kullanılıp kullanılmadığı.
     static QString ders_buton_metni(const QString& anahtar, bool hazir, bool* kucuk = nullptr);
 
@@ -107,7 +109,7 @@ private:
 
     QWidget* master_ = nullptr;
 
-    std::shared_ptr<const KayitJson> dagitim_verisi_;
+    std::shared_ptr<const DagitimKaydi> dagitim_verisi_;
     std::optional<QString> secili_dagitim_adi_;
     std::optional<QString> secili_ders_;
     std::vector<std::string> dersler_listesi_;
@@ -144,4 +146,5 @@ private:
     QWidget* sekme_arsiv_ = nullptr;
     QWidget* sekme_kagitlar_ = nullptr;
     ArsivListesi* arsiv_ = nullptr;
+    kit::CalismaBekcisi kagit_isi_;   // sınav kâğıdı işi sürerken düğme tıklamaları yok sayar
 };

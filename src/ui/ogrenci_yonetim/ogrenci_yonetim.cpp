@@ -5,6 +5,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"
@@ -27,7 +28,8 @@
 namespace {
 
 const QString SINIF_SINAVI = QStringLiteral("Sınıf Sınavı");
-const QString KATILMAYACAK = QStringLiteral("Katılmayacak");
+
+QString durum_metni(std::string_view d) { return QString::fromUtf8(d.data(), static_cast<qsizetype>(d.size())); }
 
 std::string s(const QString& q) { return q.toStdString(); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -75,6 +77,12 @@ QString OgrenciYonetimEkrani::karsilama_metni() {
         "\n"
         "Lütfen işlemlere başlamak için sol taraftaki menüden bir sınıf seçin.");
 }
+
+const QStringList OgrenciYonetimEkrani::DURUMLAR = [] {
+    QStringList l;
+    for (std::string_view d : ogrenci_durumu::HEPSI) l << durum_metni(d);
+    return l;
+}();
 
 OgrenciYonetimEkrani::OgrenciYonetimEkrani(QWidget* master) : QWidget(master) {
     ders_listesini_oku();
@@ -287,14 +295,14 @@ void etiketi_boya(QLabel* etiket) {
 }  // namespace
 
 void OgrenciYonetimEkrani::ad_rengini_ayarla(OgrenciSatiri& s) {
-    s.etiket->setProperty("katilmiyor", s.ozel_durum == KATILMAYACAK);
+    s.etiket->setProperty("katilmiyor", !ogrenci_durumu::sinava_girer(s.ozel_durum.toStdString()));
     etiketi_boya(s.etiket);
 }
 
 void OgrenciYonetimEkrani::satir_ekle(int sira, OgrenciSatiri kayit) {
     auto satir = std::make_unique<OgrenciSatiri>(std::move(kayit));
     OgrenciSatiri* s = satir.get();
-    if (s->ozel_durum.isEmpty()) s->ozel_durum = QStringLiteral("Normal");
+    if (s->ozel_durum.isEmpty()) s->ozel_durum = durum_metni(ogrenci_durumu::NORMAL);
     if (s->sinav_dersi.isEmpty()) s->sinav_dersi = SINIF_SINAVI;
 
     s->kart = new QFrame;

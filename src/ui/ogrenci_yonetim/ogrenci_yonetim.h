@@ -32,8 +32,8 @@ QString cinsiyet_harfi(const QString& cinsiyet);
 class OgrenciYonetimEkrani : public QWidget {
     Q_OBJECT
 public:
-    static inline const QStringList DURUMLAR{QStringLiteral("Normal"), QStringLiteral("En Ön Sıra"),
-                                             QStringLiteral("Sınıfında Kalsın"), QStringLiteral("Katılmayacak")};
+    // Özel durum menüsünün seçenekleri (ogrenci_durumu::HEPSI, aynı sırayla).
+    static const QStringList DURUMLAR;
 
     struct SinifKaydi {
         long long id = 0;

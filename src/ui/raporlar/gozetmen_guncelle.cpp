@@ -2,8 +2,6 @@
 
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
-#include "ui/raporlar/rapor_ekrani.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
@@ -60,16 +58,13 @@ void hedef_yap(QWidget* w, const QString& tur, const QString& salon = QString())
 
 }  // namespace
 
-GozetmenGuncelleEkrani::GozetmenGuncelleEkrani(QWidget* master, RaporEkrani* ust_ekran, long long dagitim_id,
-                                               std::shared_ptr<KayitJson> rapor_verisi, const QString& dagitim_adi)
+GozetmenGuncelleEkrani::GozetmenGuncelleEkrani(QWidget* master, std::shared_ptr<AcikDagitim> dagitim)
     : AkilliToplevel(master, Qt::Window | Qt::WindowStaysOnTopHint),
-      ust_ekran_(ust_ekran),
-      dagitim_id_(dagitim_id),
-      rapor_verisi_(std::move(rapor_verisi)),
-      dagitim_adi_(dagitim_adi) {
+      surukleme({2, {10, 10}, std::nullopt}, [this](const SurukleVerisi& v) { return yuzen_etiket_kur(v); }),
+      dagitim_(std::move(dagitim)) {
     setObjectName(QStringLiteral("GozetmenGuncelleEkrani"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Gözetmenleri Güncelle - ") + dagitim_adi);
+    setWindowTitle(QStringLiteral("Gözetmenleri Güncelle - ") + (dagitim_ ? dagitim_->ad() : QString()));
     resize(900, 650);
     move(150, 50);
     load_data();
@@ -99,19 +94,15 @@ void GozetmenGuncelleEkrani::load_data() {
         return;
     }
     std::set<QString> atananlar;
-    if (rapor_verisi_ && rapor_verisi_->is_object()) {
-        for (auto it = rapor_verisi_->begin(); it != rapor_verisi_->end(); ++it) {
-            const std::string& ad = it.key();
-            if (!ad.empty() && ad[0] == '_') continue;
-            if (!RaporEkrani::salon_gosterilir_mi(ad, it.value())) continue;
-            std::string g;
-            if (auto gi = it.value().find(GOZETMEN_ANAHTARI); gi != it.value().end() && gi->is_string())
-                g = kirp(gi->get<std::string>());
+    if (dagitim_) {
+        for (const KayitliSalon& salon : dagitim_->kayit().salonlar()) {
+            if (salon.gizli_mi() || !salon.gosterilir_mi()) continue;
+            const std::string g = kirp(salon.gozetmen.value_or(""));
             if (gozetmen_adi_mi(g)) {
-                room_assignments[q(ad)] = q(g);
+                room_assignments[q(salon.ad)] = q(g);
                 atananlar.insert(q(g));
             } else {
-                room_assignments[q(ad)] = QString();
+                room_assignments[q(salon.ad)] = QString();
             }
         }
     }
@@ -262,70 +253,52 @@ bool GozetmenGuncelleEkrani::eventFilter(QObject* nesne, QEvent* olay) {
             return true;
         }
         if (tur == QEvent::MouseMove) {
-            if (!drag_data) return false;
+            if (!surukleme.veri()) return false;
             on_drag_motion(g);
             return true;
         }
-        if (fare->button() != Qt::LeftButton || !drag_data) return false;
+        if (fare->button() != Qt::LeftButton || !surukleme.veri()) return false;
         on_drag_release(g);
         return true;
     } catch (const std::exception& e) {
         std::cout << "Gözetmen sürükleme hatası: " << e.what() << std::endl;
-        drag_data.reset();
+        surukleme.iptal();
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Gözetmen sürükleme hatası:\n") + QString::fromUtf8(e.what()), 5000);
         return true;
     }
 }
 
 void GozetmenGuncelleEkrani::on_drag_start(QPoint global, const QString& src_type, const QString& teacher,
                                            const QString& src_salon) {
-    drag_data = SurukleVerisi{src_type, teacher, src_salon};
-    drag_start_x = global.x();
-    drag_start_y = global.y();
+    surukleme.basla(global, SurukleVerisi{src_type, teacher, src_salon});
 }
 
-void GozetmenGuncelleEkrani::on_drag_motion(QPoint global) {
-    if (!drag_data) return;
-    if (!floating_widget) {
-        if (std::abs(global.x() - drag_start_x) <= 2 && std::abs(global.y() - drag_start_y) <= 2) return;
-        auto* f = new QFrame(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        f->setObjectName(QStringLiteral("yuzen_ogretmen"));
-        f->setAttribute(Qt::WA_TransparentForMouseEvents);
-        f->setAttribute(Qt::WA_ShowWithoutActivating);
-        f->setWindowOpacity(0.8);
-        f->setStyleSheet(QStringLiteral("QFrame#yuzen_ogretmen { background-color: #d48c00; border: 2px solid white; }"));
-        auto* d = new QVBoxLayout(f);
-        d->setContentsMargins(15, 8, 15, 8);
-        auto* l = new QLabel(drag_data->teacher, f);
-        l->setFont(kit::yazi_tipi(11, true));
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
-        d->addWidget(l);
-        f->adjustSize();
-        f->show();
-        floating_widget = f;
-    }
-    floating_widget->move(global + QPoint(10, 10));
+QWidget* GozetmenGuncelleEkrani::yuzen_etiket_kur(const SurukleVerisi& veri) {
+    QFrame* f = kit::yuzen_pencere(this, QStringLiteral("yuzen_ogretmen"));
+    f->setWindowOpacity(0.8);
+    f->setStyleSheet(QStringLiteral("QFrame#yuzen_ogretmen { background-color: #d48c00; border: 2px solid white; }"));
+    auto* d = new QVBoxLayout(f);
+    d->setContentsMargins(15, 8, 15, 8);
+    auto* l = new QLabel(veri.teacher, f);
+    l->setFont(kit::yazi_tipi(11, true));
+    l->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
+    d->addWidget(l);
+    f->adjustSize();
+    return f;
 }
+
+void GozetmenGuncelleEkrani::on_drag_motion(QPoint global) { surukleme.hareket(global); }
 
 void GozetmenGuncelleEkrani::on_drag_release(QPoint global) {
-    if (floating_widget) {
-        floating_widget->hide();
-        floating_widget->deleteLater();
-        floating_widget = nullptr;
-    }
-    QString tur, salon;
-    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
-        if (w->property("birak_tur").isValid()) {
-            tur = w->property("birak_tur").toString();
-            salon = w->property("birak_salon").toString();
-            break;
-        }
-    }
-    birak(tur, salon);
+    const QWidget* hedef = kit::birakma_hedefi(global, "birak_tur");
+    birak(hedef ? hedef->property("birak_tur").toString() : QString(),
+          hedef ? hedef->property("birak_salon").toString() : QString());
 }
 
 void GozetmenGuncelleEkrani::birak(const QString& hedef_tur, const QString& hedef_salon) {
-    if (drag_data) {
-        const SurukleVerisi s = *drag_data;
+    if (const std::optional<SurukleVerisi> suruklenen = surukleme.birak()) {
+        const SurukleVerisi& s = *suruklenen;
         if (hedef_tur == QStringLiteral("ROOM") && !hedef_salon.isEmpty() && room_assignments.count(hedef_salon)) {
             const QString eski = room_assignments[hedef_salon];
             if (s.src_type == QStringLiteral("UNASSIGNED")) {
@@ -343,55 +316,22 @@ void GozetmenGuncelleEkrani::birak(const QString& hedef_tur, const QString& hede
             unassigned_teachers << s.teacher;
         }
     }
-    drag_data.reset();
     render_lists();
 }
 
 void GozetmenGuncelleEkrani::kaydet() {
-    // Kaydedilemezse geri koymak için salonların eski `_gozetmen` değerleri.
-    std::vector<std::pair<std::string, std::optional<KayitJson>>> eskiler;
-    // Belgeler ekranı aynı kaydı bu arada yeniden okuduysa (ve üzerinde takas
-    // yaptıysa) gözetmenler onun güncel haritasına yazılır; eski kopya yazılıp
-    // takaslar kaybolmasın.
-    if (ust_ekran_ && ust_ekran_->current_report_data && ust_ekran_->secili_dagitim_id &&
-        *ust_ekran_->secili_dagitim_id == dagitim_id_)
-        rapor_verisi_ = ust_ekran_->current_report_data;
     try {
-        if (!rapor_verisi_) throw std::runtime_error("Dağıtım kaydı yok.");
-        KayitJson& kayit = *rapor_verisi_;
-        for (const auto& [salon, gozetmen] : room_assignments) {
-            auto it = kayit.find(salon.toStdString());
-            if (it == kayit.end() || !it->is_object()) continue;
-            auto gi = it->find(GOZETMEN_ANAHTARI);
-            eskiler.emplace_back(it.key(), gi == it->end() ? std::nullopt : std::optional<KayitJson>(*gi));
-            (*it)[GOZETMEN_ANAHTARI] = gozetmen.isEmpty() ? GOZETMEN_YER_TUTUCU : gozetmen.toStdString();
-        }
-        const std::string metin = json_yaz(kayit);
-        YerlesimKayitlari::dagitim_verisini_guncelle(dagitim_id_, metin);
+        if (!dagitim_) throw std::runtime_error("Dağıtım kaydı yok.");
+        GozetmenAtamalari atamalar;
+        for (const auto& [salon, gozetmen] : room_assignments)
+            atamalar[salon.toStdString()] = gozetmen.isEmpty() ? std::nullopt : std::optional<std::string>(gozetmen.toStdString());
+        dagitim_->gozetmenleri_kaydet(atamalar);
     } catch (const std::exception& e) {
-        if (rapor_verisi_) {
-            for (const auto& [salon, eski] : eskiler) {
-                KayitJson& h = (*rapor_verisi_)[salon];
-                if (eski) {
-                    h[GOZETMEN_ANAHTARI] = *eski;
-                } else {
-                    h.erase(GOZETMEN_ANAHTARI);
-                }
-            }
-        }
         std::cout << "Gözetmenler kaydedilemedi: " << e.what() << std::endl;
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Veriler güncellenirken hata oluştu:\n") + QString::fromUtf8(e.what()),
                                       5000);
         return;
     }
-    QPointer<RaporEkrani> ekran = ust_ekran_;
-    if (ekran) {
-        ekran->current_report_data = rapor_verisi_;
-        ekran->raporlari_goster(dagitim_id_, dagitim_adi_);
-    }
     close();
-    if (ekran)
-        ekran->goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
-                                             QStringLiteral("Gözetmen atamaları güncellendi ve kaydedildi."), 3000);
 }

@@ -4,18 +4,19 @@
 // gözetmenler kaydın salon haritalarına (`_gozetmen`) yazılır ve kayıt
 // bütünüyle yeniden saklanır.
 //
-// Kayıt haritası belgeler ekranınınkiyle aynı nesnedir (paylaşılan gösterici);
-// belgeler ekranı bu arada kapanmış olsa da kayıt yazılabilir. Ekran aynı
-// kaydı bu arada yeniden okuduysa gözetmenler ekranın güncel haritasına
-// yazılır (aradaki takaslar korunur). Kaydetme başarısız olursa haritadaki
-// gözetmenler eski değerlerine döner.
+// Pencere belgeler ekranının açık kaydını (AcikDagitim) alır ve kaydı
+// yalnız onun gozetmenleri_kaydet işlemiyle değiştirir; belgeler ekranı bu
+// işlemin yaydığı sinyalle kaydı yeniden gösterir. Pencere ekranı tanımaz.
+// Belgeler ekranı bu arada kapanmış olsa da kayıt yazılabilir; ekranın aynı
+// kayıt üzerindeki takasları korunur. Kaydetme başarısız olursa kayıt ve
+// veritabanı eski halinde kalır, pencere açık kalır.
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "arayuz/pencere_kiti/surukleme.h"
+#include "ui/raporlar/acik_dagitim.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -29,21 +30,21 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-class RaporEkrani;
 
 class GozetmenGuncelleEkrani : public AkilliToplevel {
     Q_OBJECT
 public:
     static inline const QString BOS_METIN = QStringLiteral("[ BOŞ - BURAYA SÜRÜKLEYİN ]");
 
-    GozetmenGuncelleEkrani(QWidget* master, RaporEkrani* ust_ekran, long long dagitim_id,
-                           std::shared_ptr<KayitJson> rapor_verisi, const QString& dagitim_adi);
+    GozetmenGuncelleEkrani(QWidget* master, std::shared_ptr<AcikDagitim> dagitim);
 
     Q_INVOKABLE void goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure = 3500);
 
     void load_data();
     void build_ui();
     void render_lists();
+    // Sürükleme: etiket 2 px'ten fazla uzaklaşınca açılır, işaretçinin 10 px
+    // sağ altında durur; kenar kaydırması yok.
     void on_drag_start(QPoint global, const QString& src_type, const QString& teacher, const QString& src_salon);
     void on_drag_motion(QPoint global);
     void on_drag_release(QPoint global);
@@ -64,10 +65,9 @@ public:
         QString teacher;
         QString src_salon;
     };
-    std::optional<SurukleVerisi> drag_data;
-    QPointer<QWidget> floating_widget;
-    int drag_start_x = 0;
-    int drag_start_y = 0;
+    kit::Surukleme<SurukleVerisi> surukleme;
+    const std::optional<SurukleVerisi>& drag_data() const { return surukleme.veri(); }
+    QWidget* floating_widget() const { return surukleme.kart(); }
 
     QPushButton* btn_kaydet = nullptr;
     QVBoxLayout* salon_listesi = nullptr;
@@ -82,9 +82,7 @@ protected:
 
 private:
     void surukleme_bagla(QWidget* w, const QString& tur, const QString& ogretmen, const QString& salon);
+    QWidget* yuzen_etiket_kur(const SurukleVerisi& veri);
 
-    QPointer<RaporEkrani> ust_ekran_;
-    long long dagitim_id_;
-    std::shared_ptr<KayitJson> rapor_verisi_;
-    QString dagitim_adi_;
+    std::shared_ptr<AcikDagitim> dagitim_;
 };

@@ -5,7 +5,9 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
+#include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
+#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "ui/raporlar/gozetmen_guncelle.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -49,16 +51,6 @@ const char* const HARFLER = "ABCDEF";
 bool acik_mod() { return renkler::gorunum() == renkler::Gorunum::Acik; }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// Öğrenci alanının metni: metin olduğu gibi, yoksa / null ise boş, başka
-// değerler JSON yazılışıyla.
-std::string alan(const KayitJson& ogr, const char* ad) {
-    if (!ogr.is_object()) return {};
-    auto it = ogr.find(ad);
-    if (it == ogr.end() || it->is_null()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    return json_yaz(*it);
-}
 
 void konsola(const std::string& satir) { std::cout << satir << std::endl; }
 
@@ -184,34 +176,41 @@ void basliklari_sigdir(QTableWidget* t) {
 
 struct RaporEkrani::ListeVerisi {
     struct Satir {
-        KayitJson ogr;
+        KayitliOgrenci ogr;
         std::string salon;
         std::string kod;
     };
     std::vector<std::pair<std::string, std::vector<Satir>>> siniflar;   // sıralı
-    std::vector<std::string> salonlar;                                  // sıralı, bütün salon anahtarları
-    std::shared_ptr<KayitJson> kayit;
+    std::vector<std::string> salonlar;                                  // sıralı, harita olan bütün salonlar
+    DagitimKaydi kayit;                                                 // çizimin başladığı andaki kayıt
     int liste_no = 0;
 };
 
 RaporEkrani::BelgeUretici& RaporEkrani::plan_uretici_ref() {
-    static BelgeUretici u;
+    static BelgeUretici u = plan_liste_belgesi;
     return u;
 }
 RaporEkrani::BelgeUretici& RaporEkrani::yoklama_uretici_ref() {
-    static BelgeUretici u;
+    static BelgeUretici u = yoklama_belgesi;
     return u;
 }
 
-RaporEkrani::RaporEkrani(QWidget* master, QWidget* ust) : QWidget(ust), master_(master) {
+RaporEkrani::RaporEkrani(QWidget* master, QWidget* ust)
+    : QWidget(ust),
+      surukleme({2, {5, 5}, KENAR_KAYDIRMASI}, [this](const SurukleVerisi& v) { return yuzen_kart_kur(v); }),
+      master_(master) {
     setObjectName(QStringLiteral("RaporEkrani"));
     arayuzu_kur();
+    surukleme.kaydirma_bagla(
+        [this] { return QRect(alan_planlar->mapToGlobal(QPoint(0, 0)), alan_planlar->size()); },
+        [this](int birim) {
+            QScrollBar* sb = alan_planlar->verticalScrollBar();
+            sb->setValue(sb->value() + birim * KAYDIRMA_BIRIMI_PX);
+        });
     QTimer::singleShot(50, this, [this] { gecmis_yukle(); });
 }
 
-RaporEkrani::~RaporEkrani() {
-    if (floating_widget) floating_widget->deleteLater();
-}
+RaporEkrani::~RaporEkrani() = default;
 
 void RaporEkrani::goster_otomatik_kapanan_uyari(const QString& baslik, const QString& mesaj, int sure) {
     kit::otomatik_uyari_goster(this, kit::uyari_varyantlari::RAPOR, baslik, mesaj, sure);
@@ -283,6 +282,8 @@ void RaporEkrani::arayuzu_kur() {
         b->setStyleSheet(kit::buton_stili(AMBER, AMBER_HOVER) + QStringLiteral("QPushButton { padding: 6px 10px; }"));
         b->setCursor(Qt::PointingHandCursor);
     }
+    plan_isi_.dugme_ayarla(btn_pdf_plan);
+    yoklama_isi_.dugme_ayarla(btn_pdf_yoklama);
     connect(btn_pdf_plan, &QPushButton::clicked, this, [this] { pdf_plan_liste_hazirla(); });
     connect(btn_pdf_yoklama, &QPushButton::clicked, this, [this] { pdf_yoklama_hazirla(); });
     ust_bar->addWidget(lbl_baslik, 1);
@@ -337,32 +338,17 @@ QString RaporEkrani::gorunen_metin(const QString& metin) {
     return m;
 }
 
-QString RaporEkrani::koltuk_metni(const QString& kod, const KayitJson& ogr) {
+QString RaporEkrani::koltuk_metni(const QString& kod, const KayitliOgrenci* ogr) {
     const QString ust = QStringLiteral("【 ") + kod + QStringLiteral(" 】");
-    if (!ogr.is_object()) return ust + QStringLiteral("\n\n[ BOŞ ]\n");
-    QString ad = q(ogrenci_adi(ogr));
+    if (!ogr) return ust + QStringLiteral("\n\n[ BOŞ ]\n");
+    QString ad = q(ogr->ad);
     if (ad.size() > 15) ad = ad.left(13) + QStringLiteral("..");
-    return ust + QStringLiteral("\n") + q(alan(ogr, "sinif")) + QStringLiteral(" | ") + q(ogrenci_no(ogr)) +
-           QStringLiteral("\n") + ad + QStringLiteral("\n") + q(alan(ogr, "ders"));
+    return ust + QStringLiteral("\n") + q(ogr->sinif_adi()) + QStringLiteral(" | ") + q(ogr->no) + QStringLiteral("\n") + ad +
+           QStringLiteral("\n") + q(ogr->ders);
 }
 
-int RaporEkrani::oturan_sayisi(const KayitJson& salon) {
-    if (!salon.is_object()) return 0;
-    int n = 0;
-    for (auto it = salon.begin(); it != salon.end(); ++it)
-        if (it.key() != GOZETMEN_ANAHTARI && koltuk_mu(it.value()) && koltuk_dolu_mu(it.value())) ++n;
-    return n;
-}
-
-bool RaporEkrani::salon_gosterilir_mi(const std::string& ad, const KayitJson& salon) {
-    return salon.is_object() && !sablon_salon_mu(ad) && oturan_sayisi(salon) > 0;
-}
-
-QString RaporEkrani::gozetmen_metni(const KayitJson& salon) {
-    auto it = salon.find(GOZETMEN_ANAHTARI);
-    if (it == salon.end()) return GOREVLI_YOK;
-    if (it->is_string()) return q(it->get<std::string>());
-    return q(json_yaz(*it));
+QString RaporEkrani::gozetmen_metni(const KayitliSalon& salon) {
+    return salon.gozetmen ? q(*salon.gozetmen) : GOREVLI_YOK;
 }
 
 QStringList RaporEkrani::yoklama_ozeti(const std::vector<std::pair<std::string, std::string>>& sinif_ders) {
@@ -374,24 +360,6 @@ QStringList RaporEkrani::yoklama_ozeti(const std::vector<std::pair<std::string, 
         satirlar << QStringLiteral("• %1 %2 (%3 adet)").arg(sev, q(anahtar.second)).arg(n);
     }
     return satirlar;
-}
-
-RaporEkrani::KaydirmaKarari RaporEkrani::kaydirma_karari(int ust, int yukseklik, int y) {
-    KaydirmaKarari k;
-    int derinlik = 0;
-    if (y < ust + KAYDIRMA_BANDI) {
-        k.yon = -1;
-        derinlik = ust + KAYDIRMA_BANDI - y;
-    } else if (y > ust + yukseklik - KAYDIRMA_BANDI) {
-        k.yon = 1;
-        derinlik = y - (ust + yukseklik - KAYDIRMA_BANDI);
-    }
-    if (k.yon != 0) {
-        const double r = std::min(1.0, static_cast<double>(derinlik) / KAYDIRMA_BANDI);
-        k.gecikme = static_cast<int>(30 - 25 * r);
-        k.adim = static_cast<int>(3 + 12 * r);
-    }
-    return k;
 }
 
 // ---------------------------------------------------------------- kayıt listesi
@@ -515,30 +483,38 @@ void RaporEkrani::raporlari_goster(long long id, const QString& isim) {
     const int cizim_no = ++_render_id;
     try {
         // Önceki kaydın yarım kalmış sürüklemesi yeni kayda taşınmaz.
-        drag_data.reset();
-        auto_scrolling = false;
-        scroll_dir = 0;
-        if (floating_widget) floating_widget->deleteLater();
+        surukleme.iptal();
 
         secili_dagitim_id = id;
         lbl_baslik->setText(QStringLiteral("Rapor: ") + isim);
         kayit_butonlarini_boya();
         sekmeleri_bosalt();
 
-        const std::optional<std::string> metin = YerlesimKayitlari::dagitim_verisi_getir(id);
-        std::optional<KayitJson> kayit;
-        if (metin && !metin->empty()) kayit = dagitim_kaydini_oku(*metin);
+        std::optional<DagitimKaydi> kayit = YerlesimKayitlari::dagitim_kaydini_getir(id);
         if (!kayit) {
             current_report_data.reset();
             current_report_name.clear();
             return;
         }
-        current_report_data = std::make_shared<KayitJson>(std::move(*kayit));
+        // Aynı kayıt yeniden gösteriliyorsa açık nesne kalır (gözetmen
+        // düzenleyicisi de onu tutar); başka kayıt yeni bir açık nesnedir.
+        if (current_report_data && current_report_data->id() == id) {
+            current_report_data->yenile(std::move(*kayit));
+        } else {
+            current_report_data = std::make_shared<AcikDagitim>(id, isim, std::move(*kayit));
+            QPointer<RaporEkrani> ekran(this);
+            AcikDagitim* acik = current_report_data.get();
+            connect(acik, &AcikDagitim::gozetmenler_kaydedildi, this, [this, acik] {
+                raporlari_goster(acik->id(), acik->ad());
+                goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
+                                              QStringLiteral("Gözetmen atamaları güncellendi ve kaydedildi."), 3000);
+            });
+        }
         current_report_name = isim;
 
         std::vector<std::string> salonlar;
-        for (auto it = current_report_data->begin(); it != current_report_data->end(); ++it)
-            if (salon_gosterilir_mi(it.key(), it.value())) salonlar.push_back(it.key());
+        for (const KayitliSalon& salon : current_report_data->kayit().salonlar())
+            if (salon.gosterilir_mi()) salonlar.push_back(salon.ad);
         std::stable_sort(salonlar.begin(), salonlar.end(), [](const std::string& a, const std::string& b) {
             return sinif_mantikli_sirala(a) < sinif_mantikli_sirala(b);
         });
@@ -556,7 +532,7 @@ void RaporEkrani::plan_dilimi_ciz(int cizim_no, std::vector<std::string> salonla
     if (cizim_no != _render_id || !current_report_data) return;
     try {
         const size_t son = std::min(salonlar.size(), bas + PLAN_DILIMI);
-        for (size_t i = bas; i < son; ++i) salon_karti_ciz(salonlar[i], current_report_data->at(salonlar[i]));
+        for (size_t i = bas; i < son; ++i) salon_karti_ciz(*current_report_data->kayit().salon(salonlar[i]));
         if (son < salonlar.size()) {
             QTimer::singleShot(0, this, [this, cizim_no, s = std::move(salonlar), son]() mutable {
                 plan_dilimi_ciz(cizim_no, std::move(s), son);
@@ -600,8 +576,8 @@ void RaporEkrani::hucre_suruklenebilir(QFrame* hucre, QLabel* etiket, bool evet)
     }
 }
 
-void RaporEkrani::salon_karti_ciz(const std::string& salon_adi, const KayitJson& salon) {
-    const QString ad = q(salon_adi);
+void RaporEkrani::salon_karti_ciz(const KayitliSalon& salon) {
+    const QString ad = q(salon.ad);
     const bool acik = acik_mod();
     auto* kart = new QFrame;
     kart->setObjectName(QStringLiteral("salon_karti"));
@@ -613,7 +589,7 @@ void RaporEkrani::salon_karti_ciz(const std::string& salon_adi, const KayitJson&
     d->setSpacing(6);
 
     auto* baslik = new QLabel(QStringLiteral("SALON: ") + ad + QStringLiteral(" | KAPASİTE: ") +
-                              QString::number(oturan_sayisi(salon)) + QStringLiteral(" | GÖZETMEN: ") + gozetmen_metni(salon));
+                              QString::number(salon.oturan_sayisi()) + QStringLiteral(" | GÖZETMEN: ") + gozetmen_metni(salon));
     baslik->setObjectName(QStringLiteral("salon_basligi"));
     baslik->setFont(kit::yazi_tipi(13, true));
     baslik->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(YESIL_BASLIK));
@@ -652,8 +628,8 @@ void RaporEkrani::salon_karti_ciz(const std::string& salon_adi, const KayitJson&
             kd->setSpacing(0);
             auto* hucre = new QFrame;
             hucre->setFixedSize(HUCRE_G, HUCRE_Y);
-            auto it = salon.find(kod.toStdString());
-            if (it == salon.end()) {
+            const KayitliKoltuk* koltuk = salon.koltuk(kod.toStdString());
+            if (!koltuk) {
                 hucre->setObjectName(QStringLiteral("bos_hucre"));
                 hucre->setStyleSheet(QStringLiteral("QFrame#bos_hucre { background-color: %1; border: none; }")
                                          .arg(renkler::ad(renkler::RENK_KART)));
@@ -664,13 +640,13 @@ void RaporEkrani::salon_karti_ciz(const std::string& salon_adi, const KayitJson&
             hucre->setObjectName(QStringLiteral("hucre"));
             auto* hd = new QVBoxLayout(hucre);
             hd->setContentsMargins(2, 2, 2, 2);
-            const KayitJson ogr = koltuk_dolu_mu(*it) ? it->at("ogr") : KayitJson();
+            const KayitliOgrenci* ogr = koltuk->dolu() ? &*koltuk->ogr : nullptr;
             auto* etiket = new QLabel(gorunen_metin(koltuk_metni(kod, ogr)));
             etiket->setObjectName(QStringLiteral("koltuk_etiketi"));
             etiket->setFont(kit::yazi_tipi(9));
             etiket->setAlignment(Qt::AlignCenter);
             hd->addWidget(etiket);
-            const bool dolu = ogr.is_object();
+            const bool dolu = ogr != nullptr;
             hucre_boya(hucre, etiket, dolu);
             for (QWidget* w : {static_cast<QWidget*>(hucre), static_cast<QWidget*>(etiket)}) {
                 w->setProperty("koltuk_salon", ad);
@@ -703,20 +679,19 @@ void RaporEkrani::_agac_listeleri_sessiz_yenile() {
     // karışmasın: yalnız en son başlatılan liste çizimi sürer.
     const int liste_no = ++_liste_id;
     auto veri = std::make_shared<ListeVerisi>();
-    veri->kayit = current_report_data;
+    veri->kayit = current_report_data->kayit();
     veri->liste_no = liste_no;
     try {
         std::map<std::string, std::vector<ListeVerisi::Satir>> siniflar;
-        for (auto it = current_report_data->begin(); it != current_report_data->end(); ++it) {
-            if (!it.value().is_object()) continue;
-            veri->salonlar.push_back(it.key());
-            if (!salon_gosterilir_mi(it.key(), it.value())) continue;
-            for (auto k = it.value().begin(); k != it.value().end(); ++k) {
-                if (k.key() == GOZETMEN_ANAHTARI || !koltuk_mu(k.value()) || !koltuk_dolu_mu(k.value())) continue;
-                const KayitJson& ogr = k.value().at("ogr");
-                std::string sinif = alan(ogr, "sinif");
+        for (const KayitliSalon& salon : veri->kayit.salonlar()) {
+            if (!salon.harita) continue;
+            veri->salonlar.push_back(salon.ad);
+            if (!salon.gosterilir_mi()) continue;
+            for (const KayitliKoltuk& k : salon.koltuklar) {
+                if (!k.dolu()) continue;
+                std::string sinif = k.ogr->sinif_adi();
                 if (sinif.empty()) sinif = "Diğer";
-                siniflar[sinif].push_back({ogr, it.key(), k.key()});
+                siniflar[sinif].push_back({*k.ogr, salon.ad, k.kod});
             }
         }
         for (auto& [ad, satirlar] : siniflar) veri->siniflar.emplace_back(ad, std::move(satirlar));
@@ -728,6 +703,8 @@ void RaporEkrani::_agac_listeleri_sessiz_yenile() {
         std::stable_sort(veri->salonlar.begin(), veri->salonlar.end(), sira);
     } catch (const std::exception& e) {
         konsola(std::string("Sınıf listesi çizim hatası: ") + e.what());
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Sınıf listesi çizim hatası:\n") + QString::fromUtf8(e.what()), 5000);
         return;
     }
     sinif_dilimi_ciz(cizim_no, veri, 0);
@@ -740,7 +717,7 @@ void RaporEkrani::sinif_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> ve
         for (size_t i = bas; i < son; ++i) {
             auto [sinif, satirlar] = veri->siniflar[i];
             std::stable_sort(satirlar.begin(), satirlar.end(), [](const auto& a, const auto& b) {
-                return no_sayisi(ogrenci_no(a.ogr)) < no_sayisi(ogrenci_no(b.ogr));
+                return no_sayisi(a.ogr.no) < no_sayisi(b.ogr.no);
             });
             auto* baslik = new QLabel(q(sinif) + QStringLiteral(" Sınıfı Sınav Yerleri"));
             baslik->setObjectName(QStringLiteral("sinif_basligi"));
@@ -750,7 +727,7 @@ void RaporEkrani::sinif_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> ve
             std::vector<QStringList> tablo;
             int n = 0;
             for (const auto& s : satirlar)
-                tablo.push_back({QString::number(++n), q(ogrenci_no(s.ogr)), q(ogrenci_adi(s.ogr)), q(alan(s.ogr, "ders")),
+                tablo.push_back({QString::number(++n), q(s.ogr.no), q(s.ogr.ad), q(s.ogr.ders),
                                  q(s.salon), q(s.kod)});
             auto* t = tablo_kur({QStringLiteral("Sıra No"), QStringLiteral("Öğrenci No"), QStringLiteral("Adı Soyadı"),
                                  QStringLiteral("Sınav Dersi"), QStringLiteral("Sınav Salonu"), QStringLiteral("Sıra Kodu")},
@@ -769,6 +746,8 @@ void RaporEkrani::sinif_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> ve
         }
     } catch (const std::exception& e) {
         konsola(std::string("Sınıf listesi çizim hatası: ") + e.what());
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Sınıf listesi çizim hatası:\n") + QString::fromUtf8(e.what()), 5000);
         return;
     }
     QTimer::singleShot(0, this, [this, cizim_no, veri] { yoklama_dilimi_ciz(cizim_no, veri, 0); });
@@ -780,8 +759,8 @@ void RaporEkrani::yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> 
         const size_t son = std::min(veri->salonlar.size(), bas + LISTE_DILIMI);
         for (size_t i = bas; i < son; ++i) {
             const std::string& salon_adi = veri->salonlar[i];
-            const KayitJson& salon = veri->kayit->at(salon_adi);
-            if (!salon_gosterilir_mi(salon_adi, salon)) continue;
+            const KayitliSalon& salon = *veri->kayit.salon(salon_adi);
+            if (!salon.gosterilir_mi()) continue;
             auto* baslik = new QLabel(QStringLiteral("Salon: ") + q(salon_adi) + QStringLiteral(" | Gözetmen: ") +
                                       gozetmen_metni(salon));
             baslik->setObjectName(QStringLiteral("yoklama_basligi"));
@@ -789,19 +768,18 @@ void RaporEkrani::yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> 
             baslik->setStyleSheet(QStringLiteral("color: #1f538d; padding-top: 12px;"));
             ic_yoklama->addWidget(baslik, 0, Qt::AlignLeft);
 
-            std::vector<std::pair<std::string, const KayitJson*>> koltuklar;
-            for (auto k = salon.begin(); k != salon.end(); ++k)
-                if (k.key() != GOZETMEN_ANAHTARI && koltuk_mu(k.value()) && koltuk_dolu_mu(k.value()))
-                    koltuklar.emplace_back(k.key(), &k.value().at("ogr"));
+            std::vector<std::pair<std::string, const KayitliOgrenci*>> koltuklar;
+            for (const KayitliKoltuk& k : salon.koltuklar)
+                if (k.dolu()) koltuklar.emplace_back(k.kod, &*k.ogr);
             std::stable_sort(koltuklar.begin(), koltuklar.end(),
                              [](const auto& a, const auto& b) { return koltuk_sirasi(a.first) < koltuk_sirasi(b.first); });
             std::vector<QStringList> tablo;
             std::vector<std::pair<std::string, std::string>> sinif_ders;
             int n = 0;
             for (const auto& [kod, ogr] : koltuklar) {
-                tablo.push_back({QString::number(++n), q(kod), q(alan(*ogr, "sinif")), q(ogrenci_no(*ogr)),
-                                 q(ogrenci_adi(*ogr)), q(alan(*ogr, "ders")), QString()});
-                sinif_ders.emplace_back(alan(*ogr, "sinif"), alan(*ogr, "ders"));
+                tablo.push_back({QString::number(++n), q(kod), q(ogr->sinif_adi()), q(ogr->no), q(ogr->ad), q(ogr->ders),
+                                 QString()});
+                sinif_ders.emplace_back(ogr->sinif_adi(), ogr->ders);
             }
             auto* t = tablo_kur({QStringLiteral("Sıra No"), QStringLiteral("Sıra Kodu"), QStringLiteral("Sınıfı"),
                                  QStringLiteral("Öğrenci No"), QStringLiteral("Adı Soyadı"), QStringLiteral("Sınav Dersi"),
@@ -830,54 +808,30 @@ void RaporEkrani::yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> 
         ic_yoklama->addWidget(bosluk(30));
     } catch (const std::exception& e) {
         konsola(std::string("Salon yoklama çizim hatası: ") + e.what());
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Salon yoklama çizim hatası:\n") + QString::fromUtf8(e.what()), 5000);
     }
 }
 
 // ---------------------------------------------------------------- takas
 
-void RaporEkrani::kaydi_yaz() {
-    if (!current_report_data || !secili_dagitim_id) throw std::runtime_error("Seçili dağıtım kaydı yok.");
-    YerlesimKayitlari::dagitim_verisini_guncelle(*secili_dagitim_id, json_yaz(*current_report_data));
-}
-
 void RaporEkrani::ogrenci_takas(const QString& k_salon, const QString& k_sira, const QString& h_salon,
                                 const QString& h_sira) {
+    if (!current_report_data) return;
     try {
-        if (!current_report_data) return;
-        KayitJson& kayit = *current_report_data;
-        auto koltuk = [&](const QString& s, const QString& k) -> KayitJson* {
-            auto si = kayit.find(s.toStdString());
-            if (si == kayit.end() || !si->is_object()) return nullptr;
-            auto ki = si->find(k.toStdString());
-            if (ki == si->end() || !ki->is_object()) return nullptr;
-            return &*ki;
-        };
-        KayitJson* kaynak = koltuk(k_salon, k_sira);
-        KayitJson* hedef = koltuk(h_salon, h_sira);
-        if (!kaynak || !hedef || kaynak == hedef) return;
-        auto takas = [&] {
-            KayitJson a = kaynak->contains("ogr") ? (*kaynak)["ogr"] : KayitJson();
-            KayitJson b = hedef->contains("ogr") ? (*hedef)["ogr"] : KayitJson();
-            (*kaynak)["ogr"] = std::move(b);
-            (*hedef)["ogr"] = std::move(a);
-        };
-        takas();
-        try {
-            kaydi_yaz();
-        } catch (const std::exception& e) {
-            // Yazılamayan takas geri alınır: ekran saklanan kaydı göstermeye devam eder.
-            takas();
-            konsola(std::string("DB Güncelleme Hatası: ") + e.what());
-            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Yer değişikliği kaydedilemedi:\n") +
-                                                                      QString::fromUtf8(e.what()));
+        // Yazılamayan takas modelde de olmaz: ekran saklanan kaydı göstermeye devam eder.
+        if (!current_report_data->koltuk_takas(k_salon.toStdString(), k_sira.toStdString(), h_salon.toStdString(),
+                                               h_sira.toStdString()))
             return;
-        }
-        _hucre_gorsel_guncelle(k_salon, k_sira);
-        _hucre_gorsel_guncelle(h_salon, h_sira);
-        _agac_listeleri_sessiz_yenile();
     } catch (const std::exception& e) {
-        konsola(std::string("Yer değişikliği hatası: ") + e.what());
+        konsola(std::string("DB Güncelleme Hatası: ") + e.what());
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Yer değişikliği kaydedilemedi:\n") +
+                                                                  QString::fromUtf8(e.what()));
+        return;
     }
+    _hucre_gorsel_guncelle(k_salon, k_sira);
+    _hucre_gorsel_guncelle(h_salon, h_sira);
+    _agac_listeleri_sessiz_yenile();
 }
 
 void RaporEkrani::_hucre_gorsel_guncelle(const QString& salon, const QString& kod) {
@@ -885,13 +839,9 @@ void RaporEkrani::_hucre_gorsel_guncelle(const QString& salon, const QString& ko
     auto fi = seat_frames.find({salon, kod});
     auto li = seat_labels.find({salon, kod});
     if (fi == seat_frames.end() || li == seat_labels.end() || !fi->second || !li->second) return;
-    KayitJson ogr;
-    auto si = current_report_data->find(salon.toStdString());
-    if (si != current_report_data->end() && si->is_object()) {
-        auto ki = si->find(kod.toStdString());
-        if (ki != si->end() && koltuk_dolu_mu(*ki)) ogr = ki->at("ogr");
-    }
-    const bool dolu = ogr.is_object();
+    const KayitliKoltuk* koltuk = current_report_data->kayit().koltuk(salon.toStdString(), kod.toStdString());
+    const KayitliOgrenci* ogr = koltuk && koltuk->dolu() ? &*koltuk->ogr : nullptr;
+    const bool dolu = ogr != nullptr;
     hucre_boya(fi->second, li->second, dolu);
     hucre_suruklenebilir(fi->second, li->second, false);
     li->second->setText(gorunen_metin(koltuk_metni(kod, ogr)));
@@ -915,149 +865,95 @@ bool RaporEkrani::eventFilter(QObject* nesne, QEvent* olay) {
             return true;
         }
         if (tur == QEvent::MouseMove) {
-            if (!(fare->buttons() & Qt::LeftButton) || !drag_data) return false;
+            if (!(fare->buttons() & Qt::LeftButton) || !surukleme.veri()) return false;
             on_drag_motion(g);
             return true;
         }
-        if (fare->button() != Qt::LeftButton || !drag_data) return false;
+        if (fare->button() != Qt::LeftButton || !surukleme.veri()) return false;
         on_drag_release(g);
         return true;
     } catch (const std::exception& e) {
         konsola(std::string("Sürükleme hatası: ") + e.what());
-        drag_data.reset();
+        surukleme.iptal();
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Sürükleme hatası:\n") + QString::fromUtf8(e.what()),
+                                      5000);
         return true;
     }
 }
 
 void RaporEkrani::on_drag_start(const QString& salon, const QString& sira, QPoint global) {
     if (!current_report_data) return;
-    auto si = current_report_data->find(salon.toStdString());
-    if (si == current_report_data->end() || !si->is_object()) return;
-    auto ki = si->find(sira.toStdString());
-    if (ki == si->end() || !koltuk_dolu_mu(*ki)) return;
-    drag_data = SurukleVerisi{salon, sira, ki->at("ogr")};
-    drag_start_x = global.x();
-    drag_start_y = global.y();
-    auto_scrolling = false;
-    scroll_dir = 0;
+    const KayitliKoltuk* koltuk = current_report_data->kayit().koltuk(salon.toStdString(), sira.toStdString());
+    if (!koltuk || !koltuk->dolu()) return;
+    surukleme.basla(global, SurukleVerisi{salon, sira, *koltuk->ogr});
 }
 
-void RaporEkrani::yuzen_kart_ac(QPoint global) {
-    auto* kart = new QFrame(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    kart->setObjectName(QStringLiteral("yuzen_kart"));
-    kart->setAttribute(Qt::WA_TransparentForMouseEvents);
-    kart->setAttribute(Qt::WA_ShowWithoutActivating);
+QWidget* RaporEkrani::yuzen_kart_kur(const SurukleVerisi& veri) {
+    QFrame* kart = kit::yuzen_pencere(this, QStringLiteral("yuzen_kart"));
     kart->setFixedSize(HUCRE_G, HUCRE_Y);
     const bool acik = acik_mod();
     kart->setStyleSheet(QStringLiteral("QFrame#yuzen_kart { background-color: %1; border: 2px solid #d48c00; }")
                             .arg(acik ? QStringLiteral("#3b82f6") : QStringLiteral("#2d3a4f")));
     auto* d = new QVBoxLayout(kart);
     d->setContentsMargins(2, 2, 2, 2);
-    auto* l = new QLabel(gorunen_metin(koltuk_metni(drag_data->sira, drag_data->ogr)), kart);
+    auto* l = new QLabel(gorunen_metin(koltuk_metni(veri.sira, &veri.ogr)), kart);
     l->setFont(kit::yazi_tipi(9));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
     d->addWidget(l);
-    kart->move(global + QPoint(5, 5));
-    kart->show();
-    floating_widget = kart;
+    return kart;
 }
 
-void RaporEkrani::on_drag_motion(QPoint global) {
-    if (!drag_data) return;
-    if (!floating_widget) {
-        if (std::abs(global.x() - drag_start_x) <= 2 && std::abs(global.y() - drag_start_y) <= 2) return;
-        yuzen_kart_ac(global);
-    }
-    floating_widget->move(global + QPoint(5, 5));
-    try {
-        const int ust = alan_planlar->mapToGlobal(QPoint(0, 0)).y();
-        const auto k = kaydirma_karari(ust, alan_planlar->height(), global.y());
-        scroll_dir = k.yon;
-        if (k.yon != 0) {
-            scroll_speed = k.gecikme;
-            scroll_step = k.adim;
-            if (!auto_scrolling) {
-                auto_scrolling = true;
-                do_auto_scroll();
-            }
-        } else {
-            auto_scrolling = false;
-        }
-    } catch (...) {
-    }
-}
-
-void RaporEkrani::do_auto_scroll() {
-    if (!drag_data || scroll_dir == 0 || !auto_scrolling) {
-        auto_scrolling = false;
-        return;
-    }
-    QScrollBar* sb = alan_planlar->verticalScrollBar();
-    sb->setValue(sb->value() + scroll_dir * scroll_step * KAYDIRMA_BIRIMI_PX);
-    if (auto_scrolling) QTimer::singleShot(scroll_speed, this, [this] { do_auto_scroll(); });
-}
+void RaporEkrani::on_drag_motion(QPoint global) { surukleme.hareket(global); }
 
 std::optional<std::pair<QString, QString>> RaporEkrani::koltuk_bul(QPoint global) const {
-    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
-        if (w->property("koltuk_salon").isValid())
-            return std::make_pair(w->property("koltuk_salon").toString(), w->property("koltuk_kod").toString());
-    }
+    if (const QWidget* w = kit::birakma_hedefi(global, "koltuk_salon"))
+        return std::make_pair(w->property("koltuk_salon").toString(), w->property("koltuk_kod").toString());
     return std::nullopt;
 }
 
 void RaporEkrani::on_drag_release(QPoint global) {
-    auto_scrolling = false;
-    scroll_dir = 0;
-    if (floating_widget) {
-        floating_widget->hide();
-        floating_widget->deleteLater();
-        floating_widget = nullptr;
-    }
-    if (!drag_data) return;
-    const SurukleVerisi kaynak = *drag_data;
-    drag_data.reset();
+    const std::optional<SurukleVerisi> kaynak = surukleme.birak();
+    if (!kaynak) return;
     const auto hedef = koltuk_bul(global);
     if (!hedef) return;
-    if (hedef->first == kaynak.salon && hedef->second == kaynak.sira) return;
-    ogrenci_takas(kaynak.salon, kaynak.sira, hedef->first, hedef->second);
+    if (hedef->first == kaynak->salon && hedef->second == kaynak->sira) return;
+    ogrenci_takas(kaynak->salon, kaynak->sira, hedef->first, hedef->second);
 }
 
 // ---------------------------------------------------------------- PDF ve gözetmen
 
-void RaporEkrani::pdf_plan_liste_hazirla() {
-    try {
-        const KayitJson* kayit = current_report_data ? current_report_data.get() : nullptr;
-        if (auto& u = plan_uretici_ref(); u) {
-            u(kayit, current_report_name.toStdString());
-        } else {
-            ::pdf_plan_liste_hazirla(kayit ? *kayit : KayitJson(), current_report_name.toStdString());
-        }
-    } catch (const std::exception& e) {
-        konsola(std::string("PDF hazırlanamadı: ") + e.what());
-        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
-                                      QStringLiteral("PDF hazırlanamadı:\n") + QString::fromUtf8(e.what()), 5000);
-    }
+void RaporEkrani::belge_uret(kit::CalismaBekcisi& bekci, const BelgeUretici& uretici) {
+    // Belge işçi iş parçacığında, kaydın o anki kopyasıyla üretilir; üretim
+    // sürerken gelen tıklamalar yok sayılır, düğme iş bitince (hatayla da) döner.
+    if (!bekci.basla()) return;
+    DagitimKaydi kayit = current_report_data ? current_report_data->kayit() : DagitimKaydi();
+    const std::string ad = current_report_name.toStdString();
+    kit::CalismaBekcisi* b = &bekci;
+    arka_plan::arka_planda_calistir(
+        [uretici, kayit = std::move(kayit), ad] { return uretici(kayit, ad); }, this,
+        [b](BelgeSonucu sonuc) {
+            b->bitti();
+            belge_sonucunu_goster(sonuc);
+        },
+        [this, b](const std::string& hata) {
+            b->bitti();
+            konsola("PDF hazırlanamadı: " + hata);
+            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("PDF hazırlanamadı:\n") + QString::fromStdString(hata),
+                                          5000);
+        });
 }
 
+void RaporEkrani::pdf_plan_liste_hazirla() { belge_uret(plan_isi_, plan_uretici_ref()); }
+
 void RaporEkrani::pdf_yoklama_hazirla() {
-    try {
-        if (!evet_hayir_sor(QStringLiteral("Bilgi ve Onay"),
-                            QStringLiteral("Kişisel Sınav Kağıdı basımı yapacaksanız, Sınav Salonu Yoklama Çizelgeleri o "
-                                           "işlem sırasında her salonun ilk sayfası olarak hazırlanacaktır.\n\n Yine de "
-                                           "Sınav Salonu Yoklama Çizelgesini bağımsız olarak oluşturmak istiyor musunuz?")))
-            return;
-        const KayitJson* kayit = current_report_data ? current_report_data.get() : nullptr;
-        if (auto& u = yoklama_uretici_ref(); u) {
-            u(kayit, current_report_name.toStdString());
-        } else {
-            ::pdf_yoklama_hazirla(kayit ? *kayit : KayitJson(), current_report_name.toStdString());
-        }
-    } catch (const std::exception& e) {
-        konsola(std::string("PDF hazırlanamadı: ") + e.what());
-        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
-                                      QStringLiteral("PDF hazırlanamadı:\n") + QString::fromUtf8(e.what()), 5000);
-    }
+    if (yoklama_isi_.calisiyor()) return;
+    if (!evet_hayir_sor(QStringLiteral("Bilgi ve Onay"),
+                        QStringLiteral("Kişisel Sınav Kağıdı basımı yapacaksanız, Sınav Salonu Yoklama Çizelgeleri o "
+                                       "işlem sırasında her salonun ilk sayfası olarak hazırlanacaktır.\n\n Yine de "
+                                       "Sınav Salonu Yoklama Çizelgesini bağımsız olarak oluşturmak istiyor musunuz?")))
+        return;
+    belge_uret(yoklama_isi_, yoklama_uretici_ref());
 }
 
 void RaporEkrani::ac_gozetmen_guncelle() {
@@ -1067,11 +963,12 @@ void RaporEkrani::ac_gozetmen_guncelle() {
                                           QStringLiteral("Lütfen önce sol taraftan bir dağıtım raporu seçin."));
             return;
         }
-        auto* p = new GozetmenGuncelleEkrani(master_ ? master_ : window(), this, *secili_dagitim_id, current_report_data,
-                                             current_report_name);
+        auto* p = new GozetmenGuncelleEkrani(master_ ? master_ : window(), current_report_data);
         p->show();
     } catch (const std::exception& e) {
         konsola(std::string("Gözetmen penceresi açılamadı: ") + e.what());
+        goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
+                                      QStringLiteral("Gözetmen penceresi açılamadı:\n") + QString::fromUtf8(e.what()), 5000);
     }
 }
 

@@ -5,16 +5,20 @@
 // kişisel sınav şablonlarıyla birlikte siler, belge PDF'lerini ister ve
 // gözetmen düzenleyicisini açar.
 //
-// Kaydın okunması ve yazılması yalnız kayit_json.h üzerindendir: her yeniden
-// yazış kaydın tamamını aynı metin biçiminde yazar, üye sırası korunur.
-// Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: konsola bir satır yazılır,
-// gerekirse "Hata" bildirimi gösterilir ve ekran çalışmaya devam eder.
+// Ekran açık kaydın (AcikDagitim) bir görünümüdür: kaydı yalnız onun
+// işlemleriyle değiştirir; gözetmen düzenleyicisi aynı nesneyi alır ve
+// kaydettiğinde ekran kaydı yeniden gösterir. Hiçbir hata bir olay
+// işleyicisinden dışarı kaçmaz: kullanıcı nedenini "Hata" bildiriminde görür
+// ve ekran çalışmaya devam eder. PDF düğmeleri belgeyi işçi iş parçacığında
+// üretir; üretim sürerken tıklamaları yok sayarlar.
 #pragma once
 
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
+#include "arayuz/pencere_kiti/calisma_bekcisi.h"
+#include "arayuz/pencere_kiti/surukleme.h"
+#include "servisler/belge_basimevi/belge_basimevi.h"
+#include "ui/raporlar/acik_dagitim.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -42,8 +46,10 @@ public:
     static constexpr int LISTE_DILIMI = 5;    // bir turda çizilen tablo
     static constexpr int HUCRE_G = 145;
     static constexpr int HUCRE_Y = 85;
-    static constexpr int KAYDIRMA_BANDI = 80;
-    static constexpr int KAYDIRMA_BIRIMI_PX = 3;   // bir kaydırma biriminin piksel karşılığı
+    // Planlar sekmesinde sürüklemenin kenar kaydırması: 80 px'lik bantlar,
+    // adım 3..15 birim (başlangıçta 6); bir birim 3 px.
+    static constexpr kit::KenarKaydirmasi KENAR_KAYDIRMASI{80, 6, 3, 12};
+    static constexpr int KAYDIRMA_BIRIMI_PX = 3;
 
     // `master`: ana pencere (gözetmen düzenleyicisinin sahibi).
     explicit RaporEkrani(QWidget* master = nullptr, QWidget* ust = nullptr);
@@ -64,53 +70,46 @@ public:
     void ac_gozetmen_guncelle();
 
     // Sürükle-bırak (işaretçi olayları bunları çağırır; konumlar ekran koordinatı).
+    // Kart 2 px'ten fazla uzaklaşınca açılır, işaretçinin 5 px sağ altında durur.
     void on_drag_start(const QString& salon, const QString& sira, QPoint global);
     void on_drag_motion(QPoint global);
-    void do_auto_scroll();
     void on_drag_release(QPoint global);
 
     // ---- saf kurallar
     // Koltuk kartı metni (dört satır); `ogr` null ise boş koltuk.
-    static QString koltuk_metni(const QString& kod, const KayitJson& ogr);
+    static QString koltuk_metni(const QString& kod, const KayitliOgrenci* ogr);
     // Ekranda gösterilen biçimi: ayraçları çizecek yazı tipi yoksa benzerleri.
     static QString gorunen_metin(const QString& metin);
-    // Salon gösterilir mi: harita, şablon salon değil, en az bir dolu koltuk.
-    static bool salon_gosterilir_mi(const std::string& ad, const KayitJson& salon);
-    static int oturan_sayisi(const KayitJson& salon);
     // `_gozetmen` olduğu gibi; yoksa "BOŞ (Görevli Yok)".
-    static QString gozetmen_metni(const KayitJson& salon);
+    static QString gozetmen_metni(const KayitliSalon& salon);
     // Özet satırları: (seviye, ders) -> sayı, seviye ve ders sırasında.
     static QStringList yoklama_ozeti(const std::vector<std::pair<std::string, std::string>>& sinif_ders);
     // Otomatik kaydırma: (yön, gecikme ms, adım) — işaretçinin alan içindeki y'sine göre.
-    struct KaydirmaKarari {
-        int yon = 0;
-        int gecikme = 50;
-        int adim = 6;
-    };
-    static KaydirmaKarari kaydirma_karari(int ust, int yukseklik, int isaretci_y);
+    using KaydirmaKarari = kit::KaydirmaKarari;
+    static KaydirmaKarari kaydirma_karari(int ust, int yukseklik, int isaretci_y) {
+        return kit::kaydirma_karari(KENAR_KAYDIRMASI, ust, yukseklik, isaretci_y);
+    }
 
-    // ---- alanlar (testler ve gözetmen düzenleyicisi için açık)
+    // ---- alanlar (testler için açık)
     std::optional<long long> secili_dagitim_id;
-    // Gösterilen kaydın haritası; gözetmen düzenleyicisi aynı nesneyi tutar.
-    std::shared_ptr<KayitJson> current_report_data;
+    // Gösterilen kayıt; gözetmen düzenleyicisi aynı nesneyi alır.
+    std::shared_ptr<AcikDagitim> current_report_data;
     QString current_report_name;
+    // Gösterilen kaydın modeli; kayıt yoksa boş.
+    const DagitimKaydi* kayit() const { return current_report_data ? &current_report_data->kayit() : nullptr; }
     std::map<long long, QPushButton*> kayit_butonlar;
     std::map<std::pair<QString, QString>, QFrame*> seat_frames;
     std::map<std::pair<QString, QString>, QLabel*> seat_labels;
 
+    // Sürüklenen koltuk: kaynak salon, koltuk kodu ve öğrencisi.
     struct SurukleVerisi {
         QString salon;
         QString sira;
-        KayitJson ogr;
+        KayitliOgrenci ogr;
     };
-    std::optional<SurukleVerisi> drag_data;
-    QPointer<QWidget> floating_widget;
-    int drag_start_x = 0;
-    int drag_start_y = 0;
-    bool auto_scrolling = false;
-    int scroll_dir = 0;
-    int scroll_speed = 50;
-    int scroll_step = 6;
+    kit::Surukleme<SurukleVerisi> surukleme;
+    const std::optional<SurukleVerisi>& drag_data() const { return surukleme.veri(); }
+    QWidget* floating_widget() const { return surukleme.kart(); }
     int _render_id = 0;
     int _liste_id = 0;   // liste çizimlerinin sayacı
 
@@ -130,8 +129,9 @@ public:
     QVBoxLayout* ic_planlar = nullptr;
     QVBoxLayout* ic_yoklama = nullptr;
 
-    // Belge üreticileri (testler değiştirebilir). Boş kayıt "yok" demektir.
-    using BelgeUretici = std::function<void(const KayitJson* kayit, const std::string& ad)>;
+    // Belge üreticileri (testler değiştirebilir); işçi iş parçacığında
+    // çağrılır. Boş model "seçili kayıt yok" demektir.
+    using BelgeUretici = std::function<BelgeSonucu(const DagitimKaydi& kayit, const std::string& ad)>;
     static BelgeUretici& plan_uretici_ref();
     static BelgeUretici& yoklama_uretici_ref();
 
@@ -144,16 +144,18 @@ private:
     void secimi_unut();
     void kayit_butonlarini_boya();
     void plan_dilimi_ciz(int cizim_no, std::vector<std::string> salonlar, size_t bas);
-    void salon_karti_ciz(const std::string& salon_adi, const KayitJson& salon);
+    void salon_karti_ciz(const KayitliSalon& salon);
     struct ListeVerisi;
     void sinif_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> veri, size_t bas);
     void yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> veri, size_t bas);
     void hucre_boya(QFrame* hucre, QLabel* etiket, bool dolu);
     void hucre_suruklenebilir(QFrame* hucre, QLabel* etiket, bool evet);
-    void kaydi_yaz();   // current_report_data -> dagitim_verisi (fırlatabilir)
+    void belge_uret(kit::CalismaBekcisi& bekci, const BelgeUretici& uretici);
     std::optional<std::pair<QString, QString>> koltuk_bul(QPoint global) const;
-    void yuzen_kart_ac(QPoint global);
+    QWidget* yuzen_kart_kur(const SurukleVerisi& veri);
 
     QWidget* master_ = nullptr;
     QWidget* ic_planlar_w_ = nullptr;
+    kit::CalismaBekcisi plan_isi_;      // PDF üretimi sürerken düğme tıklamaları yok sayılır
+    kit::CalismaBekcisi yoklama_isi_;
 };

@@ -1371,7 +1371,7 @@ void SinavProgramiEkrani::_mouse_scroll(int delta) {
 }
 
 void SinavProgramiEkrani::on_main_canvas_click(const QPoint& yerel, const QPoint& ekran) {
-    surukle_motoru->kalan_etiketi_kaldir(false);
+    surukle_motoru->kalan_etiketi_kaldir();
     if (!_last_dims) return;
     const auto& current_schedule = model_.oturumlar();
     const auto& tum_siniflar = model_.siniflar();
@@ -1394,7 +1394,7 @@ void SinavProgramiEkrani::on_main_canvas_click(const QPoint& yerel, const QPoint
 }
 
 void SinavProgramiEkrani::on_left_canvas_click(const QPoint& yerel, const QPoint& ekran) {
-    surukle_motoru->kalan_etiketi_kaldir(true);
+    surukle_motoru->kalan_etiketi_kaldir();
     if (!_last_dims) return;
     const auto& current_schedule = model_.oturumlar();
     const QPoint p = left_canvas->tuval_noktasi(yerel);
@@ -1410,7 +1410,7 @@ void SinavProgramiEkrani::on_left_canvas_click(const QPoint& yerel, const QPoint
 }
 
 void SinavProgramiEkrani::on_canvas_motion(const QPoint& yerel, const QPoint& ekran) {
-    if (surukle_motoru->drag_data) {
+    if (surukle_motoru->drag_data()) {
         surukle_motoru->on_drag_motion(ekran);
         return;
     }
@@ -1430,7 +1430,7 @@ void SinavProgramiEkrani::on_canvas_motion(const QPoint& yerel, const QPoint& ek
 }
 
 void SinavProgramiEkrani::on_left_canvas_motion(const QPoint& yerel, const QPoint& ekran) {
-    if (surukle_motoru->slot_drag_data) {
+    if (surukle_motoru->slot_drag_data()) {
         surukle_motoru->on_slot_drag_motion(ekran);
         return;
     }

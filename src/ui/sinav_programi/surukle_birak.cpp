@@ -1,6 +1,7 @@
 #include "ui/sinav_programi/surukle_birak.h"
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/surukleme.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/sinav_programi/takvim_modeli.h"
 
@@ -8,9 +9,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -20,12 +18,8 @@ std::string birlestir(const std::vector<std::string>& l) {
     return s;
 }
 
-QWidget* etiket_penceresi(QWidget* ust, const QString& renk, const QString& metin) {
-    auto* w = new QWidget(ust ? ust->window() : nullptr,
-                          Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setObjectName(QStringLiteral("floating_widget"));
+QWidget* etiket_penceresi(QWidget* sahip, const QString& renk, const QString& metin) {
+    QFrame* w = kit::yuzen_pencere(sahip, QStringLiteral("floating_widget"));
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     auto* f = new QFrame(w);
@@ -43,121 +37,62 @@ QWidget* etiket_penceresi(QWidget* ust, const QString& renk, const QString& meti
 
 }  // namespace
 
-SurukleBirakMotoru::~SurukleBirakMotoru() {
-    if (floating_widget) delete floating_widget.data();
+SurukleBirakMotoru::SurukleBirakMotoru(SurukleBirakArayuzu* arayuz)
+    : app(arayuz),
+      grup_({5, {2, 2}, KENAR_KAYDIRMASI}, [this](const GrupSuruklemesi& g) { return grup_etiketi(g); }),
+      oturum_({5, {2, 2}, KENAR_KAYDIRMASI}, [this](int satir) { return oturum_etiketi(satir); }) {
+    // Kenar bandındaki kaydırma hücre alanını ve tarih sütununu birlikte kaydırır.
+    for (kit::SuruklemeCekirdegi* s : {static_cast<kit::SuruklemeCekirdegi*>(&grup_), static_cast<kit::SuruklemeCekirdegi*>(&oturum_)})
+        s->kaydirma_bagla([this] { return app->hucre_alani(); }, [this](int birim) { app->dikey_kaydir(birim); });
 }
 
-void SurukleBirakMotoru::on_slot_drag_start(const QPoint& ekran, int idx) {
-    slot_drag_data = idx;
-    slot_drag_start_x = ekran.x();
-    slot_drag_start_y = ekran.y();
-    floating_widget = nullptr;
+QWidget* SurukleBirakMotoru::grup_etiketi(const GrupSuruklemesi& g) {
+    auto siniflar = g.event.siniflar;
+    takvim::siniflari_sirala(siniflar);
+    return etiket_penceresi(app->etiket_sahibi(), QStringLiteral("#d48c00"),
+                            QString::fromStdString(birlestir(siniflar) + "\n" + g.event.ders.ad));
 }
+
+QWidget* SurukleBirakMotoru::oturum_etiketi(int satir) {
+    const auto& liste = app->takvim().oturumlar();
+    if (satir < 0 || satir >= static_cast<int>(liste.size())) return nullptr;
+    const auto& o = liste[satir];
+    return etiket_penceresi(app->etiket_sahibi(), QStringLiteral("#1f538d"),
+                            QString::fromStdString("Tüm Oturumu Taşı\n" + o.tarih + " - " + o.saat));
+}
+
+void SurukleBirakMotoru::on_slot_drag_start(const QPoint& ekran, int idx) { oturum_.basla(ekran, idx); }
 
 void SurukleBirakMotoru::on_drag_start(const QPoint& ekran, int r_idx, const SinavGrubu& ev_obj) {
-    drag_data = GrupSuruklemesi{r_idx, ev_obj};
-    drag_start_x = ekran.x();
-    drag_start_y = ekran.y();
-    floating_widget = nullptr;
-    auto_scrolling = false;
-    scroll_dir = 0;
+    grup_.basla(ekran, GrupSuruklemesi{r_idx, ev_obj});
 }
 
-void SurukleBirakMotoru::kalan_etiketi_kaldir(bool oturum) {
-    if (!floating_widget) return;
-    floating_widget->deleteLater();
-    floating_widget = nullptr;
-    if (oturum) slot_drag_data.reset();
-    else drag_data.reset();
+void SurukleBirakMotoru::kalan_etiketi_kaldir() {
+    if (grup_.kart()) grup_.iptal();
+    if (oturum_.kart()) oturum_.iptal();
 }
 
-void SurukleBirakMotoru::on_slot_drag_motion(const QPoint& ekran) { hareket(ekran, true); }
-void SurukleBirakMotoru::on_drag_motion(const QPoint& ekran) { hareket(ekran, false); }
-
-void SurukleBirakMotoru::hareket(const QPoint& ekran, bool oturum) {
-    if (oturum ? !slot_drag_data : !drag_data) return;
+// Etiketin kurulması ya da kenar kaydırması başarısız olursa sürükleme etiketsiz sürer.
+void SurukleBirakMotoru::on_slot_drag_motion(const QPoint& ekran) {
     try {
-        if (!floating_widget) {
-            const int sx = oturum ? slot_drag_start_x : drag_start_x;
-            const int sy = oturum ? slot_drag_start_y : drag_start_y;
-            if (std::abs(ekran.x() - sx) <= 5 && std::abs(ekran.y() - sy) <= 5) return;
-            if (oturum) {
-                const auto& liste = app->takvim().oturumlar();
-                const int i = *slot_drag_data;
-                if (i < 0 || i >= static_cast<int>(liste.size())) return;
-                const auto& o = liste[i];
-                floating_widget = etiket_penceresi(
-                    app->etiket_sahibi(), QStringLiteral("#1f538d"),
-                    QString::fromStdString("Tüm Oturumu Taşı\n" + o.tarih + " - " + o.saat));
-            } else {
-                auto siniflar = drag_data->event.siniflar;
-                takvim::siniflari_sirala(siniflar);
-                floating_widget = etiket_penceresi(
-                    app->etiket_sahibi(), QStringLiteral("#d48c00"),
-                    QString::fromStdString(birlestir(siniflar) + "\n" + drag_data->event.ders.ad));
-            }
-            floating_widget->show();
-        }
-        floating_widget->move(ekran + QPoint(2, 2));
-        // Kenar bandında kendiliğinden kaydırma.
-        const QRect alan = app->hucre_alani();
-        const int ust = alan.top();
-        const int yuk = alan.height();
-        int yon = 0;
-        double derinlik = 0;
-        if (ekran.y() < ust + 80) {
-            yon = -1;
-            derinlik = ust + 80 - ekran.y();
-        } else if (ekran.y() > ust + yuk - 80) {
-            yon = 1;
-            derinlik = ekran.y() - (ust + yuk - 80);
-        }
-        scroll_dir = yon;
-        if (yon != 0) {
-            const double oran = std::min(1.0, derinlik / 80.0);
-            scroll_speed = static_cast<int>(30 - 25 * oran);
-            scroll_step = static_cast<int>(1 + 4 * oran);
-            if (!auto_scrolling) {
-                auto_scrolling = true;
-                do_auto_scroll();
-            }
-        } else {
-            auto_scrolling = false;
-        }
+        oturum_.hareket(ekran);
     } catch (...) {
         // Bilerek yok sayılır: kenar kaydırması yalnız görünüşü etkiler, sürükleme sürer.
     }
 }
 
-void SurukleBirakMotoru::do_auto_scroll() {
-    if (!drag_data && !slot_drag_data) {
-        auto_scrolling = false;
-        return;
+void SurukleBirakMotoru::on_drag_motion(const QPoint& ekran) {
+    try {
+        grup_.hareket(ekran);
+    } catch (...) {
     }
-    if (scroll_dir == 0 || !auto_scrolling) {
-        auto_scrolling = false;
-        return;
-    }
-    app->dikey_kaydir(scroll_dir * scroll_step);
-    if (auto_scrolling) {
-        // Zamanlayıcı ekrana bağlıdır: ekran (ve onunla motor) yıkılınca çalışmaz.
-        QTimer::singleShot(scroll_speed, app->etiket_sahibi(), [this] { do_auto_scroll(); });
-    }
-}
-
-void SurukleBirakMotoru::etiketi_kaldir() {
-    auto_scrolling = false;
-    scroll_dir = 0;
-    if (floating_widget) floating_widget->deleteLater();
-    floating_widget = nullptr;
 }
 
 void SurukleBirakMotoru::on_slot_drag_release(const QPoint& ekran) {
-    etiketi_kaldir();
-    const auto veri = slot_drag_data;
-    slot_drag_data.reset();
+    const bool tiklama = oturum_.tiklama_mi(ekran);
+    const auto veri = oturum_.birak();
     if (!veri) return;
-    if (std::abs(ekran.x() - slot_drag_start_x) <= 5 && std::abs(ekran.y() - slot_drag_start_y) <= 5) {
+    if (tiklama) {
         app->satir_duzenle(*veri);
         return;
     }
@@ -178,11 +113,10 @@ void SurukleBirakMotoru::on_slot_drag_release(const QPoint& ekran) {
 }
 
 void SurukleBirakMotoru::on_drag_release(const QPoint& ekran) {
-    etiketi_kaldir();
-    const auto veri = drag_data;
-    drag_data.reset();
+    const bool tiklama = grup_.tiklama_mi(ekran);
+    const auto veri = grup_.birak();
     if (!veri) return;
-    if (std::abs(ekran.x() - drag_start_x) <= 5 && std::abs(ekran.y() - drag_start_y) <= 5) {
+    if (tiklama) {
         app->satir_duzenle(veri->source_row - 1);
         return;
     }

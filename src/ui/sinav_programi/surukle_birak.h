@@ -2,14 +2,17 @@
 // gruplarını takas eder) ve ders grubu sürüklemesi (grubu başka satıra taşır,
 // hedefte aynı sınıfları paylaşan grupları kaynağa geri takas eder; çakışma ve
 // kapasite denetimiyle). Kurallar ve oturum listesi takvim modelindedir
-// (takvim_modeli.h); motor yalnız sürüklemenin kendi durumunu (basış yeri,
-// yüzen etiket, kenar kaydırması) tutar ve ekrana dar bir arayüzden ulaşır.
+// (takvim_modeli.h); motor yalnız iki sürüklemeyi (kit::Surukleme: basış
+// yeri, yüzen etiket, kenar kaydırması) tutar ve ekrana dar bir arayüzden
+// ulaşır. Etiket 5 px'ten fazla uzaklaşınca açılır ve işaretçinin 2 px sağ
+// altında durur; 5 px'lik karede bırakma tıklamadır (satır seçilir). Kenar
+// kaydırması hücre alanının 80 px'lik bantlarında, adım 1..5 birim.
 #pragma once
 
+#include "arayuz/pencere_kiti/surukleme.h"
 #include "modeller/takvim_kayitlari.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -50,8 +53,9 @@ public:
 
 class SurukleBirakMotoru {
 public:
-    explicit SurukleBirakMotoru(SurukleBirakArayuzu* arayuz) : app(arayuz) {}
-    ~SurukleBirakMotoru();
+    static constexpr kit::KenarKaydirmasi KENAR_KAYDIRMASI{80, 2, 1, 4};
+
+    explicit SurukleBirakMotoru(SurukleBirakArayuzu* arayuz);
 
     // `ekran`: işaretçinin ekran konumu.
     void on_slot_drag_start(const QPoint& ekran, int idx);
@@ -60,28 +64,26 @@ public:
     void on_drag_start(const QPoint& ekran, int r_idx, const SinavGrubu& ev_obj);
     void on_drag_motion(const QPoint& ekran);
     void on_drag_release(const QPoint& ekran);
-    void do_auto_scroll();
     // Satır indeksleri 0'dan; değişiklik yapıldıysa true.
     bool islem_tasi_veya_degistir(int source_idx, int target_idx, const SinavGrubu& source_ev);
     void goster_mini_uyari(const QString& baslik, const QString& mesaj, int sure = 1000);
     // Bırakılmamış bir sürüklemeden kalan etiket: bir sonraki basış onu
-    // kaldırır ve o türün sürüklemesini bitirir.
-    void kalan_etiketi_kaldir(bool oturum);
+    // kaldırır ve etiketin sürüklemesini bitirir.
+    void kalan_etiketi_kaldir();
 
     SurukleBirakArayuzu* app;
 
     // ------------------------------------------------------------ sürükleme durumu
-    std::optional<GrupSuruklemesi> drag_data;
-    int drag_start_x = 0, drag_start_y = 0;
-    std::optional<int> slot_drag_data;   // kaynak satır indeksi (0'dan)
-    int slot_drag_start_x = 0, slot_drag_start_y = 0;
-    QPointer<QWidget> floating_widget;
-    bool auto_scrolling = false;
-    int scroll_dir = 0;
-    int scroll_speed = 50;
-    int scroll_step = 2;
+    const std::optional<GrupSuruklemesi>& drag_data() const { return grup_.veri(); }
+    // Oturum sürüklemesinin kaynak satır indeksi (0'dan).
+    const std::optional<int>& slot_drag_data() const { return oturum_.veri(); }
+    // Açık yüzen etiket (hangi sürüklemenin olursa).
+    QWidget* floating_widget() const { return grup_.kart() ? grup_.kart() : oturum_.kart(); }
 
 private:
-    void hareket(const QPoint& ekran, bool oturum);
-    void etiketi_kaldir();
+    QWidget* grup_etiketi(const GrupSuruklemesi& g);
+    QWidget* oturum_etiketi(int satir);
+
+    kit::Surukleme<GrupSuruklemesi> grup_;
+    kit::Surukleme<int> oturum_;
 };

@@ -2,6 +2,7 @@
 
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
+#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
 
 #include <sqlite3.h>
 
@@ -11,8 +12,6 @@
 namespace ogrenci_kayitlari {
 
 namespace {
-
-const char* const KATILMAYACAK = "Katılmayacak";
 
 std::optional<std::string> metin_ya_da_bos(const vt::Deger& d) {
     if (d.bos_mu()) return std::nullopt;
@@ -109,7 +108,7 @@ long long sinif_mevcudu(long long sinif_id) {
 
 long long katilan_mevcut(long long sinif_id) {
     return sayim("SELECT COUNT(*) FROM ogrenciler WHERE sinif_id = ? AND COALESCE(ozel_durum, '') != ?",
-                 {sinif_id, KATILMAYACAK});
+                 {sinif_id, ogrenci_durumu::KATILMAYACAK});
 }
 
 long long ogrenci_sayisi() { return sayim("SELECT COUNT(*) FROM ogrenciler"); }
@@ -146,7 +145,7 @@ std::vector<SinifliOgrenci> sinava_girecek_ogrenciler(vt::Baglanti& db) {
              "SELECT o.id, o.okul_no, o.adi_soyadi, o.cinsiyet, s.sinif_adi, o.ozel_durum, o.sinav_dersi "
              "FROM ogrenciler o JOIN siniflar s ON o.sinif_id = s.id "
              "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum != ? ORDER BY o.id",
-             {KATILMAYACAK}))
+             {ogrenci_durumu::KATILMAYACAK}))
         liste.push_back({s[0].tam(), s[1].metin(), s[2].metin(), metin_ya_da_bos(s[3]), s[4].metin(), s[5].metin(),
                          metin_ya_da_bos(s[6])});
     return liste;
@@ -158,7 +157,7 @@ std::map<std::string, int> sinava_girecek_mevcutlar(vt::Baglanti& db) {
                                     "JOIN siniflar c ON c.id = o.sinif_id "
                                     "WHERE o.ozel_durum IS NOT NULL AND o.ozel_durum <> ? "
                                     "GROUP BY c.id",
-                                    {KATILMAYACAK}))
+                                    {ogrenci_durumu::KATILMAYACAK}))
         mevcutlar[s[0].metin()] = static_cast<int>(s[1].tam());
     return mevcutlar;
 }

@@ -1,5 +1,7 @@
 // Kayıtlı dağıtımın belgeleri: sınıf listeleri + salon planları ve yoklama
 // çizelgeleri. Küçük kayıtlardan PDF üretilir, pdftotext/poppler ile okunur.
+#include "servisler/yerlesim_kayitlari/json_model_kopru.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"

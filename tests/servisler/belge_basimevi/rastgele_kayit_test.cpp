@@ -3,6 +3,7 @@
 // yoklamasında tam bir kez, doğru salon ve sırayla; salon planında doğru
 // hücrede; sayfaların sırası, yönü ve başlıkları; sayfa sonlarında satır
 // kaybı yok; özet sayıları ve toplam.
+#include "servisler/yerlesim_kayitlari/json_model_kopru.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 
 #include "ortak/test_yardimci.h"

@@ -6,6 +6,8 @@
 // karakter (漢, 😀) de başka bir yazı yüzü getirmez.
 // Üretilen dosyaların kopyaları derleme klasörüne (tests/tum_pdfler/) konur:
 // aynı verinin her makinede aynı sayfaları verdiği elle de karşılaştırılabilir.
+#include "servisler/yerlesim_kayitlari/json_model_kopru.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"

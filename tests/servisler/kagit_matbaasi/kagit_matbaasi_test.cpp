@@ -1,9 +1,12 @@
 // Sınav kâğıtları: küçük bir kayıttan ve üretilen soru PDF'lerinden birleşik
 // dosya; sayfa düzeni, kutu metinleri (pdftotext/pdfinfo/poppler), hata yolları
 // ve geri çağrı sırası.
+#include "servisler/yerlesim_kayitlari/json_model_kopru.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include "ortak/test_yardimci.h"
+#include "servisler/kagit_matbaasi/soru_kagidi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -97,17 +100,7 @@ protected:
     void TearDown() override { dosya_yoklayici_kur(nullptr); }
 
     // `sayfa` sayfalık bir soru kâğıdı (A4, her sayfada "SORU n").
-    std::string soru_pdf(const std::string& ad, int sayfa) {
-        const std::string yol = (ev_.yol() / ad).string();
-        pdf::ParagrafStili s;
-        std::vector<pdf::AkisPtr> a;
-        for (int i = 1; i <= sayfa; ++i) {
-            if (i > 1) a.push_back(pdf::sayfa_sonu());
-            a.push_back(pdf::paragraf("SORU " + std::to_string(i), s));
-        }
-        pdf::Belge(yol).olustur(a);
-        return yol;
-    }
+    std::string soru_pdf(const std::string& ad, int sayfa) { return test::soru_kagidi_yaz(ev_.yol(), ad, sayfa); }
     void sablon_ekle(const std::string& kayit, const std::string& ders, const std::string& yol,
                      const std::string& ogr_kutu = R"({"x0": 0.05, "y0": 0.03, "x1": 0.45, "y1": 0.12})",
                      const std::string& sinav_kutu = R"({"x0": 0.55, "y0": 0.03, "x1": 0.95, "y1": 0.12})") {

@@ -3,6 +3,7 @@
 // kâğıtlar, tek sayfalı blokların ardındaki boş sayfalar), her kâğıdın
 // doğru öğrenciye, salona ve koltuğa basılması, yoklamada her öğrencinin tam
 // bir kez bulunması, özet sayıları ve ilerleme bildirimleri.
+#include "servisler/yerlesim_kayitlari/json_model_kopru.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include "ortak/test_yardimci.h"
@@ -136,7 +137,8 @@ TEST_F(RastgeleKagitlar, SayfaDizisiKagitlarVeYoklamalar) {
                 const Sablon& s2 = it->second;
                 std::string ilk = sayfa_imzasi(s2.no, 1);
                 if (s2.ogr_kutusu) {
-                    const std::string ad = o.eski_alanlar ? "" : o.ad, no = o.eski_alanlar ? "" : o.no;
+                    // Eski alan adları (adi_soyadi, okul_no) da okunur: kâğıtta ad ve numara boş kalmaz.
+                    const std::string ad = o.ad, no = o.no;
                     ilk += "|" + birlestir(kelimeler(ad + " Sınıfı: " + o.sinif.value_or("") + " No: " + no));
                 }
                 if (s2.sinav_kutusu) ilk += "|" + s->ad + " _ " + k->kod;
@@ -228,8 +230,8 @@ TEST_F(RastgeleKagitlar, SayfaDizisiKagitlarVeYoklamalar) {
             std::map<std::pair<long long, std::string>, int> sayim;
             for (const Koltuk* k : dolu) {
                 const Ogrenci& o = *k->ogr;
-                b.push_back({std::to_string(b.size() + 1), k->kod, o.sinif.value_or(""), o.eski_alanlar ? "" : o.no,
-                             o.eski_alanlar ? "" : kes(o.ad, 25, 23), kes(o.ders, 33, 30)});
+                b.push_back({std::to_string(b.size() + 1), k->kod, o.sinif.value_or(""), o.no, kes(o.ad, 25, 23),
+                             kes(o.ders, 33, 30)});
                 const std::string sv = seviye_metni(o.sinif.value_or(""));
                 ++sayim[{tamsayi_mi(sv) ? std::stoll(sv) : 999, o.ders}];
             }

@@ -1,3 +1,4 @@
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "yk_test_ortak.h"

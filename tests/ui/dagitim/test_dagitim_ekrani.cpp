@@ -409,26 +409,27 @@ TEST_F(DagitimEkraniTest, KayitliTakvimOturumuSepeteYuklenir) {
     ASSERT_NE(yukle, nullptr);
     yukle->click();
 
-    EXPECT_EQ(uyari.son().baslik, "Başarılı");
-    EXPECT_EQ(uyari.son().mesaj, "Oturumdaki sınavlar sepete yüklendi ve dağıtıma hazırlandı.");
     // Saklandığı gibi (sınıflar kırpılmış, boşlar atılmış, sıraları korunmuş);
-    // dersi artık olmayan kalem {9999, ad, zorluk} taşır.
-    ASSERT_EQ(e.sepet().size(), 2u);
+    // dersi artık olmayan kalem sepete alınmaz ve bildirimde adıyla söylenir.
+    EXPECT_EQ(uyari.son().baslik, "Uyarı");
+    EXPECT_EQ(uyari.son().mesaj, "Oturumdaki sınavlar sepete yüklendi ve dağıtıma hazırlandı.\n\n"
+                                 "Şu sınavlar artık kayıtlı olmayan bir derse ya da sınıfa ait olduğu için sepete "
+                                 "alınmadı:\n\n• 10-A ➜ ESKİ DERS (ders artık kayıtlı değil)");
+    ASSERT_EQ(e.sepet().size(), 1u);
     EXPECT_EQ(e.sepet()[0].siniflar, (std::vector<std::string>{"9-B", "9-A"}));
     EXPECT_EQ(e.sepet()[0].ders.ad, "MATEMATİK");
     EXPECT_NE(e.sepet()[0].ders.id, 9999);
-    EXPECT_EQ(e.sepet()[1].ders, (DersKaydi{9999, "ESKİ DERS", 1, std::nullopt}));
     EXPECT_EQ(e.kayit_adi(), "14.01.2025 - 3. Ders");
-    EXPECT_EQ(kutu_adlari(e.sinif_kutulari(), true), (QStringList{"9-A", "9-B", "10-A"}));
+    EXPECT_EQ(kutu_adlari(e.sinif_kutulari(), true), (QStringList{"9-A", "9-B"}));
     EXPECT_FALSE(e.tum_siniflar_kutusu()->isChecked());
-    EXPECT_EQ(kutu_adlari(e.salon_kutulari(), true), (QStringList{"9-A", "9-B", "10-A"}));
+    EXPECT_EQ(kutu_adlari(e.salon_kutulari(), true), (QStringList{"9-A", "9-B"}));
 
     // Kilitli sepet: sınıflar, ders menüsü ve ekleme kapalı; "Sil" kilidi açmaz.
     ASSERT_FALSE(e.sinif_kutulari().empty());
     for (QWidget* w : std::vector<QWidget*>{e.sinif_kutulari()[0], e.tum_siniflar_kutusu(), e.ders_menusu(),
                                             e.sepete_ekle_butonu()})
         EXPECT_FALSE(w->isEnabled());
-    e.sepetten_sil(1);
+    e.sepetten_sil(0);
     EXPECT_FALSE(e.sepete_ekle_butonu()->isEnabled());
     MesajYakalayici mesaj(true);
     e.sepeti_temizle();
@@ -529,9 +530,11 @@ TEST_F(DagitimEkraniTest, TamDagitimKaydedilirVeGeriOkunur) {
     EXPECT_EQ(p->windowTitle(), "Dağıtım Yapılıyor...");
     EXPECT_EQ(p->size(), QSize(380, 180));
     EXPECT_EQ(p->metin_etiketi()->text(), "Tovalin Algoritması Çalışıyor\nLütfen Bekleyin...");
-    EXPECT_TRUE(e.baslat_butonu()->isEnabled());
+    // Dağıtım sürerken düğme tıklamaları yok sayar; iş bitince geri gelir.
+    EXPECT_FALSE(e.baslat_butonu()->isEnabled());
 
     ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr; }));
+    EXPECT_TRUE(e.baslat_butonu()->isEnabled());
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
     AkilliToplevel* r = e.rapor_penceresi();
     EXPECT_EQ(r->windowTitle(), "Dağıtım Sonuç Raporu");
@@ -639,6 +642,37 @@ TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) 
     EXPECT_TRUE(kayit->contains("9-A"));
 }
 
+// Çift tıklama tek dağıtım başlatır; sepette bu arada silinmiş bir ders ya da
+// sınıf varsa dağıtım başlamaz ve bildirim onları adlarıyla söyler.
+TEST_F(DagitimEkraniTest, CiftTiklamaTekDagitimVeSilinmisDersReddedilir) {
+    UyariYakalayici uyari;
+    kit::test::IlerlemeYakalayici ilerleme;
+    E e;
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    sepete(e, {"9-A", "9-B"}, "MATEMATİK");
+    sepete(e, {"10-A"}, "FİZİK");
+    tarih_sec(e, "14", "01", "2025", "3. Ders");
+    QTest::mouseDClick(e.baslat_butonu(), Qt::LeftButton);
+    QTest::mouseClick(e.baslat_butonu(), Qt::LeftButton);
+    e.dagitimi_baslat();   // koddan gelen ikinci istek de yok sayılır
+    ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr && e.baslat_butonu()->isEnabled(); }));
+    ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
+    EXPECT_EQ(ilerleme.sayi(), 1);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 1);
+
+    calistir("DELETE FROM dersler WHERE ders_adi = 'FİZİK'");
+    MesajYakalayici mesaj(true);
+    e.baslat_butonu()->click();
+    EXPECT_EQ(uyari.son().baslik, "Uyarı");
+    EXPECT_EQ(uyari.son().mesaj, "Sepette artık kayıtlı olmayan bir derse ya da sınıfa ait sınavlar var:\n\n"
+                                 "• 10-A ➜ FİZİK (ders artık kayıtlı değil)\n\nLütfen bunları sepetten silip tekrar deneyin.");
+    EXPECT_EQ(mesaj.sayi(), 0);   // üzerine yazma bile sorulmadı
+    EXPECT_EQ(ilerleme.sayi(), 1);
+    EXPECT_TRUE(e.baslat_butonu()->isEnabled());
+}
+
 TEST_F(DagitimEkraniTest, EkrandanAyrilinincaCalismaYineSaklanir) {
     kit::test::IlerlemeYakalayici ilerleme;
     auto* e = new E;
@@ -680,7 +714,7 @@ TEST(DagitimKurallari, OgrenciKayitlariSepettenKurulur) {
         {3, "9", "C", "Kız", "10-A", "Normal", "KİMYA"},   // sepette olmayan sınıf: atlanır
         {4, "10", "D", "Kız", "9-A", "Normal", "KİMYA"},   // bireysel ders sepette olmasa da geçerli
     };
-    const auto o = E::ogrenci_kayitlari(ham, sepet);
+    const auto o = dagitim_calismasi::ogrenci_kayitlari(ham, sepet);
     ASSERT_EQ(o.size(), 3u);
     EXPECT_EQ(o[0], (SinavOgrencisi{1, "7", "A", "Erkek", "9-A", "Normal", "MATEMATİK"}));   // ilk kalemin dersi
     EXPECT_EQ(o[1], (SinavOgrencisi{2, "8", "B", std::nullopt, "9-B", "En Ön Sıra", "FİZİK"}));

@@ -9,6 +9,7 @@
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "platform/masaustu/masaustu.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
@@ -83,7 +84,7 @@ TEST(KisiselSinavKurallari, DersAnahtarlariVeButonMetni) {
               {"E1", koltuk(4, 1, ogr("9-A", "5", "u", "BİYOLOJİ"))},
               {"F1", koltuk(5, 1, ogr("Hazırlık", "6", "v", "ALMANCA"))}};
     k["_x"] = {{"A1", koltuk(0, 1, ogr("1-A", "1", "gizli", "X"))}};
-    EXPECT_EQ(KisiselSinavEkrani::ders_anahtarlari(k),
+    EXPECT_EQ(KisiselSinavEkrani::ders_anahtarlari(*DagitimKaydi::metinden(json_yaz(k))),
               (std::vector<std::string>{"9 BİYOLOJİ", "9 ÇOĞRAFYA", "11 FİZİK", "12 FİZİK", "Hazırlık ALMANCA"}));
 
     bool kucuk = true;
@@ -294,6 +295,52 @@ TEST_F(KisiselSinavEkraniTest, GoruntuleyiciYoksaOrtakIleti) {
     EXPECT_TRUE(fs::exists(yol));
     ASSERT_GE(mesajlar.sayi(), 2);
     EXPECT_EQ(mesajlar.kayitlar()[mesajlar.sayi() - 2].baslik, QStringLiteral("Başarılı"));
+}
+
+// Çift tıklama tek kâğıt işi başlatır: iş sürerken düğme tıklamaları yok
+// sayar, iş bitince (başarıyla da hatayla da) düğme yeniden kullanılır.
+TEST_F(KisiselSinavEkraniTest, CiftTiklamaTekIsBaslatir) {
+    struct Durum {
+        const char* ad;
+        bool sablon_dosyasi_var;   // yoksa iş "şablon yok" hatasıyla biter
+        QString son_baslik;
+    };
+    const std::vector<Durum> durumlar = {{"başarı", true, QStringLiteral("Başarılı")},
+                                         {"hata", false, QStringLiteral("Hata / Bilgi")}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        {
+            vt::Baglanti b;
+            b.calistir("DELETE FROM kisisel_sinav_sablonlari");
+            b.calistir("INSERT INTO kisisel_sinav_sablonlari (dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu) VALUES (?, ?, ?, ?, ?)",
+                       {KAYIT.toStdString(), "11 MATEMATİK", d.sablon_dosyasi_var ? soru_ : (ev_.yol() / "yok.pdf").string(),
+                        kagit::kutu_yaz({0.1, 0.1, 0.4, 0.2}), kagit::kutu_yaz({0.6, 0.1, 0.9, 0.2})});
+        }
+        fs::remove(fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_14_01_2026_3_Ders.pdf");
+        kit::test::MesajYakalayici mesajlar(true);
+        kit::test::IlerlemeYakalayici ilerlemeler;
+        KisiselSinavEkrani ekran;
+        ekran.resize(1280, 800);
+        ekran.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ekran));
+        ekran.dagitim_sec(KAYIT);
+        QPushButton* dugme = ekran.calistir_butonu();
+        QTest::mouseDClick(dugme, Qt::LeftButton);
+        QTest::mouseClick(dugme, Qt::LeftButton);
+        ekran.pdf_birlestir_baslat_ui();   // koddan gelen ikinci istek de yok sayılır
+        ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == d.son_baslik; }));
+        EXPECT_EQ(ilerlemeler.sayi(), 1);
+        int eksik_sorusu = 0;
+        for (const auto& m : mesajlar.kayitlar()) eksik_sorusu += m.baslik == QStringLiteral("Eksik Şablon Uyarısı");
+        EXPECT_EQ(eksik_sorusu, 1);
+        ASSERT_TRUE(test::bekle_ki([&] { return dugme->isEnabled(); }));
+        // İş bitti: yeni tıklama yeni bir iş başlatır.
+        mesajlar.temizle();
+        QTest::mouseClick(dugme, Qt::LeftButton);
+        ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == d.son_baslik; }));
+        EXPECT_EQ(ilerlemeler.sayi(), 2);
+        ASSERT_TRUE(test::bekle_ki([&] { return dugme->isEnabled(); }));
+    }
 }
 
 // Okunamayan dağıtım ya da şablon tablosu boş liste gibi görünmez: "Hata" kutusu gerekçesiyle çıkar.

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
@@ -64,6 +66,16 @@ KayitJson koltuk(int x, int y, KayitJson o = KayitJson()) {
 
 // Eski kayıt: dört salon. 9-A'da gözetmen var; Salon-10'da `_gozetmen`
 // anahtarı yok; şablon salon ve öğrencisiz 10-B gösterilmez.
+// Ekranın gösterdiği kaydın JSON hali (modelin saklanan metninden).
+KayitJson json_hali(const RaporEkrani& e) { return e.kayit() ? json_oku(e.kayit()->metin()) : KayitJson(); }
+
+// Tek bir öğrenci değerinin modeldeki okunuşu.
+KayitliOgrenci ogr_modeli(const KayitJson& o) {
+    KayitJson k = KayitJson::object();
+    k["S"]["A1"] = KayitJson{{"x", 0}, {"y", 1}, {"ogr", o}};
+    return *DagitimKaydi::metinden(json_yaz(k))->salon("S")->koltuklar.front().ogr;
+}
+
 KayitJson kayit1() {
     KayitJson k;
     KayitJson s10;
@@ -237,12 +249,14 @@ void kayit_goster(RaporEkrani& e, long long id, const char* ad) {
 // ---------------------------------------------------------------------------
 
 TEST(RaporEkrani, SaflarKoltukMetniOzetVeKaydirma) {
-    EXPECT_EQ(RaporEkrani::koltuk_metni("B1", ogr(2, "3", "AYŞEGÜL KARADENİZLİOĞLU", "9-B", "MATEMATİK")),
+    const KayitliOgrenci uzun = ogr_modeli(ogr(2, "3", "AYŞEGÜL KARADENİZLİOĞLU", "9-B", "MATEMATİK"));
+    EXPECT_EQ(RaporEkrani::koltuk_metni("B1", &uzun),
               QStringLiteral("【 B1 】\n9-B | 3\nAYŞEGÜL KARAD..\nMATEMATİK"));
     EXPECT_EQ(RaporEkrani::koltuk_metni("A2", nullptr), QStringLiteral("【 A2 】\n\n[ BOŞ ]\n"));
     // 15 karakter kesilmez; `ad` yoksa adi_soyadi, `no` yoksa okul_no.
     KayitJson eski{{"adi_soyadi", "ABCDEFGHIJKLMNO"}, {"okul_no", "44"}, {"sinif", "9-A"}, {"ders", "D"}};
-    EXPECT_EQ(RaporEkrani::koltuk_metni("C3", eski), QStringLiteral("【 C3 】\n9-A | 44\nABCDEFGHIJKLMNO\nD"));
+    const KayitliOgrenci eski_m = ogr_modeli(eski);
+    EXPECT_EQ(RaporEkrani::koltuk_metni("C3", &eski_m), QStringLiteral("【 C3 】\n9-A | 44\nABCDEFGHIJKLMNO\nD"));
 
     EXPECT_EQ(RaporEkrani::yoklama_ozeti({{"10-A", "FİZİK"}, {"9-A", "MAT"}, {"HZ-A", "İNG"}, {"9-B", "MAT"}, {" 9 -C", "BİY"}}),
               (QStringList{"• 9 BİY (1 adet)", "• 9 MAT (2 adet)", "• 10 FİZİK (1 adet)", "• Diğer İNG (1 adet)"}));
@@ -352,9 +366,14 @@ TEST(RaporEkrani, IkiKezKodlanmisVeBozukKayit) {
 TEST(RaporEkrani, BosVeritabaniVePdfButonlari) {
     Ortam o(false);
     std::vector<std::pair<bool, std::string>> plan, yoklama;
-    RaporEkrani::plan_uretici_ref() = [&](const KayitJson* k, const std::string& ad) { plan.emplace_back(k != nullptr, ad); };
-    RaporEkrani::yoklama_uretici_ref() = [&](const KayitJson* k, const std::string& ad) {
-        yoklama.emplace_back(k != nullptr, ad);
+    const auto eski_plan = RaporEkrani::plan_uretici_ref(), eski_yoklama = RaporEkrani::yoklama_uretici_ref();
+    RaporEkrani::plan_uretici_ref() = [&](const DagitimKaydi& k, const std::string& ad) {
+        plan.emplace_back(!k.bos_mu(), ad);
+        return BelgeSonucu{};
+    };
+    RaporEkrani::yoklama_uretici_ref() = [&](const DagitimKaydi& k, const std::string& ad) {
+        yoklama.emplace_back(!k.bos_mu(), ad);
+        return BelgeSonucu{};
     };
     {
         auto e = ekran_kur();
@@ -366,6 +385,8 @@ TEST(RaporEkrani, BosVeritabaniVePdfButonlari) {
         e->btn_pdf_yoklama->click();   // Hayır: üretici çağrılmaz
         m.yanitla({true});
         e->btn_pdf_yoklama->click();
+        // Üretim işçi iş parçacığındadır: düğmeler iş bitince geri gelir.
+        ASSERT_TRUE(test::bekle_ki([&] { return e->btn_pdf_plan->isEnabled() && e->btn_pdf_yoklama->isEnabled(); }));
         ASSERT_EQ(m.sayi(), 2);
         EXPECT_EQ(m.son().baslik, "Bilgi ve Onay");
         EXPECT_EQ(m.son().mesaj,
@@ -376,15 +397,19 @@ TEST(RaporEkrani, BosVeritabaniVePdfButonlari) {
         EXPECT_EQ(yoklama, (std::vector<std::pair<bool, std::string>>{{false, ""}}));
 
         // Üreticiden kaçan hata ekranı düşürmez.
-        RaporEkrani::plan_uretici_ref() = [](const KayitJson*, const std::string&) { throw std::runtime_error("disk dolu"); };
+        RaporEkrani::plan_uretici_ref() = [](const DagitimKaydi&, const std::string&) -> BelgeSonucu {
+            throw std::runtime_error("disk dolu");
+        };
         UyariYakalayici u;
         e->btn_pdf_plan->click();
+        ASSERT_TRUE(test::bekle_ki([&] { return u.sayi() > 0; }));
         ASSERT_EQ(u.sayi(), 1);
+        EXPECT_TRUE(e->btn_pdf_plan->isEnabled());   // hatadan sonra da düğme geri gelir
         EXPECT_EQ(u.son().baslik, "Hata");
         EXPECT_TRUE(u.son().mesaj.contains("disk dolu"));
     }
-    RaporEkrani::plan_uretici_ref() = nullptr;
-    RaporEkrani::yoklama_uretici_ref() = nullptr;
+    RaporEkrani::plan_uretici_ref() = eski_plan;
+    RaporEkrani::yoklama_uretici_ref() = eski_yoklama;
 }
 
 TEST(RaporEkrani, GercekUreticiArsiveYazar) {
@@ -395,6 +420,8 @@ TEST(RaporEkrani, GercekUreticiArsiveYazar) {
     kayit_goster(*e, o.id1, AD1);
     e->btn_pdf_plan->click();
     const fs::path pdf = fs::path(ARSIV_GENEL()) / "14.01.2025_-_3._Ders_Sinav_Yeri_ve_Oturma_Plani.pdf";
+    // Belge işçi iş parçacığında üretilir; bitince açılır ve düğme geri gelir.
+    ASSERT_TRUE(test::bekle_ki([&] { return !acilan.empty() && e->btn_pdf_plan->isEnabled(); }));
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_EQ(acilan, std::vector<std::string>{pdf.string()});
     pdf_acici_kur(eski);
@@ -416,7 +443,7 @@ TEST(RaporEkrani, KoltukTakasiKaydiBaytiBaytinaYazar) {
 
     const std::string metin = db_metni(o.id1);
     EXPECT_EQ(metin, json_yaz(beklenen));
-    EXPECT_EQ(*e->current_report_data, beklenen);
+    EXPECT_EQ(json_hali(*e), beklenen);
     EXPECT_EQ(json_oku(metin), beklenen);
     EXPECT_NE(metin.find("\"ad\": \"ŞEYMA ÇELİK\""), std::string::npos);
     EXPECT_EQ(python_yeniden_yaz(metin, o.ev.yol()), metin);
@@ -457,18 +484,18 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     // Bas-bırak (2 px'ten az): değişiklik yok, kart açılmaz.
     e->on_drag_start("9-A", "B1", k);
     e->on_drag_motion(k + QPoint(2, 1));
-    EXPECT_FALSE(e->floating_widget);
+    EXPECT_FALSE(e->floating_widget());
     e->on_drag_release(k + QPoint(2, 1));
     EXPECT_EQ(db_metni(o.id1), once);
 
     // Boş hücreye (koltuk yok) bırakma: değişiklik yok.
     e->on_drag_start("9-A", "B1", k);
     e->on_drag_motion(k + QPoint(30, 0));
-    ASSERT_TRUE(e->floating_widget);
-    EXPECT_EQ(e->floating_widget->size(), QSize(145, 85));
-    EXPECT_EQ(e->floating_widget->pos(), k + QPoint(35, 5));
+    ASSERT_TRUE(e->floating_widget());
+    EXPECT_EQ(e->floating_widget()->size(), QSize(145, 85));
+    EXPECT_EQ(e->floating_widget()->pos(), k + QPoint(35, 5));
     e->on_drag_release(bos->mapToGlobal(bos->rect().center()));
-    EXPECT_FALSE(e->floating_widget);
+    EXPECT_FALSE(e->floating_widget());
     EXPECT_EQ(db_metni(o.id1), once);
 
     // Boş koltuğa bırakma: taşınır.
@@ -479,7 +506,40 @@ TEST(RaporEkrani, SuruklemeBirakmaIsaretciyle) {
     const KayitJson sonra = json_oku(db_metni(o.id1));
     EXPECT_TRUE(sonra["9-A"]["B1"]["ogr"].is_null());
     EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "3");
-    EXPECT_FALSE(e->drag_data);
+    EXPECT_FALSE(e->drag_data());
+}
+
+// Kart varken işaretçi planlar alanının alt bandında durdukça alan aşağı kayar
+// (kenarda 15 birim x 3 px); bırakınca durur.
+TEST(RaporEkrani, SuruklerkenPlanlarKenardaKayar) {
+    Ortam o;
+    auto e = ekran_kur();
+    kayit_goster(*e, o.id1, AD1);
+    const std::string once = db_metni(o.id1);
+    QScrollBar* sb = e->alan_planlar->verticalScrollBar();
+    ASSERT_TRUE(test::bekle_ki([&] { return sb->maximum() >= 200; }));
+    sb->setValue(0);
+    QLabel* kaynak = e->seat_labels[K("9-A", "B1")];
+    const QPoint k = kaynak->mapToGlobal(kaynak->rect().center());
+    const QRect alan(e->alan_planlar->mapToGlobal(QPoint(0, 0)), e->alan_planlar->size());
+
+    e->on_drag_start("9-A", "B1", k);
+    e->on_drag_motion(k + QPoint(30, 0));
+    ASSERT_TRUE(e->floating_widget());
+    EXPECT_FALSE(e->surukleme.auto_scrolling());
+    e->on_drag_motion(QPoint(alan.center().x(), alan.bottom() + 1));
+    EXPECT_TRUE(e->surukleme.auto_scrolling());
+    EXPECT_EQ(sb->value(), 45);
+    EXPECT_TRUE(test::bekle_ki([&] { return sb->value() >= 4 * 45 || sb->value() == sb->maximum(); }));
+
+    // Koltuk olmayan yere bırakma: kaydırma durur, kayıt değişmez.
+    e->on_drag_release(e->mapToGlobal(QPoint(-50, -50)));
+    EXPECT_FALSE(e->surukleme.auto_scrolling());
+    EXPECT_FALSE(e->floating_widget());
+    const int son = sb->value();
+    ASSERT_TRUE(test::zamanlayicilar_calissin(100));
+    EXPECT_EQ(sb->value(), son);
+    EXPECT_EQ(db_metni(o.id1), once);
 }
 
 // Fare olayları hücre etiketinin süzgecinden geçer (basılan widget olayları alır).
@@ -493,11 +553,11 @@ TEST(RaporEkrani, FareOlaylariylaTakas) {
     const QPoint bas = kaynak->rect().center();
     const QPoint son = kaynak->mapFromGlobal(hedef->mapToGlobal(hedef->rect().center()));
     QTest::mousePress(kaynak, Qt::LeftButton, {}, bas);
-    ASSERT_TRUE(e->drag_data);
+    ASSERT_TRUE(e->drag_data());
     QMouseEvent hareket(QEvent::MouseMove, QPointF(son), QPointF(kaynak->mapToGlobal(son)), Qt::NoButton, Qt::LeftButton,
                         Qt::NoModifier);
     QApplication::sendEvent(kaynak, &hareket);
-    EXPECT_TRUE(e->floating_widget);
+    EXPECT_TRUE(e->floating_widget());
     QTest::mouseRelease(kaynak, Qt::LeftButton, {}, son);
     cizimi_bekle(*e);
     const KayitJson sonra = json_oku(db_metni(o.id1));
@@ -505,14 +565,14 @@ TEST(RaporEkrani, FareOlaylariylaTakas) {
     EXPECT_EQ(sonra["9-A"]["C1"]["ogr"]["no"], "x1");
     // Boş koltuk sürüklenmez.
     QTest::mousePress(e->seat_labels[K("9-A", "A2")], Qt::LeftButton);
-    EXPECT_FALSE(e->drag_data);
+    EXPECT_FALSE(e->drag_data());
 }
 
 TEST(RaporEkrani, YazilamayanTakasGeriAlinir) {
     Ortam o;
     auto e = ekran_kur();
     kayit_goster(*e, o.id1, AD1);
-    const KayitJson once = *e->current_report_data;
+    const KayitJson once = json_hali(*e);
     {
         vt::Baglanti db;
         db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {o.id1});
@@ -521,7 +581,7 @@ TEST(RaporEkrani, YazilamayanTakasGeriAlinir) {
     e->ogrenci_takas("9-A", "A1", "9-A", "A2");
     ASSERT_EQ(u.sayi(), 1);
     EXPECT_EQ(u.son().baslik, "Hata");
-    EXPECT_EQ(*e->current_report_data, once);
+    EXPECT_EQ(json_hali(*e), once);
     EXPECT_TRUE(e->seat_labels[K("9-A", "A1")]->text().contains("ALİ YILMAZ"));
 }
 
@@ -576,7 +636,9 @@ GozetmenGuncelleEkrani* duzenleyici_ac(RaporEkrani& e) {
     GozetmenGuncelleEkrani* p = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* g = qobject_cast<GozetmenGuncelleEkrani*>(w); g && g->isVisible()) p = g;
-    if (p) EXPECT_TRUE(test::bekle_ki([&] { return p->windowHandle() && p->windowHandle()->isExposed(); }));
+    if (p) {
+        EXPECT_TRUE(test::bekle_ki([&] { return p->windowHandle() && p->windowHandle()->isExposed(); }));
+    }
     return p;
 }
 
@@ -632,7 +694,7 @@ TEST(GozetmenGuncelle, YuklemeTasimaVeKaydetme) {
     const std::string once = db_metni(o.id1);
     EXPECT_EQ(once, json_yaz(kayit1()));
 
-    std::shared_ptr<KayitJson> ortak = e->current_report_data;
+    std::shared_ptr<AcikDagitim> ortak = e->current_report_data;
     UyariYakalayici u;
     QPointer<GozetmenGuncelleEkrani> pk(p);
     p->btn_kaydet->click();
@@ -645,9 +707,11 @@ TEST(GozetmenGuncelle, YuklemeTasimaVeKaydetme) {
     EXPECT_EQ(metin, json_yaz(beklenen));
     EXPECT_EQ(python_yeniden_yaz(metin, o.ev.yol()), metin);
     EXPECT_EQ(std::string(GOZETMEN_YER_TUTUCU).size(), 51u);
-    // Ortak harita yerinde değişti; şablon salon ve 10-B'ye dokunulmadı.
-    EXPECT_EQ((*ortak)["Salon-10"]["_gozetmen"], GOZETMEN_YER_TUTUCU);
-    EXPECT_FALSE((*ortak)["Salon-1"].contains("_gozetmen"));
+    // Açık kayıt (ekranla düzenleyicinin ortak nesnesi) yeni gözetmenleri
+    // taşıyor; şablon salon ve 10-B'ye dokunulmadı.
+    EXPECT_EQ(ortak, e->current_report_data);
+    EXPECT_EQ(json_oku(ortak->kayit().metin())["Salon-10"]["_gozetmen"], GOZETMEN_YER_TUTUCU);
+    EXPECT_FALSE(json_oku(ortak->kayit().metin())["Salon-1"].contains("_gozetmen"));
     ASSERT_GE(u.sayi(), 1);
     EXPECT_EQ(u.son().baslik, "Başarılı");
     EXPECT_EQ(u.son().mesaj, "Gözetmen atamaları güncellendi ve kaydedildi.");
@@ -694,7 +758,7 @@ TEST(GozetmenGuncelle, NoktaliBosVeTablodaOlmayanGozetmen) {
     EXPECT_TRUE(kapanmasini_bekle(pk));
     // Kaydetmeden kapatma: hiçbir şey yazılmaz.
     EXPECT_EQ(db_metni(o.id1), json_yaz(k));
-    EXPECT_EQ((*e->current_report_data)["9-A"]["_gozetmen"], "ESKİ ÖĞRETMEN");
+    EXPECT_EQ(json_hali(*e)["9-A"]["_gozetmen"], "ESKİ ÖĞRETMEN");
 }
 
 TEST(GozetmenGuncelle, IsaretciyleSurukleme) {
@@ -716,8 +780,8 @@ TEST(GozetmenGuncelle, IsaretciyleSurukleme) {
     const QPoint h = hedef->mapToGlobal(hedef->rect().center());
     p->on_drag_start(k, "UNASSIGNED", "BURAK ŞEN", "");
     p->on_drag_motion(h);
-    ASSERT_TRUE(p->floating_widget);
-    EXPECT_EQ(p->floating_widget->pos(), h + QPoint(10, 10));
+    ASSERT_TRUE(p->floating_widget());
+    EXPECT_EQ(p->floating_widget()->pos(), h + QPoint(10, 10));
     p->on_drag_release(h);
     EXPECT_EQ(p->room_assignments["Salon-10"], "BURAK ŞEN");
     EXPECT_FALSE(p->unassigned_teachers.contains("BURAK ŞEN"));
@@ -730,7 +794,7 @@ TEST(GozetmenGuncelle, KaydedilemezsePencereAcikKalirHaritaGeriDoner) {
     kayit_goster(*e, o.id1, AD1);
     auto* p = duzenleyici_ac(*e);
     ASSERT_TRUE(p);
-    const KayitJson once = *e->current_report_data;
+    const KayitJson once = json_hali(*e);
     p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
     p->birak("ROOM", "Salon-10");
     {
@@ -748,7 +812,7 @@ TEST(GozetmenGuncelle, KaydedilemezsePencereAcikKalirHaritaGeriDoner) {
     EXPECT_EQ(u.son().baslik, "Hata");
     EXPECT_TRUE(u.son().mesaj.startsWith("Veriler güncellenirken hata oluştu:\n"));
     EXPECT_EQ(u.son().sure, 5000);
-    EXPECT_EQ(*e->current_report_data, once);
+    EXPECT_EQ(json_hali(*e), once);
     pk->close();
 }
 

@@ -622,9 +622,9 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     e.gecmisi_kaydet();
     m.on_slot_drag_start(bas, 0);
     m.on_slot_drag_motion(bit);
-    EXPECT_TRUE(e.surukle_motoru->floating_widget);
+    EXPECT_TRUE(e.surukle_motoru->floating_widget());
     m.on_slot_drag_release(bit);
-    EXPECT_FALSE(e.surukle_motoru->slot_drag_data);
+    EXPECT_FALSE(e.surukle_motoru->slot_drag_data());
     ASSERT_EQ(e.takvim().oturumlar().size(), 3u);
     ASSERT_EQ(once.size(), 3u);
     ASSERT_FALSE(once[0].events.empty());
@@ -636,7 +636,7 @@ TEST(SinavProgramiEkrani, SurukleBirakVeriDuzeyinde) {
     m.on_drag_start(bit, 3, once[0].events[0]);
     m.on_drag_release(bit + QPoint(3, 3));
     EXPECT_EQ(e.takvim().secili_satir(), 2);
-    EXPECT_FALSE(e.surukle_motoru->floating_widget);
+    EXPECT_FALSE(e.surukle_motoru->floating_widget());
 
     // Birleşen "Yeni Saat" satırında 9-A iki kez: grupları saatli satıra takaslanamaz.
     auto cift = once;
@@ -787,14 +787,14 @@ TEST(SinavProgramiEkrani, TuvalOlaylariylaSurukleBirak) {
     // 10-A sütunu (tum_siniflar'da 3. sıra) ilk satırda FİZİK taşır; boş "Yeni Saat" satırına sürüklenir.
     const QPoint bas(3 * c + c / 2, r / 2), bit(3 * c + c / 2, 2 * r + r / 2);
     fare(e.main_canvas, QEvent::MouseButtonPress, bas, Qt::LeftButton);
-    ASSERT_TRUE(e.surukle_motoru->drag_data);
-    EXPECT_EQ(e.surukle_motoru->drag_data->event.ders.ad, "FİZİK");
+    ASSERT_TRUE(e.surukle_motoru->drag_data());
+    EXPECT_EQ(e.surukle_motoru->drag_data()->event.ders.ad, "FİZİK");
     EXPECT_EQ(e.takvim().gecmis().size(), 1u);
     fare(e.main_canvas, QEvent::MouseMove, bit, Qt::LeftButton);
-    EXPECT_TRUE(e.surukle_motoru->floating_widget);
+    EXPECT_TRUE(e.surukle_motoru->floating_widget());
     fare(e.main_canvas, QEvent::MouseButtonRelease, bit, Qt::NoButton);
-    EXPECT_FALSE(e.surukle_motoru->drag_data);
-    EXPECT_FALSE(e.surukle_motoru->floating_widget);
+    EXPECT_FALSE(e.surukle_motoru->drag_data());
+    EXPECT_FALSE(e.surukle_motoru->floating_widget());
     ASSERT_EQ(e.takvim().oturumlar()[2].events.size(), 1u);
     EXPECT_EQ(e.takvim().oturumlar()[2].events[0].ders.ad, "FİZİK");
     EXPECT_EQ(e.takvim().oturumlar()[0].events.size(), 1u);

@@ -1,0 +1,7 @@
+#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
+
+namespace ogrenci_durumu {
+
+bool sinava_girer(std::string_view durum) { return durum != KATILMAYACAK; }
+
+}  // namespace ogrenci_durumu
