@@ -10,7 +10,7 @@
 // dayanır ve tümüyle satır içidir.
 #pragma once
 
-#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
+#include "modeller/ogrenci_durumu.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
+#include "modeller/ogrenci_durumu.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/ders_kayitlari/ders_kayitlari.h"

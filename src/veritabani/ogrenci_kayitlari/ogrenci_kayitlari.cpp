@@ -2,7 +2,7 @@
 
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
-#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
+#include "modeller/ogrenci_durumu.h"
 
 #include <sqlite3.h>
 

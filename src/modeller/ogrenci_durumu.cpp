@@ -1,4 +1,4 @@
-#include "servisler/ogrenci_durumu/ogrenci_durumu.h"
+#include "modeller/ogrenci_durumu.h"
 
 namespace ogrenci_durumu {
 
