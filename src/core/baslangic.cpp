@@ -16,13 +16,17 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QEvent>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +35,7 @@
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -74,10 +79,96 @@ void guven_dosyasi_cikista_silinsin() {
 
 void cikista_kapanis() { guvenli_kapanis(); }
 
+// ---- Kapanış sinyalleri
+//
+// SIGTERM (oturumun kapanması, sistemin kapanması), SIGHUP ve SIGINT süreci
+// hemen bitirmez: işleyici yalnız bir bayrak kurar ve bir boruya bir bayt
+// yazar (ikisi de sinyal işleyicisinde güvenlidir); olay döngüsü baytı
+// okuyunca "Programı Kapat" ile aynı yol izlenir: olay döngüsü biter,
+// kapanış adımları (yedek, şifreleme, kilidin bırakılması) bir kez çalışır,
+// süreç 0 ile biter. Kapanış adımları sürerken gelen sinyal onları kesmez.
+int sinyal_borusu[2] = {-1, -1};
+volatile std::sig_atomic_t sinyal_geldi = 0;
+
+extern "C" void kapanis_sinyali(int) {
+    const int eski_errno = errno;
+    sinyal_geldi = 1;
+    if (sinyal_borusu[1] >= 0) {
+        const char bayt = 1;
+        [[maybe_unused]] const ssize_t n = ::write(sinyal_borusu[1], &bayt, 1);
+    }
+    errno = eski_errno;
+}
+
+void kapanis_sinyallerini_kur() {
+    if (sinyal_borusu[0] >= 0) return;
+    if (::pipe2(sinyal_borusu, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::cout << "Kapanış sinyalleri için boru kurulamadı: " << ariza::errno_metni(errno) << std::endl;
+        return;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = kapanis_sinyali;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(s, &sa, nullptr);
+}
+
+// Kapanış istendi (ana pencere kapandı ya da sinyal geldi): açık kalan
+// bütün pencereler (bildirimler, açılır pencereler, kutular, ilerleme
+// pencereleri) gizlenir, olay döngüsü (iç içe döngüleriyle) biter. Olay
+// döngüsü henüz çalışmıyorsa açılış onu hiç başlatmaz.
+bool kapanis_istendi = false;
+
+void kapanisi_baslat() {
+    if (kapanis_istendi) return;
+    kapanis_istendi = true;
+    // Bu sırada açılan yeni kopya reddedilmez, kapanışın bitmesini bekler.
+    if (program_kilidi) program_kilidi->kapaniyor();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
+    QCoreApplication::exit(0);
+}
+
+// Olay döngüsünde sinyal borusunu okur.
+class SinyalDinleyici {
+public:
+    SinyalDinleyici() {
+        if (sinyal_borusu[0] < 0) return;
+        notifier_ = std::make_unique<QSocketNotifier>(sinyal_borusu[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [] {
+            char tampon[16];
+            while (::read(sinyal_borusu[0], tampon, sizeof tampon) > 0) {
+            }
+            std::cout << "Kapanış sinyali alındı; program kapanış adımlarıyla kapanıyor." << std::endl;
+            kapanisi_baslat();
+        });
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// Ana pencere yalnız kapanırken gizlenir (kapatma kutusu, "Programı Kapat",
+// programı bitiren işlemler): gizlendiği an kapanış başlar. Başka üst düzey
+// pencerelerin açık olup olmadığına bakılmaz ("son pencere kapandı" kuralına
+// güvenilmez: kendiliğinden silinen bir bildirim o kuralı bir daha
+// tetiklemez).
+class AnaPencereKapanisi : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override {
+        if (olay->type() == QEvent::Hide && !olay->spontaneous()) kapanisi_baslat();
+        return QObject::eventFilter(nesne, olay);
+    }
+};
+
 // Hata kutusu: temalı mesaj kutusu; araç takımı yoksa (süreç sonundaki
-// çıkış işleyicisi) hata akışına yazılır.
+// çıkış işleyicisi) ya da oturum kapanırken (kapanış sinyali: kutuyu
+// cevaplayacak kimse yok) hata akışına yazılır.
 void kutu_goster(const guvenlik::KutuMetni& k) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !sinyal_geldi) {
         hata_goster(QString::fromStdString(k.baslik), QString::fromStdString(k.metin));
     } else {
         std::cerr << k.baslik << ": " << k.metin << std::endl;
@@ -454,14 +545,16 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
         adim_bitti(acilis::Adim::PencereKuruldu);
         // 7. Tanımlamalar ekranının alanlarını pencere, veritabanı hazır olunca
         // ayarlardan doldurdu; pencere büyütülmüş açılır.
-        pencere->deiconify();
+        if (!kapanis_istendi && !sinyal_geldi) pencere->deiconify();
         adim_bitti(acilis::Adim::PencereGosterildi);
-        // Pencere kapanır kapanmaz yeni açılış reddedilmez, kapanışın bitmesini bekler.
-        QObject::connect(&uygulama, &QGuiApplication::lastWindowClosed, [] {
-            if (program_kilidi) program_kilidi->kapaniyor();
-        });
-        // 8. Olay döngüsü.
-        kod = uygulama.exec();
+        // 8. Olay döngüsü: ana pencere kapanınca (ya da kapanış sinyaliyle)
+        // biter, başka pencereler açık olsa da.
+        uygulama.setQuitOnLastWindowClosed(false);
+        AnaPencereKapanisi kapanis_gozcusu;
+        pencere->installEventFilter(&kapanis_gozcusu);
+        // Açılış sürerken kapanış istendiyse döngü hiç başlamaz.
+        if (!kapanis_istendi && !sinyal_geldi) kod = uygulama.exec();
+        pencere->removeEventFilter(&kapanis_gozcusu);
         adim_bitti(acilis::Adim::DonguBitti);
     }
     // 9. Kapanış: pencere kapatılırken gizlendi (pencere sistemi onu hemen
@@ -475,6 +568,8 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
 }  // namespace
 
 int programi_calistir(int argc, char** argv) {
+    // 0. Oturumun kapanması ve benzeri sinyaller kapanış adımlarını atlamasın.
+    kapanis_sinyallerini_kur();
     // 1. Sertifikalar: Windows depolarının güven listesine katılması pahalıdır
     // (sistemin bütün sertifikaları okunur); ilk HTTPS isteği (güncelleme
     // denetimi) kendi iş parçacığında yapar. Liste çıkışta silinir.
@@ -497,6 +592,7 @@ int programi_calistir(int argc, char** argv) {
     }
 
     QApplication uygulama(argc, argv);
+    SinyalDinleyici sinyal_dinleyici;
     // QApplication sistemin yerel ayarını C kütüphanesine de uygular; tr_TR'de
     // ondalık ayırıcı virgüldür. Sayı metinleri (saklanan kutular, PDF
     // işaretleri) her makinede noktalı kalsın: sayı biçimi C'ye döner (ekranda

@@ -5,6 +5,7 @@
 //    dosyaya dokunmaz, güven listesini siler, kilidi bırakır;
 //  - kapanış adımları sürerken başka bir süreçten gelen yazma kaybolmaz;
 //  - kapanışta şifreleme başarısız olursa kullanıcıya nedeni söylenir.
+#include "alt_surec_programi.h"
 #include "core/baslangic.h"
 #include "hazir_veritabani.h"
 #include "servisler/guvenlik/alt_surec.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -49,48 +51,6 @@ void ogrenci_ekle(int sayi) {
 
 void sifrele(const std::string& anahtar) {
     test::dosya_yaz(DB_NAME(), fernet::sifrele(anahtar, test::dosya_oku(DB_NAME())));
-}
-
-struct Calisma {
-    int kod = -1;
-    bool coktu = true;
-    std::vector<QJsonObject> kutular;
-    QString cikti;
-};
-
-// Gerçek programı bu evde, ekransız bir alt süreçte çalıştırır.
-Calisma programi_alt_surecte_ac(const fs::path& ev, std::function<void()> alt_surec_ayari = {}) {
-    const fs::path tmp = ev / "tmp";
-    fs::create_directories(tmp);
-    const fs::path kayit = ev / "kutular.jsonl";
-    fs::remove(kayit);
-    if (alt_surec_ayari) test::izinsiz_kullaniciya_devret(ev);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(ev.string()));
-    env.insert("TMPDIR", QString::fromStdString(tmp.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TOVALIN_TEST_KUTU_KAYDI", QString::fromStdString(kayit.string()));
-    for (const char* d : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) env.remove(d);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    if (alt_surec_ayari) p.setChildProcessModifier(alt_surec_ayari);
-    p.start(QString::fromStdString((test::derleme_koku() / "tests" / "sinav_masasi_kutu_kayitli").string()), {});
-    Calisma c;
-    if (!p.waitForStarted(60000)) return c;
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        c.cikti = "zaman aşımı\n";
-    }
-    c.cikti += QString::fromUtf8(p.readAll());
-    c.coktu = p.exitStatus() != QProcess::NormalExit;
-    c.kod = p.exitCode();
-    QFile f(QString::fromStdString(kayit.string()));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& satir : f.readAll().split('\n'))
-            if (!satir.isEmpty()) c.kutular.push_back(QJsonDocument::fromJson(satir).object());
-    return c;
 }
 
 bool yedek_var() {
@@ -204,11 +164,12 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
             baskasi->calistir("BEGIN EXCLUSIVE");
         }
         auto kopya = d.ikinci_kopya ? tek_kopya::ProgramKilidi::al(0ms) : nullptr;
-        std::function<void()> ayar;
+        test::ProgramAyari ayar;
+        ayar.izinsiz = d.izinsiz;
         if (d.izinsiz || d.dosya_boyu_siniri) {
             const bool izinsiz = d.izinsiz;
             const long sinir = d.dosya_boyu_siniri;
-            ayar = [izinsiz, sinir] {
+            ayar.alt_surec_ayari = [izinsiz, sinir] {
                 if (izinsiz && ::geteuid() == 0) {
                     if (::setgid(test::YETKISIZ_KULLANICI) != 0 || ::setuid(test::YETKISIZ_KULLANICI) != 0) ::_exit(97);
                 }
@@ -221,7 +182,7 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
                 }
             };
         }
-        const Calisma c = programi_alt_surecte_ac(ev.yol(), ayar);
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
         baskasi.reset();
         kopya.reset();
         ::chmod(ANA_KLASOR().c_str(), 0700);
@@ -446,4 +407,68 @@ TEST(Kapanis, SifrelenemeyenVeritabaniKullaniciyaNedeniyleSoylenir) {
         EXPECT_NE(kutu3->metin.find("başka bir program tarafından kullanılıyor"), std::string::npos) << kutu3->metin;
     }
     EXPECT_TRUE(test::dosya_oku(DB_NAME()) == duz);
+}
+
+namespace {
+
+// Kapanış bitti mi: tek kopya kilidi bırakıldı, veritabanı bu kurulumun
+// anahtarıyla şifreli ve tek yedek (düz) onun çözülmüş hali.
+void kapanis_tamamlandi(const std::string& beklenen_duz) {
+    EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+    const std::string sonra = test::dosya_oku(DB_NAME());
+    ASSERT_TRUE(sonra.starts_with("gAAAAA")) << "veritabanı şifrelenmedi";
+    const std::string duz = fernet::coz(kurulum::veritabani_anahtari(), sonra);
+    EXPECT_TRUE(duz == beklenen_duz) << "şifreli içerik açılıştaki veritabanı değil";
+    std::vector<fs::path> yedekler;
+    for (auto& g : fs::directory_iterator(YEDEK_KLASORU())) yedekler.push_back(g.path());
+    ASSERT_EQ(yedekler.size(), 1u) << "çıkış yedeği alınmadı";
+    EXPECT_TRUE(yedekler[0].filename().string().starts_with("yedek_")) << yedekler[0];
+    EXPECT_TRUE(test::dosya_oku(yedekler[0]) == duz) << "yedek veritabanının düz hali değil";
+}
+
+}  // namespace
+
+TEST(ProgramKapanisi, AcikPencerelerVeSinyallerKapanisAdimlariniAtlatmaz) {
+    // Ana pencere kapanınca (ya da oturum kapanırken gelen sinyalle) program,
+    // hangi pencereler açık olursa olsun, kapanış adımlarını bir kez yapıp
+    // biter: yedek, şifreleme, kilidin bırakılması.
+    struct Durum {
+        const char* ad;
+        bool pencereler;   // bildirim, uyarı, modal ilerleme, gizlilik penceresi, cevapsız kutu
+        bool kapat;        // "Programı Kapat"
+        int sinyal;        // 0: yok
+    };
+    const Durum durumlar[] = {
+        {"Programı Kapat, pencereler açıkken", true, true, 0},
+        {"SIGTERM", false, false, SIGTERM},
+        {"SIGTERM, pencereler açıkken", true, false, SIGTERM},
+        {"SIGHUP", false, false, SIGHUP},
+        {"SIGINT, pencereler açıkken", true, false, SIGINT},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        const std::string duz = test::dosya_oku(DB_NAME());
+        sifrele(kurulum::veritabani_anahtari());
+
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 120000;
+        if (d.pencereler) ayar.ortam.emplace_back("TOVALIN_TEST_PENCERELER", "1");
+        if (d.kapat) ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+        bool hazir = false;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            hazir = test::adimi_bekle(adimlar, d.pencereler ? "PencerelerAcik" : "DonguCalisiyor");
+            if (hazir && d.sinyal) ::kill(pid, d.sinyal);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        EXPECT_TRUE(hazir) << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı\n" << c.cikti.toStdString();
+        EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        EXPECT_EQ(std::count(c.adimlar.begin(), c.adimlar.end(), "KapanisBitti"), 1) << c.cikti.toStdString();
+        kapanis_tamamlandi(duz);
+    }
 }
