@@ -218,8 +218,9 @@ void erisimi_denetle() {
     }
 }
 
-// Veritabanı dosyası sağlam mı (SQLite'ın hızlı bütünlük denetimi), başka
-// bir program kilitli tutmuyor mu. Bu denetim dosyaya yazmaz.
+// Veritabanı dosyası sağlam mı (SQLite'ın hızlı bütünlük denetimi), bu
+// programın mı, başka bir program kilitli tutmuyor mu. Bu denetim dosyaya
+// yazmaz.
 void dosyayi_denetle(const std::string& yol) {
     try {
         vt::Baglanti db(yol);
@@ -230,6 +231,9 @@ void dosyayi_denetle(const std::string& yol) {
         if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok")
             throw acilis_hatasi(ariza::Tur::Bozuk,
                                 "bütünlük denetimi: " + (satirlar.empty() ? std::string("sonuç yok") : satirlar[0].at(0).metin()));
+        // Başka bir programın SQLite dosyası benimsenmez (tablolarımız eklenmez).
+        if (sema_kimligi(db) == SemaKimligi::Yabanci)
+            throw acilis_hatasi(ariza::Tur::Yabanci, "veritabanında bu programın tabloları yok");
     } catch (const vt::VeritabaniHatasi& e) {
         throw acilis_hatasi(e);
     }
@@ -332,8 +336,14 @@ guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti) {
                     "\n\nSon sağlam yedekleriniz şu klasördedir:\n" + YEDEK_KLASORU() + "\n\nAyrıntı: " + ayrinti;
             break;
         case Tur::Kullanimda:
-            metin = "Veritabanı dosyası başka bir program tarafından kullanıldığı (kilitli tutulduğu) için açılamadı."
-                    "\n\nVeritabanını açık tutan programı kapatıp programı yeniden başlatın." + korundu;
+            metin = std::string(ariza::KULLANIMDA_NEDENI) +
+                    " açılamadı.\n\nVeritabanını açık tutan programı kapatıp programı yeniden başlatın." + korundu;
+            break;
+        case Tur::Yabanci:
+            metin = "Veritabanı dosyası bu programın veritabanı değil (başka bir programın SQLite dosyası); program "
+                    "onu açmadı ve içine tablo eklemedi.\n\nDosya: " + DB_NAME() + korundu +
+                    "\n\nBu dosyayı veri klasöründen çıkarıp programı yeniden başlatın. Son yedekleriniz şu "
+                    "klasördedir:\n" + YEDEK_KLASORU();
             break;
         case Tur::DiskDolu:
             metin = "Diskte yeterli boş yer olmadığı için veritabanı açılamadı.\n\nDiskte yer açıp programı yeniden "
@@ -353,6 +363,24 @@ guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti) {
 }
 
 void adim_kancasi_ayarla(std::function<void(Adim)> kanca) { adim_kancasi_ref() = std::move(kanca); }
+
+guvenlik::KutuMetni sembolik_bag_kutusu() {
+    return {"Program Başlatılamadı",
+            "Veritabanı dosyasının yerinde bir sembolik bağ (kısayol) var:\n" + DB_NAME() +
+                "\n\nProgram okulun verisini yalnız veri klasöründeki gerçek bir dosyada tutar; bağın gösterdiği "
+                "yere ne okur ne yazar. Bağı kaldırıp yerine veritabanı dosyasının kendisini koyun ve programı "
+                "yeniden başlatın.\n\nBağa ve gösterdiği dosyaya dokunulmadı."};
+}
+
+guvenlik::KutuMetni anahtar_yok_kutusu() {
+    return {"Program Başlatılamadı",
+            "Veritabanı dosyası şifreli, ancak onu açacak kurulum anahtarı bulunamadı: kurulum ayarları dosyası "
+            "eksik, boş ya da veritabanı anahtarını içermiyor.\n\nBu kurulumun anahtarını şu dosyanın [guvenlik] "
+            "bölümüne \"veritabani_anahtari=\" satırı olarak yazıp programı yeniden başlatın:\n" +
+                kurulum::dosya_yolu() +
+                "\n\nYeni bir anahtar yazılmadı; veritabanı dosyası olduğu gibi korundu, hiçbir kayıt silinmedi ya "
+                "da değiştirilmedi."};
+}
 
 guvenlik::KutuMetni zaten_acik_kutusu() {
     return {"Program Zaten Açık",
@@ -413,6 +441,12 @@ std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
             metin += "\n\nVeritabanını açık tutan programı kapattıktan sonra programı bir kez açıp kapatın; dosya "
                      "yeniden kilitlenir.";
             break;
+        case Tur::AnahtarGecersiz:
+            metin += "\n\nKurulum ayarları dosyasının [guvenlik] bölümündeki \"veritabani_anahtari\" satırı bir "
+                     "veritabanı anahtarı değil (44 karakterlik anahtar olmalı). Bu kurulumun anahtarını oraya "
+                     "yazın; satırı silerseniz program bir sonraki açılışta yeni bir anahtar yazar. Dosya ancak "
+                     "anahtar düzeldikten sonraki kapanışta yeniden kilitlenir.\nDosya: " + kurulum::dosya_yolu();
+            break;
         default:
             metin += "\n\nProgramı bir kez açıp kapattığınızda dosya yeniden kilitlenir.\nAyrıntı: " +
                      (s.kilit_arizasi != Tur::Yok ? s.kilit_ayrintisi : s.sifreleme.ayrinti);
@@ -447,6 +481,19 @@ namespace {
 void veri_klasorunu_hazirla() {
     try {
         kayit_merkezi_yukle();
+    } catch (const std::exception& e) {
+        throw acilis_hatasi(e);
+    }
+    // Veritabanı yolunda sembolik bağ: bağın gösterdiği yere (veri
+    // klasörünün dışına, şifresiz) yazılmaz, bağ bir dosyayla da değiştirilmez.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(DB_NAME(), ec)))
+        throw AcilisHatasi{acilis::sembolik_bag_kutusu(), "veritabanı yolu sembolik bağ: " + DB_NAME()};
+    // Şifreli veritabanı ama kurulum anahtarı yok: yeni anahtar yazılmaz,
+    // hiçbir şey değişmez. (Henüz hiçbir SQLite bağlantısı yok.)
+    if (kurulum::anahtar_eksik())
+        throw AcilisHatasi{acilis::anahtar_yok_kutusu(), "kurulum anahtarı yok: " + kurulum::dosya_yolu()};
+    try {
         kurulum::hazirla();
     } catch (const std::exception& e) {
         throw acilis_hatasi(e);
@@ -518,6 +565,41 @@ private:
     std::optional<AcilisHatasi> hata_;
 };
 
+// Veritabanı dosyası yok ya da boş (0 bayt) ama okulun verisini taşıyan bir
+// yedek var: kullanıcıya söylenir ve en yeni dolu yedek önerilir; kabul
+// edilirse "Yedekten Geri Yükle" ile aynı denetimli yoldan geri yüklenir.
+// Reddedilirse (ya da geri yükleme başarısız olursa) program boş bir okulla
+// açılır; yedeklere dokunulmaz (döndürme onları verisiz yedeklere karşı
+// korur).
+void bos_veritabani_icin_yedek_oner() {
+    std::error_code ec;
+    const bool yok = !fs::exists(DB_NAME(), ec);
+    // Boyu okunamayan dosya (file_size hatada -1 döner) boş sayılmaz.
+    if (!yok && fs::file_size(DB_NAME(), ec) != 0) return;
+    const std::optional<DoluYedek> yedek = en_yeni_dolu_yedek();
+    if (!yedek) return;
+    const std::string ad = fs::path(yedek->yol).filename().string();
+    const QString soru = QString::fromStdString(
+        (yok ? "Veritabanı dosyası bulunamadı (silinmiş ya da taşınmış olabilir):\n"
+             : "Veritabanı dosyası boş (0 bayt): içindeki bütün kayıtlar silinmiş görünüyor:\n") +
+        DB_NAME() + "\n\nYedekler klasöründe okulunuzun kayıtlarını içeren bir yedek var:\n" + ad + " (" +
+        yedek->zaman + ")\n\nBu yedek geri yüklensin mi?\n\n\"Hayır\" derseniz program boş bir okulla açılır; "
+        "yedekleriniz silinmez.");
+    const QString baslik = yok ? QStringLiteral("Veritabanı Bulunamadı") : QStringLiteral("Veritabanı Boş");
+    if (!evet_hayir_sor(baslik, soru, QStringLiteral("left"))) {
+        std::cout << "Yedekten geri yükleme önerisi reddedildi; boş bir okulla açılıyor." << std::endl;
+        return;
+    }
+    const auto [basarili, mesaj] = yedekten_geri_yukle(yedek->yol);
+    if (basarili) {
+        std::cout << "Veritabanı yedekten geri yüklendi: " << yedek->yol << std::endl;
+        return;
+    }
+    std::cout << "Yedek geri yüklenemedi: " << mesaj << std::endl;
+    hata_goster(QStringLiteral("Yedek Geri Yüklenemedi"),
+                QString::fromStdString(mesaj + "\n\nProgram boş bir okulla açılıyor; yedekleriniz silinmedi."));
+}
+
 int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) {
     // 3. Koyu görünüm.
     kit::temayi_uygula(kit::Gorunum::Koyu);
@@ -535,6 +617,7 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
                 // 4. Veritabanının kilidi açıldı ve dosya denetlendi mi
                 // (arızası AcilisHatasi olarak açılışa gider).
                 veritabani.sonucu_al();
+                bos_veritabani_icin_yedek_oner();
                 adim_bitti(acilis::Adim::VeritabaniHazir);
                 // 5. Kapanış adımı çıkışta da çalışsın.
                 std::atexit(cikista_kapanis);

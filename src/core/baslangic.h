@@ -53,6 +53,10 @@ namespace acilis {
 guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti);
 // İkinci kopyanın reddi: "Program Zaten Açık".
 guvenlik::KutuMetni zaten_acik_kutusu();
+// Veritabanı yolunda sembolik bağ: bağa dokunulmaz.
+guvenlik::KutuMetni sembolik_bag_kutusu();
+// Şifreli veritabanı, kurulum anahtarı yok: yeni anahtar yazılmaz.
+guvenlik::KutuMetni anahtar_yok_kutusu();
 
 // Açılış ve kapanışın adımları. Ölçüm programı (bench/baslangic) her adımın
 // bittiği anı programi_calistir içinden bu kancayla alır.

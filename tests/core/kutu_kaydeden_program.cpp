@@ -15,7 +15,7 @@
 //                             açılır: belge bildirimi, ekranın kendiliğinden
 //                             kapanan uyarısı, modal ilerleme penceresi,
 //                             gizlilik penceresi ve cevapsız bir mesaj kutusu.
-//   TOVALIN_TEST_KAPAT=1      (pencereler açıkken) "Programı Kapat"a basılır.
+//   TOVALIN_TEST_KAPAT=1      (varsa pencereler açıkken) "Programı Kapat"a basılır.
 //
 // Dağıtılan program (sinav_masasi) hiçbir ortam değişkenine bakmaz ve
 // kutularını yalnız kullanıcı kapatır.
@@ -137,7 +137,11 @@ int main(int argc, char** argv) {
             if (a != acilis::Adim::PencereGosterildi) return;
             QTimer::singleShot(0, [adim_kaydi, pencereler, kapat] {
                 satir_ekle(adim_kaydi, "DonguCalisiyor");
-                if (pencereler) pencereleri_ac(adim_kaydi, kapat);
+                if (pencereler) {
+                    pencereleri_ac(adim_kaydi, kapat);
+                } else if (kapat) {
+                    if (TovalinArayuz* ana = ana_pencere()) ana->btn_kapat->click();
+                }
             });
         });
     }

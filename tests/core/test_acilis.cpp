@@ -69,7 +69,16 @@ struct AcilisDurumu {
     bool ikinci_kopya = false;                     // test süreci tek kopya kilidini tutar
     bool bayat_silinir = true;                     // çökmüş bir çalışmanın geçici dosyası silinir
     bool yeniden_sifrelenir = false;               // açılışta çözülen dosya yeniden şifrelenir (aynı içerik)
+    std::function<void()> denetle = {};            // duruma özgü ek denetim (program bittikten sonra)
 };
+
+// Başka bir programın SQLite dosyası: bir tablo ve bir satırı.
+void yabanci_veritabani(const char* tablo) {
+    kayit_merkezi_yukle();
+    vt::Baglanti db(DB_NAME());
+    db.calistir(std::string("CREATE TABLE ") + tablo + " (no INTEGER, ad TEXT)");
+    db.calistir(std::string("INSERT INTO ") + tablo + " VALUES (1, 'tatil.jpg')");
+}
 
 }  // namespace
 
@@ -139,9 +148,75 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
          "Veritabanının kilidi açılamadı: diskte yeterli boş yer yok", false, 1 << 20},
         {"başka anahtarla şifrelenmiş", [] {
              test::veritabani_kur();
+             kurulum::hazirla();
              sifrele(kurulum::yeni_fernet_anahtari());
          },
          "Güvenlik İhlali", "Yetkisiz erişim denemesi algılandı veya anahtar yanlış."},
+        // Başka bir programın veritabanı benimsenmez: tablolarımız eklenmez, kapanışta şifrelenmez.
+        {"başka programın SQLite dosyası", [] { yabanci_veritabani("fotograflar"); }, "Program Başlatılamadı",
+         "bu programın veritabanı değil"},
+        // Aynı adlı ama başka sütunlu tablo da bizim değildir.
+        {"başka programın SQLite dosyası, şifreli", [] {
+             yabanci_veritabani("siniflar");
+             sifrele(kurulum::veritabani_anahtari());
+         },
+         "Program Başlatılamadı", "bu programın veritabanı değil"},
+        // Veritabanı yolunda sembolik bağ: bağ olduğu gibi kalır, gösterdiği yere hiçbir şey yazılmaz.
+        {.ad = "boşa çıkan sembolik bağ",
+         .hazirla = [] {
+             kayit_merkezi_yukle();
+             fs::create_symlink(fs::path(BELGELER_YOLU()) / "baska_yer.sqlite3", DB_NAME());
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "yerinde bir sembolik bağ",
+         .bayat_silinir = false,
+         .denetle = [] {
+             EXPECT_TRUE(fs::is_symlink(DB_NAME()));
+             EXPECT_EQ(fs::read_symlink(DB_NAME()), fs::path(BELGELER_YOLU()) / "baska_yer.sqlite3");
+             EXPECT_FALSE(fs::exists(fs::path(BELGELER_YOLU()) / "baska_yer.sqlite3")) << "bağın gösterdiği yer yazıldı";
+         }},
+        {.ad = "dosyayı gösteren sembolik bağ",
+         .hazirla = [] {
+             test::veritabani_kur();
+             ogrenci_ekle(10);
+             sifrele(kurulum::veritabani_anahtari());
+             const fs::path asil = fs::path(BELGELER_YOLU()) / "asil.sqlite3";
+             fs::rename(DB_NAME(), asil);
+             fs::create_symlink(asil, DB_NAME());
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "yerinde bir sembolik bağ",
+         .bayat_silinir = false,
+         .denetle = [] {
+             EXPECT_TRUE(fs::is_symlink(DB_NAME())) << "bağ bir dosyayla değiştirildi";
+             EXPECT_EQ(fs::read_symlink(DB_NAME()), fs::path(BELGELER_YOLU()) / "asil.sqlite3");
+         }},
+        // Şifreli veritabanının kurulum anahtarı yok: yeni anahtar yazılmaz, ayar dosyası kurulmaz.
+        {.ad = "kurulum ayarları silinmiş",
+         .hazirla = [] {
+             test::veritabani_kur();
+             ogrenci_ekle(10);
+             sifrele(kurulum::veritabani_anahtari());
+             fs::remove(kurulum::dosya_yolu());
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "onu açacak kurulum anahtarı bulunamadı",
+         .bayat_silinir = false,
+         .denetle = [] { EXPECT_FALSE(fs::exists(kurulum::dosya_yolu())) << "kurulum ayarları yeniden yazıldı"; }},
+        {.ad = "kurulum ayarlarında anahtar boş",
+         .hazirla = [] {
+             test::veritabani_kur();
+             ogrenci_ekle(10);
+             sifrele(kurulum::veritabani_anahtari());
+             test::dosya_yaz(kurulum::dosya_yolu(), "[guvenlik]\nveritabani_anahtari=\n");
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "onu açacak kurulum anahtarı bulunamadı",
+         .bayat_silinir = false,
+         .denetle = [] {
+             EXPECT_EQ(test::dosya_oku(kurulum::dosya_yolu()), "[guvenlik]\nveritabani_anahtari=\n")
+                 << "kurulum ayarları değişti";
+         }},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -216,6 +291,7 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
             EXPECT_EQ(g.path().filename().string().find("tovalin_guven_"), std::string::npos) << "güven listesi kaldı";
         EXPECT_EQ(fs::exists(bayat), !d.bayat_silinir);
         EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+        if (d.denetle) d.denetle();
     }
 }
 
@@ -394,6 +470,28 @@ TEST(Kapanis, SifrelenemeyenVeritabaniKullaniciyaNedeniyleSoylenir) {
               std::string::npos)
         << kutu2->metin;
 
+    // Kurulum ayarlarındaki anahtar bozuk: neden anahtardır (disk değil) ve
+    // "bir kez açıp kapatın" denmez; anahtarın yeri söylenir.
+    {
+        const std::string anahtar = kurulum::veritabani_anahtari();
+        kurulum::yaz(kurulum::VERITABANI_ANAHTARI, "kisa-anahtar");
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s4 = kapanis::adimlari_calistir();
+        testing::internal::GetCapturedStdout();
+        kurulum::yaz(kurulum::VERITABANI_ANAHTARI, anahtar);
+        EXPECT_EQ(s4.sifreleme.tur, ariza::Tur::AnahtarGecersiz);
+        auto kutu4 = kapanis::kutu_metni(s4);
+        ASSERT_TRUE(kutu4);
+        EXPECT_NE(kutu4->metin.find("kilitlenemedi (şifrelenemedi): kurulum ayarlarındaki veritabanı anahtarı geçersiz"),
+                  std::string::npos)
+            << kutu4->metin;
+        EXPECT_NE(kutu4->metin.find("\"veritabani_anahtari\""), std::string::npos) << kutu4->metin;
+        EXPECT_NE(kutu4->metin.find(kurulum::dosya_yolu()), std::string::npos) << kutu4->metin;
+        for (const char* yanlis : {"disk okuma/yazma", "Programı bir kez açıp kapattığınızda"})
+            EXPECT_EQ(kutu4->metin.find(yanlis), std::string::npos) << kutu4->metin;
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == duz);
+    }
+
     // Başka bir program veritabanını kilitli tutuyor: ne yedek ne şifreleme.
     {
         vt::Baglanti baskasi(DB_NAME());
@@ -471,4 +569,82 @@ TEST(ProgramKapanisi, AcikPencerelerVeSinyallerKapanisAdimlariniAtlatmaz) {
         EXPECT_EQ(std::count(c.adimlar.begin(), c.adimlar.end(), "KapanisBitti"), 1) << c.cikti.toStdString();
         kapanis_tamamlandi(duz);
     }
+}
+
+namespace {
+
+int sahte_saat = 0;
+std::string eski_saat() {
+    char t[32];
+    std::snprintf(t, sizeof t, "20200105_0800%02d", sahte_saat);
+    return t;
+}
+
+std::vector<std::string> yedek_adlari() {
+    std::vector<std::string> v;
+    for (auto& g : fs::directory_iterator(YEDEK_KLASORU())) v.push_back(g.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+long long sifreli_veritabanindaki_sinif_sayisi(const fs::path& gecici) {
+    test::dosya_yaz(gecici, fernet::coz(kurulum::veritabani_anahtari(), test::dosya_oku(DB_NAME())));
+    vt::Baglanti db(gecici.string());
+    return db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+}
+
+}  // namespace
+
+TEST(ProgramAcilisi, BosaltilanVeritabaniIyiYedekleriSilmezEnYeniDoluYedekOnerilir) {
+    // Okulun beş iyi yedeği var; veritabanı dosyası boşaltılıyor (0 bayt) ya
+    // da siliniyor. Her açılış bunu söyler ve en yeni dolu yedeği önerir;
+    // reddedilince boş okulla açılır, kapanışın verisiz yedekleri iyi
+    // yedekleri döndürmeden çıkarmaz. Kabul edilince o yedek geri yüklenir.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    (void)kurulum::veritabani_anahtari();
+    yedekleme::saat_kaynagi_ayarla(&eski_saat);
+    for (sahte_saat = 0; sahte_saat < 5; ++sahte_saat) {
+        {
+            vt::Baglanti db;
+            db.calistir("INSERT INTO siniflar (sinif_adi) VALUES (?)", {"9-" + std::to_string(sahte_saat)});
+        }
+        otomatik_yedek_al();
+    }
+    yedekleme::saat_kaynagi_ayarla(nullptr);
+    const std::vector<std::string> iyiler = yedek_adlari();
+    ASSERT_EQ(iyiler.size(), 5u);
+
+    auto calistir = [&](bool evet) {
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 120000;
+        ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+        if (!evet) ayar.ortam.emplace_back("TOVALIN_TEST_SORU_CEVABI", "hayir");
+        return test::programi_alt_surecte_ac(ev.yol(), ayar);
+    };
+    for (int tur = 0; tur < 5; ++tur) {
+        const bool silindi = tur % 2 == 1;
+        SCOPED_TRACE(std::to_string(tur + 1) + (silindi ? ". açılış, silinmiş veritabanı" : ". açılış, boşaltılmış veritabanı"));
+        if (silindi) fs::remove(DB_NAME());
+        else test::dosya_yaz(DB_NAME(), "");
+        const test::Calisma c = calistir(false);
+        EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << "kullanıcıya söylenmedi\n" << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString(), silindi ? "Veritabanı Bulunamadı" : "Veritabanı Boş");
+        EXPECT_EQ(c.kutular[0]["tip"].toString(), "askyesno");
+        EXPECT_TRUE(c.kutular[0]["mesaj"].toString().contains("yedek_20200105_080004.db (05.01.2020 08:00:04)"))
+            << c.kutular[0]["mesaj"].toString().toStdString();
+        for (const auto& y : iyiler) EXPECT_TRUE(fs::exists(fs::path(YEDEK_KLASORU()) / y)) << y << " silindi";
+        EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 0) << "boş okulla açılmalıydı";
+    }
+
+    test::dosya_yaz(DB_NAME(), "");
+    const test::Calisma c = calistir(true);
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+    EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 5) << "en yeni dolu yedek geri yüklenmedi";
+    // Veri taşıyan yeni çıkış yedeği en eski iyi yedeği döndürebilir; dördü kalır.
+    for (size_t i = 1; i < iyiler.size(); ++i)
+        EXPECT_TRUE(fs::exists(fs::path(YEDEK_KLASORU()) / iyiler[i])) << iyiler[i] << " silindi";
 }

@@ -8,6 +8,7 @@
 #include "servisler/liste_tablo_okuyucu/liste_tablo_okuyucu.h"
 #include "servisler/liste_tablo_yenileyici/liste_tablo_yenileyici.h"
 #include "ui/ana_pano/ana_pano_ekrani.h"
+#include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QLineEdit>
@@ -65,7 +66,11 @@ void buton_eokul_tetikle(EkranBaglami& baglam) {
         }
     } catch (const std::exception& e) {
         std::cout << "Öğrenci listesi içe aktarılamadı: " << e.what() << std::endl;
-        hata_goster(QStringLiteral("Hata"), QStringLiteral("Dosya hatası:\n") + QString::fromUtf8(e.what()));
+        // Veritabanının arızası (dolu disk, başka programın kilidi) dosyanın hatası sayılmaz.
+        const std::string vt_metni = ariza::ice_aktarma_veritabani_metni(e);
+        hata_goster(QStringLiteral("Hata"), vt_metni.empty()
+                                                ? QStringLiteral("Dosya hatası:\n") + QString::fromUtf8(e.what())
+                                                : QString::fromStdString(vt_metni));
     }
 }
 

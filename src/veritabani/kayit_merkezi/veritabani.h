@@ -103,9 +103,13 @@ private:
 
 class Baglanti {
 public:
-    // Dosyayı açar (yoksa boş olarak, yalnız sahibinin okuyup yazabileceği
-    // 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
-    explicit Baglanti(const std::string& yol);
+    enum class Kip {
+        OkumaYazma,   // dosya yoksa oluşturulur
+        SaltOkunur,   // dosya oluşturulmaz, yazılmaz (yedeklerin ve adayların denetimi)
+    };
+    // Dosyayı açar (okuma-yazma kipinde, yoksa boş olarak, yalnız sahibinin
+    // okuyup yazabileceği 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
+    explicit Baglanti(const std::string& yol, Kip kip = Kip::OkumaYazma);
     // Programın veritabanı dosyası (DB_NAME()). Tanımı kayit_merkezi'ndedir
     // (yolları o bilir): bu kurucuyu kullanan kayit_merkezi'ne bağlanır.
     Baglanti();
