@@ -607,6 +607,20 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
     // (yazı tipleri, simgeler, logo) hazırlanır.
     TovalinArayuz::onceden_hazirla();
 
+    // Veritabanı yok ya da boş olabilir (çözülünce boş çıkan şifreli dosya da
+    // 4 KB'tan küçüktür): pencere kurulmadan önce çözme beklenir ve en yeni
+    // dolu yedek önerilir; soru açıkken ekranların zamanlayıcıları henüz
+    // hazırlanmamış veritabanına dokunmasın. Sıradan bir veritabanında açılış
+    // çözmeyi beklemeden sürer.
+    {
+        std::error_code ec;
+        const auto boy = fs::file_size(DB_NAME(), ec);
+        if (ec || boy < 4096) {
+            veritabani.sonucu_al();
+            bos_veritabani_icin_yedek_oner();
+        }
+    }
+
     int kod = 0;
     {
         // 6. Ana pencere (gizli kurulur): veritabanından bağımsız kısmı
@@ -617,7 +631,6 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
                 // 4. Veritabanının kilidi açıldı ve dosya denetlendi mi
                 // (arızası AcilisHatasi olarak açılışa gider).
                 veritabani.sonucu_al();
-                bos_veritabani_icin_yedek_oner();
                 adim_bitti(acilis::Adim::VeritabaniHazir);
                 // 5. Kapanış adımı çıkışta da çalışsın.
                 std::atexit(cikista_kapanis);
