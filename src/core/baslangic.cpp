@@ -17,13 +17,17 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QEvent>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -32,6 +36,7 @@
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -75,10 +80,96 @@ void guven_dosyasi_cikista_silinsin() {
 
 void cikista_kapanis() { guvenli_kapanis(); }
 
+// ---- Kapanış sinyalleri
+//
+// SIGTERM (oturumun kapanması, sistemin kapanması), SIGHUP ve SIGINT süreci
+// hemen bitirmez: işleyici yalnız bir bayrak kurar ve bir boruya bir bayt
+// yazar (ikisi de sinyal işleyicisinde güvenlidir); olay döngüsü baytı
+// okuyunca "Programı Kapat" ile aynı yol izlenir: olay döngüsü biter,
+// kapanış adımları (yedek, şifreleme, kilidin bırakılması) bir kez çalışır,
+// süreç 0 ile biter. Kapanış adımları sürerken gelen sinyal onları kesmez.
+int sinyal_borusu[2] = {-1, -1};
+volatile std::sig_atomic_t sinyal_geldi = 0;
+
+extern "C" void kapanis_sinyali(int) {
+    const int eski_errno = errno;
+    sinyal_geldi = 1;
+    if (sinyal_borusu[1] >= 0) {
+        const char bayt = 1;
+        [[maybe_unused]] const ssize_t n = ::write(sinyal_borusu[1], &bayt, 1);
+    }
+    errno = eski_errno;
+}
+
+void kapanis_sinyallerini_kur() {
+    if (sinyal_borusu[0] >= 0) return;
+    if (::pipe2(sinyal_borusu, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::cout << "Kapanış sinyalleri için boru kurulamadı: " << ariza::errno_metni(errno) << std::endl;
+        return;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = kapanis_sinyali;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(s, &sa, nullptr);
+}
+
+// Kapanış istendi (ana pencere kapandı ya da sinyal geldi): açık kalan
+// bütün pencereler (bildirimler, açılır pencereler, kutular, ilerleme
+// pencereleri) gizlenir, olay döngüsü (iç içe döngüleriyle) biter. Olay
+// döngüsü henüz çalışmıyorsa açılış onu hiç başlatmaz.
+bool kapanis_istendi = false;
+
+void kapanisi_baslat() {
+    if (kapanis_istendi) return;
+    kapanis_istendi = true;
+    // Bu sırada açılan yeni kopya reddedilmez, kapanışın bitmesini bekler.
+    if (program_kilidi) program_kilidi->kapaniyor();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
+    QCoreApplication::exit(0);
+}
+
+// Olay döngüsünde sinyal borusunu okur.
+class SinyalDinleyici {
+public:
+    SinyalDinleyici() {
+        if (sinyal_borusu[0] < 0) return;
+        notifier_ = std::make_unique<QSocketNotifier>(sinyal_borusu[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [] {
+            char tampon[16];
+            while (::read(sinyal_borusu[0], tampon, sizeof tampon) > 0) {
+            }
+            std::cout << "Kapanış sinyali alındı; program kapanış adımlarıyla kapanıyor." << std::endl;
+            kapanisi_baslat();
+        });
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// Ana pencere yalnız kapanırken gizlenir (kapatma kutusu, "Programı Kapat",
+// programı bitiren işlemler): gizlendiği an kapanış başlar. Başka üst düzey
+// pencerelerin açık olup olmadığına bakılmaz ("son pencere kapandı" kuralına
+// güvenilmez: kendiliğinden silinen bir bildirim o kuralı bir daha
+// tetiklemez).
+class AnaPencereKapanisi : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override {
+        if (olay->type() == QEvent::Hide && !olay->spontaneous()) kapanisi_baslat();
+        return QObject::eventFilter(nesne, olay);
+    }
+};
+
 // Hata kutusu: temalı mesaj kutusu; araç takımı yoksa (süreç sonundaki
-// çıkış işleyicisi) hata akışına yazılır.
+// çıkış işleyicisi) ya da oturum kapanırken (kapanış sinyali: kutuyu
+// cevaplayacak kimse yok) hata akışına yazılır.
 void kutu_goster(const guvenlik::KutuMetni& k) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !sinyal_geldi) {
         hata_goster(QString::fromStdString(k.baslik), QString::fromStdString(k.metin));
     } else {
         std::cerr << k.baslik << ": " << k.metin << std::endl;
@@ -128,8 +219,9 @@ void erisimi_denetle() {
     }
 }
 
-// Veritabanı dosyası sağlam mı (SQLite'ın hızlı bütünlük denetimi), başka
-// bir program kilitli tutmuyor mu. Bu denetim dosyaya yazmaz.
+// Veritabanı dosyası sağlam mı (SQLite'ın hızlı bütünlük denetimi), bu
+// programın mı, başka bir program kilitli tutmuyor mu. Bu denetim dosyaya
+// yazmaz.
 void dosyayi_denetle(const std::string& yol) {
     try {
         vt::Baglanti db(yol);
@@ -140,6 +232,9 @@ void dosyayi_denetle(const std::string& yol) {
         if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok")
             throw acilis_hatasi(ariza::Tur::Bozuk,
                                 "bütünlük denetimi: " + (satirlar.empty() ? std::string("sonuç yok") : satirlar[0].at(0).metin()));
+        // Başka bir programın SQLite dosyası benimsenmez (tablolarımız eklenmez).
+        if (sema_kimligi(db) == SemaKimligi::Yabanci)
+            throw acilis_hatasi(ariza::Tur::Yabanci, "veritabanında bu programın tabloları yok");
     } catch (const vt::VeritabaniHatasi& e) {
         throw acilis_hatasi(e);
     }
@@ -242,8 +337,14 @@ guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti) {
                     "\n\nSon sağlam yedekleriniz şu klasördedir:\n" + YEDEK_KLASORU() + "\n\nAyrıntı: " + ayrinti;
             break;
         case Tur::Kullanimda:
-            metin = "Veritabanı dosyası başka bir program tarafından kullanıldığı (kilitli tutulduğu) için açılamadı."
-                    "\n\nVeritabanını açık tutan programı kapatıp programı yeniden başlatın." + korundu;
+            metin = std::string(ariza::KULLANIMDA_NEDENI) +
+                    " açılamadı.\n\nVeritabanını açık tutan programı kapatıp programı yeniden başlatın." + korundu;
+            break;
+        case Tur::Yabanci:
+            metin = "Veritabanı dosyası bu programın veritabanı değil (başka bir programın SQLite dosyası); program "
+                    "onu açmadı ve içine tablo eklemedi.\n\nDosya: " + DB_NAME() + korundu +
+                    "\n\nBu dosyayı veri klasöründen çıkarıp programı yeniden başlatın. Son yedekleriniz şu "
+                    "klasördedir:\n" + YEDEK_KLASORU();
             break;
         case Tur::DiskDolu:
             metin = "Diskte yeterli boş yer olmadığı için veritabanı açılamadı.\n\nDiskte yer açıp programı yeniden "
@@ -263,6 +364,24 @@ guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti) {
 }
 
 void adim_kancasi_ayarla(std::function<void(Adim)> kanca) { adim_kancasi_ref() = std::move(kanca); }
+
+guvenlik::KutuMetni sembolik_bag_kutusu() {
+    return {"Program Başlatılamadı",
+            "Veritabanı dosyasının yerinde bir sembolik bağ (kısayol) var:\n" + DB_NAME() +
+                "\n\nProgram okulun verisini yalnız veri klasöründeki gerçek bir dosyada tutar; bağın gösterdiği "
+                "yere ne okur ne yazar. Bağı kaldırıp yerine veritabanı dosyasının kendisini koyun ve programı "
+                "yeniden başlatın.\n\nBağa ve gösterdiği dosyaya dokunulmadı."};
+}
+
+guvenlik::KutuMetni anahtar_yok_kutusu() {
+    return {"Program Başlatılamadı",
+            "Veritabanı dosyası şifreli, ancak onu açacak kurulum anahtarı bulunamadı: kurulum ayarları dosyası "
+            "eksik, boş ya da veritabanı anahtarını içermiyor.\n\nBu kurulumun anahtarını şu dosyanın [guvenlik] "
+            "bölümüne \"veritabani_anahtari=\" satırı olarak yazıp programı yeniden başlatın:\n" +
+                kurulum::dosya_yolu() +
+                "\n\nYeni bir anahtar yazılmadı; veritabanı dosyası olduğu gibi korundu, hiçbir kayıt silinmedi ya "
+                "da değiştirilmedi."};
+}
 
 guvenlik::KutuMetni zaten_acik_kutusu() {
     return {"Program Zaten Açık",
@@ -323,6 +442,12 @@ std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
             metin += "\n\nVeritabanını açık tutan programı kapattıktan sonra programı bir kez açıp kapatın; dosya "
                      "yeniden kilitlenir.";
             break;
+        case Tur::AnahtarGecersiz:
+            metin += "\n\nKurulum ayarları dosyasının [guvenlik] bölümündeki \"veritabani_anahtari\" satırı bir "
+                     "veritabanı anahtarı değil (44 karakterlik anahtar olmalı). Bu kurulumun anahtarını oraya "
+                     "yazın; satırı silerseniz program bir sonraki açılışta yeni bir anahtar yazar. Dosya ancak "
+                     "anahtar düzeldikten sonraki kapanışta yeniden kilitlenir.\nDosya: " + kurulum::dosya_yolu();
+            break;
         default:
             metin += "\n\nProgramı bir kez açıp kapattığınızda dosya yeniden kilitlenir.\nAyrıntı: " +
                      (s.kilit_arizasi != Tur::Yok ? s.kilit_ayrintisi : s.sifreleme.ayrinti);
@@ -357,6 +482,19 @@ namespace {
 void veri_klasorunu_hazirla() {
     try {
         kayit_merkezi_yukle();
+    } catch (const std::exception& e) {
+        throw acilis_hatasi(e);
+    }
+    // Veritabanı yolunda sembolik bağ: bağın gösterdiği yere (veri
+    // klasörünün dışına, şifresiz) yazılmaz, bağ bir dosyayla da değiştirilmez.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(DB_NAME(), ec)))
+        throw AcilisHatasi{acilis::sembolik_bag_kutusu(), "veritabanı yolu sembolik bağ: " + DB_NAME()};
+    // Şifreli veritabanı ama kurulum anahtarı yok: yeni anahtar yazılmaz,
+    // hiçbir şey değişmez. (Henüz hiçbir SQLite bağlantısı yok.)
+    if (kurulum::anahtar_eksik())
+        throw AcilisHatasi{acilis::anahtar_yok_kutusu(), "kurulum anahtarı yok: " + kurulum::dosya_yolu()};
+    try {
         kurulum::hazirla();
     } catch (const std::exception& e) {
         throw acilis_hatasi(e);
@@ -428,12 +566,61 @@ private:
     std::optional<AcilisHatasi> hata_;
 };
 
+// Veritabanı dosyası yok ya da boş (0 bayt) ama okulun verisini taşıyan bir
+// yedek var: kullanıcıya söylenir ve en yeni dolu yedek önerilir; kabul
+// edilirse "Yedekten Geri Yükle" ile aynı denetimli yoldan geri yüklenir.
+// Reddedilirse (ya da geri yükleme başarısız olursa) program boş bir okulla
+// açılır; yedeklere dokunulmaz (döndürme onları verisiz yedeklere karşı
+// korur).
+void bos_veritabani_icin_yedek_oner() {
+    std::error_code ec;
+    const bool yok = !fs::exists(DB_NAME(), ec);
+    // Boyu okunamayan dosya (file_size hatada -1 döner) boş sayılmaz.
+    if (!yok && fs::file_size(DB_NAME(), ec) != 0) return;
+    const std::optional<DoluYedek> yedek = en_yeni_dolu_yedek();
+    if (!yedek) return;
+    const std::string ad = fs::path(yedek->yol).filename().string();
+    const QString soru = QString::fromStdString(
+        (yok ? "Veritabanı dosyası bulunamadı (silinmiş ya da taşınmış olabilir):\n"
+             : "Veritabanı dosyası boş (0 bayt): içindeki bütün kayıtlar silinmiş görünüyor:\n") +
+        DB_NAME() + "\n\nYedekler klasöründe okulunuzun kayıtlarını içeren bir yedek var:\n" + ad + " (" +
+        yedek->zaman + ")\n\nBu yedek geri yüklensin mi?\n\n\"Hayır\" derseniz program boş bir okulla açılır; "
+        "yedekleriniz silinmez.");
+    const QString baslik = yok ? QStringLiteral("Veritabanı Bulunamadı") : QStringLiteral("Veritabanı Boş");
+    if (!evet_hayir_sor(baslik, soru, QStringLiteral("left"))) {
+        std::cout << "Yedekten geri yükleme önerisi reddedildi; boş bir okulla açılıyor." << std::endl;
+        return;
+    }
+    const auto [basarili, mesaj] = yedekten_geri_yukle(yedek->yol);
+    if (basarili) {
+        std::cout << "Veritabanı yedekten geri yüklendi: " << yedek->yol << std::endl;
+        return;
+    }
+    std::cout << "Yedek geri yüklenemedi: " << mesaj << std::endl;
+    hata_goster(QStringLiteral("Yedek Geri Yüklenemedi"),
+                QString::fromStdString(mesaj + "\n\nProgram boş bir okulla açılıyor; yedekleriniz silinmedi."));
+}
+
 int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) {
     // 3. Koyu görünüm.
     kit::temayi_uygula(kit::Gorunum::Koyu);
     // Veritabanı çözülürken ilk ekranın veritabanından bağımsız parçaları
     // (yazı tipleri, simgeler, logo) hazırlanır.
     TovalinArayuz::onceden_hazirla();
+
+    // Veritabanı yok ya da boş olabilir (çözülünce boş çıkan şifreli dosya da
+    // 4 KB'tan küçüktür): pencere kurulmadan önce çözme beklenir ve en yeni
+    // dolu yedek önerilir; soru açıkken ekranların zamanlayıcıları henüz
+    // hazırlanmamış veritabanına dokunmasın. Sıradan bir veritabanında açılış
+    // çözmeyi beklemeden sürer.
+    {
+        std::error_code ec;
+        const auto boy = fs::file_size(DB_NAME(), ec);
+        if (ec || boy < 4096) {
+            veritabani.sonucu_al();
+            bos_veritabani_icin_yedek_oner();
+        }
+    }
 
     int kod = 0;
     {
@@ -455,14 +642,16 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
         adim_bitti(acilis::Adim::PencereKuruldu);
         // 7. Tanımlamalar ekranının alanlarını pencere, veritabanı hazır olunca
         // ayarlardan doldurdu; pencere büyütülmüş açılır.
-        pencere->deiconify();
+        if (!kapanis_istendi && !sinyal_geldi) pencere->deiconify();
         adim_bitti(acilis::Adim::PencereGosterildi);
-        // Pencere kapanır kapanmaz yeni açılış reddedilmez, kapanışın bitmesini bekler.
-        QObject::connect(&uygulama, &QGuiApplication::lastWindowClosed, [] {
-            if (program_kilidi) program_kilidi->kapaniyor();
-        });
-        // 8. Olay döngüsü.
-        kod = uygulama.exec();
+        // 8. Olay döngüsü: ana pencere kapanınca (ya da kapanış sinyaliyle)
+        // biter, başka pencereler açık olsa da.
+        uygulama.setQuitOnLastWindowClosed(false);
+        AnaPencereKapanisi kapanis_gozcusu;
+        pencere->installEventFilter(&kapanis_gozcusu);
+        // Açılış sürerken kapanış istendiyse döngü hiç başlamaz.
+        if (!kapanis_istendi && !sinyal_geldi) kod = uygulama.exec();
+        pencere->removeEventFilter(&kapanis_gozcusu);
         adim_bitti(acilis::Adim::DonguBitti);
     }
     // 9. Kapanış: pencere kapatılırken gizlendi (pencere sistemi onu hemen
@@ -476,6 +665,8 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
 }  // namespace
 
 int programi_calistir(int argc, char** argv) {
+    // 0. Oturumun kapanması ve benzeri sinyaller kapanış adımlarını atlamasın.
+    kapanis_sinyallerini_kur();
     // 1. Sertifikalar: Windows depolarının güven listesine katılması pahalıdır
     // (sistemin bütün sertifikaları okunur); ilk HTTPS isteği (güncelleme
     // denetimi) kendi iş parçacığında yapar. Liste çıkışta silinir.
@@ -498,6 +689,7 @@ int programi_calistir(int argc, char** argv) {
     }
 
     QApplication uygulama(argc, argv);
+    SinyalDinleyici sinyal_dinleyici;
     // QApplication sistemin yerel ayarını C kütüphanesine de uygular; tr_TR'de
     // ondalık ayırıcı virgüldür. Sayı metinleri (saklanan kutular, PDF
     // işaretleri) her makinede noktalı kalsın: sayı biçimi C'ye döner (ekranda

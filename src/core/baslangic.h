@@ -1,7 +1,8 @@
 // Programın açılış sırası ve bir kez çalışan kapanış adımı.
 //
-// Açılışın hiçbir arızası programı sessizce düşürmez: bozuk ya da başka bir
-// programın kilitlediği veritabanı, dolu disk, izin eksikliği ve ikinci bir
+// Açılışın hiçbir arızası programı sessizce düşürmez: bozuk, başka bir
+// programın kilitlediği ya da başka bir programa ait veritabanı, sembolik
+// bağ, eksik kurulum anahtarı, dolu disk, izin eksikliği ve ikinci bir
 // kopya temalı bir hata kutusunda gerçek nedeniyle söylenir; program sıfırdan
 // farklı bir kodla biter, veritabanı dosyası olduğu gibi kalır, geçici güven
 // listesi silinir, tek kopya kilidi bırakılır.
@@ -40,6 +41,18 @@ bool kapanis_yapildi();
 
 // Açılış sırasını işletir, olay döngüsünü çalıştırır, çıkış kodunu döner.
 // Açılış arızasında kutuyu gösterir ve 1 döner.
+//
+// Olay döngüsü ana pencere kapanınca biter; başka pencereler (bildirimler,
+// açılır pencereler, kutular, ilerleme pencereleri) açık olsa da. SIGTERM
+// (oturumun ya da sistemin kapanması), SIGHUP ve SIGINT de aynı yolu izler:
+// açık pencereler kapanır, kapanış adımları bir kez çalışır, program 0 ile
+// biter.
+//
+// Açılışta veritabanı yolu sembolik bağsa, şifreli veritabanının kurulum
+// anahtarı yoksa ya da veritabanı başka bir programın SQLite dosyasıysa
+// açılış kutuyla durur ve hiçbir şeye dokunmaz. Veritabanı yoksa ya da boşsa
+// (0 bayt) ve kayıt içeren bir yedek varsa, en yeni dolu yedek geri yüklemek
+// için önerilir.
 int programi_calistir(int argc, char** argv);
 
 // Tek kopya kilidinin dosyasını tutan kopya kapanıyorsa yeni açılışın
@@ -53,6 +66,10 @@ namespace acilis {
 guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti);
 // İkinci kopyanın reddi: "Program Zaten Açık".
 guvenlik::KutuMetni zaten_acik_kutusu();
+// Veritabanı yolunda sembolik bağ: bağa dokunulmaz.
+guvenlik::KutuMetni sembolik_bag_kutusu();
+// Şifreli veritabanı, kurulum anahtarı yok: yeni anahtar yazılmaz.
+guvenlik::KutuMetni anahtar_yok_kutusu();
 
 // Açılış ve kapanışın adımları. Ölçüm programı (bench/baslangic) her adımın
 // bittiği anı programi_calistir içinden bu kancayla alır.

@@ -1,42 +1,148 @@
 // Programın alt süreç testlerine özel derlemesi: açılış sırası gerçek
 // programınkidir (programi_calistir); yalnız her mesaj kutusu, gösterildiği
 // anda TOVALIN_TEST_KUTU_KAYDI dosyasına bir JSON satırı olarak eklenir ve
-// "Tamam" (sorularda "Evet") ile kapatılır. Satırda kutunun başlığı, metni ve
-// türünün yanında uygulamanın adı ve görünen adı da vardır (görünen ad
-// ayarlanırsa pencere yöneticisi her başlığın sonuna onu ekler).
+// "Tamam" (sorularda "Evet"; TOVALIN_TEST_SORU_CEVABI=hayir ise "Hayır") ile
+// kapatılır. Satırda kutunun başlığı, metni ve türünün yanında uygulamanın adı
+// ve görünen adı da vardır (görünen ad ayarlanırsa pencere yöneticisi her
+// başlığın sonuna onu ekler).
+//
+// Kapanış testleri için (hepsi isteğe bağlı):
+//   TOVALIN_TEST_ADIM_KAYDI   açılış ve kapanışın her adımı bu dosyaya bir satır
+//                             olarak eklenir; olay döngüsü çalışmaya başlayınca
+//                             "DonguCalisiyor", aşağıdaki pencereler açıkken
+//                             "PencerelerAcik" yazılır.
+//   TOVALIN_TEST_PENCERELER=1 pencere gösterilince programın gerçek pencereleri
+//                             açılır: belge bildirimi, ekranın kendiliğinden
+//                             kapanan uyarısı, modal ilerleme penceresi,
+//                             gizlilik penceresi ve cevapsız bir mesaj kutusu.
+//   TOVALIN_TEST_KAPAT=1      (varsa pencereler açıkken) "Programı Kapat"a basılır.
 //
 // Dağıtılan program (sinav_masasi) hiçbir ortam değişkenine bakmaz ve
 // kutularını yalnız kullanıcı kapatır.
+#include "arayuz/ana_pencere/tovalin_arayuz.h"
+#include "arayuz/belge_gosterimi/belge_gosterimi.h"
+#include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "core/baslangic.h"
+#include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 
+namespace {
+
+QString ortam(const char* ad) {
+    const char* d = std::getenv(ad);
+    return d ? QString::fromLocal8Bit(d) : QString();
+}
+
+void satir_ekle(const QString& dosya, const QByteArray& satir) {
+    if (dosya.isEmpty()) return;
+    QFile f(dosya);
+    if (f.open(QIODevice::Append)) {
+        f.write(satir + '\n');
+        f.close();
+    }
+}
+
+const char* adim_adi(acilis::Adim a) {
+    switch (a) {
+        case acilis::Adim::Hazirlandi: return "Hazirlandi";
+        case acilis::Adim::UygulamaKuruldu: return "UygulamaKuruldu";
+        case acilis::Adim::Cozuldu: return "Cozuldu";
+        case acilis::Adim::Denetlendi: return "Denetlendi";
+        case acilis::Adim::VeritabaniHazir: return "VeritabaniHazir";
+        case acilis::Adim::PencereKuruldu: return "PencereKuruldu";
+        case acilis::Adim::PencereGosterildi: return "PencereGosterildi";
+        case acilis::Adim::DonguBitti: return "DonguBitti";
+        case acilis::Adim::KapanisBitti: return "KapanisBitti";
+    }
+    return "?";
+}
+
+TovalinArayuz* ana_pencere() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<TovalinArayuz*>(w)) return a;
+    return nullptr;
+}
+
+// Ana pencerenin üstünde programın gerçek pencereleri açılır; en sonda
+// cevapsız bir mesaj kutusu kendi iç olay döngüsünde bekler (kullanıcı henüz
+// cevaplamamış gibi; test kancası bu kutuya dokunmaz). Kutu açıkken
+// "PencerelerAcik" yazılır ve istenirse "Programı Kapat"a basılır.
+void pencereleri_ac(const QString& adim_kaydi, bool kapat) {
+    TovalinArayuz* ana = ana_pencere();
+    if (!ana) return;
+    akilli_bildirim(QStringLiteral("Başarılı"), QStringLiteral("Boş salon şablonları oluşturuldu."), 600000);
+    if (ana->mevcut_ekran)
+        kit::otomatik_uyari_goster(ana->mevcut_ekran, kit::uyari_varyantlari::ANA_PANO, QStringLiteral("Bilgi"),
+                                   QStringLiteral("Kendiliğinden kapanan uyarı."), 600000);
+    kit::IlerlemeAyarlari ayar;
+    ayar.baslik = QStringLiteral("Lütfen Bekleyin");
+    ayar.metin = QStringLiteral("Ders Programı Çözümleniyor...");
+    ayar.cerceve = kit::IlerlemeCercevesi::Duz;
+    ayar.modal = true;
+    kit::ilerleme_penceresi(ana, ayar);
+    gizlilik_popup_ac(ana);
+
+    auto* kutu = new OzelMesajKutusu(QStringLiteral("Cevapsız Kutu"), QStringLiteral("Kullanıcı henüz cevaplamadı."));
+    QEventLoop dongu;
+    QObject::connect(kutu, &QObject::destroyed, &dongu, &QEventLoop::quit);
+    kutu->show();
+    QPointer<TovalinArayuz> ana_p(ana);
+    QTimer::singleShot(0, kutu, [adim_kaydi, kapat, ana_p] {
+        satir_ekle(adim_kaydi, "PencerelerAcik");
+        if (kapat && ana_p) ana_p->btn_kapat->click();
+    });
+    dongu.exec();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const char* yol = std::getenv("TOVALIN_TEST_KUTU_KAYDI");
-    if (yol && *yol) {
-        const QString dosya = QString::fromLocal8Bit(yol);
-        kit::test::mesaj_kancasi_kur([dosya](OzelMesajKutusu& k) {
+    const QString kayit = ortam("TOVALIN_TEST_KUTU_KAYDI");
+    const bool hayir = ortam("TOVALIN_TEST_SORU_CEVABI") == QStringLiteral("hayir");
+    if (!kayit.isEmpty()) {
+        kit::test::mesaj_kancasi_kur([kayit, hayir](OzelMesajKutusu& k) {
             QJsonObject o;
             o.insert(QStringLiteral("baslik"), k.windowTitle());
             o.insert(QStringLiteral("mesaj"), k.property("ham_mesaj").toString());
             o.insert(QStringLiteral("tip"), k.tip());
             o.insert(QStringLiteral("uygulama_adi"), QCoreApplication::applicationName());
             o.insert(QStringLiteral("gorunen_ad"), QGuiApplication::applicationDisplayName());
-            QFile f(dosya);
-            if (f.open(QIODevice::Append)) {
-                f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
-                f.close();
-            }
-            const QString buton = k.tip() == QStringLiteral("askyesno") ? QStringLiteral("Evet") : QStringLiteral("Tamam");
+            satir_ekle(kayit, QJsonDocument(o).toJson(QJsonDocument::Compact));
+            const QString buton = k.tip() != QStringLiteral("askyesno") ? QStringLiteral("Tamam")
+                                  : hayir                               ? QStringLiteral("Hayır")
+                                                                        : QStringLiteral("Evet");
             if (QPushButton* b = k.buton(buton)) b->click();
+        });
+    }
+    const QString adim_kaydi = ortam("TOVALIN_TEST_ADIM_KAYDI");
+    const bool pencereler = ortam("TOVALIN_TEST_PENCERELER") == QStringLiteral("1");
+    const bool kapat = ortam("TOVALIN_TEST_KAPAT") == QStringLiteral("1");
+    if (!adim_kaydi.isEmpty()) {
+        acilis::adim_kancasi_ayarla([adim_kaydi, pencereler, kapat](acilis::Adim a) {
+            satir_ekle(adim_kaydi, adim_adi(a));
+            if (a != acilis::Adim::PencereGosterildi) return;
+            QTimer::singleShot(0, [adim_kaydi, pencereler, kapat] {
+                satir_ekle(adim_kaydi, "DonguCalisiyor");
+                if (pencereler) {
+                    pencereleri_ac(adim_kaydi, kapat);
+                } else if (kapat) {
+                    if (TovalinArayuz* ana = ana_pencere()) ana->btn_kapat->click();
+                }
+            });
         });
     }
     return programi_calistir(argc, argv);

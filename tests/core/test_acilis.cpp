@@ -5,6 +5,7 @@
 //    dosyaya dokunmaz, güven listesini siler, kilidi bırakır;
 //  - kapanış adımları sürerken başka bir süreçten gelen yazma kaybolmaz;
 //  - kapanışta şifreleme başarısız olursa kullanıcıya nedeni söylenir.
+#include "alt_surec_programi.h"
 #include "core/baslangic.h"
 #include "hazir_veritabani.h"
 #include "servisler/guvenlik/alt_surec.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -52,48 +54,6 @@ void sifrele(const std::string& anahtar) {
     test::dosya_yaz(DB_NAME(), fernet::sifrele(anahtar, test::dosya_oku(DB_NAME())));
 }
 
-struct Calisma {
-    int kod = -1;
-    bool coktu = true;
-    std::vector<QJsonObject> kutular;
-    QString cikti;
-};
-
-// Gerçek programı bu evde, ekransız bir alt süreçte çalıştırır.
-Calisma programi_alt_surecte_ac(const fs::path& ev, std::function<void()> alt_surec_ayari = {}) {
-    const fs::path tmp = ev / "tmp";
-    fs::create_directories(tmp);
-    const fs::path kayit = ev / "kutular.jsonl";
-    fs::remove(kayit);
-    if (alt_surec_ayari) test::izinsiz_kullaniciya_devret(ev);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(ev.string()));
-    env.insert("TMPDIR", QString::fromStdString(tmp.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TOVALIN_TEST_KUTU_KAYDI", QString::fromStdString(kayit.string()));
-    for (const char* d : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) env.remove(d);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    if (alt_surec_ayari) p.setChildProcessModifier(alt_surec_ayari);
-    p.start(QString::fromStdString((test::derleme_koku() / "tests" / "sinav_masasi_kutu_kayitli").string()), {});
-    Calisma c;
-    if (!p.waitForStarted(60000)) return c;
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        c.cikti = "zaman aşımı\n";
-    }
-    c.cikti += QString::fromUtf8(p.readAll());
-    c.coktu = p.exitStatus() != QProcess::NormalExit;
-    c.kod = p.exitCode();
-    QFile f(QString::fromStdString(kayit.string()));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& satir : f.readAll().split('\n'))
-            if (!satir.isEmpty()) c.kutular.push_back(QJsonDocument::fromJson(satir).object());
-    return c;
-}
-
 bool yedek_var() {
     std::error_code ec;
     return fs::exists(YEDEK_KLASORU(), ec) && !fs::is_empty(YEDEK_KLASORU(), ec);
@@ -110,7 +70,16 @@ struct AcilisDurumu {
     bool ikinci_kopya = false;                     // test süreci tek kopya kilidini tutar
     bool bayat_silinir = true;                     // çökmüş bir çalışmanın geçici dosyası silinir
     bool yeniden_sifrelenir = false;               // açılışta çözülen dosya yeniden şifrelenir (aynı içerik)
+    std::function<void()> denetle = {};            // duruma özgü ek denetim (program bittikten sonra)
 };
+
+// Başka bir programın SQLite dosyası: bir tablo ve bir satırı.
+void yabanci_veritabani(const char* tablo) {
+    kayit_merkezi_yukle();
+    vt::Baglanti db(DB_NAME());
+    db.calistir(std::string("CREATE TABLE ") + tablo + " (no INTEGER, ad TEXT)");
+    db.calistir(std::string("INSERT INTO ") + tablo + " VALUES (1, 'tatil.jpg')");
+}
 
 }  // namespace
 
@@ -180,9 +149,75 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
          "Veritabanının kilidi açılamadı: diskte yeterli boş yer yok", false, 1 << 20},
         {"başka anahtarla şifrelenmiş", [] {
              test::veritabani_kur();
+             kurulum::hazirla();
              sifrele(kurulum::yeni_fernet_anahtari());
          },
          "Güvenlik İhlali", "Yetkisiz erişim denemesi algılandı veya anahtar yanlış."},
+        // Başka bir programın veritabanı benimsenmez: tablolarımız eklenmez, kapanışta şifrelenmez.
+        {"başka programın SQLite dosyası", [] { yabanci_veritabani("fotograflar"); }, "Program Başlatılamadı",
+         "bu programın veritabanı değil"},
+        // Aynı adlı ama başka sütunlu tablo da bizim değildir.
+        {"başka programın SQLite dosyası, şifreli", [] {
+             yabanci_veritabani("siniflar");
+             sifrele(kurulum::veritabani_anahtari());
+         },
+         "Program Başlatılamadı", "bu programın veritabanı değil"},
+        // Veritabanı yolunda sembolik bağ: bağ olduğu gibi kalır, gösterdiği yere hiçbir şey yazılmaz.
+        {.ad = "boşa çıkan sembolik bağ",
+         .hazirla = [] {
+             kayit_merkezi_yukle();
+             fs::create_symlink(fs::path(BELGELER_YOLU()) / "baska_yer.sqlite3", DB_NAME());
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "yerinde bir sembolik bağ",
+         .bayat_silinir = false,
+         .denetle = [] {
+             EXPECT_TRUE(fs::is_symlink(DB_NAME()));
+             EXPECT_EQ(fs::read_symlink(DB_NAME()), fs::path(BELGELER_YOLU()) / "baska_yer.sqlite3");
+             EXPECT_FALSE(fs::exists(fs::path(BELGELER_YOLU()) / "baska_yer.sqlite3")) << "bağın gösterdiği yer yazıldı";
+         }},
+        {.ad = "dosyayı gösteren sembolik bağ",
+         .hazirla = [] {
+             test::veritabani_kur();
+             ogrenci_ekle(10);
+             sifrele(kurulum::veritabani_anahtari());
+             const fs::path asil = fs::path(BELGELER_YOLU()) / "asil.sqlite3";
+             fs::rename(DB_NAME(), asil);
+             fs::create_symlink(asil, DB_NAME());
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "yerinde bir sembolik bağ",
+         .bayat_silinir = false,
+         .denetle = [] {
+             EXPECT_TRUE(fs::is_symlink(DB_NAME())) << "bağ bir dosyayla değiştirildi";
+             EXPECT_EQ(fs::read_symlink(DB_NAME()), fs::path(BELGELER_YOLU()) / "asil.sqlite3");
+         }},
+        // Şifreli veritabanının kurulum anahtarı yok: yeni anahtar yazılmaz, ayar dosyası kurulmaz.
+        {.ad = "kurulum ayarları silinmiş",
+         .hazirla = [] {
+             test::veritabani_kur();
+             ogrenci_ekle(10);
+             sifrele(kurulum::veritabani_anahtari());
+             fs::remove(kurulum::dosya_yolu());
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "onu açacak kurulum anahtarı bulunamadı",
+         .bayat_silinir = false,
+         .denetle = [] { EXPECT_FALSE(fs::exists(kurulum::dosya_yolu())) << "kurulum ayarları yeniden yazıldı"; }},
+        {.ad = "kurulum ayarlarında anahtar boş",
+         .hazirla = [] {
+             test::veritabani_kur();
+             ogrenci_ekle(10);
+             sifrele(kurulum::veritabani_anahtari());
+             test::dosya_yaz(kurulum::dosya_yolu(), "[guvenlik]\nveritabani_anahtari=\n");
+         },
+         .baslik = "Program Başlatılamadı",
+         .metinde = "onu açacak kurulum anahtarı bulunamadı",
+         .bayat_silinir = false,
+         .denetle = [] {
+             EXPECT_EQ(test::dosya_oku(kurulum::dosya_yolu()), "[guvenlik]\nveritabani_anahtari=\n")
+                 << "kurulum ayarları değişti";
+         }},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -205,11 +240,12 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
             baskasi->calistir("BEGIN EXCLUSIVE");
         }
         auto kopya = d.ikinci_kopya ? tek_kopya::ProgramKilidi::al(0ms) : nullptr;
-        std::function<void()> ayar;
+        test::ProgramAyari ayar;
+        ayar.izinsiz = d.izinsiz;
         if (d.izinsiz || d.dosya_boyu_siniri) {
             const bool izinsiz = d.izinsiz;
             const long sinir = d.dosya_boyu_siniri;
-            ayar = [izinsiz, sinir] {
+            ayar.alt_surec_ayari = [izinsiz, sinir] {
                 if (izinsiz && ::geteuid() == 0) {
                     if (::setgid(test::YETKISIZ_KULLANICI) != 0 || ::setuid(test::YETKISIZ_KULLANICI) != 0) ::_exit(97);
                 }
@@ -222,7 +258,7 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
                 }
             };
         }
-        const Calisma c = programi_alt_surecte_ac(ev.yol(), ayar);
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
         baskasi.reset();
         kopya.reset();
         ::chmod(ANA_KLASOR().c_str(), 0700);
@@ -256,6 +292,7 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
             EXPECT_EQ(g.path().filename().string().find("tovalin_guven_"), std::string::npos) << "güven listesi kaldı";
         EXPECT_EQ(fs::exists(bayat), !d.bayat_silinir);
         EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+        if (d.denetle) d.denetle();
     }
 }
 
@@ -434,6 +471,28 @@ TEST(Kapanis, SifrelenemeyenVeritabaniKullaniciyaNedeniyleSoylenir) {
               std::string::npos)
         << kutu2->metin;
 
+    // Kurulum ayarlarındaki anahtar bozuk: neden anahtardır (disk değil) ve
+    // "bir kez açıp kapatın" denmez; anahtarın yeri söylenir.
+    {
+        const std::string anahtar = kurulum::veritabani_anahtari();
+        kurulum::yaz(kurulum::VERITABANI_ANAHTARI, "kisa-anahtar");
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s4 = kapanis::adimlari_calistir();
+        testing::internal::GetCapturedStdout();
+        kurulum::yaz(kurulum::VERITABANI_ANAHTARI, anahtar);
+        EXPECT_EQ(s4.sifreleme.tur, ariza::Tur::AnahtarGecersiz);
+        auto kutu4 = kapanis::kutu_metni(s4);
+        ASSERT_TRUE(kutu4);
+        EXPECT_NE(kutu4->metin.find("kilitlenemedi (şifrelenemedi): kurulum ayarlarındaki veritabanı anahtarı geçersiz"),
+                  std::string::npos)
+            << kutu4->metin;
+        EXPECT_NE(kutu4->metin.find("\"veritabani_anahtari\""), std::string::npos) << kutu4->metin;
+        EXPECT_NE(kutu4->metin.find(kurulum::dosya_yolu()), std::string::npos) << kutu4->metin;
+        for (const char* yanlis : {"disk okuma/yazma", "Programı bir kez açıp kapattığınızda"})
+            EXPECT_EQ(kutu4->metin.find(yanlis), std::string::npos) << kutu4->metin;
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == duz);
+    }
+
     // Başka bir program veritabanını kilitli tutuyor: ne yedek ne şifreleme.
     {
         vt::Baglanti baskasi(DB_NAME());
@@ -447,4 +506,146 @@ TEST(Kapanis, SifrelenemeyenVeritabaniKullaniciyaNedeniyleSoylenir) {
         EXPECT_NE(kutu3->metin.find("başka bir program tarafından kullanılıyor"), std::string::npos) << kutu3->metin;
     }
     EXPECT_TRUE(test::dosya_oku(DB_NAME()) == duz);
+}
+
+namespace {
+
+// Kapanış bitti mi: tek kopya kilidi bırakıldı, veritabanı bu kurulumun
+// anahtarıyla şifreli ve tek yedek (düz) onun çözülmüş hali.
+void kapanis_tamamlandi(const std::string& beklenen_duz) {
+    EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+    const std::string sonra = test::dosya_oku(DB_NAME());
+    ASSERT_TRUE(sonra.starts_with("gAAAAA")) << "veritabanı şifrelenmedi";
+    const std::string duz = fernet::coz(kurulum::veritabani_anahtari(), sonra);
+    EXPECT_TRUE(duz == beklenen_duz) << "şifreli içerik açılıştaki veritabanı değil";
+    std::vector<fs::path> yedekler;
+    for (auto& g : fs::directory_iterator(YEDEK_KLASORU())) yedekler.push_back(g.path());
+    ASSERT_EQ(yedekler.size(), 1u) << "çıkış yedeği alınmadı";
+    EXPECT_TRUE(yedekler[0].filename().string().starts_with("yedek_")) << yedekler[0];
+    EXPECT_TRUE(test::dosya_oku(yedekler[0]) == duz) << "yedek veritabanının düz hali değil";
+}
+
+}  // namespace
+
+TEST(ProgramKapanisi, AcikPencerelerVeSinyallerKapanisAdimlariniAtlatmaz) {
+    // Ana pencere kapanınca (ya da oturum kapanırken gelen sinyalle) program,
+    // hangi pencereler açık olursa olsun, kapanış adımlarını bir kez yapıp
+    // biter: yedek, şifreleme, kilidin bırakılması.
+    struct Durum {
+        const char* ad;
+        bool pencereler;   // bildirim, uyarı, modal ilerleme, gizlilik penceresi, cevapsız kutu
+        bool kapat;        // "Programı Kapat"
+        int sinyal;        // 0: yok
+    };
+    const Durum durumlar[] = {
+        {"Programı Kapat, pencereler açıkken", true, true, 0},
+        {"SIGTERM", false, false, SIGTERM},
+        {"SIGTERM, pencereler açıkken", true, false, SIGTERM},
+        {"SIGHUP", false, false, SIGHUP},
+        {"SIGINT, pencereler açıkken", true, false, SIGINT},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        const std::string duz = test::dosya_oku(DB_NAME());
+        sifrele(kurulum::veritabani_anahtari());
+
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 120000;
+        if (d.pencereler) ayar.ortam.emplace_back("TOVALIN_TEST_PENCERELER", "1");
+        if (d.kapat) ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+        bool hazir = false;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            hazir = test::adimi_bekle(adimlar, d.pencereler ? "PencerelerAcik" : "DonguCalisiyor");
+            if (hazir && d.sinyal) ::kill(pid, d.sinyal);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        EXPECT_TRUE(hazir) << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı\n" << c.cikti.toStdString();
+        EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        EXPECT_EQ(std::count(c.adimlar.begin(), c.adimlar.end(), "KapanisBitti"), 1) << c.cikti.toStdString();
+        kapanis_tamamlandi(duz);
+    }
+}
+
+namespace {
+
+int sahte_saat = 0;
+std::string eski_saat() {
+    char t[32];
+    std::snprintf(t, sizeof t, "20200105_0800%02d", sahte_saat);
+    return t;
+}
+
+std::vector<std::string> yedek_adlari() {
+    std::vector<std::string> v;
+    for (auto& g : fs::directory_iterator(YEDEK_KLASORU())) v.push_back(g.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+long long sifreli_veritabanindaki_sinif_sayisi(const fs::path& gecici) {
+    test::dosya_yaz(gecici, fernet::coz(kurulum::veritabani_anahtari(), test::dosya_oku(DB_NAME())));
+    vt::Baglanti db(gecici.string());
+    return db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+}
+
+}  // namespace
+
+TEST(ProgramAcilisi, BosaltilanVeritabaniIyiYedekleriSilmezEnYeniDoluYedekOnerilir) {
+    // Okulun beş iyi yedeği var; veritabanı dosyası boşaltılıyor (0 bayt) ya
+    // da siliniyor. Her açılış bunu söyler ve en yeni dolu yedeği önerir;
+    // reddedilince boş okulla açılır, kapanışın verisiz yedekleri iyi
+    // yedekleri döndürmeden çıkarmaz. Kabul edilince o yedek geri yüklenir.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    (void)kurulum::veritabani_anahtari();
+    yedekleme::saat_kaynagi_ayarla(&eski_saat);
+    for (sahte_saat = 0; sahte_saat < 5; ++sahte_saat) {
+        {
+            vt::Baglanti db;
+            db.calistir("INSERT INTO siniflar (sinif_adi) VALUES (?)", {"9-" + std::to_string(sahte_saat)});
+        }
+        otomatik_yedek_al();
+    }
+    yedekleme::saat_kaynagi_ayarla(nullptr);
+    const std::vector<std::string> iyiler = yedek_adlari();
+    ASSERT_EQ(iyiler.size(), 5u);
+
+    auto calistir = [&](bool evet) {
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 120000;
+        ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+        if (!evet) ayar.ortam.emplace_back("TOVALIN_TEST_SORU_CEVABI", "hayir");
+        return test::programi_alt_surecte_ac(ev.yol(), ayar);
+    };
+    for (int tur = 0; tur < 5; ++tur) {
+        const bool silindi = tur % 2 == 1;
+        SCOPED_TRACE(std::to_string(tur + 1) + (silindi ? ". açılış, silinmiş veritabanı" : ". açılış, boşaltılmış veritabanı"));
+        if (silindi) fs::remove(DB_NAME());
+        else test::dosya_yaz(DB_NAME(), "");
+        const test::Calisma c = calistir(false);
+        EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << "kullanıcıya söylenmedi\n" << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString(), silindi ? "Veritabanı Bulunamadı" : "Veritabanı Boş");
+        EXPECT_EQ(c.kutular[0]["tip"].toString(), "askyesno");
+        EXPECT_TRUE(c.kutular[0]["mesaj"].toString().contains("yedek_20200105_080004.db (05.01.2020 08:00:04)"))
+            << c.kutular[0]["mesaj"].toString().toStdString();
+        for (const auto& y : iyiler) EXPECT_TRUE(fs::exists(fs::path(YEDEK_KLASORU()) / y)) << y << " silindi";
+        EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 0) << "boş okulla açılmalıydı";
+    }
+
+    test::dosya_yaz(DB_NAME(), "");
+    const test::Calisma c = calistir(true);
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+    EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 5) << "en yeni dolu yedek geri yüklenmedi";
+    // Veri taşıyan yeni çıkış yedeği en eski iyi yedeği döndürebilir; dördü kalır.
+    for (size_t i = 1; i < iyiler.size(); ++i)
+        EXPECT_TRUE(fs::exists(fs::path(YEDEK_KLASORU()) / iyiler[i])) << iyiler[i] << " silindi";
 }

@@ -7,11 +7,13 @@
 #include <QTimer>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +86,23 @@ GeciciEv::~GeciciEv() {
     std::filesystem::permissions(yol_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(yol_, ec);
+}
+
+DosyaBoyuSiniri::DosyaBoyuSiniri(std::uintmax_t bayt) {
+    eski_sinyal_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit r {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    eski_ = r.rlim_cur;
+    r.rlim_cur = static_cast<rlim_t>(bayt);
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) throw std::runtime_error("dosya boyu sınırı kurulamadı");
+}
+
+DosyaBoyuSiniri::~DosyaBoyuSiniri() {
+    struct rlimit r {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = static_cast<rlim_t>(eski_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, eski_sinyal_);
 }
 
 std::string dosya_oku(const std::filesystem::path& yol) {

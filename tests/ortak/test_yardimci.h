@@ -1,6 +1,7 @@
 // Testlerin ortak yardimcilari: gecici ev klasoru, dosya okuma, kosul beklemesi.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +38,21 @@ public:
 private:
     std::string ad_;
     std::string eski_;
+};
+
+// Bu süreçte dosyaların büyüyebileceği en çok boyu (RLIMIT_FSIZE) geçici
+// olarak `bayt` yapar: sınırı aşan yazma EFBIG alır (SIGXFSZ yok sayılır),
+// dolu bir disk gibi. Nesne yok olunca eski sınır ve sinyal geri gelir.
+class DosyaBoyuSiniri {
+public:
+    explicit DosyaBoyuSiniri(std::uintmax_t bayt);
+    ~DosyaBoyuSiniri();
+    DosyaBoyuSiniri(const DosyaBoyuSiniri&) = delete;
+    DosyaBoyuSiniri& operator=(const DosyaBoyuSiniri&) = delete;
+
+private:
+    unsigned long long eski_ = 0;
+    void (*eski_sinyal_)(int) = nullptr;
 };
 
 std::string dosya_oku(const std::filesystem::path& yol);

@@ -4,6 +4,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
 #include "servisler/liste_tablo_okuyucu/liste_tablo_okuyucu.h"
+#include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <iostream>
@@ -50,7 +51,11 @@ void buton_eokul_tetikle(EkranBaglami& baglam) {
         }
     } catch (const std::exception& e) {
         std::cout << "Öğrenci listesi içe aktarılamadı: " << e.what() << std::endl;
-        hata_goster(QStringLiteral("Hata"), QStringLiteral("Dosya hatası:\n") + QString::fromUtf8(e.what()));
+        // Veritabanının arızası (dolu disk, başka programın kilidi) dosyanın hatası sayılmaz.
+        const std::string vt_metni = ariza::ice_aktarma_veritabani_metni(e);
+        hata_goster(QStringLiteral("Hata"), vt_metni.empty()
+                                                ? QStringLiteral("Dosya hatası:\n") + QString::fromUtf8(e.what())
+                                                : QString::fromStdString(vt_metni));
     }
 }
 

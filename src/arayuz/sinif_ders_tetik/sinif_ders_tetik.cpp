@@ -7,6 +7,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
+#include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/ogrenci_kayitlari/ogrenci_kayitlari.h"
 
@@ -15,6 +16,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 namespace sinif_ders_tetik {
 
@@ -51,6 +53,8 @@ std::string programi_cozumle(const std::string& dosya_yolu) {
         // Dosyayı tanıdı ve reddetti (sınıf uyuşmazlığı): gerekçesi sonuçtur.
         throw;
     } catch (const std::exception& e) {
+        // Veritabanının arızası (dolu disk, kilit) dosyanın biçimiyle ilgili değildir.
+        if (ariza::depolama_arizasi(e) != ariza::Tur::Yok) throw;
         // Bilerek yok sayılır: e-Okul okuyucusunun hatası bildirilmez, ikinci okuyucu denenir.
         std::cout << "e-Okul ders programı okunamadı, diğer biçim deneniyor: " << e.what() << std::endl;
     }
@@ -101,35 +105,54 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
         if (pencere) delete pencere.data();
     };
 
-    // 4. İşçi iş parçacığı (widget'lara dokunmaz).
+    // Hata kutusu; kartlar veritabanının o anki hâlini göstersin (hatada da).
+    auto hatayi_goster = [pencereyi_kapat, pano](const QString& metin) {
+        try {
+            pencereyi_kapat();
+            hata_goster(QStringLiteral("Hata"), metin);
+        } catch (const std::exception& e) {
+            // Bilerek yok sayılır: gösterilemeyen hata yeniden kutuyla gösterilemez.
+            std::cout << "Ders programı hatası gösterilemedi: " << e.what() << std::endl;
+        }
+        try {
+            panoyu_yenile(pano);
+        } catch (const std::exception& e) {
+            // Bilerek yok sayılır: ekran kendi okuma hatasını kendisi gösterir.
+            std::cout << "Tanımlamalar ekranı yenilenemedi: " << e.what() << std::endl;
+        }
+    };
+
+    // 4. İşçi iş parçacığı (widget'lara dokunmaz). Veritabanının arızası
+    // (dolu disk, başka programın kilidi) PDF'in hatası sayılmaz: işçi onu
+    // kendi metniyle döndürür (ilk değer false).
     const std::string dosya = yol.toStdString();
     arka_plan::arka_planda_calistir(
-        [dosya] { return programi_cozumle(dosya); }, ana,
-        [pencereyi_kapat, pano](std::string rapor) {
+        [dosya]() -> std::pair<bool, std::string> {
+            try {
+                return {true, programi_cozumle(dosya)};
+            } catch (const std::exception& e) {
+                std::string vt_metni = ariza::ice_aktarma_veritabani_metni(e);
+                if (vt_metni.empty()) throw;
+                return {false, std::move(vt_metni)};
+            }
+        },
+        ana,
+        [pencereyi_kapat, pano, hatayi_goster](std::pair<bool, std::string> sonuc) {
+            if (!sonuc.first) {
+                hatayi_goster(QString::fromStdString(sonuc.second));
+                return;
+            }
             try {
                 pencereyi_kapat();
-                bilgi_goster(QStringLiteral("Başarılı"), QString::fromStdString(rapor), QStringLiteral("left"));
+                bilgi_goster(QStringLiteral("Başarılı"), QString::fromStdString(sonuc.second), QStringLiteral("left"));
                 panoyu_yenile(pano);
             } catch (const std::exception& e) {
                 // Bilerek yok sayılır: gösterilemeyen sonuç yeniden kutuyla gösterilemez.
                 std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
             }
         },
-        [pencereyi_kapat, pano](const std::string& hata) {
-            try {
-                pencereyi_kapat();
-                hata_goster(QStringLiteral("Hata"), QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
-            } catch (const std::exception& e) {
-                // Bilerek yok sayılır: gösterilemeyen hata yeniden kutuyla gösterilemez.
-                std::cout << "Ders programı hatası gösterilemedi: " << e.what() << std::endl;
-            }
-            // Kartlar veritabanının o anki hâlini göstersin (hatada da).
-            try {
-                panoyu_yenile(pano);
-            } catch (const std::exception& e) {
-                // Bilerek yok sayılır: ekran kendi okuma hatasını kendisi gösterir.
-                std::cout << "Tanımlamalar ekranı yenilenemedi: " << e.what() << std::endl;
-            }
+        [hatayi_goster](const std::string& hata) {
+            hatayi_goster(QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
         });
 }
 

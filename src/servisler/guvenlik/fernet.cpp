@@ -176,12 +176,12 @@ private:
 void anahtari_coz(std::string_view metin, Anahtar& a) {
     while (!metin.empty() && TABLO.t[static_cast<unsigned char>(metin.front())] == BOSLUK) metin.remove_prefix(1);
     while (!metin.empty() && TABLO.t[static_cast<unsigned char>(metin.back())] == BOSLUK) metin.remove_suffix(1);
-    if (metin.empty()) throw FernetHatasi("Fernet anahtarı tanımlı değil (kurulum ayarlarında boş).");
+    if (metin.empty()) throw AnahtarHatasi("Fernet anahtarı tanımlı değil (kurulum ayarlarında boş).");
     std::string ham;
     try {
         ham = base64_url_coz(metin);
     } catch (const FernetHatasi&) {
-        throw FernetHatasi(ANAHTAR_HATASI);
+        throw AnahtarHatasi(ANAHTAR_HATASI);
     }
     const bool uygun = ham.size() == 32;
     if (uygun) {
@@ -189,7 +189,7 @@ void anahtari_coz(std::string_view metin, Anahtar& a) {
         std::memcpy(a.sifre, ham.data() + 16, 16);
     }
     OPENSSL_cleanse(ham.data(), ham.size());
-    if (!uygun) throw FernetHatasi(ANAHTAR_HATASI);
+    if (!uygun) throw AnahtarHatasi(ANAHTAR_HATASI);
 }
 
 class Hmac {

@@ -28,6 +28,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Anahtarın kendisi kullanılamaz (boş ya da 32 baytlık URL-güvenli Base64
+// değil): belirteç değil, kurulumun ayarı hatalıdır.
+class AnahtarHatasi : public FernetHatasi {
+public:
+    using FernetHatasi::FernetHatasi;
+};
+
 using IV = std::array<std::uint8_t, 16>;
 // Üretilen her çıktı parçasını alır (parça yalnız çağrı süresince geçerli).
 using Yazici = std::function<void(std::string_view parca)>;

@@ -245,10 +245,14 @@ Sonuc arizali(ariza::Tur tur, std::string ayrinti) {
     return s;
 }
 
+// `anahtar_hatasi`: kurulumun anahtarı kullanılamıyorsa (boş ya da bir
+// Fernet anahtarı değil) verilecek tür.
 template <class Is>
-Sonuc yakala(Is&& is, ariza::Tur belirtec_hatasi) {
+Sonuc yakala(Is&& is, ariza::Tur belirtec_hatasi, ariza::Tur anahtar_hatasi) {
     try {
         return is();
+    } catch (const fernet::AnahtarHatasi& e) {
+        return arizali(anahtar_hatasi, e.what());
     } catch (const fernet::FernetHatasi& e) {
         return arizali(belirtec_hatasi, e.what());
     } catch (const std::exception& e) {
@@ -299,7 +303,7 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu, vt::KilitliDosy
             s.degisti = true;
             return s;
         },
-        ariza::Tur::GirisCikis);
+        ariza::Tur::GirisCikis, ariza::Tur::AnahtarGecersiz);
     if (sonuc.basarili()) {
         if (sonuc.degisti) std::cout << "Veritabanı kilitlendi ve güvenlik altına alındı." << std::endl;
     } else {
@@ -362,7 +366,8 @@ guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu, const std::function
             s.degisti = true;
             return s;
         },
-        ariza::Tur::Dogrulanamadi);
+        // Çözmede kullanılamayan anahtar da "anahtar yanlış" ihlalidir.
+        ariza::Tur::Dogrulanamadi, ariza::Tur::Dogrulanamadi);
     if (sonuc.basarili()) {
         if (sonuc.degisti) std::cout << "Veritabanı kilidi açıldı ve sisteme bağlandı." << std::endl;
     } else {

@@ -36,8 +36,10 @@ inline constexpr const char* IHLAL_METNI =
 // Bir şifreleme ya da çözme işleminin sonucu.
 //   tur: Yok (başarılı ya da yapılacak bir şey yok); Dogrulanamadi (belirteç
 //        doğrulanamadı: anahtar yanlış, dosya değiştirilmiş ya da bu
-//        kurulumun belirteci değil); DiskDolu, IzinYok, Kullanimda,
-//        GirisCikis (dosya okunamadı ya da yazılamadı).
+//        kurulumun belirteci değil; çözmede kullanılamayan anahtar da);
+//        AnahtarGecersiz (şifrelemede kurulumun anahtarı boş ya da bir Fernet
+//        anahtarı değil); DiskDolu, IzinYok, Kullanimda, GirisCikis (dosya
+//        okunamadı ya da yazılamadı).
 //   ayrinti: konsol satırındaki teknik metin (anahtar içermez).
 //   degisti: dosya bu çağrıda çözüldü/şifrelendi.
 struct Sonuc {

@@ -36,8 +36,11 @@ constexpr std::size_t PARCA = std::size_t{1} << 20;
 
 const char* const RED_METNI =
     "Seçilen dosya bu programın bir veritabanı yedeği değil.\n"
-    "Yalnızca SQLite veritabanı dosyaları ya da bu kurulumun şifrelediği yedekler geri "
+    "Yalnızca bu programın veritabanı yedekleri (düz SQLite dosyası ya da bu kurulumun şifrelediği dosya) geri "
     "yüklenebilir. Hiçbir değişiklik yapılmadı.";
+const char* const BOZUK_METNI =
+    "Seçilen yedek dosyası bozuk ya da eksik (yarıda kesilmiş): içindeki veritabanı okunamıyor ya da bütünlük "
+    "denetiminden geçmiyor.\nBu yedek geri yüklenemez; başka bir yedek seçin. Hiçbir değişiklik yapılmadı.";
 
 std::string zaman_damgasi_bicimle(std::time_t t) {
     std::tm yerel{};
@@ -68,10 +71,23 @@ std::string olusturma_anahtari(const fs::path& yol, const std::string& onek) {
     return {};
 }
 
-// Verilen önek ile başlayıp ".db" ile biten dosyalardan en yeni beşi kalır.
-// Yalnız yeni kopya tamamen yerine konduktan sonra çağrılır.
-// `hatada_dur`: otomatik yedekte ilk silme hatası işlemi bitirir.
-void dondur(const fs::path& klasor, const std::string& onek, bool hatada_dur) {
+// Yedek okulun verisini taşıyor mu (kayit_merkezi'nin okul_verisi_var
+// tanımı: sınıf, öğrenci, öğretmen, ders, şablon dışı salon, takvim, dağıtım
+// ...; ayarlar ve şablon salon veri sayılmaz). Okunamayan dosya temkinle
+// veri taşıyor sayılır; başka bir programın dosyası ve boş veritabanı taşımaz.
+bool veri_tasiyor_sayilir(const fs::path& yol) {
+    try {
+        vt::Baglanti db(yol.string(), vt::Baglanti::Kip::SaltOkunur);
+        const SemaKimligi k = sema_kimligi(db);
+        if (k == SemaKimligi::Bos || k == SemaKimligi::Yabanci) return false;
+        return okul_verisi_var(db);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+// Önekin yedekleri, en yeniden en eskiye: (oluşturma anahtarı, yol).
+std::vector<std::pair<std::string, fs::path>> yedekler(const fs::path& klasor, const std::string& onek) {
     std::vector<std::pair<std::string, fs::path>> dosyalar;
     for (const auto& g : fs::directory_iterator(klasor)) {
         const std::string ad = g.path().filename().string();
@@ -83,7 +99,26 @@ void dondur(const fs::path& klasor, const std::string& onek, bool hatada_dur) {
         if (a.first != b.first) return a.first > b.first;
         return a.second.filename().string() > b.second.filename().string();
     });
-    for (size_t i = 5; i < dosyalar.size(); ++i) {
+    return dosyalar;
+}
+
+// Verilen önek ile başlayıp ".db" ile biten dosyalardan en yeni beşi kalır.
+// Verisiz bir okulun yedeği veri taşıyan bir yedeği döndürmeden çıkarmaz:
+// veri taşıyan yedek ancak kendisinden yeni beş yedek de veri taşıyorsa
+// silinir (boşaltılmış ya da silinmiş bir veritabanıyla yapılan açılış ve
+// kapanışlar iyi yedekleri birer birer yok edemez). Klasörde böylece en
+// çok beş en yeni yedek ve beş veri taşıyan yedek kalır.
+// Yalnız yeni kopya tamamen yerine konduktan sonra çağrılır.
+// `hatada_dur`: otomatik yedekte ilk silme hatası işlemi bitirir.
+void dondur(const fs::path& klasor, const std::string& onek, bool hatada_dur) {
+    const auto dosyalar = yedekler(klasor, onek);
+    if (dosyalar.size() <= 5) return;
+    int daha_yeni_veri = 0;
+    for (size_t i = 0; i < dosyalar.size(); ++i) {
+        const bool veri = veri_tasiyor_sayilir(dosyalar[i].second);
+        const bool sil = i >= 5 && (!veri || daha_yeni_veri >= 5);
+        if (veri) ++daha_yeni_veri;
+        if (!sil) continue;
         if (hatada_dur) {
             fs::remove(dosyalar[i].second);
         } else {
@@ -277,20 +312,42 @@ std::string dosyayi_oku(const fs::path& yol) {
     return icerik;
 }
 
-// Dosya sağlam bir SQLite veritabanı mı: SQLite'ın bütünlük denetimi "ok"
-// der ve dosya başlığın söylediği sayfaların hepsini taşır (kesik değil).
-bool saglam_veritabani_mi(const std::string& yol) {
+enum class AdayDurumu {
+    Saglam,    // bu programın sağlam veritabanı
+    Bozuk,     // SQLite dosyası ama şeması okunamıyor, bütünlük denetiminden geçmiyor ya da kesik
+    Yabanci,   // sağlam ama bu programın değil (başka tablolar) ya da hiç tablosu yok
+};
+
+// SQLite başlıklı bir dosyanın durumu. Sağlamlık: SQLite'ın bütünlük
+// denetimi "ok" der ve dosya başlığın söylediği sayfaların hepsini taşır.
+AdayDurumu aday_durumu(const std::string& yol) {
     try {
-        vt::Baglanti db(yol);
+        vt::Baglanti db(yol, vt::Baglanti::Kip::SaltOkunur);
+        if (sema_kimligi(db) != SemaKimligi::Program) return AdayDurumu::Yabanci;
         const auto satirlar = db.sorgula("PRAGMA integrity_check");
-        if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok") return false;
+        if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok") return AdayDurumu::Bozuk;
         const long long sayfa = db.tek_deger("PRAGMA page_count")->tam();
         const long long boy = db.tek_deger("PRAGMA page_size")->tam();
         struct stat st {};
-        return ::stat(yol.c_str(), &st) == 0 && st.st_size >= sayfa * boy;
+        return ::stat(yol.c_str(), &st) == 0 && st.st_size >= sayfa * boy ? AdayDurumu::Saglam : AdayDurumu::Bozuk;
     } catch (const std::exception&) {
-        return false;
+        return AdayDurumu::Bozuk;
     }
+}
+
+// Bir Fernet belirtecinin başı gibi başlıyor ama uzunluğu tam bir belirtece
+// uymuyor: yarıda kesilmiş şifreli dosya.
+bool kesik_belirtec_gibi(const std::string& icerik) {
+    if (!icerik.starts_with("gAAAAA")) return false;
+    std::string ham;
+    try {
+        ham = fernet::base64_url_coz(icerik);
+    } catch (const std::exception&) {
+        return icerik.find_first_not_of(
+                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=\r\n") == std::string::npos;
+    }
+    // Sürüm (1) + zaman (8) + IV (16) + en az bir blok (16) + etiket (32).
+    return ham.size() < 73 || (ham.size() - 57) % 16 != 0;
 }
 
 }  // namespace
@@ -333,7 +390,8 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
             cozulmus = fernet::coz(kurulum::veritabani_anahtari(), icerik);
         } catch (const std::exception&) {
         }
-        if (!cozulmus || !sqlite_dosyasi_mi(*cozulmus)) return {false, RED_METNI};
+        if (!cozulmus) return {false, kesik_belirtec_gibi(icerik) ? BOZUK_METNI : RED_METNI};
+        if (!sqlite_dosyasi_mi(*cozulmus)) return {false, RED_METNI};
         icerik = std::move(*cozulmus);
     }
     std::unique_ptr<GeciciKopya> aday;
@@ -347,8 +405,12 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     icerik.clear();
     icerik.shrink_to_fit();
 
-    // 2. Aday ancak sağlam bir veritabanıysa kabul edilir.
-    if (!saglam_veritabani_mi(aday->yol())) return {false, RED_METNI};
+    // 2. Aday ancak bu programın sağlam bir veritabanıysa kabul edilir.
+    switch (aday_durumu(aday->yol())) {
+        case AdayDurumu::Saglam: break;
+        case AdayDurumu::Bozuk: return {false, BOZUK_METNI};
+        case AdayDurumu::Yabanci: return {false, RED_METNI};
+    }
 
     // 3. Yerine koyma bitene kadar kimse mevcut veritabanına yazamaz.
     std::unique_ptr<vt::KilitliDosya> kilit;
@@ -358,7 +420,7 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
         } catch (const vt::VeritabaniHatasi& e) {
             // Veritabanı olmayan (bozuk) bir dosyanın yerine geçmek serbesttir.
             if (ariza::vt_turu(e) != ariza::Tur::Bozuk)
-                return {false, hata_basi + ariza::neden(ariza::vt_turu(e)) + " (" + e.what() + ")." + degismedi};
+                return {false, hata_basi + ariza::neden(ariza::vt_turu(e)) + "." + degismedi};
         }
     }
 
@@ -377,6 +439,47 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
         return {false, hata_basi + e.what() + degismedi};
     }
     return {true, "Veritabanı yedeği başarıyla yüklendi."};
+}
+
+std::optional<DoluYedek> en_yeni_dolu_yedek() {
+    std::vector<std::pair<std::string, fs::path>> hepsi;
+    try {
+        const fs::path klasor = YEDEK_KLASORU();
+        if (!fs::is_directory(klasor)) return std::nullopt;
+        for (const char* onek : {"yedek_", "kurtarma_yedegi_"})
+            for (auto& y : yedekler(klasor, onek)) hepsi.push_back(std::move(y));
+    } catch (const std::exception& e) {
+        std::cout << "Yedekler okunamadı: " << e.what() << std::endl;
+        return std::nullopt;
+    }
+    std::stable_sort(hepsi.begin(), hepsi.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [anahtar, yol] : hepsi) {
+        std::string bas;
+        try {
+            std::ifstream f(yol, std::ios::binary);
+            bas.resize(16);
+            f.read(bas.data(), 16);
+            bas.resize(static_cast<size_t>(f.gcount()));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!sqlite_dosyasi_mi(bas)) continue;
+        // Önce ucuz olan veri sorgusu, sonra bütün dosyanın bütünlük denetimi.
+        try {
+            vt::Baglanti db(yol.string(), vt::Baglanti::Kip::SaltOkunur);
+            if (sema_kimligi(db) != SemaKimligi::Program || !okul_verisi_var(db)) continue;
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (aday_durumu(yol.string()) != AdayDurumu::Saglam) continue;
+        // "YYYYAAGG_SSDDss" -> "GG.AA.YYYY SS:DD:ss"
+        std::string zaman = anahtar;
+        if (zaman.size() == 15 && zaman[8] == '_')
+            zaman = zaman.substr(6, 2) + "." + zaman.substr(4, 2) + "." + zaman.substr(0, 4) + " " + zaman.substr(9, 2) +
+                    ":" + zaman.substr(11, 2) + ":" + zaman.substr(13, 2);
+        return DoluYedek{yol.string(), zaman};
+    }
+    return std::nullopt;
 }
 
 SonucCifti sistemi_sifirla() {

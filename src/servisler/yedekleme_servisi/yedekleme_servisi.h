@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,11 @@ class KilitliDosya;
 }
 
 using SonucCifti = std::pair<bool, std::string>;
+
+// Döndürme: her türün ("yedek_", "kurtarma_yedegi_") en yeni beşi kalır;
+// okulun verisini taşıyan bir yedek ise ancak kendisinden yeni beş yedek de
+// veri taşıyorsa silinir (verisiz bir okulun yedekleri iyi yedekleri
+// döndürmeden çıkaramaz). "Veri" kayit_merkezi'nin okul_verisi_var tanımıdır.
 
 // "yedek_<zaman>.db": her çıkışta ve istek üzerine; en yeni beşi kalır.
 // Hata olursa yalnızca konsola yazar.
@@ -39,11 +45,22 @@ SonucCifti otomatik_yedek_al(vt::KilitliDosya& kilit);
 // Veritabanı olmayan (bozuk) bir dosya da olduğu gibi kopyalanır.
 SonucCifti guvenlik_yedegi_al();
 
-// Seçilen dosyayı veritabanının yerine yazar. Yalnızca sağlam bir SQLite
-// veritabanı (SQLite'ın bütünlük denetiminden geçen) ya da bu kurulumun
-// anahtarıyla doğrulanan ve çözülünce sağlam veritabanı olan şifreli dosya
-// kabul edilir; başka her dosya hiçbir şeye dokunulmadan reddedilir.
+// Seçilen dosyayı veritabanının yerine yazar. Yalnızca bu programın
+// tablolarını taşıyan sağlam bir SQLite veritabanı (SQLite'ın bütünlük
+// denetiminden geçen, kesik olmayan) ya da bu kurulumun anahtarıyla
+// doğrulanan ve çözülünce öyle bir veritabanı olan şifreli dosya kabul
+// edilir. Başka bir dosya "bu programın bir veritabanı yedeği değil", bozuk
+// ya da yarıda kesilmiş bir yedek "bozuk ya da eksik" iletisiyle, hiçbir
+// şeye dokunulmadan reddedilir.
 SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu);
+
+// Yedek klasöründe (iki türden de) okulun verisini taşıyan en yeni sağlam
+// yedek: yolu ve adındaki zamanın "GG.AA.YYYY SS:DD:ss" yazılışı. Yoksa boş.
+struct DoluYedek {
+    std::string yol;
+    std::string zaman;
+};
+std::optional<DoluYedek> en_yeni_dolu_yedek();
 
 // Ayarlar dışındaki bütün tabloları ve iki arşiv klasörünü boşaltır.
 SonucCifti sistemi_sifirla();

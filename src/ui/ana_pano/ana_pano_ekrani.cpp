@@ -220,6 +220,8 @@ void AnaPanoEkrani::kimlik_girdisi_bitti() {
         }
         if (farkli) ayarlari_kaydet();
     } catch (const std::exception& e) {
+        // Kayıtlı değer okunamadı (ör. başka bir program veritabanını kilitli
+        // tutuyor): beklemeden sonra kullanıcı nedeni öğrenir.
         std::cout << "Ayarlar kaydedilemedi: " << e.what() << std::endl;
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Ayarlar kaydedilemedi:\n") + QString::fromUtf8(e.what()), 3000);

@@ -1,12 +1,20 @@
 #include "veritabani/kayit_merkezi/ariza.h"
 
-#include "veritabani/kayit_merkezi/veritabani.h"
+#include "veritabani/kayit_merkezi/vt_hatasi.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
+
+namespace vt {
+
+bool VeritabaniHatasi::mesgul_mu() const {
+    return (kod_ & 0xff) == SQLITE_BUSY || (kod_ & 0xff) == SQLITE_LOCKED;
+}
+
+}  // namespace vt
 
 namespace ariza {
 
@@ -60,8 +68,65 @@ std::string neden(Tur tur) {
         case Tur::IzinYok: return "veri klasörüne ya da dosyaya erişim (yazma) izni yok";
         case Tur::GirisCikis: return "disk okuma/yazma hatası";
         case Tur::Dogrulanamadi: return "şifreli dosya doğrulanamadı (anahtar yanlış ya da dosya değiştirilmiş)";
+        case Tur::Yabanci: return "dosya bu programın veritabanı değil (başka bir programın SQLite dosyası)";
+        case Tur::AnahtarGecersiz: return "kurulum ayarlarındaki veritabanı anahtarı geçersiz";
     }
     return {};
+}
+
+namespace {
+
+// Ortamdan (diskten, izinden, kilitten, dosyanın kendisinden) gelen SQLite kodu mu?
+bool ortam_kodu_mu(int kod) {
+    switch (kod & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Tur depolama_arizasi(const std::exception& e) {
+    if (auto v = dynamic_cast<const vt::VeritabaniHatasi*>(&e); v && ortam_kodu_mu(v->kod())) return vt_turu(*v);
+    return Tur::Yok;
+}
+
+std::string ice_aktarma_veritabani_metni(const std::exception& e) {
+    if (depolama_arizasi(e) == Tur::Yok) return {};
+    return "Okunan bilgiler veritabanına kaydedilemedi:\n" + std::string(e.what()) +
+           "\n\nSeçilen dosyada bir sorun yok; veritabanında hiçbir değişiklik yapılmadı.";
+}
+
+std::string vt_hata_metni(int kod, int sistem_hata_no) {
+    if (!ortam_kodu_mu(kod)) return {};
+    if (kod == SQLITE_READONLY_DBMOVED)
+        return "Veritabanı dosyası bu işlem sürerken yerine başka bir dosya konarak değiştirildi (geri yükleme ya da "
+               "kapanış); bu bağlantının yazması yapılmadı.";
+    const Tur tur = vt_turu(vt::VeritabaniHatasi({}, kod, sistem_hata_no));
+    switch (tur) {
+        case Tur::Kullanimda:
+            return std::string(KULLANIMDA_NEDENI) +
+                   " işlem yapılamadı.\nVeritabanını açık tutan programı kapatıp yeniden deneyin.";
+        case Tur::DiskDolu:
+            return "Veritabanına yazılamadı: " + (sistem_hata_no ? errno_metni(sistem_hata_no) : neden(tur)) +
+                   ".\nDiskte yer açıp yeniden deneyin.";
+        case Tur::IzinYok: return "Veritabanına erişilemedi: " + neden(tur) + ".";
+        case Tur::Bozuk: return "Veritabanı dosyası okunamadı: dosya bir SQLite veritabanı değil ya da bozuk.";
+        default:
+            // Yazma hatasının altındaki errno'yu SQLite her zaman vermez.
+            if (kod == SQLITE_IOERR_WRITE || kod == SQLITE_IOERR_FSYNC || kod == SQLITE_IOERR_TRUNCATE)
+                return "Veritabanına yazılamadı: disk yazma hatası (disk dolmuş ya da arızalı olabilir).";
+            return "Veritabanı dosyası okunurken ya da yazılırken bir disk hatası oluştu.";
+    }
 }
 
 DosyaHatasi::DosyaHatasi(const std::string& ne, int hata_no)

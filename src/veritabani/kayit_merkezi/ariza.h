@@ -6,13 +6,11 @@
 // "başka program kullanıyor" gibi gerçek nedeni Türkçe okur.
 #pragma once
 
+#include "veritabani/kayit_merkezi/vt_hatasi.h"
+
 #include <exception>
 #include <string>
 #include <system_error>
-
-namespace vt {
-class VeritabaniHatasi;
-}
 
 namespace ariza {
 
@@ -24,7 +22,14 @@ enum class Tur {
     IzinYok,         // klasöre ya da dosyaya erişim izni yok, disk salt okunur
     GirisCikis,      // başka bir okuma/yazma hatası
     Dogrulanamadi,   // şifreli dosyanın imzası tutmuyor (anahtar yanlış ya da dosya değiştirilmiş)
+    Yabanci,         // sağlam bir SQLite veritabanı, ama bu programın değil (tabloları başka)
+    AnahtarGecersiz, // kurulum ayarlarındaki veritabanı anahtarı yok ya da bir Fernet anahtarı değil
 };
+
+// Başka bir programın kilidinin açılışta, kayıtta ve kapanışta aynı sözlerle
+// söylenen nedeni ("... için açılamadı", "... için işlem yapılamadı").
+inline constexpr const char* KULLANIMDA_NEDENI =
+    "Veritabanı dosyası başka bir program tarafından kullanıldığı (kilitli tutulduğu) için";
 
 // errno değerinin türü (0: GirisCikis).
 Tur errno_turu(int hata_no);
@@ -34,6 +39,21 @@ Tur vt_turu(const vt::VeritabaniHatasi& e);
 // Yakalanmış bir hatanın türü: std::system_error, std::filesystem_error ve
 // vt::VeritabaniHatasi tanınır; başka her hata GirisCikis sayılır.
 Tur hata_turu(const std::exception& e);
+
+// Hata veritabanının ortamından mı geliyor (disk, izin, başka bir programın
+// kilidi, bozuk dosya)? Öyleyse türü, değilse (ör. kural ihlali, SQL hatası)
+// Yok. İçe aktarmalar bu hatayı seçilen dosyaya değil veritabanına yükler.
+Tur depolama_arizasi(const std::exception& e);
+
+// İçe aktarmada yakalanan hata veritabanının ortamından geldiyse (disk dolu,
+// başka bir programın kilidi, izin, bozuk veritabanı) kullanıcıya
+// söylenecek metin: neden veritabanıdır, seçilen dosya değil; okuyucular tek
+// işlemde yazdığından veritabanı değişmemiştir. Değilse boş.
+std::string ice_aktarma_veritabani_metni(const std::exception& e);
+
+// SQLite hata kodunun (genişletilmiş) kullanıcıya gösterilen Türkçe cümlesi;
+// ortam arızası değilse boş (o zaman SQLite'ın kendi iletisi kalır).
+std::string vt_hata_metni(int sqlite_kodu, int sistem_hata_no);
 
 // Bir dosya işleminin errno'lu hatası; metni Türkçedir: "<ne>: <neden>"
 // (ör. "Yedek dosyası yazılamadı: diskte yeterli boş yer yok").

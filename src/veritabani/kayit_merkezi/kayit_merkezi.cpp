@@ -2,6 +2,7 @@
 
 #include "veritabani/kayit_merkezi/veritabani.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -222,6 +223,56 @@ void salon_planini_kaydet(long long salon_id, const std::vector<std::vector<Sira
         }
     }
     db.onayla();
+}
+
+namespace {
+
+// Tablonun sütun adları; tablo yoksa boş.
+std::vector<std::string> sutunlar(vt::Baglanti& db, const std::string& tablo) {
+    std::vector<std::string> v;
+    for (const auto& r : db.sorgula("SELECT name FROM pragma_table_info(?)", {tablo})) v.push_back(r[0].metin());
+    return v;
+}
+
+}  // namespace
+
+SemaKimligi sema_kimligi(vt::Baglanti& db) {
+    const long long tablo_sayisi =
+        db.tam_sayi("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    if (tablo_sayisi == 0) return SemaKimligi::Bos;
+    struct Kimlik {
+        const char* tablo;
+        std::initializer_list<const char*> sutun;
+    };
+    const Kimlik kimlikler[] = {{"siniflar", {"sinif_adi"}},
+                                {"ogrenciler", {"okul_no", "adi_soyadi"}},
+                                {"salonlar", {"salon_adi"}}};
+    int bulunan = 0;
+    for (const auto& k : kimlikler) {
+        const auto var = sutunlar(db, k.tablo);
+        if (var.empty()) continue;
+        for (const char* s : k.sutun)
+            if (std::find(var.begin(), var.end(), s) == var.end()) return SemaKimligi::Yabanci;
+        ++bulunan;
+    }
+    if (bulunan == 3) return SemaKimligi::Program;
+    // Hazırlık siniflar ile başlar: o yoksa dosya bu programın değildir.
+    return sutunlar(db, "siniflar").empty() ? SemaKimligi::Yabanci : SemaKimligi::Yarim;
+}
+
+bool okul_verisi_var(vt::Baglanti& db) {
+    static const char* const TABLOLAR[] = {"siniflar",          "ogrenciler",   "ogretmenler",
+                                           "ogretmen_program",  "dersler",      "sinif_dersleri",
+                                           "sinav_programlari", "sinav_programi_detay",
+                                           "kisisel_sinav_sablonlari", "gecmis_dagitimlar"};
+    for (const char* t : TABLOLAR) {
+        if (sutunlar(db, t).empty()) continue;
+        if (db.tam_sayi("SELECT EXISTS (SELECT 1 FROM " + vt::tanimlayici(t) + ")") != 0) return true;
+    }
+    if (!sutunlar(db, "salonlar").empty())
+        for (const auto& r : db.sorgula("SELECT salon_adi FROM salonlar"))
+            if (!sablon_salon_mu(r[0].metin())) return true;
+    return false;
 }
 
 bool sablon_salon_mu(std::string_view salon_adi) {

@@ -23,6 +23,26 @@ class VeritabaniHatasi;
 // Hata olursa vt::VeritabaniHatasi fırlatır.
 void veritabanini_hazirla();
 
+// Bir SQLite dosyasının bu programın veritabanı olup olmadığı; kimlik
+// tabloları ve sütunları: siniflar(sinif_adi), ogrenciler(okul_no,
+// adi_soyadi) ve salonlar(salon_adi).
+enum class SemaKimligi {
+    Bos,       // hiç tablo yok: yeni (henüz hazırlanmamış) dosya
+    Yarim,     // ilk hazırlık yarıda kalmış: siniflar var, öteki kimlik tablolarından biri eksik
+    Program,   // üç kimlik tablosu da sütunlarıyla var
+    Yabanci,   // başka bir programın veritabanı (kimlik tabloları yok ya da sütunları başka)
+};
+// Şema okunamazsa (bozuk dosya) vt::VeritabaniHatasi fırlatır.
+SemaKimligi sema_kimligi(vt::Baglanti& db);
+
+// Okulun verisi var mı: sınıf, öğrenci, öğretmen ya da ders programı satırı,
+// ders ya da müfredat satırı, şablon salon dışında bir salon, kayıtlı sınav
+// takvimi, sınav kağıdı şablonu ya da dağıtım kaydı. Ayarlar (okul adı, tema,
+// dönem) ve şablon salonla sıraları veri sayılmaz: ilk açılıştaki okul da,
+// yeni dönem için sıfırlanmış okul da verisizdir. Bulunmayan tablo boş
+// sayılır. Dosya okunamazsa vt::VeritabaniHatasi fırlatır.
+bool okul_verisi_var(vt::Baglanti& db);
+
 // Eski sürümlerin dosyalarına sonradan gelen sütunlar. Kurulum her birini
 // kendi tablosunu kurduktan hemen sonra dener; o sütunlara dayanan ekranlar
 // ve takvim kayıtları açılırken aşağıdaki işlevle yeniden dener.

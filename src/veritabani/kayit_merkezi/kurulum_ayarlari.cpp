@@ -1,11 +1,14 @@
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
 
+#include "veritabani/kayit_merkezi/yollar.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <fstream>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -35,6 +38,20 @@ constexpr Varsayilan VARSAYILANLAR[] = {
     {MAGAZA_WEB_LINKI, "https://apps.microsoft.com/detail/9NZELVOTOVALIN"},
 };
 
+// Veritabanı dosyası şifreli mi: var, boş değil ve düz SQLite başlığıyla
+// başlamıyor (bozuk bir dosya da böyle görünür; anahtarsız ikisi ayırt
+// edilemez). Dosyayı kendi tanıtıcısıyla açıp kapatır.
+bool sifreli_veritabani_var() {
+    std::ifstream f(DB_NAME(), std::ios::binary);
+    if (!f) return false;
+    char bas[15] = {};
+    f.read(bas, sizeof bas);
+    const auto n = f.gcount();
+    return n > 0 && std::string_view(bas, static_cast<size_t>(n)) != std::string_view("SQLite format 3", 15).substr(0, n);
+}
+
+bool anahtar_tanimli(const QSettings& s) { return !s.value(VERITABANI_ANAHTARI).toString().trimmed().isEmpty(); }
+
 }  // namespace
 
 std::string dosya_yolu() {
@@ -61,7 +78,7 @@ void hazirla() {
     }
     QSettings s(QString::fromStdString(yol), QSettings::IniFormat);
     bool degisti = false;
-    if (s.value(VERITABANI_ANAHTARI).toString().isEmpty()) {
+    if (!anahtar_tanimli(s)) {
         s.setValue(VERITABANI_ANAHTARI, QString::fromStdString(yeni_fernet_anahtari()));
         degisti = true;
     }
@@ -96,5 +113,11 @@ void yaz(const std::string& anahtar, const std::string& deger) {
 }
 
 std::string veritabani_anahtari() { return oku(VERITABANI_ANAHTARI); }
+
+bool anahtar_eksik() {
+    std::lock_guard<std::recursive_mutex> k(kilit);
+    return !anahtar_tanimli(QSettings(QString::fromStdString(dosya_yolu()), QSettings::IniFormat)) &&
+           sifreli_veritabani_var();
+}
 
 }  // namespace kurulum

@@ -25,8 +25,20 @@ inline constexpr const char* MAGAZA_WEB_LINKI = "magaza/web_linki";
 std::string dosya_yolu();
 
 // Dosya yoksa varsayılanlarla ve yeni rastgele bir Fernet anahtarıyla
-// oluşturur; izinleri her durumda 0600 yapar.
+// oluşturur; izinleri her durumda 0600 yapar. Açılış bunu ancak
+// anahtar_eksik() false iken çağırır: şifreli bir veritabanının eksik
+// anahtarının yerine yazılan yeni anahtar o dosyayı bir daha açılamaz kılar.
+// Program çalışırken veritabanı düzdür; o sırada eksik anahtarın yerine yeni
+// anahtar yazılması güvenlidir (kapanış onunla şifreler).
 void hazirla();
+
+// Veritabanı dosyası şifreli (boş değil, düz SQLite başlığıyla başlamıyor)
+// ama kurulum ayarlarında onu açacak anahtar yok (dosya eksik, anahtar boş).
+// Hiçbir şey yazmaz. Veritabanı dosyasını kendi tanıtıcısıyla okuyup
+// kapattığından, bu süreç o dosya üzerinde bir SQLite kilidi tutarken
+// çağrılmamalıdır (tanıtıcının kapanması sürecin kilitlerini bırakır):
+// açılışın ilk adımlarındandır.
+bool anahtar_eksik();
 
 // Ayarın değeri; yoksa `varsayilan`. Gerekirse dosyayı önce hazırlar.
 std::string oku(const std::string& anahtar, const std::string& varsayilan = "");

@@ -1,5 +1,7 @@
 #include "veritabani/kayit_merkezi/veritabani.h"
 
+#include "veritabani/kayit_merkezi/ariza.h"
+
 #include <charconv>
 #include <sqlite3.h>
 
@@ -11,12 +13,14 @@ namespace vt {
 
 namespace {
 
+// Ortam arızalarının (kilit, dolu disk, izin, bozuk dosya, disk hatası)
+// iletisi Türkçedir ve gerçek nedeni söyler; SQLite'ın İngilizce iletisi
+// yalnız kural ihlali ve SQL hatası gibi program içi hatalarda kalır.
 [[noreturn]] void hata_firlat(sqlite3* db, int kod) {
-    std::string mesaj = db ? sqlite3_errmsg(db) : sqlite3_errstr(kod);
-    int genis = db ? sqlite3_extended_errcode(db) : kod;
+    const int genis = db ? sqlite3_extended_errcode(db) : kod;
     const int sistem = db ? sqlite3_system_errno(db) : 0;
-    if ((genis & 0xff) == SQLITE_NOTADB)
-        mesaj = "Veritabanı dosyası okunamadı: dosya bir SQLite veritabanı değil ya da bozuk (" + mesaj + ")";
+    std::string mesaj = ariza::vt_hata_metni(genis, sistem);
+    if (mesaj.empty()) mesaj = db ? sqlite3_errmsg(db) : sqlite3_errstr(kod);
     throw VeritabaniHatasi(mesaj, genis, sistem);
 }
 
@@ -42,10 +46,6 @@ std::string ondalik_metni(double v) {
     std::string s(tampon, r.ptr);
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;
-}
-
-bool VeritabaniHatasi::mesgul_mu() const {
-    return (kod_ & 0xff) == SQLITE_BUSY || (kod_ & 0xff) == SQLITE_LOCKED;
 }
 
 std::int64_t Deger::tam() const {
@@ -128,16 +128,19 @@ Satir Sorgu::satir() const {
     return s;
 }
 
-Baglanti::Baglanti(const std::string& yol) {
-    dosyayi_0600_olustur(yol);
-    int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+Baglanti::Baglanti(const std::string& yol, Kip kip) {
+    const bool salt_okunur = kip == Kip::SaltOkunur;
+    if (!salt_okunur) dosyayi_0600_olustur(yol);
+    const int bayraklar =
+        (salt_okunur ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(yol.c_str(), &db_, bayraklar, nullptr);
     if (rc != SQLITE_OK) {
-        std::string mesaj = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int sistem = db_ ? sqlite3_system_errno(db_) : 0;
+        std::string mesaj = ariza::vt_hata_metni(rc, sistem);
+        if (mesaj.empty()) mesaj = std::string("Veritabanı açılamadı: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        throw VeritabaniHatasi("Veritabanı açılamadı: " + mesaj, rc, sistem);
+        throw VeritabaniHatasi(mesaj, rc, sistem);
     }
     sqlite3_busy_timeout(db_, 5000);
     sqlite3_extended_result_codes(db_, 1);
@@ -209,11 +212,12 @@ int Baglanti::degisen_satir_sayisi() const { return sqlite3_changes(db_); }
 KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol) {
     int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string mesaj = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int sistem = db_ ? sqlite3_system_errno(db_) : 0;
+        std::string mesaj = ariza::vt_hata_metni(rc, sistem);
+        if (mesaj.empty()) mesaj = std::string("Veritabanı açılamadı: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        throw VeritabaniHatasi("Veritabanı açılamadı: " + mesaj, rc, sistem);
+        throw VeritabaniHatasi(mesaj, rc, sistem);
     }
     sqlite3_busy_timeout(db_, bekleme_ms);
     sqlite3_extended_result_codes(db_, 1);

@@ -13,6 +13,8 @@
 #error "Katman kurali: ham veritabani katmani (vt::Baglanti) yalniz vt_baglanti hedefine dogrudan baglanan kitapliklara aciktir; ekran veriye kayit modulleri (kayit_merkezi, *_kayitlari) uzerinden ulasir."
 #endif
 
+#include "veritabani/kayit_merkezi/vt_hatasi.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -28,20 +30,6 @@ struct sqlite3_stmt;
 struct sqlite3_file;
 
 namespace vt {
-
-class VeritabaniHatasi : public std::runtime_error {
-public:
-    VeritabaniHatasi(const std::string& mesaj, int kod, int sistem_hata_no = 0)
-        : std::runtime_error(mesaj), kod_(kod), sistem_hata_no_(sistem_hata_no) {}
-    int kod() const { return kod_; }
-    // Hatanın altındaki işletim sistemi hata numarası (errno); yoksa 0.
-    int sistem_hata_no() const { return sistem_hata_no_; }
-    bool mesgul_mu() const;   // SQLITE_BUSY / SQLITE_LOCKED
-
-private:
-    int kod_;
-    int sistem_hata_no_;
-};
 
 // Ondalık sayının metni: geri okununca aynı sayıyı veren en kısa onluk yazılış;
 // tam değerler ".0" ile biter ("3.0", "0.25", "1e+20").
@@ -110,9 +98,13 @@ private:
 
 class Baglanti {
 public:
-    // Dosyayı açar (yoksa boş olarak, yalnız sahibinin okuyup yazabileceği
-    // 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
-    explicit Baglanti(const std::string& yol);
+    enum class Kip {
+        OkumaYazma,   // dosya yoksa oluşturulur
+        SaltOkunur,   // dosya oluşturulmaz, yazılmaz (yedeklerin ve adayların denetimi)
+    };
+    // Dosyayı açar (okuma-yazma kipinde, yoksa boş olarak, yalnız sahibinin
+    // okuyup yazabileceği 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
+    explicit Baglanti(const std::string& yol, Kip kip = Kip::OkumaYazma);
     // Programın veritabanı dosyası (DB_NAME()). Tanımı kayit_merkezi'ndedir
     // (yolları o bilir): bu kurucuyu kullanan kayit_merkezi'ne bağlanır.
     Baglanti();

@@ -140,3 +140,27 @@ TEST_F(EokulTetik, LibreOfficeXlsListesiPdfIkiziIleAyniYuklenir) {
     EXPECT_EQ(std::get<3>(xls).at("2003").cinsiyet, "Kız");
     EXPECT_EQ(xls, pdf);
 }
+
+TEST_F(EokulTetik, VeritabaniYazilamazsaNedeniVeritabaniDosyaSuclanmaz) {
+    // Dolu disk (dosya boyu sınırı): içe aktarma veritabanına yazamaz. Kutu
+    // nedeni Türkçe söyler, seçilen dosyayı suçlamaz; veritabanı değişmez.
+    fikstur::sinif_listesi_yaz(yol("liste.pdf"), 12, 40);
+    const std::string once = liste_test::dokum();
+    const auto vt_boyu = std::filesystem::file_size(DB_NAME());
+    kit::test::MesajYakalayici kutular;
+    secici.yanit_ayarla(QString::fromStdString(yol("liste.pdf")));
+    {
+        test::DosyaBoyuSiniri dolu_disk(vt_boyu);
+        testing::internal::CaptureStdout();
+        eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+        testing::internal::GetCapturedStdout();
+    }
+    ASSERT_EQ(kutular.sayi(), 1);
+    EXPECT_EQ(kutular.son().baslik, "Hata");
+    const QString m = kutular.son().mesaj;
+    EXPECT_TRUE(m.startsWith("Okunan bilgiler veritabanına kaydedilemedi:\nVeritabanına yazılamadı: ")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Seçilen dosyada bir sorun yok; veritabanında hiçbir değişiklik yapılmadı.")) << m.toStdString();
+    EXPECT_FALSE(m.contains("Dosya hatası")) << m.toStdString();
+    EXPECT_FALSE(m.contains("disk is full") || m.contains("database")) << m.toStdString();
+    EXPECT_EQ(liste_test::dokum(), once);
+}

@@ -313,3 +313,30 @@ TEST_F(SinifDersTetik, LejantliProgramEskiProgramiDegistirir) {
 
 #include "test_sinif_ders_tetik.moc"
 #include "veritabani/kayit_merkezi/veritabani.h"
+
+// Dolu disk (dosya boyu sınırı): programın dersleri yazılamaz. Kutu nedeni
+// Türkçe söyler, PDF'i suçlamaz (ikinci okuyucu denenip "eşleşmedi" de
+// denmez); hiçbir şey değişmez, kartlar yenilenir.
+TEST_F(SinifDersTetik, VeritabaniYazilamazsaNedeniVeritabaniPdfSuclanmaz) {
+    ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    const auto once = program_dokumu::hepsi();
+    program_fiksturu::eokul_programi_yaz(yol("p.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
+    secici.yanit_ayarla(QString::fromStdString(yol("p.pdf")));
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    {
+        test::DosyaBoyuSiniri dolu_disk(8192);
+        testing::internal::CaptureStdout();
+        calistir_ve_bekle(mesaj, ilerleme);
+        testing::internal::GetCapturedStdout();
+    }
+    ASSERT_EQ(mesaj.sayi(), 1);
+    EXPECT_EQ(mesaj.son().baslik, "Hata");
+    const QString m = mesaj.son().mesaj;
+    EXPECT_TRUE(m.startsWith("Okunan bilgiler veritabanına kaydedilemedi:\nVeritabanına yazılamadı: ")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Seçilen dosyada bir sorun yok")) << m.toStdString();
+    EXPECT_FALSE(m.contains("PDF çözümleme hatası") || m.contains("eşleşmedi") || m.contains("disk I/O")) << m.toStdString();
+    EXPECT_EQ(program_dokumu::hepsi(), once);
+    EXPECT_EQ(pano->yenileme, 1);
+}

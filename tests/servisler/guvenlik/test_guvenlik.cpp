@@ -280,7 +280,7 @@ TEST_F(GuvenlikTesti, BozukAnahtarSifrelemedeSatirYazarCozmedeIhlaleGider) {
         const std::string satir = testing::internal::GetCapturedStdout();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(satir.starts_with("Şifreleme hatası: ")) << satir;
-        EXPECT_FALSE(sifreleme.basarili());
+        EXPECT_EQ(sifreleme.tur, ariza::Tur::AnahtarGecersiz) << "neden anahtardır, disk değil";
         EXPECT_EQ(satir.find(bozuk), std::string::npos);
         EXPECT_EQ(klasordekiler().size(), 1u);
         EXPECT_TRUE(test::dosya_oku(yol) == duz) << "dosya içeriği değişti";

@@ -73,6 +73,11 @@ struct Yedekleme : ::testing::Test {
         std::sort(v.begin(), v.end());
         return v;
     }
+    void veritabanini_hazirla_sessiz() {
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+    }
     long long sinif_sayisi() {
         vt::Baglanti db;
         return db.tek_deger("SELECT COUNT(*) FROM siniflar")->tam();
@@ -92,6 +97,78 @@ TEST_F(Yedekleme, DonmeHerTurdeEnYeniBesiniTutar) {
     saat = 16;
     otomatik_yedek_al();
     EXPECT_EQ(dosyalar("yedek_").size(), 5u);
+}
+
+TEST_F(Yedekleme, VerisizOkulunYedegiVeriTasiyanYedegiDondurmedenCikarmaz) {
+    // Beş iyi yedek; sonra veritabanı boşaltılır (ya da silinip yeniden
+    // kurulur) ve her kapanış verisiz okulun yedeğini alır.
+    auto veri_ekle = [] {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES (?)", {"9-" + std::to_string(saat)});
+    };
+    for (const std::string onek : {"yedek_", "kurtarma_yedegi_"}) {
+        SCOPED_TRACE(onek);
+        auto yedek_al = [&] {
+            if (onek == "yedek_") otomatik_yedek_al();
+            else ASSERT_TRUE(guvenlik_yedegi_al().first);
+        };
+        auto ad = [&](int s) {
+            char t[64];
+            std::snprintf(t, sizeof t, "%s20260105_0800%02d.db", onek.c_str(), s);
+            return std::string(t);
+        };
+        fs::remove_all(YEDEK_KLASORU());
+        for (saat = 0; saat < 5; ++saat) {
+            veri_ekle();
+            yedek_al();
+        }
+        // Boşaltılmış veritabanı: tablolar var, ayarlar ve şablon salon kalır.
+        {
+            vt::Baglanti db;
+            db.calistir("DELETE FROM siniflar");
+        }
+        ayar_kaydet("okul_adi", std::string("ATATÜRK LİSESİ"));
+        for (saat = 10; saat < 17; ++saat) yedek_al();
+        std::vector<std::string> beklenen = {ad(0), ad(1), ad(2), ad(3), ad(4), ad(12), ad(13), ad(14), ad(15), ad(16)};
+        EXPECT_EQ(dosyalar(onek), beklenen) << "iyi yedekler kalır, verisizlerin en yeni beşi kalır";
+
+        // Silinmiş veritabanı (0 baytlık dosya): aynı kural.
+        test::dosya_yaz(DB_NAME(), "");
+        saat = 20;
+        yedek_al();
+        beklenen = {ad(0), ad(1), ad(2), ad(3), ad(4), ad(13), ad(14), ad(15), ad(16), ad(20)};
+        EXPECT_EQ(dosyalar(onek), beklenen);
+
+        // Veri geri gelince veri taşıyan yedekler yine en yeni beşle döner.
+        veritabanini_hazirla_sessiz();
+        for (saat = 30; saat < 35; ++saat) {
+            veri_ekle();
+            yedek_al();
+        }
+        EXPECT_EQ(dosyalar(onek), (std::vector<std::string>{ad(30), ad(31), ad(32), ad(33), ad(34)}));
+    }
+}
+
+TEST_F(Yedekleme, EnYeniDoluYedekVeriTasiyanSaglamYedektir) {
+    EXPECT_FALSE(en_yeni_dolu_yedek()) << "yedek yokken";
+    otomatik_yedek_al();   // verisiz okul
+    EXPECT_FALSE(en_yeni_dolu_yedek()) << "verisiz yedek önerilmez";
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO salonlar (salon_adi, satir_sayisi, sutun_sayisi) VALUES ('KONFERANS', 7, 3)");
+    }
+    saat = 1;
+    ASSERT_TRUE(guvenlik_yedegi_al().first);
+    saat = 2;
+    otomatik_yedek_al();
+    // En yenisi bozuk (yarıda kesilmiş), bir öncekinin yerine başka programın dosyası konmuş.
+    const fs::path y2 = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080002.db";
+    const std::string icerik = test::dosya_oku(y2);
+    test::dosya_yaz(y2, icerik.substr(0, icerik.size() / 2));
+    auto dolu = en_yeni_dolu_yedek();
+    ASSERT_TRUE(dolu);
+    EXPECT_EQ(fs::path(dolu->yol).filename(), "kurtarma_yedegi_20260105_080001.db");
+    EXPECT_EQ(dolu->zaman, "05.01.2026 08:00:01");
 }
 
 TEST_F(Yedekleme, DonmeDegisiklikZamaninaDegilOlusturmaSirasinaBakar) {
@@ -353,19 +430,42 @@ TEST_F(Yedekleme, GeriYuklemeYalnizSaglamVeritabaniniKabulEder) {
         b.replace(16, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
         return b;
     };
+    auto yabanci = [&](const char* sema) {
+        const fs::path y = ev.yol() / "yabanci.sqlite";
+        fs::remove(y);
+        {
+            vt::Baglanti db(y.string());
+            EXPECT_TRUE(db.dene(sema)) << sema;
+        }
+        return test::dosya_oku(y);
+    };
+    const std::string yabanci_sqlite = yabanci("CREATE TABLE fotograflar (ad TEXT, veri BLOB)");
+    const std::string bos_sqlite = yabanci("CREATE TABLE gecici (x); DROP TABLE gecici");
+    const std::string benzer_sqlite = yabanci("CREATE TABLE siniflar (no INTEGER, ad TEXT)");
+    const std::string sifreli = fernet::sifrele(anahtar, saglam);
+    const std::string bozuk_metni = "bozuk ya da eksik (yarıda kesilmiş)";
+    const std::string yabanci_metni = "bu programın bir veritabanı yedeği değil";
     struct Aday {
         const char* ad;
         std::string icerik;
+        const std::string& metin;   // reddin nedeni
     };
     const Aday adaylar[] = {
-        {"dolu diskte yarım kalmış yedek", saglam.substr(0, saglam.size() / 2)},
-        {"son sayfaları eksik yedek", saglam.substr(0, saglam.size() - 4096)},
-        {"gövdesi bozuk yedek", bozuk_sayfa()},
-        {"başlığı bozuk yedek", bozuk_baslik()},
-        {"yarım yedeğin şifrelisi", fernet::sifrele(anahtar, saglam.substr(0, saglam.size() / 2))},
-        {"boş dosya", ""},
-        {"boş içeriğin şifrelisi", fernet::sifrele(anahtar, "")},
-        {"yalnız SQLite başlığı", saglam.substr(0, 100)},
+        // Bu programın yedeği, ama bozuk ya da kesik: "bozuk" denir, "bizim değil" denmez.
+        {"dolu diskte yarım kalmış yedek", saglam.substr(0, saglam.size() / 2), bozuk_metni},
+        {"son sayfaları eksik yedek", saglam.substr(0, saglam.size() - 4096), bozuk_metni},
+        {"gövdesi bozuk yedek", bozuk_sayfa(), bozuk_metni},
+        {"başlığı bozuk yedek", bozuk_baslik(), bozuk_metni},
+        {"yarım yedeğin şifrelisi", fernet::sifrele(anahtar, saglam.substr(0, saglam.size() / 2)), bozuk_metni},
+        {"yalnız SQLite başlığı", saglam.substr(0, 100), bozuk_metni},
+        {"yarıda kesilmiş şifreli yedek", sifreli.substr(0, sifreli.size() / 2 + 1), bozuk_metni},
+        // Başka her şey.
+        {"boş dosya", "", yabanci_metni},
+        {"boş içeriğin şifrelisi", fernet::sifrele(anahtar, ""), yabanci_metni},
+        {"başka programın SQLite dosyası", yabanci_sqlite, yabanci_metni},
+        {"başka programın SQLite dosyasının şifrelisi", fernet::sifrele(anahtar, yabanci_sqlite), yabanci_metni},
+        {"tablosuz SQLite dosyası", bos_sqlite, yabanci_metni},
+        {"aynı adlı başka sütunlu tablo", benzer_sqlite, yabanci_metni},
     };
     {
         vt::Baglanti db;
@@ -379,7 +479,8 @@ TEST_F(Yedekleme, GeriYuklemeYalnizSaglamVeritabaniniKabulEder) {
         test::dosya_yaz(yol, a.icerik);
         auto [tamam, mesaj] = yedekten_geri_yukle(yol.string());
         EXPECT_FALSE(tamam);
-        EXPECT_NE(mesaj.find("bu programın bir veritabanı yedeği değil"), std::string::npos) << mesaj;
+        EXPECT_NE(mesaj.find(a.metin), std::string::npos) << mesaj;
+        EXPECT_EQ(mesaj.find(a.metin == bozuk_metni ? yabanci_metni : bozuk_metni), std::string::npos) << mesaj;
         EXPECT_NE(mesaj.find("Hiçbir değişiklik yapılmadı"), std::string::npos) << mesaj;
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı değişti";
         EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty()) << "reddedilen geri yükleme yedek almaz";

@@ -3,6 +3,7 @@
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "ui/ana_pano/ana_pano_ekrani.h"
+#include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
@@ -310,4 +311,44 @@ TEST_F(Pano, TetiklereSunulanArayuz) {
     EXPECT_EQ(p->kartlar["ogrenci"].lbl_durum->text(), "Sistemde şu an 1 sınıfa ait 1 öğrenci kayıtlı.");
     delete p;
     EXPECT_EQ(tanimlama_panosu(baglam.tanimlama_panosu), nullptr);
+}
+
+TEST_F(Pano, BaskaProgramVeritabaniniKilitliTutarkenHerBeklemedenSonraNedenSoylenir) {
+    // Başka bir program veritabanını kilitli tutuyor: her işlem en çok bir
+    // kez (5 s) bekler ve ardından kullanıcı gerçek nedeni Türkçe okur.
+    struct Durum {
+        const char* ad;
+        const char* kilit;   // başka programın işlemi
+        bool girdi;          // true: okul adı girdisinde Enter; false: dönem menüsünden seçim
+    };
+    const Durum durumlar[] = {
+        {"okumayı da engelleyen kilit, kimlik girdisi", "BEGIN EXCLUSIVE", true},
+        {"yazmayı engelleyen kilit, dönem menüsü", "BEGIN IMMEDIATE", false},
+    };
+    ana_pano::saat_ayarla([] { return QDate(2025, 3, 3); });
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        AnaPanoEkrani p(&kap);
+        ASSERT_TRUE(test::zamanlayicilar_calissin(100));   // kartların ilk analizi kilitten önce
+        kit::test::UyariYakalayici uyarilar;
+        vt::Baglanti baskasi(DB_NAME());
+        baskasi.calistir(d.kilit);
+        testing::internal::CaptureStdout();
+        if (d.girdi) {
+            p.entry_okul->setText("atatürk lisesi");
+            emit p.entry_okul->editingFinished();
+        } else {
+            p.cb_donem->setCurrentIndex(1);
+            emit p.cb_donem->textActivated(p.cb_donem->currentText());
+        }
+        testing::internal::GetCapturedStdout();
+        baskasi.geri_al();
+        ASSERT_EQ(uyarilar.sayi(), 1) << "bekleme sessiz kaldı";
+        EXPECT_EQ(uyarilar.son().baslik, "Hata");
+        EXPECT_EQ(uyarilar.son().mesaj,
+                  QStringLiteral("Ayarlar kaydedilemedi:\n") + ariza::KULLANIMDA_NEDENI +
+                      " işlem yapılamadı.\nVeritabanını açık tutan programı kapatıp yeniden deneyin.");
+        EXPECT_EQ(ayar_getir("okul_adi", "<yok>"), "<yok>");
+        EXPECT_EQ(ayar_getir("egitim_yili_donem", "<yok>"), "<yok>");
+    }
 }
