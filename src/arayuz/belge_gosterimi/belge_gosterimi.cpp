@@ -84,18 +84,11 @@ void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure) {
     }
 }
 
-bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
-    std::string hata;
-    try {
-        pdf_dosyasini_ac(dosya_yolu);
-        return true;
-    } catch (const std::exception& e) {
-        hata = e.what();
-    } catch (...) {
-        hata = "bilinmeyen hata";
-    }
+namespace {
+// "PDF otomatik olarak açılamadı: " satırı ve, arayüz iş parçacığındaysa,
+// dosyanın kaydedildiğini ve yerini söyleyen ortak ileti.
+void acilamadi_bildir(const std::string& dosya_yolu, const std::string& hata) {
     std::cout << "PDF otomatik olarak açılamadı: " << hata << std::endl;
-    // Kullanıcı dosyanın kaydedildiğini ve nerede olduğunu görür (yalnız arayüz iş parçacığında).
     auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (uygulama && QThread::currentThread() == uygulama->thread()) {
         try {
@@ -103,6 +96,24 @@ bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
         } catch (...) {
         }
     }
+}
+}  // namespace
+
+bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
+    std::string hata;
+    try {
+        // Görüntüleyici beklenmez; kısa sürede hatayla biterse ileti sonradan,
+        // olay döngüsünde gösterilir.
+        pdf_dosyasini_ac(dosya_yolu, [dosya_yolu](const QString& neden) {
+            acilamadi_bildir(dosya_yolu, neden.toStdString());
+        });
+        return true;
+    } catch (const std::exception& e) {
+        hata = e.what();
+    } catch (...) {
+        hata = "bilinmeyen hata";
+    }
+    acilamadi_bildir(dosya_yolu, hata);
     return false;
 }
 

@@ -155,6 +155,29 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Hata");
     masaustu::acici_ayarla(nullptr);
+
+    // Gerçek açıcı: masaüstü yokken xdg-open "no method available" deyip
+    // hatayla biter; tarayıcı açılmadı, adres kullanıcıya gösterilir. xdg-open
+    // hiç yoksa da öyle. PATH testin kendi klasörüdür.
+    const std::filesystem::path bin = ev.yol() / "bin";
+    std::filesystem::create_directories(bin);
+    const std::string eski_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    for (const bool xdg_open_var : {true, false}) {
+        kutular.temizle();
+        std::filesystem::remove(bin / "xdg-open");
+        if (xdg_open_var) {
+            test::dosya_yaz(bin / "xdg-open", "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n");
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        p->btn_rehber->click();
+        ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; })) << xdg_open_var;
+        EXPECT_EQ(kutular.sayi(), 1);
+        EXPECT_EQ(kutular.son().baslik, "Hata");
+        EXPECT_TRUE(kutular.son().mesaj.startsWith("Kullanım rehberi tarayıcıda açılamadı.\nAdres: http"))
+            << kutular.son().mesaj.toStdString();
+    }
+    setenv("PATH", eski_path.c_str(), 1);
 }
 
 TEST_F(AnaPencere, PencereSimgesiVeLogoKaynaklardan) {
