@@ -159,25 +159,17 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
     // Gerçek açıcı: masaüstü yokken xdg-open "no method available" deyip
     // hatayla biter; tarayıcı açılmadı, adres kullanıcıya gösterilir. xdg-open
     // hiç yoksa da öyle. PATH testin kendi klasörüdür.
-    const std::filesystem::path bin = ev.yol() / "bin";
-    std::filesystem::create_directories(bin);
-    const std::string eski_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", bin.c_str(), 1);
-    for (const bool xdg_open_var : {true, false}) {
+    using Tur = test::SahteXdgOpen::Tur;
+    for (const Tur tur : {Tur::HataylaBiter, Tur::Yok}) {
         kutular.temizle();
-        std::filesystem::remove(bin / "xdg-open");
-        if (xdg_open_var) {
-            test::dosya_yaz(bin / "xdg-open", "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n");
-            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-        }
+        test::SahteXdgOpen xdg(ev.yol() / "xdg", tur);
         p->btn_rehber->click();
-        ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; })) << xdg_open_var;
+        ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; })) << static_cast<int>(tur);
         EXPECT_EQ(kutular.sayi(), 1);
         EXPECT_EQ(kutular.son().baslik, "Hata");
         EXPECT_TRUE(kutular.son().mesaj.startsWith("Kullanım rehberi tarayıcıda açılamadı.\nAdres: http"))
             << kutular.son().mesaj.toStdString();
     }
-    setenv("PATH", eski_path.c_str(), 1);
 }
 
 TEST_F(AnaPencere, PencereSimgesiVeLogoKaynaklardan) {

@@ -273,70 +273,42 @@ TEST(BelgeBasimevi, AciciDegistirilebilir) {
 // başarıdır ve pencereyi bekletmez. Makinede xdg-open kurulu olup olmamasına
 // bakılmaz: PATH testin kendi klasörüdür.
 TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
+    using Tur = test::SahteXdgOpen::Tur;
     test::GeciciEv ev;
-    const fs::path bin = ev.yol() / "bin", bos = ev.yol() / "bos", kayit = ev.yol() / "argumanlar.txt";
-    const fs::path basladi = ev.yol() / "basladi", dur = ev.yol() / "dur", bitti = ev.yol() / "bitti";
-    fs::create_directories(bin);
-    fs::create_directories(bos);
-    const std::string eski_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     const std::string tuhaf = (ev.yol() / "a b; touch PWNED $(id).pdf").string();
-    const std::string q = "\"", kayit_q = q + kayit.string() + q;
-    enum class Sonuc { Acilir, AcikKalir, SonradanHata, HemenHata };
-    struct Durum {
-        const char* ad;
-        std::string betik;   // boş: PATH'te xdg-open yok
-        Sonuc sonuc;
-    };
-    const std::vector<Durum> durumlar = {
-        {"xdg-open var, açar", "printf '%s\\n' \"$#\" \"$1\" > " + kayit_q + "\n", Sonuc::Acilir},
-        // Masaüstü yokken xdg-open görüntüleyiciyi ön planda çalıştırır: kapanana
-        // kadar bitmez (en çok 60 s; testin beklemesi değil, sahte görüntüleyicinin ömrü).
-        {"görüntüleyici açık kalır",
-         "touch " + q + basladi.string() + q + "\ni=0\nwhile [ ! -e " + q + dur.string() + q +
-             " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\ntouch " + q + bitti.string() + q + "\n",
-         Sonuc::AcikKalir},
-        {"xdg-open var, açacak program yok", "echo 'xdg-open: no method available' >&2\nexit 3\n", Sonuc::SonradanHata},
-        {"xdg-open yok", "", Sonuc::HemenHata},
-    };
-    for (const Durum& d : durumlar) {
+    for (const Tur tur : {Tur::Acar, Tur::AcikKalir, Tur::HataylaBiter, Tur::Yok}) {
+        const int ad = static_cast<int>(tur);
         kit::test::MesajYakalayici mesajlar;
-        fs::remove(bin / "xdg-open");
-        if (!d.betik.empty()) {
-            test::dosya_yaz(bin / "xdg-open", "#!/bin/sh\n" + d.betik);
-            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-        }
-        // Sahte xdg-open önde; sistemin araçları (sleep) arkada bulunur.
-        setenv("PATH", (d.betik.empty() ? bos.string() : bin.string() + ":" + eski_path).c_str(), 1);
+        test::SahteXdgOpen xdg(ev.yol() / "xdg", tur);
         testing::internal::CaptureStdout();
         const bool acildi = ac_pdf_dosyasi(tuhaf);
-        const bool hemen_bitti = fs::exists(bitti);
+        const bool hemen_bitti = xdg.bitti();
         const int hemen_mesaj = mesajlar.sayi();
-        setenv("PATH", eski_path.c_str(), 1);
-        if (d.sonuc == Sonuc::SonradanHata)
-            EXPECT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0; })) << d.ad;
+        if (tur == Tur::HataylaBiter) EXPECT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0; })) << ad;
         const std::string konsol = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(acildi, d.sonuc != Sonuc::HemenHata) << d.ad;
-        switch (d.sonuc) {
-            case Sonuc::Acilir:
-                EXPECT_TRUE(test::bekle_ki([&] { return test::dosya_oku(kayit) == "1\n" + tuhaf + "\n"; })) << d.ad;
-                EXPECT_EQ(mesajlar.sayi(), 0) << d.ad;
-                EXPECT_EQ(konsol, "") << d.ad;
+        EXPECT_EQ(acildi, tur != Tur::Yok) << ad;
+        switch (tur) {
+            case Tur::Acar:
+                EXPECT_TRUE(test::bekle_ki([&] { return test::dosya_oku(xdg.argumanlar()) == "1\n" + tuhaf + "\n"; }));
+                EXPECT_EQ(mesajlar.sayi(), 0);
+                EXPECT_EQ(konsol, "");
                 break;
-            case Sonuc::AcikKalir:
-                // Çağrı görüntüleyici açıkken döndü; pencere çalışmaya devam eder.
-                EXPECT_FALSE(hemen_bitti) << d.ad;
-                EXPECT_TRUE(test::bekle_ki([&] { return fs::exists(basladi); })) << d.ad;
-                EXPECT_FALSE(fs::exists(bitti)) << d.ad;
-                EXPECT_EQ(mesajlar.sayi(), 0) << d.ad;
-                test::dosya_yaz(dur, "");
-                EXPECT_TRUE(test::bekle_ki([&] { return fs::exists(bitti); })) << d.ad;
-                EXPECT_EQ(mesajlar.sayi(), 0) << d.ad;
-                EXPECT_EQ(konsol, "") << d.ad;
+            case Tur::AcikKalir:
+                // Çağrı görüntüleyici açıkken döndü: pencere beklemez, ileti yok.
+                EXPECT_FALSE(hemen_bitti);
+                EXPECT_TRUE(test::bekle_ki([&] { return xdg.basladi(); }));
+                EXPECT_FALSE(xdg.bitti());
+                EXPECT_EQ(mesajlar.sayi(), 0);
+                xdg.durdur();
+                EXPECT_TRUE(test::bekle_ki([&] { return xdg.bitti(); }));
+                EXPECT_EQ(mesajlar.sayi(), 0);
+                EXPECT_EQ(konsol, "");
                 break;
-            case Sonuc::SonradanHata:
-            case Sonuc::HemenHata:
-                EXPECT_EQ(hemen_mesaj, d.sonuc == Sonuc::HemenHata ? 1 : 0) << d.ad;
-                ASSERT_EQ(mesajlar.sayi(), 1) << d.ad;
+            case Tur::HataylaBiter:
+            case Tur::Yok:
+                // Yoksa hemen; hatayla biterse sonradan, olay döngüsünde.
+                EXPECT_EQ(hemen_mesaj, tur == Tur::Yok ? 1 : 0);
+                ASSERT_EQ(mesajlar.sayi(), 1) << ad;
                 EXPECT_EQ(mesajlar.son().baslik, pdf_acilamadi_basligi());
                 EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(tuhaf));
                 EXPECT_EQ(konsol.rfind("PDF otomatik olarak açılamadı: xdg-open", 0), 0u) << konsol;

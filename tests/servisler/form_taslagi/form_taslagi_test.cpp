@@ -259,3 +259,32 @@ TEST_F(FormTaslagi, SalonEkraniButonu) {
     ASSERT_EQ(s.size(), 1u);
     EXPECT_NE(s[0].find("9-B SINAV SALONU OTURMA PLANI"), std::string::npos);
 }
+
+// Açık kalan bir görüntüleyici (masaüstü yokken xdg-open onu ön planda
+// çalıştırır) pencereyi bekletmez: tıklama görüntüleyici açıkken döner,
+// bildirim görünür ve pencere tepki verir; ileti yoktur.
+TEST_F(FormTaslagi, AcikKalanGoruntuleyiciPencereyiBekletmez) {
+    salon_ekle({"9-A"});
+    pdf_acici_kur({});   // gerçek açıcı, sahte xdg-open ile
+    test::SahteXdgOpen xdg(ev_.yol() / "xdg", test::SahteXdgOpen::Tur::AcikKalir);
+    kit::test::MesajYakalayici mesajlar;
+    SalonTasarimEkrani ekran;
+    ekran.resize(1200, 800);
+    ekran.show();
+    QPushButton* buton = nullptr;
+    for (auto* b : ekran.findChildren<QPushButton*>())
+        if (b->text() == "Boş Şablonları Yazdır (PDF)") buton = b;
+    ASSERT_NE(buton, nullptr);
+    QTest::mouseClick(buton, Qt::LeftButton);
+    EXPECT_FALSE(xdg.bitti());
+    ASSERT_TRUE(test::bekle_ki([&] { return xdg.basladi(); }));
+    EXPECT_EQ(test::dosya_oku(xdg.argumanlar()), "1\n" + form_taslagi_dosya_yolu() + "\n");
+    ekran.repaint();
+    QTest::mouseClick(buton, Qt::LeftButton);   // pencere tepki verir: ikinci baskı da yazılır
+    EXPECT_FALSE(xdg.bitti());
+    EXPECT_EQ(bildirimleri_topla().size(), 2u);
+    EXPECT_EQ(mesajlar.sayi(), 0);
+    xdg.durdur();
+    EXPECT_TRUE(test::bekle_ki([&] { return xdg.bitti(); }));
+    EXPECT_EQ(mesajlar.sayi(), 0);
+}
