@@ -1,46 +1,65 @@
 #include "arayuz/pencere_kiti/is_kilidi.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStyleHints>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 namespace kit {
 
 namespace {
-constexpr const char* OZELLIK = "kit_is_suruyor";
+constexpr const char* SURUYOR = "kit_is_suruyor";
+constexpr const char* ETKIN_IDI = "kit_is_etkin_idi";   // kilitten önceki etkinlik
 
-void birak(const QPointer<QWidget>& dugme, bool etkindi) {
+void kilitle(QWidget* dugme) {
+    if (!dugme->property(ETKIN_IDI).isValid()) dugme->setProperty(ETKIN_IDI, dugme->isEnabled());
+    dugme->setProperty(SURUYOR, true);
+    dugme->setEnabled(false);
+}
+
+// İş bitti: yeni bir iş hemen başlayabilir. Düğme ise bir çift tıklama
+// aralığı kadar kapalı kalır: eşzamanlı bir iş sürerken gelen tıklamalar
+// olay kuyruğunda bekler ve iş bitince teslim edilir; kapalı düğme onları
+// yok sayar.
+void birak(const QPointer<QWidget>& dugme) {
     if (!dugme) return;
-    dugme->setProperty(OZELLIK, false);
-    dugme->setEnabled(etkindi);
+    dugme->setProperty(SURUYOR, false);
+    const int aralik = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                           ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
+                           : 0;
+    QPointer<QWidget> d(dugme);
+    QTimer::singleShot(aralik, dugme.data(), [d] {
+        if (!d || d->property(SURUYOR).toBool()) return;   // o arada yeni bir iş başladı
+        const QVariant etkin = d->property(ETKIN_IDI);
+        d->setProperty(ETKIN_IDI, QVariant());
+        d->setEnabled(!etkin.isValid() || etkin.toBool());
+    });
 }
 }  // namespace
 
 class IsKilidi {
 public:
-    explicit IsKilidi(QWidget* dugme) : dugme_(dugme), etkindi_(dugme->isEnabled()) {
-        dugme->setProperty(OZELLIK, true);
-        dugme->setEnabled(false);
-    }
+    explicit IsKilidi(QWidget* dugme) : dugme_(dugme) { kilitle(dugme); }
     ~IsKilidi() {
         QCoreApplication* uygulama = QCoreApplication::instance();
         if (!uygulama) return;
         if (QThread::currentThread() == uygulama->thread()) {
-            birak(dugme_, etkindi_);
+            birak(dugme_);
             return;
         }
         // Son kopya işçi iş parçacığında bıraktı: düğme arayüz iş parçacığında açılır.
-        QMetaObject::invokeMethod(uygulama, [d = dugme_, e = etkindi_] { birak(d, e); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(uygulama, [d = dugme_] { birak(d); }, Qt::QueuedConnection);
     }
     IsKilidi(const IsKilidi&) = delete;
     IsKilidi& operator=(const IsKilidi&) = delete;
 
 private:
     QPointer<QWidget> dugme_;
-    bool etkindi_;
 };
 
 IsKilidiTutamaci is_kilidi_al(QWidget* dugme) {
@@ -48,6 +67,6 @@ IsKilidiTutamaci is_kilidi_al(QWidget* dugme) {
     return std::make_shared<IsKilidi>(dugme);
 }
 
-bool is_suruyor(const QWidget* dugme) { return dugme && dugme->property(OZELLIK).toBool(); }
+bool is_suruyor(const QWidget* dugme) { return dugme && dugme->property(SURUYOR).toBool(); }
 
 }  // namespace kit

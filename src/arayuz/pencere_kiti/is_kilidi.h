@@ -11,8 +11,11 @@
 //       [kilit](const std::string& hata) { ... });     // düğme yeniden açılır
 //
 // Kilit paylaşılan bir tutamaçtır: son kopyası nerede yok olursa olsun
-// (işçi iş parçacığında da) düğme arayüz iş parçacığında eski haline döner;
-// düğme o arada yok olduysa hiçbir şey yapılmaz.
+// (işçi iş parçacığında da) kilit arayüz iş parçacığında bırakılır; düğme o
+// arada yok olduysa hiçbir şey yapılmaz. Bırakılınca yeni bir iş hemen
+// başlayabilir (is_suruyor false); düğme ise bir çift tıklama aralığı daha
+// kapalı kalır: eşzamanlı (arayüz iş parçacığında süren) bir işin sırasında
+// gelen tıklamalar iş bitince teslim edilir ve böylece yok sayılır.
 #pragma once
 
 #include <memory>

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 #include <atomic>
@@ -37,8 +39,15 @@ TEST(KitIsKilidi, BirakilincaDugmeEskiHalineDoner) {
             kilit.reset();
         }
         EXPECT_FALSE(kit::is_suruyor(&b)) << d.ad;
+        EXPECT_FALSE(b.isEnabled()) << d.ad;   // kuyruktaki tıklamalar yok sayılsın
+        if (d.once_etkin) EXPECT_TRUE(test::bekle_ki([&] { return b.isEnabled(); })) << d.ad;
+        else EXPECT_TRUE(test::zamanlayicilar_calissin(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
         EXPECT_EQ(b.isEnabled(), d.once_etkin) << d.ad;
-        EXPECT_TRUE(kit::is_kilidi_al(&b)) << d.ad;
+        // Düğme kapalıyken yeni iş alınabilir; bırakılınca eski etkinliğine döner.
+        auto yeni = kit::is_kilidi_al(&b);
+        EXPECT_TRUE(yeni) << d.ad;
+        yeni.reset();
+        if (d.once_etkin) EXPECT_TRUE(test::bekle_ki([&] { return b.isEnabled(); })) << d.ad;
     }
     auto b = std::make_unique<QPushButton>();
     auto kilit = kit::is_kilidi_al(b.get());
@@ -47,10 +56,16 @@ TEST(KitIsKilidi, BirakilincaDugmeEskiHalineDoner) {
     EXPECT_FALSE(kit::is_kilidi_al(nullptr));
 }
 
-// Arka plan işi başlatan bir düğmeye çift tıklama tek iş başlatır; iş
-// bitince (başarıda da hatada da) düğme yeniden tıklanabilir.
+// Bir iş başlatan düğmeye çift tıklama tek iş başlatır; iş bitince (başarıda
+// da hatada da) düğme yeniden tıklanabilir. İş arka planda da sürebilir,
+// arayüz iş parçacığında da (o sırada gelen tıklamalar iş bitince teslim
+// edilir: testte çift tıklamanın ikinci yarısı gibi).
 TEST(KitIsKilidi, CiftTiklamaTekIsBaslatir) {
-    for (const bool hata : {false, true}) {
+    struct Durum {
+        bool arka_planda;
+        bool hata;
+    };
+    for (const Durum d : {Durum{true, false}, Durum{true, true}, Durum{false, false}}) {
         QPushButton b(QStringLiteral("Başlat"));
         b.resize(120, 40);
         b.show();
@@ -60,22 +75,26 @@ TEST(KitIsKilidi, CiftTiklamaTekIsBaslatir) {
             auto kilit = kit::is_kilidi_al(&b);
             if (!kilit) return;
             ++baslayan;
+            if (!d.arka_planda) {
+                ++biten;
+                return;
+            }
             arka_plan::arka_planda_calistir(
-                [&birak, hata] {
+                [&birak, h = d.hata] {
                     while (!birak) std::this_thread::yield();
-                    if (hata) throw std::runtime_error("olmadı");
+                    if (h) throw std::runtime_error("olmadı");
                     return 1;
                 },
                 &b, [&biten, kilit](int) { ++biten; }, [&biten, kilit](const std::string&) { ++biten; });
         });
         QTest::mouseDClick(&b, Qt::LeftButton);
         QTest::mouseClick(&b, Qt::LeftButton);
-        EXPECT_EQ(baslayan, 1);
+        EXPECT_EQ(baslayan, 1) << d.arka_planda;
         EXPECT_FALSE(b.isEnabled());
         birak = true;
-        ASSERT_TRUE(test::bekle_ki([&] { return biten == 1 && b.isEnabled(); })) << hata;
+        ASSERT_TRUE(test::bekle_ki([&] { return biten == 1 && b.isEnabled(); })) << d.arka_planda << d.hata;
         QTest::mouseClick(&b, Qt::LeftButton);
-        EXPECT_EQ(baslayan, 2) << hata;
-        ASSERT_TRUE(test::bekle_ki([&] { return biten == 2 && b.isEnabled(); })) << hata;
+        EXPECT_EQ(baslayan, 2) << d.arka_planda << d.hata;
+        ASSERT_TRUE(test::bekle_ki([&] { return biten == 2 && b.isEnabled(); })) << d.arka_planda << d.hata;
     }
 }
