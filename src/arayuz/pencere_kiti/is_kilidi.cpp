@@ -26,7 +26,7 @@ void kilitle(QWidget* dugme) {
 // aralığı kadar kapalı kalır: eşzamanlı bir iş sürerken gelen tıklamalar
 // olay kuyruğunda bekler ve iş bitince teslim edilir; kapalı düğme onları
 // yok sayar.
-void birak(const QPointer<QWidget>& dugme) {
+void kilidi_ac(const QPointer<QWidget>& dugme) {
     if (!dugme) return;
     dugme->setProperty(SURUYOR, false);
     const int aralik = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -42,25 +42,24 @@ void birak(const QPointer<QWidget>& dugme) {
 }
 }  // namespace
 
-class IsKilidi {
-public:
-    explicit IsKilidi(QWidget* dugme) : dugme_(dugme) { kilitle(dugme); }
-    ~IsKilidi() {
-        QCoreApplication* uygulama = QCoreApplication::instance();
-        if (!uygulama) return;
-        if (QThread::currentThread() == uygulama->thread()) {
-            birak(dugme_);
-            return;
-        }
-        // Son kopya işçi iş parçacığında bıraktı: düğme arayüz iş parçacığında açılır.
-        QMetaObject::invokeMethod(uygulama, [d = dugme_] { birak(d); }, Qt::QueuedConnection);
-    }
-    IsKilidi(const IsKilidi&) = delete;
-    IsKilidi& operator=(const IsKilidi&) = delete;
+IsKilidi::IsKilidi(QWidget* dugme) : dugme_(dugme) { kilitle(dugme); }
 
-private:
-    QPointer<QWidget> dugme_;
-};
+void IsKilidi::birak() {
+    if (birakildi_.exchange(true)) return;
+    kilidi_ac(dugme_);
+}
+
+IsKilidi::~IsKilidi() {
+    if (birakildi_.exchange(true)) return;
+    QCoreApplication* uygulama = QCoreApplication::instance();
+    if (!uygulama) return;
+    if (QThread::currentThread() == uygulama->thread()) {
+        kilidi_ac(dugme_);
+        return;
+    }
+    // Son kopya işçi iş parçacığında bıraktı: düğme arayüz iş parçacığında açılır.
+    QMetaObject::invokeMethod(uygulama, [d = dugme_] { kilidi_ac(d); }, Qt::QueuedConnection);
+}
 
 IsKilidiTutamaci is_kilidi_al(QWidget* dugme) {
     if (!dugme || is_suruyor(dugme)) return {};

@@ -7,24 +7,39 @@
 //   if (!kilit) return;                              // iş zaten sürüyor
 //   ... doğrulamalar (erken dönüşte kilit kendiliğinden bırakılır) ...
 //   arka_plan::arka_planda_calistir(is, this,
-//       [kilit](Sonuc s) { ... },                      // son kopya yok olunca
-//       [kilit](const std::string& hata) { ... });     // düğme yeniden açılır
+//       [kilit](Sonuc s) { kilit->birak(); ... },
+//       [kilit](const std::string& hata) { kilit->birak(); ... });
 //
-// Kilit paylaşılan bir tutamaçtır: son kopyası nerede yok olursa olsun
-// (işçi iş parçacığında da) kilit arayüz iş parçacığında bırakılır; düğme o
+// Kilit, sonucu işleyen çağrıda birak() ile bırakılır; unutulursa (ya da iş
+// hiç başlamadan erken dönülürse) tutamacın son kopyası yok olunca bırakılır,
+// nerede yok olursa olsun (işçi iş parçacığında da) arayüz iş parçacığında; düğme o
 // arada yok olduysa hiçbir şey yapılmaz. Bırakılınca yeni bir iş hemen
 // başlayabilir (is_suruyor false); düğme ise bir çift tıklama aralığı daha
 // kapalı kalır: eşzamanlı (arayüz iş parçacığında süren) bir işin sırasında
 // gelen tıklamalar iş bitince teslim edilir ve böylece yok sayılır.
 #pragma once
 
-#include <memory>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include <atomic>
+#include <memory>
 
 namespace kit {
 
-class IsKilidi;
+class IsKilidi {
+public:
+    explicit IsKilidi(QWidget* dugme);
+    ~IsKilidi();
+    IsKilidi(const IsKilidi&) = delete;
+    IsKilidi& operator=(const IsKilidi&) = delete;
+    // Kilidi hemen bırakır (ikinci çağrı bir şey yapmaz). Arayüz iş parçacığından.
+    void birak();
+
+private:
+    QPointer<QWidget> dugme_;
+    std::atomic<bool> birakildi_{false};
+};
 using IsKilidiTutamaci = std::shared_ptr<IsKilidi>;
 
 // `dugme`nin işi sürmüyorsa kilidi alır (düğme devre dışı kalır) ve tutamacı

@@ -1014,9 +1014,13 @@ void SinavProgramiEkrani::programi_olustur() {
          is_zorla]() { return motor(sepet_kopya, kapasite, mevcutlar, b, is_gunde_2, ayni_seviye_mi, is_zorla); },
         this,
         [this, pp, s1_1, s1_2, s2_1, s2_2, kilit](std::vector<SinavGunu> gunler) {
+            kilit->birak();
             koru("on_program_success", [&] { on_program_success(pp, std::move(gunler), s1_1, s1_2, s2_1, s2_2); });
         },
-        [this, pp, kilit](const std::string& hata) { koru("on_program_error", [&] { on_program_error(pp, q(hata)); }); });
+        [this, pp, kilit](const std::string& hata) {
+            kilit->birak();
+            koru("on_program_error", [&] { on_program_error(pp, q(hata)); });
+        });
 }
 
 void SinavProgramiEkrani::on_program_success(QWidget* progress_win, std::vector<SinavGunu> gecerli_gunler,

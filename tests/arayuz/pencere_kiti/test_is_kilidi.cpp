@@ -85,7 +85,15 @@ TEST(KitIsKilidi, CiftTiklamaTekIsBaslatir) {
                     if (h) throw std::runtime_error("olmadı");
                     return 1;
                 },
-                &b, [&biten, kilit](int) { ++biten; }, [&biten, kilit](const std::string&) { ++biten; });
+                &b,
+                [&biten, kilit](int) {
+                    kilit->birak();
+                    ++biten;
+                },
+                [&biten, kilit](const std::string&) {
+                    kilit->birak();
+                    ++biten;
+                });
         });
         QTest::mouseDClick(&b, Qt::LeftButton);
         QTest::mouseClick(&b, Qt::LeftButton);

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,114 @@ TEST(SinavProgramiEkrani, UretimHatasiGosterilirOncekiTakvimKalir) {
     e.takvim().sepeti_bosalt();
     e.programi_olustur();
     EXPECT_EQ(uyarilar.son().mesaj, "Lütfen sepete en az bir sınıf/ders ataması ekleyin!");
+    E::planlayici_kancasi_kur(eski);
+}
+
+// Sepette kaydı kalmamış dersler ve sınıflar (geçen dönemin sepeti, silinmiş
+// bir ders ya da sınıf) motora gitmez: sepetten çıkarılır, adları bildirilir
+// ve takvim oluşturulmaz. Bütün dersler silindiyse sepet boşalır.
+TEST(SinavProgramiEkrani, KaydiKalmayanDersVeSinifSepettenCikar) {
+    struct Durum {
+        const char* ad;
+        std::vector<std::string> silinecek_dersler, silinecek_siniflar;
+        std::string mesaj_dersler, mesaj_siniflar;   // sepetin çizilmiş sırasıyla; boş: satır yok
+        size_t kalan_kalem;
+    };
+    const std::vector<Durum> durumlar = {
+        {"ders silindi", {"FİZİK"}, {}, "FİZİK", "", 3},
+        {"sınıf silindi", {}, {"9-B", "12-A"}, "", "9-B, 12-A", 3},
+        {"bütün dersler (yeni dönem)", {"MATEMATİK", "FİZİK", "TÜRK DİLİ VE EDEBİYATI", "MÜZİK"}, {"9-A"},
+         "FİZİK, MATEMATİK, TÜRK DİLİ VE EDEBİYATI", "", 0},
+    };
+    for (const Durum& d : durumlar) {
+        Ortam o;
+        const std::vector<SepetKalemi> sepet = {
+            {{"9-A", "9-B"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}},
+            {{"12-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}},
+            {{"9-B", "10-A"}, DersKaydi{o.fiz, "FİZİK", 2, 1}},
+            {{"9-A"}, DersKaydi{o.tde, "TÜRK DİLİ VE EDEBİYATI", 2, 1}},
+        };
+        ayar_kaydet("sinav_sepeti", sepet_json(sepet));
+        {
+            vt::Baglanti db;
+            for (const auto& a : d.silinecek_dersler) db.calistir("DELETE FROM dersler WHERE ders_adi = ?", {a});
+            for (const auto& a : d.silinecek_siniflar) db.calistir("DELETE FROM siniflar WHERE sinif_adi = ?", {a});
+        }
+        int motor = 0;
+        auto eski = E::planlayici_kancasi_kur([&](auto&&...) -> std::vector<SinavGunu> {
+            ++motor;
+            return {};
+        });
+        kit::test::UyariYakalayici uyarilar;
+        kit::test::IlerlemeYakalayici ilerleme;
+        E e;
+        ASSERT_EQ(e.takvim().sepet().size(), sepet.size()) << d.ad;
+        e.cb_gun->setCurrentText("15");
+        e.cb_ay->setCurrentText("01");
+        e.cb_yil->setCurrentText("2024");
+        e.programi_olustur();
+        EXPECT_EQ(ilerleme.sayi(), 0) << d.ad;
+        ASSERT_EQ(uyarilar.sayi(), 1) << d.ad;
+        EXPECT_EQ(uyarilar.son().baslik, "Uyarı");
+        std::string beklenen = "Sepetteki bazı dersler ya da sınıflar artık sistemde kayıtlı değil; sepetten çıkarıldılar:\n";
+        if (!d.mesaj_dersler.empty()) beklenen += "\nDersler: " + d.mesaj_dersler;
+        if (!d.mesaj_siniflar.empty()) beklenen += "\nSınıflar: " + d.mesaj_siniflar;
+        beklenen += "\n\nTakvim oluşturulmadı. Lütfen sepeti kontrol edip yeniden deneyin.";
+        EXPECT_EQ(uyarilar.son().mesaj.toStdString(), beklenen) << d.ad;
+        EXPECT_EQ(e.takvim().sepet().size(), d.kalan_kalem) << d.ad;
+        EXPECT_EQ(sepet_json_oku(ayar_getir("sinav_sepeti", "")), e.takvim().sepet()) << d.ad;
+        for (const auto& k : e.takvim().sepet())
+            for (const auto& s : k.siniflar)
+                EXPECT_EQ(std::count(d.silinecek_siniflar.begin(), d.silinecek_siniflar.end(), s), 0) << d.ad;
+
+        // İkinci deneme: ayıklanmış sepetle motor çalışır (boşaldıysa boş sepet uyarısı).
+        uyarilar.temizle();
+        e.programi_olustur();
+        if (d.kalan_kalem == 0) {
+            ASSERT_EQ(uyarilar.sayi(), 1);
+            EXPECT_EQ(uyarilar.son().mesaj, "Lütfen sepete en az bir sınıf/ders ataması ekleyin!");
+        } else {
+            EXPECT_TRUE(test::bekle_ki([&] { return motor == 1 && ilerleme.acik_sayi() == 0; })) << d.ad;
+        }
+        E::planlayici_kancasi_kur(eski);
+    }
+}
+
+// "AKILLI TAKVİM OLUŞTUR"a çift tıklama tek üretim başlatır; üretim bitince
+// (başarıda da hatada da) düğme yeniden kullanılır.
+TEST(SinavProgramiEkrani, CiftTiklamaTekUretimBaslatir) {
+    Ortam o;
+    std::atomic<int> motor{0};
+    std::atomic<bool> birak{false}, hata{false};
+    auto eski = E::planlayici_kancasi_kur([&](auto&&...) -> std::vector<SinavGunu> {
+        ++motor;
+        while (!birak) std::this_thread::yield();
+        if (hata) throw std::runtime_error("motor yüklenemedi");
+        return {};
+    });
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar;
+    kit::test::IlerlemeYakalayici ilerleme;
+    E e;
+    e.resize(1400, 900);
+    e.show();
+    e.takvim().sepeti_ayarla({{{"9-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}}});
+    e.cb_gun->setCurrentText("15");
+    e.cb_ay->setCurrentText("01");
+    e.cb_yil->setCurrentText("2024");
+    for (const bool h : {false, true}) {
+        const int once = motor;
+        birak = false;
+        hata = h;
+        QTest::mouseDClick(e.btn_olustur, Qt::LeftButton);
+        e.btn_olustur->click();
+        EXPECT_EQ(ilerleme.sayi(), h ? 2 : 1) << h;
+        EXPECT_FALSE(e.btn_olustur->isEnabled());
+        birak = true;
+        ASSERT_TRUE(test::bekle_ki([&] { return ilerleme.acik_sayi() == 0 && e.btn_olustur->isEnabled(); })) << h;
+        EXPECT_EQ(motor, once + 1) << h;
+    }
+    EXPECT_EQ(uyarilar.son().baslik, "Yerleşim Hatası");
     E::planlayici_kancasi_kur(eski);
 }
 
