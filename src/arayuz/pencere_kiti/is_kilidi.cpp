@@ -16,6 +16,11 @@ namespace {
 constexpr const char* SURUYOR = "kit_is_suruyor";
 constexpr const char* ETKIN_IDI = "kit_is_etkin_idi";   // kilitten önceki etkinlik
 
+std::weak_ptr<IsKilidi>& son_kilit() {
+    static std::weak_ptr<IsKilidi> k;
+    return k;
+}
+
 void kilitle(QWidget* dugme) {
     if (!dugme->property(ETKIN_IDI).isValid()) dugme->setProperty(ETKIN_IDI, dugme->isEnabled());
     dugme->setProperty(SURUYOR, true);
@@ -63,7 +68,15 @@ IsKilidi::~IsKilidi() {
 
 IsKilidiTutamaci is_kilidi_al(QWidget* dugme) {
     if (!dugme || is_suruyor(dugme)) return {};
-    return std::make_shared<IsKilidi>(dugme);
+    auto k = std::make_shared<IsKilidi>(dugme);
+    son_kilit() = k;
+    return k;
+}
+
+IsKilidiTutamaci suren_is_kilidi() {
+    auto k = son_kilit().lock();
+    if (k && k->birakildi()) return {};
+    return k;
 }
 
 bool is_suruyor(const QWidget* dugme) { return dugme && dugme->property(SURUYOR).toBool(); }

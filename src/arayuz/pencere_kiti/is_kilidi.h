@@ -35,6 +35,7 @@ public:
     IsKilidi& operator=(const IsKilidi&) = delete;
     // Kilidi hemen bırakır (ikinci çağrı bir şey yapmaz). Arayüz iş parçacığından.
     void birak();
+    bool birakildi() const { return birakildi_; }
 
 private:
     QPointer<QWidget> dugme_;
@@ -48,5 +49,11 @@ IsKilidiTutamaci is_kilidi_al(QWidget* dugme);
 
 // `dugme`nin işi sürüyor mu (kilidi alınmış ve henüz bırakılmamış).
 bool is_suruyor(const QWidget* dugme);
+
+// En son alınan ve henüz bırakılmamış kilit (yoksa boş). Düğmenin işini
+// başka bir modül (ör. ana pencerenin içe aktarma tetiği) arka planda
+// sürdürürse tutamacın bir kopyasını alır ve sonucu işlerken bırakır; düğme
+// o zamana kadar kapalı kalır. Arayüz iş parçacığından çağrılır.
+IsKilidiTutamaci suren_is_kilidi();
 
 }  // namespace kit

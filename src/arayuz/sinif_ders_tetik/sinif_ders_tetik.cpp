@@ -4,6 +4,7 @@
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
@@ -100,11 +101,16 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
         if (pencere) delete pencere.data();
     };
 
-    // 4. İşçi iş parçacığı (widget'lara dokunmaz).
+    // 4. İşçi iş parçacığı (widget'lara dokunmaz). Düğmenin kilidi sonuca kadar tutulur.
     const std::string dosya = yol.toStdString();
+    const kit::IsKilidiTutamaci kilit = kit::suren_is_kilidi();
+    const auto kilidi_birak = [kilit] {
+        if (kilit) kilit->birak();
+    };
     arka_plan::arka_planda_calistir(
         [dosya] { return programi_cozumle(dosya); }, ana,
-        [pencereyi_kapat, ana_p](std::string rapor) {
+        [pencereyi_kapat, ana_p, kilidi_birak](std::string rapor) {
+            kilidi_birak();
             try {
                 pencereyi_kapat();
                 bilgi_goster(QStringLiteral("Başarılı"), QString::fromStdString(rapor), QStringLiteral("left"));
@@ -113,7 +119,8 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
                 std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
             }
         },
-        [pencereyi_kapat, ana_p](const std::string& hata) {
+        [pencereyi_kapat, ana_p, kilidi_birak](const std::string& hata) {
+            kilidi_birak();
             try {
                 pencereyi_kapat();
                 hata_goster(QStringLiteral("Hata"), QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));

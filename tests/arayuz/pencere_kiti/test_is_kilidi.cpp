@@ -95,8 +95,10 @@ TEST(KitIsKilidi, CiftTiklamaTekIsBaslatir) {
                     ++biten;
                 });
         });
-        QTest::mouseDClick(&b, Qt::LeftButton);
+        // Çift tıklama: art arda iki tıklama; sonra bir tıklama daha.
         QTest::mouseClick(&b, Qt::LeftButton);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        b.click();
         EXPECT_EQ(baslayan, 1) << d.arka_planda;
         EXPECT_FALSE(b.isEnabled());
         birak = true;

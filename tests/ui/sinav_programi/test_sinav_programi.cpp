@@ -398,7 +398,9 @@ TEST(SinavProgramiEkrani, CiftTiklamaTekUretimBaslatir) {
         const int once = motor;
         birak = false;
         hata = h;
-        QTest::mouseDClick(e.btn_olustur, Qt::LeftButton);
+        // Çift tıklama (art arda iki tıklama) ve üretim sürerken bir tıklama daha.
+        QTest::mouseClick(e.btn_olustur, Qt::LeftButton);
+        QTest::mouseClick(e.btn_olustur, Qt::LeftButton);
         e.btn_olustur->click();
         EXPECT_EQ(ilerleme.sayi(), h ? 2 : 1) << h;
         EXPECT_FALSE(e.btn_olustur->isEnabled());
