@@ -252,9 +252,13 @@ TEST_F(FormTaslagi, SalonEkraniButonu) {
         if (b->text() == "Boş Şablonları Yazdır (PDF)") buton = b;
     ASSERT_NE(buton, nullptr);
     EXPECT_TRUE(buton->isEnabled());
+    // Çift tıklama (art arda iki tıklama) tek PDF yazar ve tek kez açar.
     QTest::mouseClick(buton, Qt::LeftButton);
+    QTest::mouseClick(buton, Qt::LeftButton);
+    EXPECT_EQ(acilanlar_.size(), 1u);
     EXPECT_EQ(oku(form_taslagi_dosya_yolu()).left(5), "%PDF-");
     EXPECT_EQ(bildirimleri_topla().size(), 1u);
+    ASSERT_TRUE(test::bekle_ki([&] { return buton->isEnabled(); }));
     const auto s = sayfalar(form_taslagi_dosya_yolu());
     ASSERT_EQ(s.size(), 1u);
     EXPECT_NE(s[0].find("9-B SINAV SALONU OTURMA PLANI"), std::string::npos);
@@ -280,6 +284,7 @@ TEST_F(FormTaslagi, AcikKalanGoruntuleyiciPencereyiBekletmez) {
     ASSERT_TRUE(test::bekle_ki([&] { return xdg.basladi(); }));
     EXPECT_EQ(test::dosya_oku(xdg.argumanlar()), "1\n" + form_taslagi_dosya_yolu() + "\n");
     ekran.repaint();
+    ASSERT_TRUE(test::bekle_ki([&] { return buton->isEnabled(); }));
     QTest::mouseClick(buton, Qt::LeftButton);   // pencere tepki verir: ikinci baskı da yazılır
     EXPECT_FALSE(xdg.bitti());
     EXPECT_EQ(bildirimleri_topla().size(), 2u);

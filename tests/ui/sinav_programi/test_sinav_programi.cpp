@@ -1026,6 +1026,13 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     EXPECT_EQ(mesajlar.sayi(), 0) << (mesajlar.sayi() ? mesajlar.son().mesaj.toStdString() : "");
     ASSERT_EQ(acilan.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(acilan[0])));
+    // "PDF Oluştur"a çift tıklama (art arda iki tıklama) tek baskı yapar.
+    p.show();
+    ASSERT_TRUE(test::bekle_ki([&] { return p.btn_olustur->isEnabled(); }));
+    QTest::mouseClick(p.btn_olustur, Qt::LeftButton);
+    QTest::mouseClick(p.btn_olustur, Qt::LeftButton);
+    EXPECT_EQ(acilan.size(), 2u);
+    ASSERT_TRUE(test::bekle_ki([&] { return p.btn_olustur->isEnabled(); }));
     pdf_acici_kur([](const std::string&) { throw std::runtime_error("görüntüleyici yok"); });
     mesajlar.temizle();
     p.pdf_olustur();
