@@ -885,7 +885,9 @@ void SinavProgramiEkrani::sepete_ekle() {
         return;
     }
 
-    const int p = secim.indexOf(QStringLiteral(" (Z"));
+    // Ders adı menü metninin son " (Z" öncesidir: adında " (Z" geçen ders
+    // ("FİZİK (ZENGİNLEŞTİRİLMİŞ)") kendi adıyla eklenir.
+    const int p = secim.lastIndexOf(QStringLiteral(" (Z"));
     const std::string ad = (p >= 0 ? secim.left(p) : secim).toStdString();
     const auto s = model_.dersi_ekle(secili, ad, mufredat_kaynagi());
     switch (s.durum) {

@@ -372,6 +372,28 @@ TEST(SinavProgramiEkrani, KaydiKalmayanDersVeSinifSepettenCikar) {
     }
 }
 
+// Menü metni "ad (Zn)": ders adı son " (Z" öncesidir; adında " (Z" geçen
+// ders kendi adıyla eklenir (baştaki "FİZİK" değil).
+TEST(SinavProgramiEkrani, AdindaZGecenDersKendiAdiylaEklenir) {
+    Ortam o;
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {"FİZİK (ZENGİNLEŞTİRİLMİŞ)", 3, 1});
+        const long long id = db.son_eklenen_id();
+        db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) "
+                    "SELECT id, ?, 1 FROM siniflar WHERE sinif_adi = '10-A'", {id});
+    }
+    kit::test::UyariYakalayici uyarilar;
+    E e;
+    isaretle(e, {"10-A"});
+    e.cb_ders->setCurrentText("FİZİK (ZENGİNLEŞTİRİLMİŞ) (Z3)");
+    ASSERT_EQ(e.cb_ders->currentText(), "FİZİK (ZENGİNLEŞTİRİLMİŞ) (Z3)");
+    e.sepete_ekle();
+    ASSERT_EQ(e.takvim().sepet().size(), 1u);
+    EXPECT_EQ(e.takvim().sepet()[0].ders.ad, "FİZİK (ZENGİNLEŞTİRİLMİŞ)");
+    EXPECT_EQ(uyarilar.son().mesaj, "'FİZİK (ZENGİNLEŞTİRİLMİŞ)' dersi 1 sınıf için (1 grup halinde) sepete eklendi.");
+}
+
 // "AKILLI TAKVİM OLUŞTUR"a çift tıklama tek üretim başlatır; üretim bitince
 // (başarıda da hatada da) düğme yeniden kullanılır.
 TEST(SinavProgramiEkrani, CiftTiklamaTekUretimBaslatir) {
