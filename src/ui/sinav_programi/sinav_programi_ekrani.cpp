@@ -69,7 +69,10 @@ void koru(const char* islem, F&& f) {
 QComboBox* menu(QWidget* ust, const QStringList& degerler, int genislik, int yukseklik, const QString& stil = {}) {
     auto* cb = new QComboBox(ust);
     cb->addItems(degerler);
-    if (!stil.isEmpty()) cb->setStyleSheet(stil);
+    if (!stil.isEmpty()) {
+        cb->setStyleSheet(stil);
+        kit::acilir_listeyi_temaya_bagla(cb);   // menünün beyaz yazısı listeye geçmez
+    }
     cb->setFixedHeight(yukseklik);
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (genislik > 0) kit::menu_metnine_gore_genislik(cb, genislik);

@@ -31,10 +31,10 @@ constexpr BeklenenCift PALET[] = {
     {"RENK_KART", "#CBD5E1", "#2B2B2B"},
     {"RENK_METIN_ANA", "#0F172A", "#FFFFFF"},
     {"RENK_METIN_SONUK", "#475569", "#CCCCCC"},
-    {"RENK_METIN_KOYU_SONUK", "#64748B", "#777777"},
-    {"RENK_METIN_PASIF_BUTON", "#64748B", "#CCCCCC"},
+    {"RENK_METIN_KOYU_SONUK", "#4B5563", "#B3B3B3"},
+    {"RENK_METIN_PASIF_BUTON", "#475569", "#CCCCCC"},
     {"RENK_CIZGI", "#94A3B8", "#444444"},
-    {"RENK_OGRENCI_KATILMIYOR", "#94A3B8", "gray"},
+    {"RENK_OGRENCI_KATILMIYOR", "#4F5B6D", "#B3B3B3"},
 };
 }  // namespace
 
@@ -89,4 +89,16 @@ TEST(Renkler, CiftinRengiGorunumuIzlerVeDinleyicilerHaberAlir) {
     baglam.reset();  // bağlam gidince bağlantı kopar
     gorunum_ayarla(Gorunum::Koyu);
     EXPECT_EQ(cagri, 2);
+}
+
+// Her metin rengi her yüzeyde, iki görünümde de en az 4.5:1 okunur.
+TEST(Renkler, MetinRenkleriHerYuzeydeOkunur) {
+    EXPECT_NEAR(karsitlik(QColor("#000000"), QColor("#FFFFFF")), 21.0, 1e-9);
+    EXPECT_NEAR(karsitlik(QColor("#777777"), QColor("#777777")), 1.0, 1e-9);
+    EXPECT_NEAR(karsitlik(QColor("#FFFFFF"), QColor("#1f538d")), 7.84, 0.01);
+    for (const Gorunum g : {Gorunum::Acik, Gorunum::Koyu})
+        for (const RenkCifti& m : METIN_RENKLERI)
+            for (const RenkCifti& z : METIN_ZEMINLERI)
+                EXPECT_GE(karsitlik(renk(m, g), renk(z, g)), EN_AZ_KARSITLIK)
+                    << (g == Gorunum::Acik ? m.acik : m.koyu) << " / " << (g == Gorunum::Acik ? z.acik : z.koyu);
 }

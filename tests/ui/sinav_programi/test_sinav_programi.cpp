@@ -3,6 +3,7 @@
 #include "ui/sinav_programi/sinav_programi_ekrani.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "ortak/test_yardimci.h"
@@ -19,6 +20,8 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -35,6 +38,7 @@
 
 #include <atomic>
 #include <thread>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -392,6 +396,42 @@ TEST(SinavProgramiEkrani, AdindaZGecenDersKendiAdiylaEklenir) {
     ASSERT_EQ(e.takvim().sepet().size(), 1u);
     EXPECT_EQ(e.takvim().sepet()[0].ders.ad, "FİZİK (ZENGİNLEŞTİRİLMİŞ)");
     EXPECT_EQ(uyarilar.son().mesaj, "'FİZİK (ZENGİNLEŞTİRİLMİŞ)' dersi 1 sınıf için (1 grup halinde) sepete eklendi.");
+}
+
+// Yeşil menülerin ("Kayıtlı Takvimler", "Dönem", "Yazılı") açılır listesi iki
+// temada da okunur: çizilen listede yazı ile zemin arasındaki karşıtlık en az
+// 4.5:1 (açık temada beyaz yazı açık zemine düşmez).
+TEST(SinavProgramiEkrani, YesilMenulerinListesiIkiTemadaOkunur) {
+    Ortam o;
+    CizelgeKayitlari::programi_kaydet("I. Dönem 1. Yazılı Sınav Takvimi", "01.01.2024 10:00", ornek_takvim());
+    const renkler::Gorunum onceki = renkler::gorunum();
+    for (const auto g : {renkler::Gorunum::Acik, renkler::Gorunum::Koyu}) {
+        kit::temayi_uygula(g);
+        E e;
+        e.resize(1400, 900);
+        e.show();
+        e.kayitli_programlari_getir();
+        for (QComboBox* m : {e.cb_load_program, e.cb_donem, e.cb_yazili}) {
+            ASSERT_GT(m->count(), 0);
+            m->showPopup();
+            QAbstractItemView* v = m->view();
+            ASSERT_TRUE(test::bekle_ki([&] { return v->isVisible(); }));
+            const QImage r = v->viewport()->grab(v->visualRect(v->model()->index(0, 0))).toImage();
+            m->hidePopup();
+            ASSERT_FALSE(r.isNull());
+            // Zemin: satırın en sık rengi; yazı: zeminden en uzak piksel.
+            std::map<QRgb, int> sayim;
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x) ++sayim[r.pixel(x, y)];
+            const QColor zemin(std::max_element(sayim.begin(), sayim.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+            double en_iyi = 1;
+            for (const auto& [p, _] : sayim) en_iyi = std::max(en_iyi, renkler::karsitlik(QColor(p), zemin));
+            EXPECT_GE(en_iyi, renkler::EN_AZ_KARSITLIK)
+                << (g == renkler::Gorunum::Acik ? "açık " : "koyu ") << m->itemText(0).toStdString() << " zemin "
+                << zemin.name().toStdString();
+        }
+    }
+    kit::temayi_uygula(onceki);
 }
 
 // "AKILLI TAKVİM OLUŞTUR"a çift tıklama tek üretim başlatır; üretim bitince
