@@ -2,6 +2,7 @@
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "ui/renkler/renkler.h"
@@ -51,12 +52,14 @@ void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure
     ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(g.renk));
     duzen->addWidget(ust, 0, Qt::AlignHCenter);
     duzen->addSpacing(5 + 10);
-    auto* alt = new QLabel(mesaj, w);
+    auto* alt = new kit::SarmaliEtiket(mesaj, w);
     alt->setObjectName(QStringLiteral("bildirimMesaj"));
     alt->setTextFormat(Qt::PlainText);
     alt->setFont(kit::yazi_tipi(12));
     alt->setWordWrap(true);
     alt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // 340 px'e sarılır (uzun dosya yolu da); yüksekliği metnin tamamı kadar.
+    alt->sigdir(340);
     alt->setFixedWidth(340);
     // Varsayılan yazı rengi: temanın ana metin rengi (görünümü izler).
     renkler::gorunum_degisince(alt, [alt] {
@@ -65,6 +68,9 @@ void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure
     duzen->addWidget(alt, 0, Qt::AlignHCenter);
     duzen->addSpacing(10);
     duzen->addStretch(1);
+    // Metin verilen yüksekliğe sığmazsa pencere uzar: son sözler kesilmez.
+    const int tam = kit::bildirim_yuksekligi(w, yukseklik);
+    if (tam != yukseklik) w->setGeometry(kose.x() + 20, kose.y() + 20, 380, tam);
 
     QPointer<AkilliToplevel> p(w);
     QTimer::singleShot(sure, w, [p] {

@@ -1,5 +1,6 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/bildirim_metinleri.h"
 #include "ortak/test_yardimci.h"
 
 #include <gtest/gtest.h>
@@ -142,4 +143,28 @@ TEST(OtomatikUyari, EkranYokOlunucaBildirimDeGiderCokmez) {
     EXPECT_TRUE(u2.isNull());
     // Bildirimin zamanlayıcısının zamanı geçer; hiçbir şey olmaz.
     EXPECT_TRUE(::test::zamanlayicilar_calissin(50));
+}
+
+
+// Programın gösterebileceği her bildirim metni, her bildirim türünün kendi
+// boyutunda yerleştirildiğinde tamamen görünür: sığmayan metin bildirimi
+// uzatır, uzun sözcük (dosya yolu) sarılır; hiçbir söz kesilmez.
+TEST(OtomatikUyari, HerBildirimMetniTamamenGorunur) {
+    QWidget ekran;
+    const UyariVaryanti* varyantlar[] = {&v::DERS_YONETIM, &v::OGRENCI_YONETIM, &v::OGRETMEN_YONETIM, &v::SALON_TASARIM,
+                                         &v::RAPOR,        &v::GOZETMEN_GUNCELLE, &v::DAGITIM,        &v::KISISEL_SINAV,
+                                         &v::SISTEM_AYARLARI, &v::ANA_PANO,     &v::SINAV_PROGRAMI};
+    for (const UyariVaryanti* var : varyantlar)
+        for (const QString& metin : ::test::program_bildirimleri()) {
+            QPointer<OtomatikUyari> u = otomatik_uyari_goster(&ekran, *var, "Kapasite Yetersiz", metin, 60000);
+            ASSERT_TRUE(u);
+            ::test::tamami_gorunur(u, u->mesaj_etiketi(), u->baslik_etiketi(), metin);
+            EXPECT_TRUE(QRect(QPoint(0, 0), u->size()).contains(u->panel()->geometry()));
+            EXPECT_GE(u->height(), var->yukseklik_metne_gore ? takvim_uyari_yuksekligi(metin) : var->yukseklik);
+            delete u.data();
+        }
+    // Kısa metin verilen boyutta kalır.
+    QPointer<OtomatikUyari> u = otomatik_uyari_goster(&ekran, v::DERS_YONETIM, "Başarılı", "Kayıt tamam.");
+    EXPECT_EQ(u->size(), QSize(400, 180));
+    delete u.data();
 }

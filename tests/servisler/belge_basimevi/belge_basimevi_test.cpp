@@ -6,6 +6,7 @@
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/bildirim_metinleri.h"
 #include "ortak/test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -371,4 +372,22 @@ TEST(BelgeBasimevi, BildirimRenkleriVeKapanma) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return bildirim_bul("Başarılı") == nullptr && bildirim_bul("Uyarı") == nullptr;
     }));
+}
+
+// Belge bildirimleri (380 x 200; boş şablonlarınki 380 x 180): programın
+// gösterebileceği her metin tamamen görünür; uzun dosya yolu sarılır, sığmayan
+// metin pencereyi uzatır ("kaydedildi." kesilmez).
+TEST(BelgeBasimevi, BildirimMetniTamamenGorunur) {
+    for (const int yukseklik : {200, 180})
+        for (const QString& metin : test::program_bildirimleri()) {
+            bildirim_penceresi_ac("Başarılı", metin, 60000, yukseklik, "yerlesimBildirimi");
+            QWidget* w = nullptr;
+            for (QWidget* a : QApplication::topLevelWidgets())
+                if (a->objectName() == "yerlesimBildirimi" && a->isVisible()) w = a;
+            ASSERT_NE(w, nullptr);
+            EXPECT_GE(w->height(), yukseklik);
+            EXPECT_EQ(w->width(), 380);
+            test::tamami_gorunur(w, w->findChild<QLabel*>("bildirimMesaj"), w->findChild<QLabel*>("bildirimBaslik"), metin);
+            delete w;
+        }
 }
