@@ -145,9 +145,13 @@ SahteXdgOpen::SahteXdgOpen(const std::filesystem::path& klasor, Tur tur) : klaso
         case Tur::Acar:
             break;
         case Tur::AcikKalir:
-            // Görüntüleyicinin ömrü (testin beklemesi değil): durdurulana kadar, en çok 60 s.
-            betik += ": > " + q(klasor_ / "basladi") + "\ni=0\nwhile [ ! -e " + q(klasor_ / "dur") +
-                     " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n: > " + q(klasor_ / "bitti") + "\n";
+            // Görüntüleyicinin ömrü (testin beklemesi değil): durdurulana ya da
+            // klasörü silinene kadar, en çok 60 s. Testin çıktısını tutmasın
+            // diye kendi çıktısı kapalıdır (yoksa test bitince onu bekletirdi).
+            betik += "exec >/dev/null 2>&1\n: > " + q(klasor_ / "basladi") + "\ni=0\nwhile [ ! -e " +
+                     q(klasor_ / "dur") + " ] && [ -d " + q(klasor_) +
+                     " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n[ -d " + q(klasor_) + " ] && : > " +
+                     q(klasor_ / "bitti") + "\n";
             break;
         case Tur::HataylaBiter:
             betik += "echo 'xdg-open: no method available' >&2\nexit 3\n";

@@ -70,6 +70,15 @@ std::vector<Bildirim> bildirimleri_topla() {
     return v;
 }
 
+// Salon ekranını gösterir ve "Boş Şablonları Yazdır (PDF)" butonunu döner.
+QPushButton* sablon_butonu(SalonTasarimEkrani& ekran) {
+    ekran.resize(1200, 800);
+    ekran.show();
+    for (auto* b : ekran.findChildren<QPushButton*>())
+        if (b->text() == "Boş Şablonları Yazdır (PDF)") return b;
+    return nullptr;
+}
+
 class FormTaslagi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -245,11 +254,7 @@ TEST_F(FormTaslagi, SalonEkraniButonu) {
     salon_ekle({"9-A", "9-B"});
     ASSERT_TRUE(bos_sablon_kancasi());
     SalonTasarimEkrani ekran;
-    ekran.resize(1200, 800);
-    ekran.show();
-    QPushButton* buton = nullptr;
-    for (auto* b : ekran.findChildren<QPushButton*>())
-        if (b->text() == "Boş Şablonları Yazdır (PDF)") buton = b;
+    QPushButton* buton = sablon_butonu(ekran);
     ASSERT_NE(buton, nullptr);
     EXPECT_TRUE(buton->isEnabled());
     // Çift tıklama (art arda iki tıklama) tek PDF yazar ve tek kez açar.
@@ -273,11 +278,7 @@ TEST_F(FormTaslagi, AcikKalanGoruntuleyiciPencereyiBekletmez) {
     test::SahteXdgOpen xdg(ev_.yol() / "xdg", test::SahteXdgOpen::Tur::AcikKalir);
     kit::test::MesajYakalayici mesajlar;
     SalonTasarimEkrani ekran;
-    ekran.resize(1200, 800);
-    ekran.show();
-    QPushButton* buton = nullptr;
-    for (auto* b : ekran.findChildren<QPushButton*>())
-        if (b->text() == "Boş Şablonları Yazdır (PDF)") buton = b;
+    QPushButton* buton = sablon_butonu(ekran);
     ASSERT_NE(buton, nullptr);
     QTest::mouseClick(buton, Qt::LeftButton);
     EXPECT_FALSE(xdg.bitti());
