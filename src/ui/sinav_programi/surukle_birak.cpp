@@ -1,6 +1,7 @@
 #include "ui/sinav_programi/surukle_birak.h"
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/sinav_programi/takvim_modeli.h"
 
@@ -237,12 +238,14 @@ void SurukleBirakMotoru::goster_mini_uyari(const QString& baslik, const QString&
     b->setAlignment(Qt::AlignCenter);
     v->addSpacing(15);
     v->addWidget(b);
-    auto* m = new QLabel(mesaj, w);
+    auto* m = new kit::SarmaliEtiket(mesaj, w);
+    m->setObjectName(QStringLiteral("mini_uyari_mesaj"));
     m->setFont(kit::yazi_tipi(15));
     m->setWordWrap(true);
-    m->setMaximumWidth(260);
-    m->setAlignment(Qt::AlignCenter);
-    v->addWidget(m);
+    m->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m->sigdir(260);   // metnin tamamı; pencere gerekirse uzar
+    v->addWidget(m, 0, Qt::AlignHCenter);
+    w->setGeometry(20, 20, 280, kit::bildirim_yuksekligi(w, 110));
     w->show();
     QPointer<QWidget> p(w);
     QTimer::singleShot(sure, w, [p] {

@@ -6,6 +6,7 @@
 #include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "ortak/bildirim_metinleri.h"
 #include "ortak/test_yardimci.h"
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
 #include "servisler/oturum_planlayici/oturum_planlayici.h"
@@ -432,6 +433,23 @@ TEST(SinavProgramiEkrani, YesilMenulerinListesiIkiTemadaOkunur) {
         }
     }
     kit::temayi_uygula(onceki);
+}
+
+// Sürükle-bırak motorunun küçük bildirimi (280 x 110) metninin tamamını gösterir.
+TEST(SinavProgramiEkrani, MiniBildirimMetniTamamenGorunur) {
+    Ortam o;
+    E e;
+    e.show();
+    QStringList metinler = ::test::program_bildirimleri();
+    metinler << QStringLiteral("Sınav yerleşimi başarıyla değiştirildi.") << QStringLiteral("Oturumlar yer değiştirdi.");
+    for (const QString& metin : metinler) {
+        e.surukle_motoru->goster_mini_uyari(QStringLiteral("Başarılı"), metin, 60000);
+        QWidget* w = e.window()->findChild<QWidget*>(QStringLiteral("mini_uyari"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_GE(w->height(), 110);
+        ::test::tamami_gorunur(w, w->findChild<QLabel*>(QStringLiteral("mini_uyari_mesaj")), w->findChild<QLabel*>(), metin);
+        delete w;
+    }
 }
 
 // "AKILLI TAKVİM OLUŞTUR"a çift tıklama tek üretim başlatır; üretim bitince
