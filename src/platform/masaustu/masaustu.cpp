@@ -6,7 +6,6 @@
 #include <QThread>
 #include <QUrl>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,16 +28,12 @@ namespace {
 std::mutex kilit;
 Acici ozel_acici;
 
-// xdg-open bir işleyici bulamazsa ya da dosya yoksa hemen biter; ön planda
-// açılan görüntüleyici ise kullanıcı kapatana kadar sürer.
-constexpr int VARSAYILAN_HATA_PENCERESI_MS = 10000;
-std::atomic<int> hata_penceresi{VARSAYILAN_HATA_PENCERESI_MS};
-
 // Uygulama yok olurken (ya da olduktan sonra) işçinin olay döngüsüne bir şey
-// göndermemesi için: gönderim ile uygulamanın yıkımı aynı kilidi alır.
+// göndermemesi için: gönderim ile uygulamanın yıkımı aynı kilidi alır. Kilit
+// bilerek hiç yok edilmez: çıkışta hâlâ bekleyen bir işçi onu kullanabilir.
 std::mutex& gonderim_kilidi() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 bool uygulama_bitti = false;
 
@@ -80,10 +75,6 @@ void acici_ayarla(Acici acici) {
     ozel_acici = std::move(acici);
 }
 
-int hata_penceresi_ms() { return hata_penceresi.load(); }
-
-void hata_penceresi_ayarla(int ms) { hata_penceresi = ms < 0 ? VARSAYILAN_HATA_PENCERESI_MS : ms; }
-
 bool program_baslat(const QString& program, const QStringList& argumanlar, Basarisizlik basarisiz) {
 #ifdef Q_OS_WIN
     (void)program;
@@ -118,7 +109,7 @@ bool program_baslat(const QString& program, const QStringList& argumanlar, Basar
         return false;
     }
 
-    const int pencere = hata_penceresi_ms();
+    const int pencere = HATA_PENCERESI_MS;
     std::thread([pid, baslangic, pencere, program, basarisiz = std::move(basarisiz)]() mutable {
         int durum = 0;
         pid_t r;

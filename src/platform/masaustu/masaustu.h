@@ -39,14 +39,14 @@ bool dosya_ac(const QString& yol, Basarisizlik basarisiz = {});
 // standart girdi /dev/null, 2'den büyük tanıtıcılar kapalı, kendi
 // oturumunda, böylece program kapanınca açık kalır). Başlatılamazsa
 // `basarisiz` hemen çağrılır ve false döner. Başladıysa true döner; program
-// hata_penceresi_ms() içinde sıfırdan farklı bir kodla ya da bir sinyalle
+// HATA_PENCERESI_MS içinde sıfırdan farklı bir kodla ya da bir sinyalle
 // biterse `basarisiz` arayüz iş parçacığında çağrılır. Daha sonraki bitiş
 // (görüntüleyicinin kendisi kapandı) bildirilmez.
 bool program_baslat(const QString& program, const QStringList& argumanlar, Basarisizlik basarisiz);
 
-// Bir açıcının hatasının "bilinebilir" sayıldığı süre (ms). Testler kısaltabilir;
-// 0'dan küçük değer varsayılana döner.
-int hata_penceresi_ms();
-void hata_penceresi_ayarla(int ms);
+// Bir açıcının hatasının "bilinebilir" sayıldığı süre (ms): xdg-open bir
+// işleyici bulamazsa ya da dosya yoksa hemen biter; daha sonraki bitiş
+// görüntüleyicinin kendisinin kapanmasıdır.
+inline constexpr int HATA_PENCERESI_MS = 10000;
 
 }  // namespace masaustu
