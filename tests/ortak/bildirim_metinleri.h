@@ -6,9 +6,11 @@
 #pragma once
 
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
+#include "ui/renkler/renkler.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,21 @@ inline void tamami_gorunur(QWidget* pencere, QLabel* mesaj, QLabel* baslik, cons
     EXPECT_TRUE(pencere->rect().contains(alan))
         << metin.left(60).toStdString() << " pencere " << pencere->height() << " etiket altı " << alan.bottom();
     EXPECT_LE(baslik->mapTo(pencere, QPoint(baslik->width(), 0)).x(), pencere->width());
+}
+
+// Etiketin stil sayfasındaki yazı rengi ("color: #rrggbb").
+inline QColor stil_rengi(const QWidget* w) {
+    const QString s = w->styleSheet();
+    const int i = s.indexOf(QStringLiteral("color:"));
+    return i < 0 ? QColor() : QColor(s.mid(i + 6).trimmed().left(7));
+}
+
+// Bildirim başlığı: durum renginin tonunda ve zemininde en az 4.5:1 okunur.
+inline void baslik_okunur(const QWidget* baslik, const char* durum_rengi, const QColor& zemin) {
+    const QColor c = stil_rengi(baslik);
+    ASSERT_TRUE(c.isValid()) << baslik->styleSheet().toStdString();
+    EXPECT_GE(renkler::karsitlik(c, zemin), renkler::EN_AZ_KARSITLIK) << c.name().toStdString();
+    EXPECT_NEAR(c.hslHueF(), QColor(durum_rengi).hslHueF(), 0.01) << c.name().toStdString();
 }
 
 }  // namespace test

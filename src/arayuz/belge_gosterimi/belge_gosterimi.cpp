@@ -49,7 +49,11 @@ void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure
     ust->setObjectName(QStringLiteral("bildirimBaslik"));
     ust->setFont(kit::yazi_tipi(14, true));
     kit::sembollu_metin_ayarla(ust, g.sembol + QLatin1Char(' ') + baslik);
-    ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(g.renk));
+    // Durum rengi pencerenin zemininde okunur tonuyla (açık temada koyulaşır).
+    renkler::gorunum_degisince(ust, [ust, renk = g.renk] {
+        const QColor okunur = renkler::okunur_renk(QColor(renk), renkler::renk(renkler::RENK_ANA_ARKAPLAN));
+        ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(okunur.name()));
+    });
     duzen->addWidget(ust, 0, Qt::AlignHCenter);
     duzen->addSpacing(5 + 10);
     auto* alt = new kit::SarmaliEtiket(mesaj, w);

@@ -33,6 +33,19 @@ double karsitlik(const QColor& a, const QColor& b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
+QColor okunur_renk(const QColor& renk, const QColor& zemin, double oran) {
+    if (karsitlik(renk, zemin) >= oran) return renk;
+    const bool zemin_acik = karsitlik(zemin, QColor(Qt::black)) > karsitlik(zemin, QColor(Qt::white));
+    float h, s, l, a;
+    renk.getHslF(&h, &s, &l, &a);
+    for (int adim = 1; adim <= 100; ++adim) {
+        const float yeni = zemin_acik ? l * (1.0f - adim / 100.0f) : l + (1.0f - l) * adim / 100.0f;
+        const QColor c = QColor::fromHslF(h, s, yeni, a);
+        if (karsitlik(c, zemin) >= oran) return c.toRgb();
+    }
+    return zemin_acik ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 QString ad(const RenkCifti& c, Gorunum g) { return renk(c, g).name(); }
 
 QString ad(const RenkCifti& c) { return ad(c, g_gorunum); }

@@ -55,6 +55,11 @@ inline constexpr double EN_AZ_KARSITLIK = 4.5;
 // İki rengin karşıtlık oranı (göreli parlaklıklarla, 1..21).
 double karsitlik(const QColor& a, const QColor& b);
 
+// `renk` `zemin` üzerinde yazı olarak en az `oran` karşıtlıkla okunuyorsa
+// kendisi; değilse aynı tonun, açık zeminde koyulaşmış, koyu zeminde
+// açılmış ilk okunur hali (bildirim başlıklarının durum renkleri).
+QColor okunur_renk(const QColor& renk, const QColor& zemin, double oran = EN_AZ_KARSITLIK);
+
 struct AdliCift {
     const char* ad;
     RenkCifti cift;

@@ -234,7 +234,11 @@ void SurukleBirakMotoru::goster_mini_uyari(const QString& baslik, const QString&
     const bool basari = baslik.contains(QStringLiteral("Başarılı"));
     auto* b = new QLabel((basari ? QStringLiteral("✅ ") : QStringLiteral("⚠️ ")) + baslik, w);
     b->setFont(kit::yazi_tipi(17, true));
-    b->setStyleSheet(QStringLiteral("color:%1;").arg(basari ? "#2b9348" : "#d48c00"));
+    renkler::gorunum_degisince(b, [b, basari] {
+        const QColor okunur = renkler::okunur_renk(QColor(basari ? "#2b9348" : "#d48c00"),
+                                                   renkler::renk(renkler::RENK_ANA_ARKAPLAN));
+        b->setStyleSheet(QStringLiteral("color:%1;").arg(okunur.name()));
+    });
     b->setAlignment(Qt::AlignCenter);
     v->addSpacing(15);
     v->addWidget(b);

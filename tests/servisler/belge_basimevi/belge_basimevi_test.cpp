@@ -362,7 +362,7 @@ TEST(BelgeBasimevi, BildirimRenkleriVeKapanma) {
     auto* alt = w->findChild<QLabel*>("bildirimMesaj");
     ASSERT_TRUE(ust && alt);
     EXPECT_EQ(ust->text(), "✅ Başarılı");
-    EXPECT_TRUE(ust->styleSheet().contains("#2b9348"));
+    test::baslik_okunur(ust, "#2b9348", renkler::renk(renkler::RENK_ANA_ARKAPLAN));
     EXPECT_EQ(alt->text(), mesaj);
     EXPECT_TRUE(alt->wordWrap());
     w->grab().save(QString::fromStdString((test::derleme_koku() / "tests" / "belge_bildirim.png").string()));
@@ -378,16 +378,33 @@ TEST(BelgeBasimevi, BildirimRenkleriVeKapanma) {
 // gösterebileceği her metin tamamen görünür; uzun dosya yolu sarılır, sığmayan
 // metin pencereyi uzatır ("kaydedildi." kesilmez).
 TEST(BelgeBasimevi, BildirimMetniTamamenGorunur) {
+    const auto ac = [](const QString& baslik, const QString& metin, int yukseklik) {
+        bildirim_penceresi_ac(baslik, metin, 60000, yukseklik, "yerlesimBildirimi");
+        QWidget* w = nullptr;
+        for (QWidget* a : QApplication::topLevelWidgets())
+            if (a->objectName() == "yerlesimBildirimi" && a->isVisible()) w = a;
+        return w;
+    };
     for (const int yukseklik : {200, 180})
         for (const QString& metin : test::program_bildirimleri()) {
-            bildirim_penceresi_ac("Başarılı", metin, 60000, yukseklik, "yerlesimBildirimi");
-            QWidget* w = nullptr;
-            for (QWidget* a : QApplication::topLevelWidgets())
-                if (a->objectName() == "yerlesimBildirimi" && a->isVisible()) w = a;
+            QWidget* w = ac("Başarılı", metin, yukseklik);
             ASSERT_NE(w, nullptr);
             EXPECT_GE(w->height(), yukseklik);
             EXPECT_EQ(w->width(), 380);
             test::tamami_gorunur(w, w->findChild<QLabel*>("bildirimMesaj"), w->findChild<QLabel*>("bildirimBaslik"), metin);
             delete w;
         }
+    // Başlığın durum rengi iki temada da pencerenin zemininde okunur.
+    const renkler::Gorunum onceki = renkler::gorunum();
+    for (const auto g : {renkler::Gorunum::Acik, renkler::Gorunum::Koyu})
+        for (const char* baslik : {"Başarılı", "Hata: PDF Dosyası Açık!", "Uyarı", "Bilgi"}) {
+            renkler::gorunum_ayarla(g);
+            QWidget* w = ac(QString::fromUtf8(baslik), "x", 200);
+            ASSERT_NE(w, nullptr);
+            const QByteArray renk = bildirim_gorunumu(QString::fromUtf8(baslik)).renk.toLatin1();
+            test::baslik_okunur(w->findChild<QLabel*>("bildirimBaslik"), renk.constData(),
+                                renkler::renk(renkler::RENK_ANA_ARKAPLAN));
+            delete w;
+        }
+    renkler::gorunum_ayarla(onceki);
 }

@@ -102,3 +102,20 @@ TEST(Renkler, MetinRenkleriHerYuzeydeOkunur) {
                 EXPECT_GE(karsitlik(renk(m, g), renk(z, g)), EN_AZ_KARSITLIK)
                     << (g == Gorunum::Acik ? m.acik : m.koyu) << " / " << (g == Gorunum::Acik ? z.acik : z.koyu);
 }
+
+// Okunur ton: yeterince okunan renk aynen kalır; okunmayan, tonu korunarak
+// açık zeminde koyulaşır, koyu zeminde açılır ve en az 4.5:1 olur.
+TEST(Renkler, OkunurRenkTonuKorur) {
+    EXPECT_EQ(okunur_renk(QColor("#1f538d"), QColor("#F1F5F9")), QColor("#1f538d"));
+    for (const char* zemin : {"#F1F5F9", "#E2E8F0", "#252525", "#212121", "#777777"})
+        for (const char* r : {"#2b9348", "#ae3a3a", "#d48c00", "#1f538d", "#3498db", "#ffffff", "#000000"}) {
+            const QColor z(zemin), o = okunur_renk(QColor(r), z);
+            EXPECT_GE(karsitlik(o, z), EN_AZ_KARSITLIK) << r << " / " << zemin;
+            if (QColor(r).hslSaturationF() > 0.1 && karsitlik(QColor(r), z) < EN_AZ_KARSITLIK && o != QColor(Qt::black) &&
+                o != QColor(Qt::white))
+                EXPECT_NEAR(o.hslHueF(), QColor(r).hslHueF(), 0.01) << r << " / " << zemin;
+            const bool acik = karsitlik(z, QColor(Qt::black)) > karsitlik(z, QColor(Qt::white));
+            if (karsitlik(QColor(r), z) < EN_AZ_KARSITLIK)
+                EXPECT_EQ(o.lightnessF() < QColor(r).lightnessF(), acik) << r << " / " << zemin;
+        }
+}
