@@ -152,4 +152,51 @@ bool zamanlayicilar_calissin(int ms) {
     return bekle_ki([&calisti] { return calisti; }, BEKLEME_SINIRI_MS + gozcu_ms);
 }
 
+SahteXdgOpen::SahteXdgOpen(const std::filesystem::path& klasor, Tur tur) : klasor_(klasor) {
+    namespace fs = std::filesystem;
+    eski_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const fs::path bin = klasor_ / "bin";
+    fs::remove_all(klasor_);
+    fs::create_directories(bin);
+    const auto q = [](const fs::path& p) { return "'" + p.string() + "'"; };
+    std::string betik = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " + q(argumanlar()) + "\n";
+    switch (tur) {
+        case Tur::Acar:
+            break;
+        case Tur::AcikKalir:
+            // Görüntüleyicinin ömrü (testin beklemesi değil): durdurulana ya da
+            // klasörü silinene kadar, en çok 60 s. Testin çıktısını tutmasın
+            // diye kendi çıktısı kapalıdır (yoksa test bitince onu bekletirdi).
+            betik += "exec >/dev/null 2>&1\n: > " + q(klasor_ / "basladi") + "\ni=0\nwhile [ ! -e " +
+                     q(klasor_ / "dur") + " ] && [ -d " + q(klasor_) +
+                     " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n[ -d " + q(klasor_) + " ] && : > " +
+                     q(klasor_ / "bitti") + "\n";
+            break;
+        case Tur::HataylaBiter:
+            betik += "echo 'xdg-open: no method available' >&2\nexit 3\n";
+            break;
+        case Tur::Yok:
+            break;
+    }
+    if (tur != Tur::Yok) {
+        dosya_yaz(bin / "xdg-open", betik);
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    }
+    // Sahte xdg-open önde; sistemin araçları (sleep) arkada bulunur.
+    const std::string yeni = tur == Tur::Yok ? (klasor_ / "bos").string() : bin.string() + ":" + eski_path_;
+    setenv("PATH", yeni.c_str(), 1);
+}
+
+SahteXdgOpen::~SahteXdgOpen() {
+    setenv("PATH", eski_path_.c_str(), 1);
+    durdur();
+}
+
+bool SahteXdgOpen::basladi() const { return std::filesystem::exists(klasor_ / "basladi"); }
+bool SahteXdgOpen::bitti() const { return std::filesystem::exists(klasor_ / "bitti"); }
+void SahteXdgOpen::durdur() {
+    std::error_code ec;
+    if (std::filesystem::exists(klasor_, ec)) dosya_yaz(klasor_ / "dur", "");
+}
+
 }  // namespace test

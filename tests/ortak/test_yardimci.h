@@ -62,6 +62,37 @@ void dosya_yaz(const std::filesystem::path& yol, const std::string& icerik);
 std::filesystem::path derleme_koku();
 std::filesystem::path kaynak_agaci();
 
+// ---- Sahte xdg-open
+//
+// Masaüstü açıcısının davranışlarını makinede kurulu görüntüleyiciden
+// bağımsız sınar: PATH'in önüne testin kendi klasörünü koyar (Yok: PATH
+// yalnız boş bir klasördür, xdg-open bulunmaz); nesne yok olunca PATH eski
+// haline döner. Betik aldığı argümanları (sayı, sonra her biri bir satır)
+// argumanlar() dosyasına yazar.
+class SahteXdgOpen {
+public:
+    enum class Tur {
+        Acar,         // argümanları yazar, 0 ile biter
+        AcikKalir,    // görüntüleyici gibi: basladi() dosyasını yazar, durdur()
+                      // çağrılana kadar (en çok 60 s) açık kalır, sonra bitti()
+        HataylaBiter, // "no method available" der, 3 ile biter
+        Yok,          // PATH'te xdg-open yok
+    };
+    SahteXdgOpen(const std::filesystem::path& klasor, Tur tur);
+    ~SahteXdgOpen();
+    SahteXdgOpen(const SahteXdgOpen&) = delete;
+    SahteXdgOpen& operator=(const SahteXdgOpen&) = delete;
+
+    std::filesystem::path argumanlar() const { return klasor_ / "argumanlar.txt"; }
+    bool basladi() const;
+    bool bitti() const;
+    void durdur();
+
+private:
+    std::filesystem::path klasor_;
+    std::string eski_path_;
+};
+
 // ---- Olay döngüsünde bekleme
 //
 // Testler hiçbir zaman sabit bir süre uyumaz: beklenen koşul gerçekleşene

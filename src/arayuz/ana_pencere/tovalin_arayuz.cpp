@@ -290,9 +290,13 @@ void TovalinArayuz::gezinme_cubugunu_kur() {
         connect(tanim, &QPushButton::clicked, this, [this] { show_ana_pano(); });
         connect(btn_rehber, &QPushButton::clicked, this, [] {
             const QString adres = QString::fromStdString(kurulum::oku(kurulum::REHBER_ADRESI));
-            if (adres.isEmpty() || !masaustu::adres_ac(adres))
-                hata_goster(QStringLiteral("Hata"),
-                            QStringLiteral("Kullanım rehberi tarayıcıda açılamadı.\nAdres: ") + adres);
+            // Tarayıcı başlatılamazsa ya da hemen hatayla biterse (masaüstü yok,
+            // "no method available") adres kullanıcıya gösterilir.
+            const auto acilamadi = [adres](const QString&) {
+                hata_goster(QStringLiteral("Hata"), QStringLiteral("Kullanım rehberi tarayıcıda açılamadı.\nAdres: ") + adres);
+            };
+            if (adres.isEmpty()) acilamadi({});
+            else masaustu::adres_ac(adres, acilamadi);
         });
     }
 

@@ -2,6 +2,7 @@
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/belge_basimevi/belge_ureticileri.h"
 #include "arayuz/renkler/renkler.h"
@@ -48,15 +49,21 @@ void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure
     ust->setObjectName(QStringLiteral("bildirimBaslik"));
     ust->setFont(kit::yazi_tipi(14, true));
     kit::sembollu_metin_ayarla(ust, g.sembol + QLatin1Char(' ') + baslik);
-    ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(g.renk));
+    // Durum rengi pencerenin zemininde okunur tonuyla (açık temada koyulaşır).
+    renkler::gorunum_degisince(ust, [ust, renk = g.renk] {
+        const QColor okunur = renkler::okunur_renk(QColor(renk), renkler::renk(renkler::RENK_ANA_ARKAPLAN));
+        ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(okunur.name()));
+    });
     duzen->addWidget(ust, 0, Qt::AlignHCenter);
     duzen->addSpacing(5 + 10);
-    auto* alt = new QLabel(mesaj, w);
+    auto* alt = new kit::SarmaliEtiket(mesaj, w);
     alt->setObjectName(QStringLiteral("bildirimMesaj"));
     alt->setTextFormat(Qt::PlainText);
     alt->setFont(kit::yazi_tipi(12));
     alt->setWordWrap(true);
     alt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // 340 px'e sarılır (uzun dosya yolu da); yüksekliği metnin tamamı kadar.
+    alt->sigdir(340);
     alt->setFixedWidth(340);
     // Varsayılan yazı rengi: temanın ana metin rengi (görünümü izler).
     renkler::gorunum_degisince(alt, [alt] {
@@ -65,6 +72,9 @@ void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure
     duzen->addWidget(alt, 0, Qt::AlignHCenter);
     duzen->addSpacing(10);
     duzen->addStretch(1);
+    // Metin verilen yüksekliğe sığmazsa pencere uzar: son sözler kesilmez.
+    const int tam = kit::bildirim_yuksekligi(w, yukseklik);
+    if (tam != yukseklik) w->setGeometry(kose.x() + 20, kose.y() + 20, 380, tam);
 
     QPointer<AkilliToplevel> p(w);
     QTimer::singleShot(sure, w, [p] {
@@ -84,18 +94,11 @@ void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure) {
     }
 }
 
-bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
-    std::string hata;
-    try {
-        pdf_dosyasini_ac(dosya_yolu);
-        return true;
-    } catch (const std::exception& e) {
-        hata = e.what();
-    } catch (...) {
-        hata = "bilinmeyen hata";
-    }
+namespace {
+// "PDF otomatik olarak açılamadı: " satırı ve, arayüz iş parçacığındaysa,
+// dosyanın kaydedildiğini ve yerini söyleyen ortak ileti.
+void acilamadi_bildir(const std::string& dosya_yolu, const std::string& hata) {
     std::cout << "PDF otomatik olarak açılamadı: " << hata << std::endl;
-    // Kullanıcı dosyanın kaydedildiğini ve nerede olduğunu görür (yalnız arayüz iş parçacığında).
     auto* uygulama = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (uygulama && QThread::currentThread() == uygulama->thread()) {
         try {
@@ -103,6 +106,24 @@ bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
         } catch (...) {
         }
     }
+}
+}  // namespace
+
+bool ac_pdf_dosyasi(const std::string& dosya_yolu) {
+    std::string hata;
+    try {
+        // Görüntüleyici beklenmez; kısa sürede hatayla biterse ileti sonradan,
+        // olay döngüsünde gösterilir.
+        pdf_dosyasini_ac(dosya_yolu, [dosya_yolu](const QString& neden) {
+            acilamadi_bildir(dosya_yolu, neden.toStdString());
+        });
+        return true;
+    } catch (const std::exception& e) {
+        hata = e.what();
+    } catch (...) {
+        hata = "bilinmeyen hata";
+    }
+    acilamadi_bildir(dosya_yolu, hata);
     return false;
 }
 

@@ -28,11 +28,13 @@ void akilli_bildirim(const QString& baslik, const QString& mesaj, int sure = 400
 void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure, int yukseklik,
                            const QString& nesne_adi);
 
-// Açıcıyı (pdf_dosyasini_ac) çağırır; açıldıysa true. Başaramazsa konsola
-// "PDF otomatik olarak açılamadı: " ve hata metnini yazar, arayüz iş
-// parçacığındaysa kullanıcıya pdf_acilamadi_basligi / pdf_acilamadi_mesaji
-// uyarı kutusunu gösterir ve false döner (hiçbir hata dışarı çıkmaz). Bütün
-// PDF üreticilerinin bitmiş dosyası bununla açılır.
+// Açıcıyı (pdf_dosyasini_ac) çağırır ve beklemez; başlatıldıysa true.
+// Başlatılamazsa ya da görüntüleyici kısa sürede hatayla biterse (sonradan,
+// olay döngüsünde) konsola "PDF otomatik olarak açılamadı: " ve hata metnini
+// yazar, arayüz iş parçacığındaysa kullanıcıya pdf_acilamadi_basligi /
+// pdf_acilamadi_mesaji uyarı kutusunu gösterir; başlatılamadıysa false döner
+// (hiçbir hata dışarı çıkmaz). Bütün PDF üreticilerinin bitmiş dosyası bununla
+// açılır.
 bool ac_pdf_dosyasi(const std::string& dosya_yolu);
 
 // Üreticinin sonucu: önce bildirimi (başlık boşsa yok), dosya yazıldıysa

@@ -2,6 +2,7 @@
 
 #include "arayuz/pencere_kiti/tema.h"
 
+#include <QAbstractItemView>
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QFrame>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -135,6 +137,24 @@ private:
 
 void menu_metnine_gore_genislik(QComboBox* menu, int genislik, MenuOlcusu olcu, bool sabit) {
     new MenuGenisligi(menu, genislik, olcu, sabit);
+}
+
+void acilir_listeyi_temaya_bagla(QComboBox* menu) {
+    if (!menu) return;
+    // Menünün kendi çizicisi satırları menünün (beyaz) yazı rengiyle çizer;
+    // standart çizici listenin kendi stil sayfasını izler.
+    menu->setItemDelegate(new QStyledItemDelegate(menu));
+    QAbstractItemView* liste = menu->view();
+    renkler::gorunum_degisince(liste, [liste] {
+        liste->setStyleSheet(
+            QStringLiteral("QAbstractItemView { background-color: %1; color: %2; border: 1px solid %3; outline: 0; "
+                           "selection-background-color: %4; selection-color: white; }"
+                           "QAbstractItemView::item { color: %2; background-color: %1; }"
+                           "QAbstractItemView::item:selected, QAbstractItemView::item:hover { color: white; "
+                           "background-color: %4; }")
+                .arg(renkler::ad(renkler::RENK_POPUP_ARKAPLAN), renkler::ad(renkler::RENK_METIN_ANA),
+                     renkler::ad(renkler::RENK_POPUP_CERCEVE), QString::fromLatin1(renkler::RENK_BILGI.renk)));
+    });
 }
 
 QLabel* panel_basligi(const QString& metin, QWidget* ust) {

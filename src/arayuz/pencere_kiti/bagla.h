@@ -49,6 +49,12 @@ enum class MenuOlcusu { EnUzunOge, GosterilenMetin };
 void menu_metnine_gore_genislik(QComboBox* menu, int genislik, MenuOlcusu olcu = MenuOlcusu::EnUzunOge,
                                 bool sabit = true);
 
+// Kendi zemin rengi ve beyaz yazısı olan (stil sayfalı) bir açılır menünün
+// listesi temanın açılır pencere renklerini alır: zemin RENK_POPUP_ARKAPLAN,
+// yazı RENK_METIN_ANA, seçili satır RENK_BILGI üzerinde beyaz. Menünün beyaz
+// yazısı listeye geçmez (açık temada açık zemin üzerinde beyaz yazı olurdu).
+void acilir_listeyi_temaya_bagla(QComboBox* menu);
+
 // Sol panel başlığı: 14 px kalın, ortalı, RENK_METIN_ANA renginde, saydam zeminli.
 QLabel* panel_basligi(const QString& metin, QWidget* ust);
 

@@ -7,10 +7,15 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
 
 namespace kit {
 
@@ -74,6 +79,64 @@ int takvim_uyari_yuksekligi(const QString& mesaj) {
     return std::max(160, 120 + 16 * L);
 }
 
+namespace {
+// Metni `genislik`e dizer: kelime sınırlarında, sığmayan sözcük her yerde.
+// Satır sonları (\n) korunur. Dönen yerleşimin satırları (0,0)'dan dizilidir.
+struct Dizilim {
+    std::unique_ptr<QTextLayout> yerlesim;
+    QSizeF olcu;
+};
+Dizilim diz(const QFont& yazi, const QString& metin, int genislik, Qt::Alignment hiza) {
+    QString satirli = metin;
+    satirli.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    Dizilim d{std::make_unique<QTextLayout>(satirli, yazi), {}};
+    QTextOption o(hiza & Qt::AlignHorizontal_Mask);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    d.yerlesim->setTextOption(o);
+    const QFontMetricsF fm(yazi);
+    qreal y = 0, en = 0;
+    d.yerlesim->beginLayout();
+    for (QTextLine l = d.yerlesim->createLine(); l.isValid(); l = d.yerlesim->createLine()) {
+        l.setLineWidth(genislik);
+        l.setLeadingIncluded(true);
+        l.setPosition(QPointF(0, y));
+        y += l.height();
+        en = std::max(en, l.naturalTextWidth());
+    }
+    d.yerlesim->endLayout();
+    d.olcu = QSizeF(std::min<qreal>(en, genislik), y);
+    return d;
+}
+}  // namespace
+
+QSize SarmaliEtiket::metin_olcusu(const QFont& yazi, const QString& metin, int genislik) {
+    const QSizeF o = diz(yazi, metin, genislik, Qt::AlignHCenter).olcu;
+    return QSize(static_cast<int>(std::ceil(o.width())), static_cast<int>(std::ceil(o.height())));
+}
+
+void SarmaliEtiket::sigdir(int genislik) {
+    const QSize o = metin_olcusu(font(), text(), genislik);
+    setFixedSize(std::min(genislik, o.width() + 2), o.height() + 2);
+}
+
+void SarmaliEtiket::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    Dizilim d = diz(font(), text(), r.width(), alignment());
+    d.yerlesim->draw(&p, QPointF(r.left(), r.top()));
+}
+
+int bildirim_yuksekligi(QWidget* pencere, int yukseklik) {
+    int istenen = yukseklik;
+    if (QLayout* l = pencere->layout()) {
+        l->activate();
+        istenen = std::max(istenen, l->totalMinimumSize().height());
+    }
+    if (QScreen* s = QGuiApplication::primaryScreen()) istenen = std::min(istenen, std::max(yukseklik, s->availableGeometry().height() - 40));
+    return istenen;
+}
+
 OtomatikUyari::OtomatikUyari(QWidget* ekran, const UyariVaryanti& varyant, const QString& baslik,
                              const QString& mesaj, int sure)
     : AkilliToplevel(ekran, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -112,28 +175,33 @@ OtomatikUyari::OtomatikUyari(QWidget* ekran, const UyariVaryanti& varyant, const
     baslik_->setFont(yazi_tipi(14, true));
     sembollu_metin_ayarla(baslik_, gorunum_.sembol + QLatin1Char(' ') + baslik);
     baslik_->setAlignment(Qt::AlignHCenter);
-    baslik_->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(gorunum_.renk));
+    // Durum rengi panelin zemininde okunur tonuyla (açık temada koyulaşır).
+    renkler::gorunum_degisince(baslik_, [b = baslik_, renk = gorunum_.renk] {
+        const QColor okunur = renkler::okunur_renk(QColor(renk), renkler::renk(renkler::RENK_POPUP_ARKAPLAN));
+        b->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(okunur.name()));
+    });
     ic->addWidget(baslik_, 0, Qt::AlignHCenter);
     ic->addSpacing(10);  // başlığın altı 5 + mesajın üstü 5
 
-    mesaj_ = new QLabel(mesaj, panel_);
+    mesaj_ = new SarmaliEtiket(mesaj, panel_);
     mesaj_->setTextFormat(Qt::PlainText);
     mesaj_->setFont(yazi_tipi(12));
     mesaj_->setWordWrap(true);
     mesaj_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    {
-        // Sarma genişliğinde ölçülüp sabitlenir (kelime sarmalı etiketin
-        // kendi boyut tahmini metni kesebiliyor).
-        const QFontMetrics fm(mesaj_->font());
-        const QRect olcu = fm.boundingRect(QRect(0, 0, varyant.sarma, 100000),
-                                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, mesaj);
-        mesaj_->setFixedSize(std::min(varyant.sarma, olcu.width() + 2), olcu.height() + 2);
-    }
+    // Sarma genişliğinde ölçülüp sabitlenir; uzun sözcükler de sarılır.
+    mesaj_->sigdir(varyant.sarma);
     renkler::gorunum_degisince(mesaj_, [m = mesaj_] {
         m->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(renkler::ad(renkler::RENK_METIN_ANA)));
     });
     ic->addWidget(mesaj_, 0, Qt::AlignHCenter);
     ic->addStretch(1);
+
+    // Metin verilen yüksekliğe sığmıyorsa bildirim uzar: hiçbir söz kesilmez.
+    const int tam = bildirim_yuksekligi(this, yukseklik);
+    if (tam != yukseklik) {
+        setFixedSize(varyant.genislik, tam);
+        setGeometry(kose.x() + 20, kose.y() + 20, varyant.genislik, tam);
+    }
 }
 
 OtomatikUyari* otomatik_uyari_goster(QWidget* ekran, const UyariVaryanti& varyant, const QString& baslik,

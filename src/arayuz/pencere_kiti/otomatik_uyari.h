@@ -14,6 +14,7 @@
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,27 @@ UyariGorunumu uyari_gorunumu(const QString& baslik, const UyariVaryanti& varyant
 // sonu sayısı + her satırın (uzunluk / 45) tam bölümü.
 int takvim_uyari_yuksekligi(const QString& mesaj);
 
+// Bildirim metninin etiketi: metin kelime sınırlarında, genişliğe sığmayan
+// uzun bir sözcük (dosya yolu) de herhangi bir yerinde sarılır; metin hiçbir
+// zaman yandan kesilmez. text() verilen metindir.
+class SarmaliEtiket : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // `metin`in `genislik`e sarılmış ölçüsü (satır sonları korunur).
+    static QSize metin_olcusu(const QFont& yazi, const QString& metin, int genislik);
+    // Metni `genislik`e sarar ve etiketi metnin ölçüsüne sabitler.
+    void sigdir(int genislik);
+
+protected:
+    void paintEvent(QPaintEvent* olay) override;
+};
+
+// Bildirim penceresinin yüksekliği: en az `yukseklik`; içerik (başlık ve
+// sarılmış metin) sığmazsa içeriğin istediği kadar, ekranın kullanılabilir
+// yüksekliğini (kenarlardan 20'şer px) aşmadan.
+int bildirim_yuksekligi(QWidget* pencere, int yukseklik);
+
 class OtomatikUyari : public AkilliToplevel {
     Q_OBJECT
 public:
@@ -83,7 +105,7 @@ private:
     QString mesaj_metni_;
     QFrame* panel_ = nullptr;
     QLabel* baslik_ = nullptr;
-    QLabel* mesaj_ = nullptr;
+    SarmaliEtiket* mesaj_ = nullptr;
 };
 
 // Bildirimi kurar, hemen çizer ve döner; `sure` < 0 ise varyantın varsayılanı

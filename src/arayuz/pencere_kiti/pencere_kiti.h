@@ -8,6 +8,7 @@
 #include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"

@@ -36,10 +36,29 @@ inline constexpr RenkCifti RENK_SOL_PANEL{"#CBD5E1", "#2B2B2B"};
 inline constexpr RenkCifti RENK_KART{"#CBD5E1", "#2B2B2B"};
 inline constexpr RenkCifti RENK_METIN_ANA{"#0F172A", "#FFFFFF"};
 inline constexpr RenkCifti RENK_METIN_SONUK{"#475569", "#CCCCCC"};
-inline constexpr RenkCifti RENK_METIN_KOYU_SONUK{"#64748B", "#777777"};
-inline constexpr RenkCifti RENK_METIN_PASIF_BUTON{"#64748B", "#CCCCCC"};
+inline constexpr RenkCifti RENK_METIN_KOYU_SONUK{"#4B5563", "#B3B3B3"};
+inline constexpr RenkCifti RENK_METIN_PASIF_BUTON{"#475569", "#CCCCCC"};
 inline constexpr RenkCifti RENK_CIZGI{"#94A3B8", "#444444"};
-inline constexpr RenkCifti RENK_OGRENCI_KATILMIYOR{"#94A3B8", "gray"};
+inline constexpr RenkCifti RENK_OGRENCI_KATILMIYOR{"#4F5B6D", "#B3B3B3"};
+
+// Metin renkleri ve üzerlerinde durdukları yüzeyler: her metin rengi her
+// yüzeyde iki görünümde de en az 4.5:1 karşıtlıkla okunur (testler paletten
+// denetler). Devre dışı metin (RENK_PASIF_FG) bilerek sönüktür, sayılmaz.
+inline constexpr std::array<RenkCifti, 6> METIN_RENKLERI{RENK_METIN_ANA,        RENK_METIN_SONUK,
+                                                         RENK_METIN_KOYU_SONUK, RENK_METIN_PASIF_BUTON,
+                                                         RENK_TAKVIM_BASLIK_METIN, RENK_OGRENCI_KATILMIYOR};
+inline constexpr std::array<RenkCifti, 7> METIN_ZEMINLERI{RENK_IC_ZEMIN,     RENK_PASIF_BG,  RENK_TAKVIM_BASLIK_ARKAPLAN,
+                                                          RENK_POPUP_ARKAPLAN, RENK_ANA_ARKAPLAN, RENK_SOL_PANEL,
+                                                          RENK_KART};
+inline constexpr double EN_AZ_KARSITLIK = 4.5;
+
+// İki rengin karşıtlık oranı (göreli parlaklıklarla, 1..21).
+double karsitlik(const QColor& a, const QColor& b);
+
+// `renk` `zemin` üzerinde yazı olarak en az `oran` karşıtlıkla okunuyorsa
+// kendisi; değilse aynı tonun, açık zeminde koyulaşmış, koyu zeminde
+// açılmış ilk okunur hali (bildirim başlıklarının durum renkleri).
+QColor okunur_renk(const QColor& renk, const QColor& zemin, double oran = EN_AZ_KARSITLIK);
 
 struct AdliCift {
     const char* ad;

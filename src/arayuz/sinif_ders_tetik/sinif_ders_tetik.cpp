@@ -4,6 +4,7 @@
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
@@ -122,10 +123,14 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
         }
     };
 
-    // 4. İşçi iş parçacığı (widget'lara dokunmaz). Veritabanının arızası
-    // (dolu disk, başka programın kilidi) PDF'in hatası sayılmaz: işçi onu
-    // kendi metniyle döndürür (ilk değer false).
+    // 4. İşçi iş parçacığı (widget'lara dokunmaz); düğmenin kilidi sonuca kadar
+    // tutulur. Veritabanının arızası (dolu disk, başka programın kilidi) PDF'in
+    // hatası sayılmaz: işçi onu kendi metniyle döndürür (ilk değer false).
     const std::string dosya = yol.toStdString();
+    const kit::IsKilidiTutamaci kilit = kit::suren_is_kilidi();
+    const auto kilidi_birak = [kilit] {
+        if (kilit) kilit->birak();
+    };
     arka_plan::arka_planda_calistir(
         [dosya]() -> std::pair<bool, std::string> {
             try {
@@ -137,7 +142,8 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
             }
         },
         ana,
-        [pencereyi_kapat, pano, hatayi_goster](std::pair<bool, std::string> sonuc) {
+        [pencereyi_kapat, pano, hatayi_goster, kilidi_birak](std::pair<bool, std::string> sonuc) {
+            kilidi_birak();
             if (!sonuc.first) {
                 hatayi_goster(QString::fromStdString(sonuc.second));
                 return;
@@ -151,7 +157,8 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
                 std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
             }
         },
-        [hatayi_goster](const std::string& hata) {
+        [hatayi_goster, kilidi_birak](const std::string& hata) {
+            kilidi_birak();
             hatayi_goster(QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
         });
 }

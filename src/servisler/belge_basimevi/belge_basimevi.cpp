@@ -10,6 +10,8 @@
 #include <QProcess>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <regex>
 
@@ -248,7 +250,7 @@ PdfAcici pdf_acici_kur(PdfAcici yeni) {
     return eski;
 }
 
-void varsayilan_pdf_acici(const std::string& dosya_yolu) {
+void varsayilan_pdf_acici(const std::string& dosya_yolu, masaustu::Basarisizlik gec_hata) {
     const QString yol = QString::fromStdString(dosya_yolu);
     const std::string sistem = isletim_sistemi_adi();
     if (sistem == "Windows") {
@@ -256,26 +258,29 @@ void varsayilan_pdf_acici(const std::string& dosya_yolu) {
             throw std::runtime_error("explorer başlatılamadı");
         return;
     }
+    // Görüntüleyici beklenmez (xdg-open onu kapanana kadar ön planda
+    // çalıştırabilir); başlatılamazsa burada, kısa sürede hatayla biterse
+    // sonradan `gec_hata` ile bildirilir.
     const QString program = sistem == "Darwin" ? QStringLiteral("open") : QStringLiteral("xdg-open");
-    QProcess p;
-    p.start(program, {yol});
-    if (!p.waitForStarted()) throw std::runtime_error(program.toStdString() + " başlatılamadı: " + p.errorString().toStdString());
-    p.waitForFinished(-1);
-    // xdg-open dosyayı açacak bir program bulamazsa sıfırdan farklı kodla biter.
-    if (p.exitStatus() != QProcess::NormalExit)
-        throw std::runtime_error(program.toStdString() + " beklenmedik biçimde sonlandı");
-    if (p.exitCode() != 0)
-        throw std::runtime_error(program.toStdString() + " dosyayı açamadı (çıkış kodu " + std::to_string(p.exitCode()) + ")");
+    auto cagri_icinde = std::make_shared<std::atomic<bool>>(true);
+    auto neden = std::make_shared<QString>();
+    const bool basladi = masaustu::program_baslat(
+        program, {yol}, [cagri_icinde, neden, gec_hata = std::move(gec_hata)](const QString& n) {
+            if (*cagri_icinde) *neden = n;   // başlatılamadı: aşağıda fırlatılır
+            else if (gec_hata) gec_hata(n);  // sonradan: olay döngüsünde
+        });
+    *cagri_icinde = false;
+    if (!basladi) throw std::runtime_error(neden->toStdString());
 }
 
-void pdf_dosyasini_ac(const std::string& dosya_yolu) {
+void pdf_dosyasini_ac(const std::string& dosya_yolu, masaustu::Basarisizlik gec_hata) {
     PdfAcici a;
     {
         std::lock_guard<std::mutex> k(acici_kilidi());
         a = acici();
     }
     if (a) a(dosya_yolu);
-    else varsayilan_pdf_acici(dosya_yolu);
+    else varsayilan_pdf_acici(dosya_yolu, std::move(gec_hata));
 }
 
 QString pdf_acilamadi_basligi() { return QStringLiteral("PDF Açılamadı"); }

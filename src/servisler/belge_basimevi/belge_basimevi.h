@@ -12,6 +12,7 @@
 //   return BelgeSonucu{"Başarılı", "...", 5000, yol};  // çağıran bildirir ve açar
 #pragma once
 
+#include "platform/masaustu/masaustu.h"
 #include "platform/pdf_duzen/pdf_duzen.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"   // sinif_mantikli_sirala buradan gelir
 
@@ -143,13 +144,15 @@ struct BelgeSonucu {
 using PdfAcici = std::function<void(const std::string& dosya_yolu)>;
 // Açıcıyı değiştirir (testler); öncekini döndürür. Boş işlev varsayılana döner.
 PdfAcici pdf_acici_kur(PdfAcici acici);
-// Varsayılan açıcı: Windows'ta explorer (beklemez), macOS'ta open, diğerlerinde
-// xdg-open (biterken beklenir; sıfırdan farklı çıkış kodu da başarısızlıktır);
-// program argüman listesiyle başlatılır.
-void varsayilan_pdf_acici(const std::string& dosya_yolu);
+// Varsayılan açıcı: Windows'ta explorer, macOS'ta open, diğerlerinde xdg-open;
+// program argüman listesiyle başlatılır ve beklenmez (görüntüleyici açık
+// kaldıkça pencere donmaz). Başlatılamazsa fırlatır; başladıktan sonra kısa
+// sürede hatayla biterse (açacak program yok, dosya yok) `gec_hata` arayüz
+// iş parçacığında nedeniyle çağrılır.
+void varsayilan_pdf_acici(const std::string& dosya_yolu, masaustu::Basarisizlik gec_hata = {});
 // Kurulu açıcıyı (yoksa varsayılanı) çağırır; başaramazsa fırlatır. Hatayı
 // kullanıcıya gösteren ac_pdf_dosyasi (arayuz/belge_gosterimi) bunu çağırır.
-void pdf_dosyasini_ac(const std::string& dosya_yolu);
+void pdf_dosyasini_ac(const std::string& dosya_yolu, masaustu::Basarisizlik gec_hata = {});
 // Görüntüleyici başlatılamadığında bütün üreticilerin gösterdiği tek ileti:
 // dosya kaydedildi, yeri, otomatik açılamadı.
 QString pdf_acilamadi_basligi();

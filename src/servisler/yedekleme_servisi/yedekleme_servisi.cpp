@@ -502,6 +502,10 @@ SonucCifti sistemi_sifirla() {
                 silinemeyen.push_back(t);
             }
         }
+        // Ayarlar korunur; yalnız takvim ekranının sınav sepeti geçen dönemin
+        // derslerini ve sınıflarını tuttuğu için boşaltılır.
+        if (std::find(tablolar.begin(), tablolar.end(), "dagitim_ayarlari") != tablolar.end())
+            db.calistir("UPDATE dagitim_ayarlari SET deger = ? WHERE ayar_adi = ?", {"[]", "sinav_sepeti"});
         db.onayla();
 
         for (const auto& k : {ARSIV_GENEL(), ARSIV_KAGITLAR()}) {

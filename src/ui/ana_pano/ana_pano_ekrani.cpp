@@ -2,6 +2,7 @@
 
 #include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -315,6 +316,15 @@ void AnaPanoEkrani::kart_olustur(int row, int col, const QString& baslik, const 
 }
 
 void AnaPanoEkrani::sayfaya_git(const QString& fonksiyon_adi) {
+    // Kartın içe aktarma düğmesi işi sürerken tıklamaları yok sayar (çift
+    // tıklama ikinci bir içe aktarma başlatmaz); arka planda süren bir iş
+    // kilidi sonucuna kadar tutar (kit::suren_is_kilidi).
+    kit::IsKilidiTutamaci kilit;
+    for (const auto& [_, k] : kartlar)
+        if (k.btn && k.eylem == fonksiyon_adi) {
+            kilit = kit::is_kilidi_al(k.btn);
+            if (!kilit) return;
+        }
     try {
         if (fonksiyon_adi == QStringLiteral("buton_eokul_tetikle")) {
             if (baglam_ && baglam_->eokul_tetikle) baglam_->eokul_tetikle();

@@ -373,6 +373,9 @@ void DersYonetimEkrani::genel_ayarlari_goster() {
     sinav_kutusu_->setCurrentText(DAHIL);
     sinav_kutusu_->setFixedSize(140, 30);
     sinav_kutusu_->setFont(kit::yazi_tipi(12));
+    sinav_katalogdan_ = false;
+    // Kullanıcının elle seçtiği değer katalogda olmayan adlar için kalır.
+    connect(sinav_kutusu_, &QComboBox::textActivated, this, [this](const QString&) { sinav_katalogdan_ = false; });
     ekle_butonu_ = dolgulu_buton(QStringLiteral("Ekle"), renkler::RENK_BASARI, 60, ust);
     tum_sil_butonu_ = dolgulu_buton(QStringLiteral("Tüm.Sil"), renkler::RENK_HATA, 70, ust);
     u->addWidget(ders_girisi_);
@@ -607,7 +610,16 @@ void DersYonetimEkrani::otomatik_zorluk_sec() {
     if (!ders_girisi_ || !zorluk_kutusu_ || !sinav_kutusu_) return;
     const ZorlukOnerisi o = zorluk_onerisi(ders_girisi_->text());
     zorluk_kutusu_->setCurrentText(o.zorluk);
-    if (o.sinav) sinav_kutusu_->setCurrentText(*o.sinav);
+    if (o.sinav) {
+        sinav_kutusu_->setCurrentText(*o.sinav);
+        sinav_katalogdan_ = true;
+    } else if (sinav_katalogdan_) {
+        // Katalogda olmayan ad: menü, önceki adın katalog önerisini taşımaz
+        // (ör. "MÜZİK"in "Sınava Dahil Değil"i "ASTRONOMİ"ye geçmez); elle
+        // seçilmiş bir değer olduğu gibi kalır.
+        sinav_kutusu_->setCurrentText(DAHIL);
+        sinav_katalogdan_ = false;
+    }
 }
 
 void DersYonetimEkrani::ders_ekle() {

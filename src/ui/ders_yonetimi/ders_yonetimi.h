@@ -169,6 +169,8 @@ private:
     QLineEdit* ders_girisi_ = nullptr;
     QComboBox* zorluk_kutusu_ = nullptr;
     QComboBox* sinav_kutusu_ = nullptr;
+    // Sınav menüsünün değeri katalogun bir öneriysi mi (elle seçilmedi)?
+    bool sinav_katalogdan_ = false;
     QPushButton* ekle_butonu_ = nullptr;
     QPushButton* tum_sil_butonu_ = nullptr;
     QListWidget* oneri_listesi_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/bagla.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/kaynak_yolu.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -606,6 +607,9 @@ void SalonTasarimEkrani::salonu_sil() {
 }
 
 void SalonTasarimEkrani::bos_sablonlari_yazdir() {
+    // PDF yazılırken gelen tıklamalar (çift tıklama) ikinci bir baskı başlatmaz.
+    const auto kilit = kit::is_kilidi_al(sablon_butonu_);
+    if (sablon_butonu_ && !kilit) return;
     try {
         // Üretici (ui/bos_sablon) programla birlikte yüklenince kendini bağlar.
         if (const BosSablonKancasi kanca = bos_sablon_kancasi()) kanca();

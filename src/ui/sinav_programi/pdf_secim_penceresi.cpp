@@ -2,6 +2,7 @@
 
 #include "arayuz/pencere_kiti/pencere_kiti.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "servisler/cizelge_cikti/cizelge_cikti.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -145,7 +146,7 @@ SecimliPdfPopup::SecimliPdfPopup(QWidget* master, std::vector<TakvimOturumu> sch
     }
     v->addWidget(sev);
     auto* alt = new QHBoxLayout;
-    auto* olustur = new QPushButton(QStringLiteral("PDF Oluştur"), main_frame);
+    auto* olustur = btn_olustur = new QPushButton(QStringLiteral("PDF Oluştur"), main_frame);
     olustur->setFixedSize(120, 32);
     olustur->setStyleSheet(kit::buton_stili(QStringLiteral("#2fa572"), QStringLiteral("#217a54"), QStringLiteral("white"), 6, 16, true));
     auto* kapat = new QPushButton(QStringLiteral("Kapat"), main_frame);
@@ -196,6 +197,9 @@ void SecimliPdfPopup::secimleri_kaldir() {
 }
 
 void SecimliPdfPopup::pdf_olustur() {
+    // PDF yazılırken gelen tıklamalar (çift tıklama) ikinci bir baskı başlatmaz.
+    const auto kilit = kit::is_kilidi_al(btn_olustur);
+    if (btn_olustur && !kilit) return;
     if (secilen_seviyeler().isEmpty()) {
         uyari_goster(QStringLiteral("Seçim Yapılmadı"), QStringLiteral("Lütfen PDF'e dahil edilecek en az bir sınıf seviyesi seçin!"));
         return;

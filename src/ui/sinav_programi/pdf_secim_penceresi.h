@@ -12,6 +12,7 @@
 #include <vector>
 
 class QCheckBox;
+class QPushButton;
 class QFrame;
 
 class SecimliPdfPopup : public AkilliToplevel {
@@ -36,6 +37,7 @@ public:
     std::vector<QCheckBox*> seviye_kutulari;
     QCheckBox* chk_renkli = nullptr;
     QFrame* main_frame = nullptr;
+    QPushButton* btn_olustur = nullptr;   // "PDF Oluştur"
 
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;

@@ -76,7 +76,10 @@ void koru(const char* islem, F&& f) {
 QComboBox* menu(QWidget* ust, const QStringList& degerler, int genislik, int yukseklik, const QString& stil = {}) {
     auto* cb = new QComboBox(ust);
     cb->addItems(degerler);
-    if (!stil.isEmpty()) cb->setStyleSheet(stil);
+    if (!stil.isEmpty()) {
+        cb->setStyleSheet(stil);
+        kit::acilir_listeyi_temaya_bagla(cb);   // menünün beyaz yazısı listeye geçmez
+    }
     cb->setFixedHeight(yukseklik);
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (genislik > 0) kit::menu_metnine_gore_genislik(cb, genislik);
@@ -892,7 +895,9 @@ void SinavProgramiEkrani::sepete_ekle() {
         return;
     }
 
-    const int p = secim.indexOf(QStringLiteral(" (Z"));
+    // Ders adı menü metninin son " (Z" öncesidir: adında " (Z" geçen ders
+    // ("FİZİK (ZENGİNLEŞTİRİLMİŞ)") kendi adıyla eklenir.
+    const int p = secim.lastIndexOf(QStringLiteral(" (Z"));
     const std::string ad = (p >= 0 ? secim.left(p) : secim).toStdString();
     const auto s = model_.dersi_ekle(secili, ad, mufredat_kaynagi());
     switch (s.durum) {
@@ -938,8 +943,31 @@ int SinavProgramiEkrani::grup_yuku(const SinavGrubu& g, const std::map<std::stri
 
 // ================================================================ üretim
 
+bool SinavProgramiEkrani::sepeti_kayitlarla_esitle() {
+    if (model_.sepet().empty()) return true;
+    auto [dersler, siniflar] = CizelgeKayitlari::temel_verileri_getir();
+    std::vector<std::string> ders_adlari, sinif_adlari;
+    for (const auto& d : dersler) ders_adlari.push_back(d.ders_adi);
+    for (const auto& s : siniflar) sinif_adlari.push_back(s.sinif_adi);
+    auto onceki = model_.sepet();
+    const SepetAyiklamasi a = model_.sepeti_ayikla(ders_adlari, sinif_adlari);
+    if (a.bos()) return true;
+    if (!sepet_degisikligini_sakla(std::move(onceki))) return false;
+    std::string mesaj = "Sepetteki bazı dersler ya da sınıflar artık sistemde kayıtlı değil; sepetten çıkarıldılar:\n";
+    if (!a.dersler.empty()) mesaj += "\nDersler: " + birlestir(a.dersler);
+    if (!a.siniflar.empty()) mesaj += "\nSınıflar: " + birlestir(a.siniflar);
+    mesaj += "\n\nTakvim oluşturulmadı. Lütfen sepeti kontrol edip yeniden deneyin.";
+    goster_otomatik_kapanan_uyari(QStringLiteral("Uyarı"), q(mesaj), 8000);
+    return false;
+}
+
 void SinavProgramiEkrani::programi_olustur() {
     using D = UretimOnDenetimi::Durum;
+    // Çalışan bir üretim varken (çift tıklama) ikinci bir üretim başlamaz;
+    // düğme sonuç ya da hata işlenince yeniden açılır.
+    auto kilit = kit::is_kilidi_al(btn_olustur);
+    if (!kilit) return;
+    if (!sepeti_kayitlarla_esitle()) return;
     const auto denetim = model_.uretim_on_denetimi([this] { return okul_kapasite_ve_mevcutlari_getir(); });
     const int kapasite = denetim.kapasite.first;
     const std::map<std::string, int> mevcutlar = denetim.kapasite.second;
@@ -997,10 +1025,14 @@ void SinavProgramiEkrani::programi_olustur() {
         [motor, sepet_kopya = std::move(sepet_kopya), kapasite, mevcutlar, b = *baslangic, is_gunde_2, ayni_seviye_mi,
          is_zorla]() { return motor(sepet_kopya, kapasite, mevcutlar, b, is_gunde_2, ayni_seviye_mi, is_zorla); },
         this,
-        [this, pp, s1_1, s1_2, s2_1, s2_2](std::vector<SinavGunu> gunler) {
+        [this, pp, s1_1, s1_2, s2_1, s2_2, kilit](std::vector<SinavGunu> gunler) {
+            kilit->birak();
             koru("on_program_success", [&] { on_program_success(pp, std::move(gunler), s1_1, s1_2, s2_1, s2_2); });
         },
-        [this, pp](const std::string& hata) { koru("on_program_error", [&] { on_program_error(pp, q(hata)); }); });
+        [this, pp, kilit](const std::string& hata) {
+            kilit->birak();
+            koru("on_program_error", [&] { on_program_error(pp, q(hata)); });
+        });
 }
 
 void SinavProgramiEkrani::on_program_success(QWidget* progress_win, std::vector<SinavGunu> gecerli_gunler,

@@ -214,6 +214,10 @@ private:
     // Sepetin değişikliğini sıralar, saklar ve çizer. Saklanamazsa sepet
     // `onceki` olur, o çizilir, "Hata" gösterilir ve false döner.
     bool sepet_degisikligini_sakla(std::vector<SepetKalemi> onceki);
+    // Üretimden önce: artık kayıtlı olmayan ders ve sınıflar sepetten
+    // çıkarılır; çıkan olduysa saklanır, adları bildirilir ve false döner
+    // (takvim oluşturulmaz). Kayıtlar okunamazsa hata çağırana geçer.
+    bool sepeti_kayitlarla_esitle();
 
     TakvimModeli model_;
     EkranBaglami* baglam_ = nullptr;

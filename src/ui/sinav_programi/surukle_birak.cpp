@@ -1,6 +1,7 @@
 #include "ui/sinav_programi/surukle_birak.h"
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/surukleme.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "ui/sinav_programi/takvim_modeli.h"
@@ -168,16 +169,22 @@ void SurukleBirakMotoru::goster_mini_uyari(const QString& baslik, const QString&
     const bool basari = baslik.contains(QStringLiteral("Başarılı"));
     auto* b = new QLabel((basari ? QStringLiteral("✅ ") : QStringLiteral("⚠️ ")) + baslik, w);
     b->setFont(kit::yazi_tipi(17, true));
-    b->setStyleSheet(QStringLiteral("color:%1;").arg(basari ? "#2b9348" : "#d48c00"));
+    renkler::gorunum_degisince(b, [b, basari] {
+        const QColor okunur = renkler::okunur_renk(QColor(basari ? "#2b9348" : "#d48c00"),
+                                                   renkler::renk(renkler::RENK_ANA_ARKAPLAN));
+        b->setStyleSheet(QStringLiteral("color:%1;").arg(okunur.name()));
+    });
     b->setAlignment(Qt::AlignCenter);
     v->addSpacing(15);
     v->addWidget(b);
-    auto* m = new QLabel(mesaj, w);
+    auto* m = new kit::SarmaliEtiket(mesaj, w);
+    m->setObjectName(QStringLiteral("mini_uyari_mesaj"));
     m->setFont(kit::yazi_tipi(15));
     m->setWordWrap(true);
-    m->setMaximumWidth(260);
-    m->setAlignment(Qt::AlignCenter);
-    v->addWidget(m);
+    m->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m->sigdir(260);   // metnin tamamı; pencere gerekirse uzar
+    v->addWidget(m, 0, Qt::AlignHCenter);
+    w->setGeometry(20, 20, 280, kit::bildirim_yuksekligi(w, 110));
     w->show();
     QPointer<QWidget> p(w);
     QTimer::singleShot(sure, w, [p] {

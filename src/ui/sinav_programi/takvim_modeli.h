@@ -153,6 +153,13 @@ struct SepetEklemeSonucu {
     std::vector<std::string> siniflar;  // Mukerrer: çakışanlar (sıralı); Eklendi: atlananlar (işaret sırasıyla)
 };
 
+// Sepetten çıkarılan, artık kayıtlı olmayan dersler ve sınıflar.
+struct SepetAyiklamasi {
+    std::vector<std::string> dersler;   // kalemi çıkarılan dersler, sepet sırasıyla, tekrarsız
+    std::vector<std::string> siniflar;  // çıkarılan sınıflar, sinif_sort_key sırasıyla, tekrarsız
+    bool bos() const { return dersler.empty() && siniflar.empty(); }
+};
+
 class TakvimModeli {
 public:
     static constexpr int GECMIS_SINIRI = TakvimUndoManager::SINIR;
@@ -180,6 +187,11 @@ public:
     // Tüm müfredat: her sınav dersi için dersi ortak sınavda alan ve o dersle
     // sepette olmayan sınıflar, seviyelerine göre kalem olur.
     SepetEklemeSonucu tum_mufredati_ekle(const std::vector<std::string>& secili, const MufredatKaynagi& mufredat);
+    // Dersi artık kayıtlı olmayan (adıyla aranır) kalemleri ve kaydı kalmamış
+    // sınıfları sepetten çıkarır; sınıfı kalmayan kalem de çıkar. Geçen
+    // dönemden ya da silinmiş bir dersten kalan kalem motora gitmesin diye.
+    SepetAyiklamasi sepeti_ayikla(const std::vector<std::string>& kayitli_dersler,
+                                  const std::vector<std::string>& kayitli_siniflar);
 
     // ---------------------------------------------------------- oturum listesi
     const std::vector<TakvimOturumu>& oturumlar() const { return oturumlar_; }

@@ -156,6 +156,21 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Hata");
     masaustu::acici_ayarla(nullptr);
+
+    // Gerçek açıcı: masaüstü yokken xdg-open "no method available" deyip
+    // hatayla biter; tarayıcı açılmadı, adres kullanıcıya gösterilir. xdg-open
+    // hiç yoksa da öyle. PATH testin kendi klasörüdür.
+    using Tur = test::SahteXdgOpen::Tur;
+    for (const Tur tur : {Tur::HataylaBiter, Tur::Yok}) {
+        kutular.temizle();
+        test::SahteXdgOpen xdg(ev.yol() / "xdg", tur);
+        p->btn_rehber->click();
+        ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() > 0; })) << static_cast<int>(tur);
+        EXPECT_EQ(kutular.sayi(), 1);
+        EXPECT_EQ(kutular.son().baslik, "Hata");
+        EXPECT_TRUE(kutular.son().mesaj.startsWith("Kullanım rehberi tarayıcıda açılamadı.\nAdres: http"))
+            << kutular.son().mesaj.toStdString();
+    }
 }
 
 TEST_F(AnaPencere, PencereSimgesiVeLogoKaynaklardan) {

@@ -55,6 +55,8 @@ TEST_F(EokulTetik, OgrenciYukleButonuPdfYukleyipPanoyuTazeler) {
     EXPECT_EQ(liste_test::say("ogrenciler"), 0);
 
     secici.yanit_ayarla(QString::fromStdString(yol("liste.PDF")));   // büyük harfli uzantı da PDF okuyucusuna gider
+    // İş bitince düğme bir çift tıklama aralığı kapalı kalır (kuyruktaki tıklamalar yok sayılır).
+    ASSERT_TRUE(test::bekle_ki([&] { return kart.btn->isEnabled(); }));
     kart.btn->click();
     ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Başarılı");
@@ -111,6 +113,7 @@ TEST_F(EokulTetik, PanonunGuncellemeButonuOkuyuculariKullanir) {
     EXPECT_TRUE(kutular.son().mesaj.contains("Eksik Sınıflar:\n10-B\n"));
 
     secici.yanit_ayarla(QString::fromStdString(yol("bir.pdf")));
+    ASSERT_TRUE(test::bekle_ki([&] { return kart.btn->isEnabled(); }));
     kart.btn->click();
     ASSERT_EQ(kutular.sayi(), 2);
     EXPECT_EQ(kutular.son().baslik, "Güncelleme Raporu");

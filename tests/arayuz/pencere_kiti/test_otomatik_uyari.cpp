@@ -1,5 +1,6 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/bildirim_metinleri.h"
 #include "ortak/test_yardimci.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(OtomatikUyari, GorunumYerlesimVeMetin) {
     EXPECT_EQ(u->geometry(), QRect(kose + QPoint(20, 20), QSize(420, 200)));
     EXPECT_EQ(u->windowTitle(), "Başarılı");
     EXPECT_EQ(u->baslik_etiketi()->text(), "✅ Başarılı");
-    EXPECT_TRUE(u->baslik_etiketi()->styleSheet().contains("#2b9348"));
+    ::test::baslik_okunur(u->baslik_etiketi(), "#2b9348", renkler::renk(renkler::RENK_POPUP_ARKAPLAN));
     EXPECT_EQ(u->baslik_etiketi()->font().pixelSize(), 14);
     EXPECT_TRUE(u->baslik_etiketi()->font().bold());
     EXPECT_EQ(u->mesaj_etiketi()->text(), "Satır 1\nSatır 2\nSatır 3\nSatır 4\nSatır 5\nSatır 6");
@@ -142,4 +143,40 @@ TEST(OtomatikUyari, EkranYokOlunucaBildirimDeGiderCokmez) {
     EXPECT_TRUE(u2.isNull());
     // Bildirimin zamanlayıcısının zamanı geçer; hiçbir şey olmaz.
     EXPECT_TRUE(::test::zamanlayicilar_calissin(50));
+}
+
+
+// Programın gösterebileceği her bildirim metni, her bildirim türünün kendi
+// boyutunda yerleştirildiğinde tamamen görünür: sığmayan metin bildirimi
+// uzatır, uzun sözcük (dosya yolu) sarılır; hiçbir söz kesilmez.
+TEST(OtomatikUyari, HerBildirimMetniTamamenGorunur) {
+    QWidget ekran;
+    const UyariVaryanti* varyantlar[] = {&v::DERS_YONETIM, &v::OGRENCI_YONETIM, &v::OGRETMEN_YONETIM, &v::SALON_TASARIM,
+                                         &v::RAPOR,        &v::GOZETMEN_GUNCELLE, &v::DAGITIM,        &v::KISISEL_SINAV,
+                                         &v::SISTEM_AYARLARI, &v::ANA_PANO,     &v::SINAV_PROGRAMI};
+    for (const UyariVaryanti* var : varyantlar)
+        for (const QString& metin : ::test::program_bildirimleri()) {
+            QPointer<OtomatikUyari> u = otomatik_uyari_goster(&ekran, *var, "Kapasite Yetersiz", metin, 60000);
+            ASSERT_TRUE(u);
+            ::test::tamami_gorunur(u, u->mesaj_etiketi(), u->baslik_etiketi(), metin);
+            EXPECT_TRUE(QRect(QPoint(0, 0), u->size()).contains(u->panel()->geometry()));
+            EXPECT_GE(u->height(), var->yukseklik_metne_gore ? takvim_uyari_yuksekligi(metin) : var->yukseklik);
+            delete u.data();
+        }
+    // Başlığın durum rengi iki temada da panelin zemininde okunur (tonu aynı).
+    const renkler::Gorunum onceki = renkler::gorunum();
+    for (const auto g : {renkler::Gorunum::Acik, renkler::Gorunum::Koyu})
+        for (const char* baslik : {"Başarılı", "Hata", "Uyarı", "Bilgi"})
+            for (const UyariVaryanti* var : {&v::DERS_YONETIM, &v::ANA_PANO, &v::SINAV_PROGRAMI}) {
+                renkler::gorunum_ayarla(g);
+                QPointer<OtomatikUyari> u = otomatik_uyari_goster(&ekran, *var, baslik, "x", 60000);
+                const QByteArray renk = u->gorunum().renk.toLatin1();
+                ::test::baslik_okunur(u->baslik_etiketi(), renk.constData(), renkler::renk(renkler::RENK_POPUP_ARKAPLAN));
+                delete u.data();
+            }
+    renkler::gorunum_ayarla(onceki);
+    // Kısa metin verilen boyutta kalır.
+    QPointer<OtomatikUyari> u = otomatik_uyari_goster(&ekran, v::DERS_YONETIM, "Başarılı", "Kayıt tamam.");
+    EXPECT_EQ(u->size(), QSize(400, 180));
+    delete u.data();
 }

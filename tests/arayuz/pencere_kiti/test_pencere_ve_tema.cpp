@@ -261,3 +261,23 @@ TEST(ArkaPlanIsi, BaglamGittiyseSonucDuser) {
     EXPECT_TRUE(::test::zamanlayicilar_calissin(0));
     EXPECT_FALSE(cagrildi);
 }
+
+// Uygulama paletinin metin rolleri kendi zeminlerinde iki görünümde de en az
+// 4.5:1 okunur (açılır listeler, ipuçları, seçili satırlar, yer tutucular).
+TEST(KitTema, PaletMetinRolleriZeminlerindeOkunur) {
+    const struct {
+        QPalette::ColorRole metin, zemin;
+    } roller[] = {
+        {QPalette::WindowText, QPalette::Window},   {QPalette::Text, QPalette::Base},
+        {QPalette::Text, QPalette::AlternateBase},  {QPalette::ButtonText, QPalette::Button},
+        {QPalette::HighlightedText, QPalette::Highlight}, {QPalette::ToolTipText, QPalette::ToolTipBase},
+        {QPalette::PlaceholderText, QPalette::Base},
+    };
+    for (const kit::Gorunum g : {kit::Gorunum::Acik, kit::Gorunum::Koyu}) {
+        const QPalette p = kit::uygulama_paleti(g);
+        for (const auto& r : roller)
+            for (const auto grup : {QPalette::Active, QPalette::Inactive})
+                EXPECT_GE(renkler::karsitlik(p.color(grup, r.metin), p.color(grup, r.zemin)), renkler::EN_AZ_KARSITLIK)
+                    << static_cast<int>(g) << " " << r.metin << "/" << r.zemin;
+    }
+}

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -23,8 +24,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
+#include <QTreeView>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -207,4 +210,63 @@ TEST(DosyaSecici, AcilisKlasoruVeOturumBellegi) {
     kit::acilacak_dosyayi_sec(&ust, yedek);
     EXPECT_EQ(secici.son().klasor, QDir::homePath());
     EXPECT_EQ(secici.sayi(), 8);
+}
+
+// Seçicinin sütunları: boyut, tür ve tarih Türkçe ("35 bayt", "Klasör",
+// "PDF Dosyası", "15.12.2026 09:25"); pencere, her sütunun yazısı (başlığı
+// dahil) sığacak ve ad sütunu daralmayacak kadar geniştir.
+TEST(DosyaSecici, SutunlarTurkceVeSigar) {
+    struct Durum {
+        qint64 bayt;
+        const char* metin;
+    };
+    for (const Durum& d : {Durum{0, "0 bayt"}, Durum{35, "35 bayt"}, Durum{1023, "1.023 bayt"}, Durum{1536, "1,5 kB"},
+                           Durum{3LL * 1024 * 1024 / 2, "1,5 MB"}, Durum{5LL << 30, "5,0 GB"}})
+        EXPECT_EQ(kit::dosya_boyutu_metni(d.bayt), QString::fromUtf8(d.metin)) << d.bayt;
+    EXPECT_EQ(kit::dosya_tarihi_metni(QDateTime(QDate(2026, 12, 5), QTime(9, 7))), "05.12.2026 09:07");
+    EXPECT_EQ(kit::dosya_tarihi_metni(QDateTime()), "");
+
+    test::GeciciEv ev;
+    const std::filesystem::path k = ev.yol() / "secim";
+    std::filesystem::create_directories(k / "Eski Listeler");
+    test::dosya_yaz(k / "liste.pdf", std::string(35, 'x'));
+    test::dosya_yaz(k / "sinif listesi.xls", std::string(1536, 'x'));
+    test::dosya_yaz(k / "OKUBENI", "x");
+    kit::qt_turkcesini_yukle();
+    std::unique_ptr<QFileDialog> d(kit::dosya_secici_penceresi(
+        nullptr, {QStringLiteral("t"), QStringLiteral("Seçin"), QStringLiteral("Hepsi (*)"), {}},
+        QString::fromStdString(k.string())));
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->show();
+    auto* agac = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(agac, nullptr);
+    QAbstractItemModel* m = agac->model();
+    const QModelIndex kok = agac->rootIndex();
+    ASSERT_TRUE(test::bekle_ki([&] { return m->rowCount(kok) == 4; }));
+    std::map<QString, QStringList> satirlar;
+    for (int r = 0; r < m->rowCount(kok); ++r) {
+        QStringList s;
+        for (int c = 1; c <= 3; ++c) s << m->index(r, c, kok).data().toString();
+        satirlar[m->index(r, 0, kok).data().toString()] = s;
+    }
+    const QString tarih = kit::dosya_tarihi_metni(QFileInfo(QString::fromStdString((k / "liste.pdf").string())).lastModified());
+    EXPECT_EQ(satirlar["liste.pdf"], (QStringList{"35 bayt", "PDF Dosyası", tarih}));
+    EXPECT_EQ(satirlar["sinif listesi.xls"][0], "1,5 kB");
+    EXPECT_EQ(satirlar["sinif listesi.xls"][1], "XLS Dosyası");
+    EXPECT_EQ(satirlar["OKUBENI"][1], "Dosya");
+    EXPECT_EQ(satirlar["Eski Listeler"][0], "");
+    EXPECT_EQ(satirlar["Eski Listeler"][1], "Klasör");
+
+    // Her hücrenin ve başlığın yazısı kendi sütununa sığar; ad sütunu en az 260 px.
+    ASSERT_TRUE(test::bekle_ki([&] { return agac->viewport()->width() > 0; }));
+    QHeaderView* h = agac->header();
+    const QFontMetrics fm(agac->font());
+    EXPECT_GE(h->sectionSize(0), 260);
+    EXPECT_LE(h->sectionPosition(3) + h->sectionSize(3), agac->viewport()->width());
+    for (int c = 1; c <= 3; ++c) {
+        const QString b = m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(h->sectionSize(c), QFontMetrics(h->font()).horizontalAdvance(b) + 12) << b.toStdString();
+        for (const auto& [ad, s] : satirlar)
+            EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(s[c - 1]) + 8) << ad.toStdString() << " " << c;
+    }
 }

@@ -31,10 +31,10 @@ constexpr BeklenenCift PALET[] = {
     {"RENK_KART", "#CBD5E1", "#2B2B2B"},
     {"RENK_METIN_ANA", "#0F172A", "#FFFFFF"},
     {"RENK_METIN_SONUK", "#475569", "#CCCCCC"},
-    {"RENK_METIN_KOYU_SONUK", "#64748B", "#777777"},
-    {"RENK_METIN_PASIF_BUTON", "#64748B", "#CCCCCC"},
+    {"RENK_METIN_KOYU_SONUK", "#4B5563", "#B3B3B3"},
+    {"RENK_METIN_PASIF_BUTON", "#475569", "#CCCCCC"},
     {"RENK_CIZGI", "#94A3B8", "#444444"},
-    {"RENK_OGRENCI_KATILMIYOR", "#94A3B8", "gray"},
+    {"RENK_OGRENCI_KATILMIYOR", "#4F5B6D", "#B3B3B3"},
 };
 }  // namespace
 
@@ -89,4 +89,33 @@ TEST(Renkler, CiftinRengiGorunumuIzlerVeDinleyicilerHaberAlir) {
     baglam.reset();  // bağlam gidince bağlantı kopar
     gorunum_ayarla(Gorunum::Koyu);
     EXPECT_EQ(cagri, 2);
+}
+
+// Her metin rengi her yüzeyde, iki görünümde de en az 4.5:1 okunur.
+TEST(Renkler, MetinRenkleriHerYuzeydeOkunur) {
+    EXPECT_NEAR(karsitlik(QColor("#000000"), QColor("#FFFFFF")), 21.0, 1e-9);
+    EXPECT_NEAR(karsitlik(QColor("#777777"), QColor("#777777")), 1.0, 1e-9);
+    EXPECT_NEAR(karsitlik(QColor("#FFFFFF"), QColor("#1f538d")), 7.84, 0.01);
+    for (const Gorunum g : {Gorunum::Acik, Gorunum::Koyu})
+        for (const RenkCifti& m : METIN_RENKLERI)
+            for (const RenkCifti& z : METIN_ZEMINLERI)
+                EXPECT_GE(karsitlik(renk(m, g), renk(z, g)), EN_AZ_KARSITLIK)
+                    << (g == Gorunum::Acik ? m.acik : m.koyu) << " / " << (g == Gorunum::Acik ? z.acik : z.koyu);
+}
+
+// Okunur ton: yeterince okunan renk aynen kalır; okunmayan, tonu korunarak
+// açık zeminde koyulaşır, koyu zeminde açılır ve en az 4.5:1 olur.
+TEST(Renkler, OkunurRenkTonuKorur) {
+    EXPECT_EQ(okunur_renk(QColor("#1f538d"), QColor("#F1F5F9")), QColor("#1f538d"));
+    for (const char* zemin : {"#F1F5F9", "#E2E8F0", "#252525", "#212121", "#777777"})
+        for (const char* r : {"#2b9348", "#ae3a3a", "#d48c00", "#1f538d", "#3498db", "#ffffff", "#000000"}) {
+            const QColor z(zemin), o = okunur_renk(QColor(r), z);
+            EXPECT_GE(karsitlik(o, z), EN_AZ_KARSITLIK) << r << " / " << zemin;
+            if (QColor(r).hslSaturationF() > 0.1 && karsitlik(QColor(r), z) < EN_AZ_KARSITLIK && o != QColor(Qt::black) &&
+                o != QColor(Qt::white))
+                EXPECT_NEAR(o.hslHueF(), QColor(r).hslHueF(), 0.01) << r << " / " << zemin;
+            const bool acik = karsitlik(z, QColor(Qt::black)) > karsitlik(z, QColor(Qt::white));
+            if (karsitlik(QColor(r), z) < EN_AZ_KARSITLIK)
+                EXPECT_EQ(o.lightnessF() < QColor(r).lightnessF(), acik) << r << " / " << zemin;
+        }
 }

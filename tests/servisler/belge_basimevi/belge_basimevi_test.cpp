@@ -6,6 +6,7 @@
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "ortak/bildirim_metinleri.h"
 #include "ortak/test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -268,48 +269,52 @@ TEST(BelgeBasimevi, AciciDegistirilebilir) {
     pdf_acici_kur(eski);
 }
 
-// Varsayılan açıcı: programı argüman listesiyle başlatır (kabuk yorumu yok);
-// xdg-open yoksa ya da dosyayı açamazsa (sıfırdan farklı çıkış) ortak ileti.
-// Makinede xdg-open kurulu olup olmamasına bakılmaz: PATH testin kendi klasörüdür.
+// Varsayılan açıcı: programı argüman listesiyle başlatır (kabuk yorumu yok)
+// ve beklemez; xdg-open yoksa (hemen) ya da dosyayı açamazsa (sıfırdan farklı
+// çıkış, sonradan olay döngüsünde) ortak ileti. Açık kalan görüntüleyici
+// başarıdır ve pencereyi bekletmez. Makinede xdg-open kurulu olup olmamasına
+// bakılmaz: PATH testin kendi klasörüdür.
 TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
+    using Tur = test::SahteXdgOpen::Tur;
     test::GeciciEv ev;
-    const fs::path bin = ev.yol() / "bin", bos = ev.yol() / "bos", kayit = ev.yol() / "argumanlar.txt";
-    fs::create_directories(bin);
-    fs::create_directories(bos);
-    const std::string eski_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     const std::string tuhaf = (ev.yol() / "a b; touch PWNED $(id).pdf").string();
-    struct Durum {
-        const char* ad;
-        std::string betik;   // boş: PATH'te xdg-open yok
-        bool acilir;
-    };
-    const std::vector<Durum> durumlar = {
-        {"xdg-open var, açar", "printf '%s\\n' \"$#\" \"$1\" > \"" + kayit.string() + "\"\n", true},
-        {"xdg-open var, açacak program yok", "exit 3\n", false},
-        {"xdg-open yok", "", false},
-    };
-    for (const Durum& d : durumlar) {
+    for (const Tur tur : {Tur::Acar, Tur::AcikKalir, Tur::HataylaBiter, Tur::Yok}) {
+        const int ad = static_cast<int>(tur);
         kit::test::MesajYakalayici mesajlar;
-        fs::remove(bin / "xdg-open");
-        if (!d.betik.empty()) {
-            test::dosya_yaz(bin / "xdg-open", "#!/bin/sh\n" + d.betik);
-            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-        }
-        setenv("PATH", (d.betik.empty() ? bos : bin).c_str(), 1);
+        test::SahteXdgOpen xdg(ev.yol() / "xdg", tur);
         testing::internal::CaptureStdout();
         const bool acildi = ac_pdf_dosyasi(tuhaf);
+        const bool hemen_bitti = xdg.bitti();
+        const int hemen_mesaj = mesajlar.sayi();
+        if (tur == Tur::HataylaBiter) EXPECT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0; })) << ad;
         const std::string konsol = testing::internal::GetCapturedStdout();
-        setenv("PATH", eski_path.c_str(), 1);
-        EXPECT_EQ(acildi, d.acilir) << d.ad;
-        if (d.acilir) {
-            EXPECT_EQ(mesajlar.sayi(), 0) << d.ad;
-            EXPECT_EQ(konsol, "") << d.ad;
-            EXPECT_EQ(test::dosya_oku(kayit), "1\n" + tuhaf + "\n");
-        } else {
-            ASSERT_EQ(mesajlar.sayi(), 1) << d.ad;
-            EXPECT_EQ(mesajlar.son().baslik, pdf_acilamadi_basligi());
-            EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(tuhaf));
-            EXPECT_EQ(konsol.rfind("PDF otomatik olarak açılamadı: xdg-open", 0), 0u) << konsol;
+        EXPECT_EQ(acildi, tur != Tur::Yok) << ad;
+        switch (tur) {
+            case Tur::Acar:
+                EXPECT_TRUE(test::bekle_ki([&] { return test::dosya_oku(xdg.argumanlar()) == "1\n" + tuhaf + "\n"; }));
+                EXPECT_EQ(mesajlar.sayi(), 0);
+                EXPECT_EQ(konsol, "");
+                break;
+            case Tur::AcikKalir:
+                // Çağrı görüntüleyici açıkken döndü: pencere beklemez, ileti yok.
+                EXPECT_FALSE(hemen_bitti);
+                EXPECT_TRUE(test::bekle_ki([&] { return xdg.basladi(); }));
+                EXPECT_FALSE(xdg.bitti());
+                EXPECT_EQ(mesajlar.sayi(), 0);
+                xdg.durdur();
+                EXPECT_TRUE(test::bekle_ki([&] { return xdg.bitti(); }));
+                EXPECT_EQ(mesajlar.sayi(), 0);
+                EXPECT_EQ(konsol, "");
+                break;
+            case Tur::HataylaBiter:
+            case Tur::Yok:
+                // Yoksa hemen; hatayla biterse sonradan, olay döngüsünde.
+                EXPECT_EQ(hemen_mesaj, tur == Tur::Yok ? 1 : 0);
+                ASSERT_EQ(mesajlar.sayi(), 1) << ad;
+                EXPECT_EQ(mesajlar.son().baslik, pdf_acilamadi_basligi());
+                EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(tuhaf));
+                EXPECT_EQ(konsol.rfind("PDF otomatik olarak açılamadı: xdg-open", 0), 0u) << konsol;
+                break;
         }
     }
     EXPECT_FALSE(fs::exists("PWNED"));
@@ -358,7 +363,7 @@ TEST(BelgeBasimevi, BildirimRenkleriVeKapanma) {
     auto* alt = w->findChild<QLabel*>("bildirimMesaj");
     ASSERT_TRUE(ust && alt);
     EXPECT_EQ(ust->text(), "✅ Başarılı");
-    EXPECT_TRUE(ust->styleSheet().contains("#2b9348"));
+    test::baslik_okunur(ust, "#2b9348", renkler::renk(renkler::RENK_ANA_ARKAPLAN));
     EXPECT_EQ(alt->text(), mesaj);
     EXPECT_TRUE(alt->wordWrap());
     w->grab().save(QString::fromStdString((test::derleme_koku() / "tests" / "belge_bildirim.png").string()));
@@ -368,4 +373,39 @@ TEST(BelgeBasimevi, BildirimRenkleriVeKapanma) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return bildirim_bul("Başarılı") == nullptr && bildirim_bul("Uyarı") == nullptr;
     }));
+}
+
+// Belge bildirimleri (380 x 200; boş şablonlarınki 380 x 180): programın
+// gösterebileceği her metin tamamen görünür; uzun dosya yolu sarılır, sığmayan
+// metin pencereyi uzatır ("kaydedildi." kesilmez).
+TEST(BelgeBasimevi, BildirimMetniTamamenGorunur) {
+    const auto ac = [](const QString& baslik, const QString& metin, int yukseklik) {
+        bildirim_penceresi_ac(baslik, metin, 60000, yukseklik, "yerlesimBildirimi");
+        QWidget* w = nullptr;
+        for (QWidget* a : QApplication::topLevelWidgets())
+            if (a->objectName() == "yerlesimBildirimi" && a->isVisible()) w = a;
+        return w;
+    };
+    for (const int yukseklik : {200, 180})
+        for (const QString& metin : test::program_bildirimleri()) {
+            QWidget* w = ac("Başarılı", metin, yukseklik);
+            ASSERT_NE(w, nullptr);
+            EXPECT_GE(w->height(), yukseklik);
+            EXPECT_EQ(w->width(), 380);
+            test::tamami_gorunur(w, w->findChild<QLabel*>("bildirimMesaj"), w->findChild<QLabel*>("bildirimBaslik"), metin);
+            delete w;
+        }
+    // Başlığın durum rengi iki temada da pencerenin zemininde okunur.
+    const renkler::Gorunum onceki = renkler::gorunum();
+    for (const auto g : {renkler::Gorunum::Acik, renkler::Gorunum::Koyu})
+        for (const char* baslik : {"Başarılı", "Hata: PDF Dosyası Açık!", "Uyarı", "Bilgi"}) {
+            renkler::gorunum_ayarla(g);
+            QWidget* w = ac(QString::fromUtf8(baslik), "x", 200);
+            ASSERT_NE(w, nullptr);
+            const QByteArray renk = bildirim_gorunumu(QString::fromUtf8(baslik)).renk.toLatin1();
+            test::baslik_okunur(w->findChild<QLabel*>("bildirimBaslik"), renk.constData(),
+                                renkler::renk(renkler::RENK_ANA_ARKAPLAN));
+            delete w;
+        }
+    renkler::gorunum_ayarla(onceki);
 }

@@ -70,6 +70,15 @@ std::vector<Bildirim> bildirimleri_topla() {
     return v;
 }
 
+// Salon ekranını gösterir ve "Boş Şablonları Yazdır (PDF)" butonunu döner.
+QPushButton* sablon_butonu(SalonTasarimEkrani& ekran) {
+    ekran.resize(1200, 800);
+    ekran.show();
+    for (auto* b : ekran.findChildren<QPushButton*>())
+        if (b->text() == "Boş Şablonları Yazdır (PDF)") return b;
+    return nullptr;
+}
+
 class FormTaslagi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -245,17 +254,43 @@ TEST_F(FormTaslagi, SalonEkraniButonu) {
     salon_ekle({"9-A", "9-B"});
     ASSERT_TRUE(bos_sablon_kancasi());
     SalonTasarimEkrani ekran;
-    ekran.resize(1200, 800);
-    ekran.show();
-    QPushButton* buton = nullptr;
-    for (auto* b : ekran.findChildren<QPushButton*>())
-        if (b->text() == "Boş Şablonları Yazdır (PDF)") buton = b;
+    QPushButton* buton = sablon_butonu(ekran);
     ASSERT_NE(buton, nullptr);
     EXPECT_TRUE(buton->isEnabled());
+    // Çift tıklama (art arda iki tıklama) tek PDF yazar ve tek kez açar.
     QTest::mouseClick(buton, Qt::LeftButton);
+    QTest::mouseClick(buton, Qt::LeftButton);
+    EXPECT_EQ(acilanlar_.size(), 1u);
     EXPECT_EQ(oku(form_taslagi_dosya_yolu()).left(5), "%PDF-");
     EXPECT_EQ(bildirimleri_topla().size(), 1u);
+    ASSERT_TRUE(test::bekle_ki([&] { return buton->isEnabled(); }));
     const auto s = sayfalar(form_taslagi_dosya_yolu());
     ASSERT_EQ(s.size(), 1u);
     EXPECT_NE(s[0].find("9-B SINAV SALONU OTURMA PLANI"), std::string::npos);
+}
+
+// Açık kalan bir görüntüleyici (masaüstü yokken xdg-open onu ön planda
+// çalıştırır) pencereyi bekletmez: tıklama görüntüleyici açıkken döner,
+// bildirim görünür ve pencere tepki verir; ileti yoktur.
+TEST_F(FormTaslagi, AcikKalanGoruntuleyiciPencereyiBekletmez) {
+    salon_ekle({"9-A"});
+    pdf_acici_kur({});   // gerçek açıcı, sahte xdg-open ile
+    test::SahteXdgOpen xdg(ev_.yol() / "xdg", test::SahteXdgOpen::Tur::AcikKalir);
+    kit::test::MesajYakalayici mesajlar;
+    SalonTasarimEkrani ekran;
+    QPushButton* buton = sablon_butonu(ekran);
+    ASSERT_NE(buton, nullptr);
+    QTest::mouseClick(buton, Qt::LeftButton);
+    EXPECT_FALSE(xdg.bitti());
+    ASSERT_TRUE(test::bekle_ki([&] { return xdg.basladi(); }));
+    EXPECT_EQ(test::dosya_oku(xdg.argumanlar()), "1\n" + form_taslagi_dosya_yolu() + "\n");
+    ekran.repaint();
+    ASSERT_TRUE(test::bekle_ki([&] { return buton->isEnabled(); }));
+    QTest::mouseClick(buton, Qt::LeftButton);   // pencere tepki verir: ikinci baskı da yazılır
+    EXPECT_FALSE(xdg.bitti());
+    EXPECT_EQ(bildirimleri_topla().size(), 2u);
+    EXPECT_EQ(mesajlar.sayi(), 0);
+    xdg.durdur();
+    EXPECT_TRUE(test::bekle_ki([&] { return xdg.bitti(); }));
+    EXPECT_EQ(mesajlar.sayi(), 0);
 }

@@ -264,8 +264,13 @@ TEST_F(Yedekleme, SifirlamaAyarlariKorurDigerleriniBosaltir) {
         db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) VALUES ('1', 'ALİ', 1)");
         db.calistir("INSERT INTO gecmis_dagitimlar (kayit_adi, tarih, dagitim_verisi) VALUES ('a', 'a', '{}')");
     }
-    ayar_kaydet("tema_tercihi", "Açık Tema");
-    ayar_kaydet("okul_adi", "ATATÜRK LİSESİ");
+    // Okulun kendi ayarları kalır; geçen dönemin sınav sepeti "[]" olur.
+    const std::vector<std::pair<std::string, std::string>> kalanlar = {
+        {"tema_tercihi", "Açık Tema"},   {"okul_adi", "ATATÜRK LİSESİ"},   {"kurum_bilgisi", "ANKARA"},
+        {"ilce_bilgisi", "ÇANKAYA"},     {"egitim_yili_yil", "2025-2026"}, {"egitim_yili_donem", "II. Dönem"},
+        {"pdf_renkli_cikti", "on"},      {"takvim_renk_paleti", "🌙 Gece"}};
+    for (const auto& [k, d] : kalanlar) ayar_kaydet(k, d);
+    ayar_kaydet("sinav_sepeti", R"([{"siniflar": ["9-A"], "ders": {"id": 3, "ad": "F\u0130Z\u0130K", "zorluk": 3, "ortak_sinav": 1}}])");
     fs::create_directories(fs::path(ARSIV_GENEL()) / "alt");
     test::dosya_yaz(fs::path(ARSIV_GENEL()) / "alt" / "x.pdf", "x");
     test::dosya_yaz(fs::path(ARSIV_KAGITLAR()) / "y.pdf", "y");
@@ -273,8 +278,8 @@ TEST_F(Yedekleme, SifirlamaAyarlariKorurDigerleriniBosaltir) {
     auto [tamam, mesaj] = sistemi_sifirla();
     EXPECT_TRUE(tamam) << mesaj;
     EXPECT_EQ(dosyalar("kurtarma_yedegi_").size(), 1u);
-    EXPECT_EQ(ayar_getir("tema_tercihi"), "Açık Tema");
-    EXPECT_EQ(ayar_getir("okul_adi"), "ATATÜRK LİSESİ");
+    for (const auto& [k, d] : kalanlar) EXPECT_EQ(ayar_getir(k), d) << k;
+    EXPECT_EQ(ayar_getir("sinav_sepeti", "yok"), "[]");
     vt::Baglanti db;
     for (const char* t : {"siniflar", "ogrenciler", "salonlar", "salon_siralar", "gecmis_dagitimlar"})
         EXPECT_EQ(db.tek_deger(std::string("SELECT COUNT(*) FROM ") + t)->tam(), 0) << t;

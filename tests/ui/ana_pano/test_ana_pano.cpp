@@ -1,3 +1,5 @@
+#include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "hazir_veritabani.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -351,4 +354,59 @@ TEST_F(Pano, BaskaProgramVeritabaniniKilitliTutarkenHerBeklemedenSonraNedenSoyle
         EXPECT_EQ(ayar_getir("okul_adi", "<yok>"), "<yok>");
         EXPECT_EQ(ayar_getir("egitim_yili_donem", "<yok>"), "<yok>");
     }
+}
+
+// Kartların içe aktarma düğmeleri: çift tıklama (ve iş sürerken bir tıklama
+// daha) tek içe aktarma başlatır; iş bitince düğme yeniden kullanılır. Öğrenci
+// güncellemesi arayüz iş parçacığında sürer; ders programı tetiği işini arka
+// planda sürdürür ve düğmenin kilidini sonucuna kadar tutar.
+TEST_F(Pano, IceAktarmaDugmesineCiftTiklamaTekIsBaslatir) {
+    calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) VALUES ('1', 'AYŞE', 1)");
+    kit::test::MesajYakalayici kutular;
+    kit::test::DosyaSeciciYakalayici secici(QStringLiteral("/tmp/liste.pdf"));
+    int guncelleme = 0, ders_programi = 0;
+    std::function<void()> sonucu_ver;
+    ana_pano::ogrenci_guncelleyici_ayarla(
+        [&](const std::string&) {
+            ++guncelleme;
+            return std::string("✅ Öğrenci Listeleri Başarıyla Güncellendi!");
+        },
+        nullptr);
+    EkranBaglami b;
+    b.sinif_ders_tetikle = [&] {
+        ++ders_programi;
+        auto kilit = kit::suren_is_kilidi();
+        sonucu_ver = [kilit] { kilit->birak(); };   // işçinin sonucu
+    };
+    AnaPanoEkrani p(&kap, &b);
+    kap.resize(1200, 800);
+    p.resize(1200, 800);
+    kap.show();
+    p.durumu_analiz_et();
+    ASSERT_TRUE(test::bekle_ki([&] { return p.kartlar["ogrenci"].btn->isVisible(); }));
+    QPushButton* ogrenci = p.kartlar["ogrenci"].btn;
+    QPushButton* ders = p.kartlar["ders"].btn;
+    ASSERT_EQ(p.kartlar["ogrenci"].eylem, "buton_ogrenci_guncelle_tetikle");
+
+    // Çift tıklama: art arda iki tıklama (ikincisi birincinin işi sürerken ya
+    // da hemen ardından teslim edilir).
+    QTest::mouseClick(ogrenci, Qt::LeftButton);
+    QTest::mouseClick(ogrenci, Qt::LeftButton);
+    EXPECT_EQ(guncelleme, 1);
+    EXPECT_EQ(secici.sayi(), 1);
+    ASSERT_TRUE(test::bekle_ki([&] { return ogrenci->isEnabled(); }));
+    QTest::mouseClick(ogrenci, Qt::LeftButton);
+    EXPECT_EQ(guncelleme, 2);
+
+    QTest::mouseClick(ders, Qt::LeftButton);
+    QTest::mouseClick(ders, Qt::LeftButton);
+    ders->click();
+    EXPECT_EQ(ders_programi, 1);
+    EXPECT_FALSE(ders->isEnabled());
+    sonucu_ver();
+    ASSERT_TRUE(test::bekle_ki([&] { return ders->isEnabled(); }));
+    ders->click();
+    EXPECT_EQ(ders_programi, 2);
+    ana_pano::ogrenci_guncelleyici_ayarla(nullptr, nullptr);
 }

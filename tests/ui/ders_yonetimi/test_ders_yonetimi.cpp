@@ -238,6 +238,52 @@ TEST(DersYonetimEkrani, ZorlukOnerisiTablosu) {
     EXPECT_EQ(k.e.sinav_kutusu()->currentText(), QStringLiteral("Sınava Dahil Değil"));
 }
 
+// Katalogun bir ad için önerdiği sınav değeri sonraki (katalogda olmayan)
+// ada geçmez; kullanıcının elle seçtiği değer kalır. "müzik" (katalog: Sınava
+// Dahil Değil) eklendikten sonra yazılan "astronomi" sınava dahil eklenir.
+TEST(DersYonetimEkrani, KatalogOnerisiSonrakiAdaGecmez) {
+    struct Durum {
+        const char* ad;
+        bool once_muzik_eklenir;     // önce "müzik" yazılıp eklenir
+        const char* elle;            // "astronomi"den önce elle seçilen (boş: yok)
+        const char* beklenen_menu;   // "astronomi" yazılınca
+        int beklenen_bayrak;
+    };
+    const Durum durumlar[] = {
+        {"müzik eklendi, sonra astronomi", true, "", "Sınava Dahil", 1},
+        {"müzik yazıldı, silinip astronomi", false, "", "Sınava Dahil", 1},
+        {"elle Değil seçildi", false, "Sınava Dahil Değil", "Sınava Dahil Değil", 0},
+        {"müzik eklendi, elle Değil seçildi", true, "Sınava Dahil Değil", "Sınava Dahil Değil", 0},
+    };
+    for (const Durum& d : durumlar) {
+        Ortam o;
+        {
+            vt::Baglanti db;
+            db.calistir("DELETE FROM dersler WHERE ders_adi = 'MÜZİK'");
+        }
+        EkranKur k;
+        E& e = k.e;
+        kit::test::UyariYakalayici uyarilar;
+        e.tum_dersler_butonu()->click();
+        e.ders_girisi()->setFocus();
+        // Türkçe harf QTest'in tuş tablosunda yok: metin yazılır, bir tuş bırakılır.
+        e.ders_girisi()->setText(QStringLiteral("müzik"));
+        QTest::keyClick(e.ders_girisi(), Qt::Key_End);
+        EXPECT_EQ(e.sinav_kutusu()->currentText(), QStringLiteral("Sınava Dahil Değil")) << d.ad;
+        if (d.once_muzik_eklenir) {
+            e.ekle_butonu()->click();
+            EXPECT_EQ(sayi("SELECT ortak_sinav FROM dersler WHERE ders_adi = 'MÜZİK'"), 0) << d.ad;
+        } else {
+            e.ders_girisi()->clear();
+        }
+        if (*d.elle) menuden_sec(e.sinav_kutusu(), QString::fromUtf8(d.elle));
+        QTest::keyClicks(e.ders_girisi(), "astronomi");
+        EXPECT_EQ(e.sinav_kutusu()->currentText(), QString::fromUtf8(d.beklenen_menu)) << d.ad;
+        e.ekle_butonu()->click();
+        EXPECT_EQ(sayi("SELECT ortak_sinav FROM dersler WHERE ders_adi = 'ASTRONOMİ'"), d.beklenen_bayrak) << d.ad;
+    }
+}
+
 TEST(DersYonetimEkrani, DersEkleme) {
     Ortam o;
     EkranKur k;

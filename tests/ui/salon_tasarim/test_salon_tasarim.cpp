@@ -420,14 +420,19 @@ TEST(SalonTasarimEkrani, BosSablonKancasi) {
     e.sablon_butonu()->click();
     EXPECT_EQ(uyarilar.sayi(), 0);
 
+    // Her baskıdan sonra düğme bir çift tıklama aralığı kapalı kalır
+    // (baskı sürerken gelen tıklamalar yok sayılır); kullanıcı gibi beklenir.
+    const auto kullanilabilir = [&] { return ::test::bekle_ki([&] { return e.sablon_butonu()->isEnabled(); }); };
     int cagri = 0;
     bos_sablon_kancasi_kur([&] { ++cagri; });
+    ASSERT_TRUE(kullanilabilir());
     e.sablon_butonu()->click();
     EXPECT_EQ(cagri, 1);
     EXPECT_EQ(uyarilar.sayi(), 0);  // üretici kendi geri bildirimini verir
 
     // Üreticinin hatası işleyiciden kaçmaz.
     bos_sablon_kancasi_kur([] { throw std::runtime_error("dosya başka bir programda açık"); });
+    ASSERT_TRUE(kullanilabilir());
     e.sablon_butonu()->click();
     ASSERT_EQ(uyarilar.sayi(), 1);
     EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Hata"));

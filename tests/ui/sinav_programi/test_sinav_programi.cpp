@@ -3,8 +3,10 @@
 #include "ui/sinav_programi/sinav_programi_ekrani.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/tema.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
+#include "ortak/bildirim_metinleri.h"
 #include "ortak/test_yardimci.h"
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
 #include "servisler/oturum_planlayici/oturum_planlayici.h"
@@ -20,6 +22,8 @@
 #include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -34,6 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -298,6 +305,191 @@ TEST(SinavProgramiEkrani, UretimHatasiGosterilirOncekiTakvimKalir) {
     e.takvim().sepeti_bosalt();
     e.programi_olustur();
     EXPECT_EQ(uyarilar.son().mesaj, "Lütfen sepete en az bir sınıf/ders ataması ekleyin!");
+    E::planlayici_kancasi_kur(eski);
+}
+
+// Sepette kaydı kalmamış dersler ve sınıflar (geçen dönemin sepeti, silinmiş
+// bir ders ya da sınıf) motora gitmez: sepetten çıkarılır, adları bildirilir
+// ve takvim oluşturulmaz. Bütün dersler silindiyse sepet boşalır.
+TEST(SinavProgramiEkrani, KaydiKalmayanDersVeSinifSepettenCikar) {
+    struct Durum {
+        const char* ad;
+        std::vector<std::string> silinecek_dersler, silinecek_siniflar;
+        std::string mesaj_dersler, mesaj_siniflar;   // sepetin çizilmiş sırasıyla; boş: satır yok
+        size_t kalan_kalem;
+    };
+    const std::vector<Durum> durumlar = {
+        {"ders silindi", {"FİZİK"}, {}, "FİZİK", "", 3},
+        {"sınıf silindi", {}, {"9-B", "12-A"}, "", "9-B, 12-A", 3},
+        {"bütün dersler (yeni dönem)", {"MATEMATİK", "FİZİK", "TÜRK DİLİ VE EDEBİYATI", "MÜZİK"}, {"9-A"},
+         "FİZİK, MATEMATİK, TÜRK DİLİ VE EDEBİYATI", "", 0},
+    };
+    for (const Durum& d : durumlar) {
+        Ortam o;
+        const std::vector<SepetKalemi> sepet = {
+            {{"9-A", "9-B"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}},
+            {{"12-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}},
+            {{"9-B", "10-A"}, DersKaydi{o.fiz, "FİZİK", 2, 1}},
+            {{"9-A"}, DersKaydi{o.tde, "TÜRK DİLİ VE EDEBİYATI", 2, 1}},
+        };
+        ayar_kaydet("sinav_sepeti", sepet_json(sepet));
+        {
+            vt::Baglanti db;
+            for (const auto& a : d.silinecek_dersler) db.calistir("DELETE FROM dersler WHERE ders_adi = ?", {a});
+            for (const auto& a : d.silinecek_siniflar) db.calistir("DELETE FROM siniflar WHERE sinif_adi = ?", {a});
+        }
+        int motor = 0;
+        auto eski = E::planlayici_kancasi_kur([&](auto&&...) -> std::vector<SinavGunu> {
+            ++motor;
+            return {};
+        });
+        kit::test::UyariYakalayici uyarilar;
+        kit::test::IlerlemeYakalayici ilerleme;
+        E e;
+        ASSERT_EQ(e.takvim().sepet().size(), sepet.size()) << d.ad;
+        e.cb_gun->setCurrentText("15");
+        e.cb_ay->setCurrentText("01");
+        e.cb_yil->setCurrentText("2024");
+        e.programi_olustur();
+        EXPECT_EQ(ilerleme.sayi(), 0) << d.ad;
+        ASSERT_EQ(uyarilar.sayi(), 1) << d.ad;
+        EXPECT_EQ(uyarilar.son().baslik, "Uyarı");
+        std::string beklenen = "Sepetteki bazı dersler ya da sınıflar artık sistemde kayıtlı değil; sepetten çıkarıldılar:\n";
+        if (!d.mesaj_dersler.empty()) beklenen += "\nDersler: " + d.mesaj_dersler;
+        if (!d.mesaj_siniflar.empty()) beklenen += "\nSınıflar: " + d.mesaj_siniflar;
+        beklenen += "\n\nTakvim oluşturulmadı. Lütfen sepeti kontrol edip yeniden deneyin.";
+        EXPECT_EQ(uyarilar.son().mesaj.toStdString(), beklenen) << d.ad;
+        EXPECT_EQ(e.takvim().sepet().size(), d.kalan_kalem) << d.ad;
+        EXPECT_EQ(sepet_json_oku(ayar_getir("sinav_sepeti", "")), e.takvim().sepet()) << d.ad;
+        for (const auto& k : e.takvim().sepet())
+            for (const auto& s : k.siniflar)
+                EXPECT_EQ(std::count(d.silinecek_siniflar.begin(), d.silinecek_siniflar.end(), s), 0) << d.ad;
+
+        // İkinci deneme: ayıklanmış sepetle motor çalışır (boşaldıysa boş sepet uyarısı).
+        uyarilar.temizle();
+        e.programi_olustur();
+        if (d.kalan_kalem == 0) {
+            ASSERT_EQ(uyarilar.sayi(), 1);
+            EXPECT_EQ(uyarilar.son().mesaj, "Lütfen sepete en az bir sınıf/ders ataması ekleyin!");
+        } else {
+            EXPECT_TRUE(test::bekle_ki([&] { return motor == 1 && ilerleme.acik_sayi() == 0; })) << d.ad;
+        }
+        E::planlayici_kancasi_kur(eski);
+    }
+}
+
+// Menü metni "ad (Zn)": ders adı son " (Z" öncesidir; adında " (Z" geçen
+// ders kendi adıyla eklenir (baştaki "FİZİK" değil).
+TEST(SinavProgramiEkrani, AdindaZGecenDersKendiAdiylaEklenir) {
+    Ortam o;
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dersler (ders_adi, zorluk, ortak_sinav) VALUES (?, ?, ?)", {"FİZİK (ZENGİNLEŞTİRİLMİŞ)", 3, 1});
+        const long long id = db.son_eklenen_id();
+        db.calistir("INSERT INTO sinif_dersleri (sinif_id, ders_id, ortak_sinav) "
+                    "SELECT id, ?, 1 FROM siniflar WHERE sinif_adi = '10-A'", {id});
+    }
+    kit::test::UyariYakalayici uyarilar;
+    E e;
+    isaretle(e, {"10-A"});
+    e.cb_ders->setCurrentText("FİZİK (ZENGİNLEŞTİRİLMİŞ) (Z3)");
+    ASSERT_EQ(e.cb_ders->currentText(), "FİZİK (ZENGİNLEŞTİRİLMİŞ) (Z3)");
+    e.sepete_ekle();
+    ASSERT_EQ(e.takvim().sepet().size(), 1u);
+    EXPECT_EQ(e.takvim().sepet()[0].ders.ad, "FİZİK (ZENGİNLEŞTİRİLMİŞ)");
+    EXPECT_EQ(uyarilar.son().mesaj, "'FİZİK (ZENGİNLEŞTİRİLMİŞ)' dersi 1 sınıf için (1 grup halinde) sepete eklendi.");
+}
+
+// Yeşil menülerin ("Kayıtlı Takvimler", "Dönem", "Yazılı") açılır listesi iki
+// temada da okunur: çizilen listede yazı ile zemin arasındaki karşıtlık en az
+// 4.5:1 (açık temada beyaz yazı açık zemine düşmez).
+TEST(SinavProgramiEkrani, YesilMenulerinListesiIkiTemadaOkunur) {
+    Ortam o;
+    CizelgeKayitlari::programi_kaydet("I. Dönem 1. Yazılı Sınav Takvimi", "01.01.2024 10:00", ornek_takvim());
+    const renkler::Gorunum onceki = renkler::gorunum();
+    for (const auto g : {renkler::Gorunum::Acik, renkler::Gorunum::Koyu}) {
+        kit::temayi_uygula(g);
+        E e;
+        e.resize(1400, 900);
+        e.show();
+        e.kayitli_programlari_getir();
+        for (QComboBox* m : {e.cb_load_program, e.cb_donem, e.cb_yazili}) {
+            ASSERT_GT(m->count(), 0);
+            m->showPopup();
+            QAbstractItemView* v = m->view();
+            ASSERT_TRUE(test::bekle_ki([&] { return v->isVisible(); }));
+            const QImage r = v->viewport()->grab(v->visualRect(v->model()->index(0, 0))).toImage();
+            m->hidePopup();
+            ASSERT_FALSE(r.isNull());
+            // Zemin: satırın en sık rengi; yazı: zeminden en uzak piksel.
+            std::map<QRgb, int> sayim;
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x) ++sayim[r.pixel(x, y)];
+            const QColor zemin(std::max_element(sayim.begin(), sayim.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+            double en_iyi = 1;
+            for (const auto& [p, _] : sayim) en_iyi = std::max(en_iyi, renkler::karsitlik(QColor(p), zemin));
+            EXPECT_GE(en_iyi, renkler::EN_AZ_KARSITLIK)
+                << (g == renkler::Gorunum::Acik ? "açık " : "koyu ") << m->itemText(0).toStdString() << " zemin "
+                << zemin.name().toStdString();
+        }
+    }
+    kit::temayi_uygula(onceki);
+}
+
+// Sürükle-bırak motorunun küçük bildirimi (280 x 110) metninin tamamını gösterir.
+TEST(SinavProgramiEkrani, MiniBildirimMetniTamamenGorunur) {
+    Ortam o;
+    E e;
+    e.show();
+    QStringList metinler = ::test::program_bildirimleri();
+    metinler << QStringLiteral("Sınav yerleşimi başarıyla değiştirildi.") << QStringLiteral("Oturumlar yer değiştirdi.");
+    for (const QString& metin : metinler) {
+        e.surukle_motoru->goster_mini_uyari(QStringLiteral("Başarılı"), metin, 60000);
+        QWidget* w = e.window()->findChild<QWidget*>(QStringLiteral("mini_uyari"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_GE(w->height(), 110);
+        ::test::tamami_gorunur(w, w->findChild<QLabel*>(QStringLiteral("mini_uyari_mesaj")), w->findChild<QLabel*>(), metin);
+        delete w;
+    }
+}
+
+// "AKILLI TAKVİM OLUŞTUR"a çift tıklama tek üretim başlatır; üretim bitince
+// (başarıda da hatada da) düğme yeniden kullanılır.
+TEST(SinavProgramiEkrani, CiftTiklamaTekUretimBaslatir) {
+    Ortam o;
+    std::atomic<int> motor{0};
+    std::atomic<bool> birak{false}, hata{false};
+    auto eski = E::planlayici_kancasi_kur([&](auto&&...) -> std::vector<SinavGunu> {
+        ++motor;
+        while (!birak) std::this_thread::yield();
+        if (hata) throw std::runtime_error("motor yüklenemedi");
+        return {};
+    });
+    kit::test::UyariYakalayici uyarilar;
+    kit::test::MesajYakalayici mesajlar;
+    kit::test::IlerlemeYakalayici ilerleme;
+    E e;
+    e.resize(1400, 900);
+    e.show();
+    e.takvim().sepeti_ayarla({{{"9-A"}, DersKaydi{o.mat, "MATEMATİK", 3, 1}}});
+    e.cb_gun->setCurrentText("15");
+    e.cb_ay->setCurrentText("01");
+    e.cb_yil->setCurrentText("2024");
+    for (const bool h : {false, true}) {
+        const int once = motor;
+        birak = false;
+        hata = h;
+        // Çift tıklama (art arda iki tıklama) ve üretim sürerken bir tıklama daha.
+        QTest::mouseClick(e.btn_olustur, Qt::LeftButton);
+        QTest::mouseClick(e.btn_olustur, Qt::LeftButton);
+        e.btn_olustur->click();
+        EXPECT_EQ(ilerleme.sayi(), h ? 2 : 1) << h;
+        EXPECT_FALSE(e.btn_olustur->isEnabled());
+        birak = true;
+        ASSERT_TRUE(test::bekle_ki([&] { return ilerleme.acik_sayi() == 0 && e.btn_olustur->isEnabled(); })) << h;
+        EXPECT_EQ(motor, once + 1) << h;
+    }
+    EXPECT_EQ(uyarilar.son().baslik, "Yerleşim Hatası");
     E::planlayici_kancasi_kur(eski);
 }
 
@@ -936,6 +1128,13 @@ TEST(SinavProgramiEkrani, PdfGirisiVeSeviyeListesi) {
     EXPECT_EQ(mesajlar.sayi(), 0) << (mesajlar.sayi() ? mesajlar.son().mesaj.toStdString() : "");
     ASSERT_EQ(acilan.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(acilan[0])));
+    // "PDF Oluştur"a çift tıklama (art arda iki tıklama) tek baskı yapar.
+    p.show();
+    ASSERT_TRUE(test::bekle_ki([&] { return p.btn_olustur->isEnabled(); }));
+    QTest::mouseClick(p.btn_olustur, Qt::LeftButton);
+    QTest::mouseClick(p.btn_olustur, Qt::LeftButton);
+    EXPECT_EQ(acilan.size(), 2u);
+    ASSERT_TRUE(test::bekle_ki([&] { return p.btn_olustur->isEnabled(); }));
     pdf_acici_kur([](const std::string&) { throw std::runtime_error("görüntüleyici yok"); });
     mesajlar.temizle();
     p.pdf_olustur();
