@@ -404,7 +404,7 @@ TEST(RaporEkrani, BosVeritabaniVePdfButonlari) {
         e->btn_pdf_plan->click();
         ASSERT_TRUE(test::bekle_ki([&] { return u.sayi() > 0; }));
         ASSERT_EQ(u.sayi(), 1);
-        EXPECT_TRUE(e->btn_pdf_plan->isEnabled());   // hatadan sonra da düğme geri gelir
+        EXPECT_TRUE(test::bekle_ki([&] { return e->btn_pdf_plan->isEnabled(); }));   // hatadan sonra da düğme geri gelir
         EXPECT_EQ(u.son().baslik, "Hata");
         EXPECT_TRUE(u.son().mesaj.contains("disk dolu"));
     }
