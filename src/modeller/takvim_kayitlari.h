@@ -27,6 +27,23 @@ struct SepetKalemi {
     bool operator==(const SepetKalemi&) const = default;
 };
 
+// Sepetin artık kayıtlı olmayan bir derse ya da sınıfa ait parçası.
+struct SepetEksigi {
+    std::vector<std::string> siniflar;   // ders yoksa kalemin bütün sınıfları, değilse yalnız olmayanlar
+    std::string ders;
+    bool ders_yok = false;
+
+    bool operator==(const SepetEksigi&) const = default;
+};
+
+// Sepeti bugünkü ders ve sınıf adlarıyla süzer (takvim ve dağıtım sepetinin
+// ortak kuralı): dersi kayıtlı olmayan kalem sepetten çıkar; kalemin kayıtlı
+// olmayan sınıfları kalemden çıkar, sınıfı kalmayan kalem de sepetten.
+// `sepet` yerinde süzülür; çıkanlar sepet sırasıyla döner.
+std::vector<SepetEksigi> sepeti_kayitlara_gore_suz(std::vector<SepetKalemi>& sepet,
+                                                   const std::vector<std::string>& ders_adlari,
+                                                   const std::vector<std::string>& sinif_adlari);
+
 // Bir oturumda bir sınıf kümesinin girdiği tek ders.
 // Depodan okunan grupta yalnız `siniflar` ve `ders` doludur.
 struct SinavGrubu {

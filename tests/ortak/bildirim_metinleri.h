@@ -29,6 +29,13 @@ inline QStringList program_bildirimleri() {
     const QString sinif_listesi = siniflar.join(QStringLiteral(", "));
     QStringList dersler;
     for (int i = 0; i < 27; ++i) dersler << QStringLiteral("TÜRK DİLİ VE EDEBİYATI %1").arg(i);
+    // Dağıtım sepetinde artık kayıtlı olmayan ders ya da sınıfların satırları.
+    QStringList eksikler;
+    for (int i = 0; i < 12; ++i)
+        eksikler << QStringLiteral("• 9-A, 9-B, 9-C, 9-D, 9-E, 9-F ➜ TÜRK DİLİ VE EDEBİYATI %1 (%2 artık kayıtlı değil)")
+                        .arg(i)
+                        .arg(i % 2 ? QStringLiteral("sınıf") : QStringLiteral("ders"));
+    const QString eksik_satirlari = eksikler.join(QLatin1Char('\n'));
     return {
         QStringLiteral("Tüm salonlar için boş oturma planı şablonları oluşturuldu.\n\nDosya, Arşiv klasörüne '") + yol +
             QStringLiteral("' adıyla kaydedildi."),
@@ -52,6 +59,17 @@ inline QStringList program_bildirimleri() {
                        "dahil edebilmek için önce 'TÜM DERSLER' bölümünden açmalısınız."),
         QStringLiteral("İşleme devam edebilmek için internet bağlantısına ihtiyacınız var. Lütfen ağınızı kontrol edip "
                        "tekrar deneyin."),
+        QStringLiteral("Oturumdaki sınavlar sepete yüklendi ve dağıtıma hazırlandı.\n\nŞu sınavlar artık kayıtlı "
+                       "olmayan bir derse ya da sınıfa ait olduğu için sepete alınmadı:\n\n") + eksik_satirlari,
+        QStringLiteral("Sepette artık kayıtlı olmayan bir derse ya da sınıfa ait sınavlar var:\n\n") + eksik_satirlari +
+            QStringLiteral("\n\nLütfen bunları sepetten silip tekrar deneyin."),
+        // Ekranların hata bildirimi: işlem ve veritabanının Türkçe nedeni.
+        QStringLiteral("Yer değişikliği kaydedilemedi:\nVeritabanı dosyası başka bir program tarafından kullanıldığı "
+                       "(kilitli tutulduğu) için işlem yapılamadı.\nVeritabanını açık tutan programı kapatıp yeniden deneyin."),
+        QStringLiteral("Dosya açılamadı:\nxdg-open dosyayı açamadı (çıkış kodu 3).\n\nDosyanın yeri:\n") + yol +
+            QStringLiteral("\n\nDosyayı bu konumdan kendiniz açabilirsiniz."),
+        QStringLiteral("Arşiv klasörleri listelenemedi:\nfilesystem error: directory iterator cannot open directory: "
+                       "Permission denied [") + yol.section('/', 0, -2) + QStringLiteral("]"),
         QStringLiteral("Boşluksuz:") + QString(400, QChar(0x015E)),
         QStringLiteral("Satır\n").repeated(30),
     };

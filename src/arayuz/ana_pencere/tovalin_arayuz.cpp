@@ -118,7 +118,7 @@ void TovalinArayuz::onceden_hazirla() {
         // (X'te oturum veri yoluna bağlanır): şimdi kurulsun.
         (void)QAccessible::isActive();
     } catch (...) {
-        // Hazırlık yalnız hızlandırır: kurucu eksik kalanı kendisi yapar.
+        // Bilerek yok sayılır: hazırlık yalnız hızlandırır, kurucu eksik kalanı kendisi yapar.
     }
 }
 
@@ -207,6 +207,7 @@ TovalinArayuz::TovalinArayuz(const std::function<void()>& veritabanini_bekle) {
             kit::tema_tercihinden_gorunum(QString::fromStdString(ayar_getir("tema_tercihi", "Koyu Tema")));
         if (kit::uygulanan_gorunum() != tercih) kit::temayi_uygula(tercih);
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: tema uygulanamazsa pencere açılıştaki görünümle sürer.
         std::cout << "Tema uygulanamadı: " << e.what() << std::endl;
     }
     if (ana_pano_ekrani) QMetaObject::invokeMethod(ana_pano_ekrani, "kayitli_degerleri_yukle", Qt::DirectConnection);
@@ -216,6 +217,7 @@ TovalinArayuz::TovalinArayuz(const std::function<void()>& veritabanini_bekle) {
         try {
             baglam_.guncelleme_kontrolu();
         } catch (const std::exception& e) {
+            // Bilerek yok sayılır: güncelleme denetiminin her arızası sessizdir.
             std::cout << "Güncelleme kontrolü başlatılamadı: " << e.what() << std::endl;
         }
     });
@@ -402,13 +404,26 @@ void TovalinArayuz::ekrani_kur(const std::string& anahtar) {
     emit ekran_degisti(QString::fromStdString(anahtar));
 }
 
+QString TovalinArayuz::ekran_adi(const std::string& anahtar) const {
+    if (anahtar == "ayarlar") return QStringLiteral("Sistem & Destek");
+    if (auto it = nav_butonlar.find(anahtar); it != nav_butonlar.end()) return it->second->text();
+    return QString::fromStdString(anahtar);
+}
+
 void TovalinArayuz::ekrana_git(const std::string& anahtar) {
+    // Kurulamayan ekran: içerik alanı kurulabildiği kadar kalır, gezinme
+    // kullanılabilir; kullanıcı ekranın neden açılmadığını kutuda okur.
+    QString neden;
     try {
         ekrani_kur(anahtar);
+        return;
     } catch (const std::exception& e) {
-        // Kurulamayan ekran: içerik alanı boş kalır, gezinme kullanılabilir.
-        std::cout << "Ekran açılamadı (" << anahtar << "): " << e.what() << std::endl;
+        neden = QString::fromUtf8(e.what());
+    } catch (...) {
+        neden = QStringLiteral("bilinmeyen hata");
     }
+    std::cout << "Ekran açılamadı (" << anahtar << "): " << neden.toStdString() << std::endl;
+    hata_goster(QStringLiteral("Hata"), QStringLiteral("'") + ekran_adi(anahtar) + QStringLiteral("' ekranı açılamadı:\n") + neden);
 }
 
 void TovalinArayuz::show_sistem_ayarlari() { ekrana_git("ayarlar"); }

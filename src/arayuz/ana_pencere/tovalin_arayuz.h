@@ -87,6 +87,8 @@ private:
     void gezinme_cubugunu_kur();
     QPushButton* nav_butonu(const QString& metin, int yukseklik = 0);
     void ekrani_kur(const std::string& anahtar);
+    // Gezinme düğmesinin yazısı ("Salon Yönetimi", "Sistem & Destek").
+    QString ekran_adi(const std::string& anahtar) const;
     void icerik_boslugu_ayarla(int bosluk);
 
     QHBoxLayout* dis_duzen_ = nullptr;

@@ -6,6 +6,7 @@
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
+#include "platform/pdf_okuma/pdf_okuma.h"
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
 #include "veritabani/kayit_merkezi/ariza.h"
@@ -52,6 +53,10 @@ std::string programi_cozumle(const std::string& dosya_yolu) {
         // e-Okul düzeni değil: ikinci okuyucu denenir.
     } catch (const ders_programi::DersProgramiHatasi&) {
         // Dosyayı tanıdı ve reddetti (sınıf uyuşmazlığı): gerekçesi sonuçtur.
+        throw;
+    } catch (const pdf_okuma::SayfaSiniriAsildi&) {
+        // Sayfa içeriği sınırı dosyanın kendisinindir, düzeninin değil: ikinci
+        // okuyucu da aynı sayfada aynı sınıra takılırdı. Red hemen sonuçtur.
         throw;
     } catch (const std::exception& e) {
         // Veritabanının arızası (dolu disk, kilit) dosyanın biçimiyle ilgili değildir.

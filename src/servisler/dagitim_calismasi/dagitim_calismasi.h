@@ -46,15 +46,11 @@ enum class Engel { YOK, SEPET_BOS, SALON_SECILMEDI };
 Engel on_denetim(const Istek& istek);
 
 // Sepetin artık kayıtlı olmayan bir derse ya da sınıfa ait parçası.
-struct SepetEksigi {
-    std::vector<std::string> siniflar;   // ders yoksa kalemin bütün sınıfları, değilse yalnız olmayanlar
-    std::string ders;
-    bool ders_yok = false;
-    bool operator==(const SepetEksigi&) const = default;
-};
-// Kalemleri bugünkü ders ve sınıf adlarıyla karşılaştırır (deneme sınavları
-// her zaman vardır). `sepet` yerinde süzülür: olmayan sınıflar kalemden,
-// dersi olmayan ya da sınıfı kalmayan kalemler sepetten çıkar. Çıkanlar döner.
+using SepetEksigi = ::SepetEksigi;
+// Kalemleri bugünkü ders ve sınıf adlarıyla karşılaştırır (sepeti_kayitlara_gore_suz;
+// deneme sınavları her zaman vardır). `sepet` yerinde süzülür: olmayan
+// sınıflar kalemden, dersi olmayan ya da sınıfı kalmayan kalemler sepetten
+// çıkar. Çıkanlar döner.
 std::vector<SepetEksigi> sepeti_suz(std::vector<SepetKalemi>& sepet, const std::vector<std::string>& ders_adlari,
                                     const std::vector<std::string>& sinif_adlari);
 // Eksiklerin satırları: "• 9-A, 9-B ➜ ASTRONOMİ (ders artık kayıtlı değil)".

@@ -11,16 +11,9 @@ struct DagitimKaydi::Belge {
 
 namespace {
 
-// Alanın metin biçimi: metin olduğu gibi, null "", başka değerler JSON yazılışıyla.
-std::string metin_bicimi(const KayitJson& deger) {
-    if (deger.is_string()) return deger.get<std::string>();
-    if (deger.is_null()) return "";
-    return json_yaz(deger);
-}
-
 std::string alan(const KayitJson& ogr, const char* anahtar) {
     const auto it = ogr.find(anahtar);
-    return it == ogr.end() ? std::string() : metin_bicimi(*it);
+    return it == ogr.end() ? std::string() : json_metin_bicimi(*it);
 }
 
 // Koltuğun `ogr` değeri dolu bir öğrenci mi: boş olmayan bir nesne.

@@ -84,12 +84,6 @@ void deger_yaz(std::string& cikti, const KayitJson& deger, bool ascii_kacisli) {
     }
 }
 
-std::string metin_bicimi(const KayitJson& deger) {
-    if (deger.is_string()) return deger.get<std::string>();
-    if (deger.is_null()) return "";
-    return json_yaz(deger);
-}
-
 }  // namespace
 
 KayitJson json_oku(std::string_view metin) {
@@ -114,6 +108,12 @@ std::string json_yaz(const KayitJson& deger, bool ascii_kacisli) {
     std::string cikti;
     deger_yaz(cikti, deger, ascii_kacisli);
     return cikti;
+}
+
+std::string json_metin_bicimi(const KayitJson& deger) {
+    if (deger.is_string()) return deger.get<std::string>();
+    if (deger.is_null()) return "";
+    return json_yaz(deger);
 }
 
 std::optional<KayitJson> dagitim_kaydini_oku(std::string_view dagitim_verisi) {
@@ -167,14 +167,14 @@ bool koltuk_dolu_mu(const KayitJson& koltuk) {
 
 std::string ogrenci_adi(const KayitJson& ogr) {
     if (!ogr.is_object()) return "";
-    if (auto it = ogr.find("ad"); it != ogr.end()) return metin_bicimi(*it);
-    if (auto it = ogr.find("adi_soyadi"); it != ogr.end()) return metin_bicimi(*it);
+    if (auto it = ogr.find("ad"); it != ogr.end()) return json_metin_bicimi(*it);
+    if (auto it = ogr.find("adi_soyadi"); it != ogr.end()) return json_metin_bicimi(*it);
     return "";
 }
 
 std::string ogrenci_no(const KayitJson& ogr) {
     if (!ogr.is_object()) return "";
-    if (auto it = ogr.find("no"); it != ogr.end()) return metin_bicimi(*it);
-    if (auto it = ogr.find("okul_no"); it != ogr.end()) return metin_bicimi(*it);
+    if (auto it = ogr.find("no"); it != ogr.end()) return json_metin_bicimi(*it);
+    if (auto it = ogr.find("okul_no"); it != ogr.end()) return json_metin_bicimi(*it);
     return "";
 }

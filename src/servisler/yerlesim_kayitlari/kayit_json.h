@@ -42,6 +42,10 @@ KayitJson json_oku(std::string_view metin);
 // yazılır; ayırıcılar aynı kalır. Geçersiz UTF-8 baytları U+FFFD olur.
 std::string json_yaz(const KayitJson& deger, bool ascii_kacisli = false);
 
+// Bir alanın metin biçimi: metin olduğu gibi, null "", başka değerler
+// json_yaz yazılışıyla.
+std::string json_metin_bicimi(const KayitJson& deger);
+
 // `dagitim_verisi` sütununu kayıt haritası olarak okur: sonuç bir metinse o
 // metin bir kez daha JSON olarak okunur (iki kez kodlanmış eski kayıtlar).
 // JSON değilse ya da sonuç bir nesne değilse boş döner.

@@ -4,6 +4,7 @@
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -338,7 +339,6 @@ void DagitimEkrani::arayuzu_kur() {
     sag->addWidget(salon_alani, 1);
     baslat_butonu_ = dolgulu(QStringLiteral("DAĞITIMI BAŞLAT"), QString::fromLatin1(renkler::RENK_UYARI.renk),
                              QString::fromLatin1(renkler::RENK_UYARI.hover), 45, sag_p, 15);
-    dagitim_isi_.dugme_ayarla(baslat_butonu_);
     connect(baslat_butonu_, &QPushButton::clicked, this, [this] { guvenli(this, "dagitimi_baslat", [&] { dagitimi_baslat(); }); });
     sag->addWidget(baslat_butonu_);
 }
@@ -739,8 +739,10 @@ DagitimKriterleri DagitimEkrani::kriterler() const {
 // ================================================================= dağıtım
 
 void DagitimEkrani::dagitimi_baslat() {
-    // Bir dağıtım sürerken gelen istek (çift tıklama) yok sayılır.
-    if (dagitim_isi_.calisiyor()) return;
+    // Bir dağıtım sürerken gelen istek (çift tıklama) yok sayılır. Kilit
+    // ancak iş başlarken alınır: başlamadan reddedilen istekten sonra düğme
+    // hemen kullanılabilir.
+    if (kit::is_suruyor(baslat_butonu_)) return;
     namespace dc = dagitim_calismasi;
     const QString ad = kayit_adi();
     dc::Istek istek{s(ad), sepet_, {}, kriterler()};
@@ -828,15 +830,15 @@ void DagitimEkrani::dagitimi_baslat() {
     ia.yazi_rengi = QString::fromLatin1(AMBER);
     QPointer<kit::IlerlemePenceresi> pencere(kit::ilerleme_penceresi(this, ia));
 
-    dagitim_isi_.basla();
+    const kit::IsKilidiTutamaci kilit = kit::is_kilidi_al(baslat_butonu_);
     arka_plan::arka_planda_calistir(
         [calisma = std::move(hazirlik.calisma)]() mutable { return dc::calistir(std::move(calisma)); }, this,
-        [this, pencere](DagitimIstatistigi ist) {
-            dagitim_isi_.bitti();
+        [this, pencere, kilit](DagitimIstatistigi ist) {
+            if (kilit) kilit->birak();
             guvenli(this, "on_dagitim_success", [&] { on_dagitim_success(pencere, ist); });
         },
-        [this, pencere](const std::string& hata) {
-            dagitim_isi_.bitti();
+        [this, pencere, kilit](const std::string& hata) {
+            if (kilit) kilit->birak();
             guvenli(this, "on_dagitim_error", [&] { on_dagitim_error(pencere, QString::fromUtf8(hata.c_str())); });
         });
 }

@@ -17,7 +17,6 @@
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
-#include "arayuz/pencere_kiti/calisma_bekcisi.h"
 #include "modeller/takvim_kayitlari.h"
 #include "servisler/yerlesim_cekirdegi/yerlesim_modelleri.h"
 #include "servisler/dagitim_calismasi/dagitim_calismasi.h"
@@ -148,7 +147,6 @@ private:
     QVBoxLayout* sepet_duzeni_ = nullptr;
     QPushButton* sepete_ekle_butonu_ = nullptr;
     QPushButton* baslat_butonu_ = nullptr;
-    kit::CalismaBekcisi dagitim_isi_;   // dağıtım sürerken "DAĞITIMI BAŞLAT" tıklamaları yok sayılır
     QPointer<AkilliToplevel> rapor_;
     QPointer<QPlainTextEdit> rapor_kutusu_;
 };

@@ -113,7 +113,6 @@ void KisiselSinavEkrani::arayuzu_kur() {
     izgara->addWidget(p1, 0, 0);
     auto [p2, d2] = panel_kur(QStringLiteral("2. Ders Şablonu Ayarlayın"), 270, ders_listesi_);
     btn_calistir_ = new QPushButton(QStringLiteral("Tüm Sınav Kağıtlarını\nPDF Olarak Hazırla"), p2);
-    kagit_isi_.dugme_ayarla(btn_calistir_);
     btn_calistir_->setFixedHeight(55);
     btn_calistir_->setFont(kit::yazi_tipi(13, true));
     btn_calistir_->setStyleSheet(buton_renkleri(QStringLiteral("#d48c00"), QStringLiteral("white"), QStringLiteral("#b07500")));
@@ -641,16 +640,10 @@ void KisiselSinavEkrani::sablon_sil() {
 void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
     if (!secili_dagitim_adi_ || !dagitim_verisi_) return;
     // İş sürerken gelen tıklamalar yok sayılır; düğme iş bitince (hata ile
-    // bitse de) yeniden kullanılabilir. Soruların "Hayır"ı da işi bitirir.
-    if (!kagit_isi_.basla()) return;
-    // Başlamadan dönülen her yolda (soru "Hayır", hata) düğme geri gelir.
-    struct Bekci {
-        KisiselSinavEkrani* ekran;
-        bool basladi = false;
-        ~Bekci() {
-            if (!basladi) ekran->kagit_isi_.bitti();
-        }
-    } bekci{this};
+    // bitse de) yeniden kullanılabilir. Başlamadan dönülen her yolda (soru
+    // "Hayır", hata) kilit kendiliğinden bırakılır.
+    const kit::IsKilidiTutamaci kilit = kit::is_kilidi_al(btn_calistir_);
+    if (!kilit) return;
     try {
         QStringList eksik;
         for (const std::string& a : dersler_listesi_) {
@@ -685,11 +678,8 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
         QPointer<KisiselSinavEkrani> ekran(this);
         QPointer<QObject> uygulama(QCoreApplication::instance());
         QWidget* sekme = sekme_kagitlar_;
-        auto is_bitti = [uygulama, ekran] {
-            kit::ui_da_calistir(uygulama, [ekran] {
-                if (ekran) ekran->kagit_isi_.bitti();
-            });
-        };
+        // Kâğıt işi sonucunu işçi iş parçacığından bildirir: kilit arayüzde bırakılır.
+        auto is_bitti = [uygulama, kilit] { kit::ui_da_calistir(uygulama, [kilit] { kilit->birak(); }); };
 
         auto update_progress = [uygulama, pencere](const std::string& ust, const std::string& alt, double oran) {
             const QString u = QString::fromStdString(ust), a = QString::fromStdString(alt);
@@ -742,14 +732,13 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
                 return 0;
             },
             nullptr, [](int) {},
-            [ekran, pencere](const std::string& hata) {
+            [ekran, pencere, kilit](const std::string& hata) {
                 // Kâğıt işi hata fırlatmaz; yine de fırlatırsa kullanıcı görür ve düğme geri gelir.
+                kilit->birak();
                 if (pencere) pencere->deleteLater();
                 if (!ekran) return;
-                ekran->kagit_isi_.bitti();
                 hata_goster(QStringLiteral("Hata / Bilgi"), QString::fromStdString(hata));
             });
-        bekci.basladi = true;
     } catch (const std::exception& e) {
         konsol(std::string("Sınav kağıdı işi başlatılamadı: ") + e.what());
         hata_goster(QStringLiteral("Hata"), QString::fromUtf8(e.what()));

@@ -9,7 +9,6 @@
 // Sınav kâğıdı işi sürerken çalıştırma düğmesi tıklamaları yok sayar.
 #pragma once
 
-#include "arayuz/pencere_kiti/calisma_bekcisi.h"
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include <QImage>
@@ -146,5 +145,4 @@ private:
     QWidget* sekme_arsiv_ = nullptr;
     QWidget* sekme_kagitlar_ = nullptr;
     ArsivListesi* arsiv_ = nullptr;
-    kit::CalismaBekcisi kagit_isi_;   // sınav kâğıdı işi sürerken düğme tıklamaları yok sayar
 };

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -164,10 +165,32 @@ bool ArsivListesi::eventFilter(QObject* nesne, QEvent* olay) {
     return QObject::eventFilter(nesne, olay);
 }
 
+QString ArsivListesi::acilamadi_metni(const QString& neden, const QString& yol) {
+    return QStringLiteral("Dosya açılamadı:\n") + neden + QStringLiteral("\n\nDosyanın yeri:\n") + yol +
+           QStringLiteral("\n\nDosyayı bu konumdan kendiniz açabilirsiniz.");
+}
+
 void ArsivListesi::dosya_ac(const QString& yol) {
     try {
         if (!QFileInfo(yol).isFile()) throw std::runtime_error("Dosya bulunamadı: " + yol.toStdString());
-        if (!masaustu::dosya_ac(yol)) throw std::runtime_error("Dosyayı açacak bir program başlatılamadı.");
+        // Açıcı beklenmez: hemen başlatılamazsa aşağıda, başlayıp kısa sürede
+        // hatayla biterse (açacak program yok, dosya açılamadı) sonradan, olay
+        // döngüsünde bildirilir. Liste o arada kapandıysa ortak hata kutusu.
+        auto cagrida = std::make_shared<bool>(true);
+        QPointer<ArsivListesi> liste(this);
+        const bool basladi = masaustu::dosya_ac(yol, [cagrida, liste, yol](const QString& neden) {
+            if (*cagrida) return;
+            std::cout << "Dosya açılamadı: " << neden.toStdString() << std::endl;
+            const QString metin = acilamadi_metni(neden + QLatin1Char('.'), yol);
+            if (liste && liste->ekran_) liste->bildir(QStringLiteral("Hata"), metin);
+            else hata_goster(QStringLiteral("Hata"), metin);
+        });
+        *cagrida = false;
+        if (!basladi) {
+            std::cout << "Dosya açılamadı: açıcı başlatılamadı" << std::endl;
+            bildir(QStringLiteral("Hata"),
+                   acilamadi_metni(QStringLiteral("Dosyayı açacak bir program başlatılamadı."), yol));
+        }
     } catch (const std::exception& e) {
         std::cout << "Dosya açılamadı: " << e.what() << std::endl;
         bildir(QStringLiteral("Hata"), QStringLiteral("Dosya açılamadı:\n") + QString::fromUtf8(e.what()));

@@ -24,8 +24,12 @@ public:
 
     // Sekmeyi klasörün düz dosyalarıyla doldurur (klasör yoksa kurulur).
     void klasor_icerigi_doldur(QWidget* sekme, const QString& klasor);
-    // Dosyayı ilişkili programıyla açar; olmazsa "Hata" bildirimi.
+    // Dosyayı ilişkili programıyla açar; beklemez. Dosya yoksa, açıcı
+    // başlatılamazsa ya da kısa sürede hatayla biterse "Hata" bildirimi
+    // (açıcının hatasında nedeni ve dosyanın yeri).
     void dosya_ac(const QString& yol);
+    // Açıcının hatasında bildirimin metni.
+    static QString acilamadi_metni(const QString& neden, const QString& yol);
     // Soru sorar, dosyayı siler ve sekmeyi yeniden doldurur.
     void dosya_sil(const QString& yol, QWidget* sekme, const QString& klasor);
 

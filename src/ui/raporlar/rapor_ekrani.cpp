@@ -1,6 +1,7 @@
 #include "ui/raporlar/rapor_ekrani.h"
 
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
+#include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -282,8 +283,6 @@ void RaporEkrani::arayuzu_kur() {
         b->setStyleSheet(kit::buton_stili(AMBER, AMBER_HOVER) + QStringLiteral("QPushButton { padding: 6px 10px; }"));
         b->setCursor(Qt::PointingHandCursor);
     }
-    plan_isi_.dugme_ayarla(btn_pdf_plan);
-    yoklama_isi_.dugme_ayarla(btn_pdf_yoklama);
     connect(btn_pdf_plan, &QPushButton::clicked, this, [this] { pdf_plan_liste_hazirla(); });
     connect(btn_pdf_yoklama, &QPushButton::clicked, this, [this] { pdf_yoklama_hazirla(); });
     ust_bar->addWidget(lbl_baslik, 1);
@@ -923,37 +922,37 @@ void RaporEkrani::on_drag_release(QPoint global) {
 
 // ---------------------------------------------------------------- PDF ve gözetmen
 
-void RaporEkrani::belge_uret(kit::CalismaBekcisi& bekci, const BelgeUretici& uretici) {
+void RaporEkrani::belge_uret(QPushButton* dugme, const BelgeUretici& uretici) {
     // Belge işçi iş parçacığında, kaydın o anki kopyasıyla üretilir; üretim
     // sürerken gelen tıklamalar yok sayılır, düğme iş bitince (hatayla da) döner.
-    if (!bekci.basla()) return;
+    const kit::IsKilidiTutamaci kilit = kit::is_kilidi_al(dugme);
+    if (!kilit) return;
     DagitimKaydi kayit = current_report_data ? current_report_data->kayit() : DagitimKaydi();
     const std::string ad = current_report_name.toStdString();
-    kit::CalismaBekcisi* b = &bekci;
     arka_plan::arka_planda_calistir(
         [uretici, kayit = std::move(kayit), ad] { return uretici(kayit, ad); }, this,
-        [b](BelgeSonucu sonuc) {
-            b->bitti();
+        [kilit](BelgeSonucu sonuc) {
+            kilit->birak();
             belge_sonucunu_goster(sonuc);
         },
-        [this, b](const std::string& hata) {
-            b->bitti();
+        [this, kilit](const std::string& hata) {
+            kilit->birak();
             konsola("PDF hazırlanamadı: " + hata);
             goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("PDF hazırlanamadı:\n") + QString::fromStdString(hata),
                                           5000);
         });
 }
 
-void RaporEkrani::pdf_plan_liste_hazirla() { belge_uret(plan_isi_, plan_uretici_ref()); }
+void RaporEkrani::pdf_plan_liste_hazirla() { belge_uret(btn_pdf_plan, plan_uretici_ref()); }
 
 void RaporEkrani::pdf_yoklama_hazirla() {
-    if (yoklama_isi_.calisiyor()) return;
+    if (kit::is_suruyor(btn_pdf_yoklama)) return;
     if (!evet_hayir_sor(QStringLiteral("Bilgi ve Onay"),
                         QStringLiteral("Kişisel Sınav Kağıdı basımı yapacaksanız, Sınav Salonu Yoklama Çizelgeleri o "
                                        "işlem sırasında her salonun ilk sayfası olarak hazırlanacaktır.\n\n Yine de "
                                        "Sınav Salonu Yoklama Çizelgesini bağımsız olarak oluşturmak istiyor musunuz?")))
         return;
-    belge_uret(yoklama_isi_, yoklama_uretici_ref());
+    belge_uret(btn_pdf_yoklama, yoklama_uretici_ref());
 }
 
 void RaporEkrani::ac_gozetmen_guncelle() {

@@ -13,7 +13,6 @@
 // üretir; üretim sürerken tıklamaları yok sayarlar.
 #pragma once
 
-#include "arayuz/pencere_kiti/calisma_bekcisi.h"
 #include "arayuz/pencere_kiti/surukleme.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "ui/raporlar/acik_dagitim.h"
@@ -150,12 +149,10 @@ private:
     void yoklama_dilimi_ciz(int cizim_no, std::shared_ptr<ListeVerisi> veri, size_t bas);
     void hucre_boya(QFrame* hucre, QLabel* etiket, bool dolu);
     void hucre_suruklenebilir(QFrame* hucre, QLabel* etiket, bool evet);
-    void belge_uret(kit::CalismaBekcisi& bekci, const BelgeUretici& uretici);
+    void belge_uret(QPushButton* dugme, const BelgeUretici& uretici);
     std::optional<std::pair<QString, QString>> koltuk_bul(QPoint global) const;
     QWidget* yuzen_kart_kur(const SurukleVerisi& veri);
 
     QWidget* master_ = nullptr;
     QWidget* ic_planlar_w_ = nullptr;
-    kit::CalismaBekcisi plan_isi_;      // PDF üretimi sürerken düğme tıklamaları yok sayılır
-    kit::CalismaBekcisi yoklama_isi_;
 };

@@ -168,29 +168,16 @@ void TakvimModeli::sepeti_sirala() {
 
 SepetAyiklamasi TakvimModeli::sepeti_ayikla(const std::vector<std::string>& kayitli_dersler,
                                             const std::vector<std::string>& kayitli_siniflar) {
-    const std::set<std::string> dersler(kayitli_dersler.begin(), kayitli_dersler.end());
-    const std::set<std::string> siniflar(kayitli_siniflar.begin(), kayitli_siniflar.end());
     SepetAyiklamasi a;
     const auto ekle = [](std::vector<std::string>& l, const std::string& ad) {
         if (std::find(l.begin(), l.end(), ad) == l.end()) l.push_back(ad);
     };
-    std::vector<SepetKalemi> kalan;
-    for (SepetKalemi& k : sepet_) {
-        if (!dersler.count(k.ders.ad)) {
-            ekle(a.dersler, k.ders.ad);
-            continue;
-        }
-        std::vector<std::string> var;
-        for (const std::string& s : k.siniflar) {
-            if (siniflar.count(s)) var.push_back(s);
-            else ekle(a.siniflar, s);
-        }
-        if (var.empty()) continue;
-        k.siniflar = std::move(var);
-        kalan.push_back(std::move(k));
+    for (const SepetEksigi& e : sepeti_kayitlara_gore_suz(sepet_, kayitli_dersler, kayitli_siniflar)) {
+        if (e.ders_yok) ekle(a.dersler, e.ders);   // kalemin sınıfları kayıtlı olabilir: yalnız ders söylenir
+        else
+            for (const std::string& s : e.siniflar) ekle(a.siniflar, s);
     }
     takvim::siniflari_sirala(a.siniflar);
-    sepet_ = std::move(kalan);
     return a;
 }
 

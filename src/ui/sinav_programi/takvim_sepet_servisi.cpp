@@ -2,10 +2,9 @@
 
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/tema.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "arayuz/renkler/renkler.h"
 #include "ui/sinav_programi/takvim_modeli.h"
-#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "servisler/cizelge_kayitlari/sinav_sepeti.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,49 +27,14 @@ std::string birlestir(const std::vector<std::string>& l, const char* ayrac = ", 
 
 }  // namespace
 
-std::string sepet_json(const std::vector<SepetKalemi>& sepet) {
-    KayitJson dizi = KayitJson::array();
-    for (const auto& k : sepet) {
-        KayitJson ders = KayitJson::object();
-        ders["id"] = k.ders.id;
-        ders["ad"] = k.ders.ad;
-        ders["zorluk"] = k.ders.zorluk;
-        if (k.ders.ortak_sinav) ders["ortak_sinav"] = *k.ders.ortak_sinav;
-        KayitJson kalem = KayitJson::object();
-        kalem["siniflar"] = k.siniflar;
-        kalem["ders"] = std::move(ders);
-        dizi.push_back(std::move(kalem));
-    }
-    return json_yaz(dizi, /*ascii_kacisli=*/true);
-}
-
-std::vector<SepetKalemi> sepet_json_oku(const std::string& metin) {
-    const KayitJson j = json_oku(metin);
-    std::vector<SepetKalemi> sepet;
-    if (!j.is_array()) throw JsonHatasi("sepet bir dizi değil");
-    for (const auto& k : j) {
-        SepetKalemi kalem;
-        for (const auto& s : k.at("siniflar")) kalem.siniflar.push_back(s.get<std::string>());
-        const auto& d = k.at("ders");
-        kalem.ders.ad = d.at("ad").get<std::string>();
-        kalem.ders.id = d.contains("id") ? d.at("id").get<long long>() : 0;
-        kalem.ders.zorluk = d.contains("zorluk") && !d.at("zorluk").is_null() ? d.at("zorluk").get<int>() : 2;
-        kalem.ders.ortak_sinav = std::nullopt;
-        if (d.contains("ortak_sinav") && !d.at("ortak_sinav").is_null())
-            kalem.ders.ortak_sinav = d.at("ortak_sinav").get<int>();
-        sepet.push_back(std::move(kalem));
-    }
-    return sepet;
-}
-
 void TakvimSepetServisi::sepeti_kaydet(const TakvimModeli& model) {
-    ayar_kaydet("sinav_sepeti", sepet_json(model.sepet()));
+    sinav_sepeti::sakla(model.sepet());
 }
 
 bool TakvimSepetServisi::sepeti_yukle(TakvimModeli& model) {
-    const std::string metin = ayar_getir("sinav_sepeti", "[]");
+    const std::string metin = sinav_sepeti::saklanan_metin();
     try {
-        model.sepeti_ayarla(sepet_json_oku(metin));
+        model.sepeti_ayarla(sinav_sepeti::oku(metin));
         return true;
     } catch (const std::exception& e) {
         // Okunamayan sepet: boş sepet, saklı metin bir sonraki değişikliğe kadar kalır.

@@ -1,6 +1,6 @@
 // Takvim ekranının ders sepetinin saklanması ve listesi: sepet
-// `sinav_sepeti` ayarında (ASCII dışı karakterler \u kaçışlı JSON) saklanır
-// ve sepet alanına çizilir. Sepetin kendisi ve ekleme, silme, sıralama
+// `sinav_sepeti` ayarında (servisler/cizelge_kayitlari/sinav_sepeti.h)
+// saklanır ve sepet alanına çizilir. Sepetin kendisi ve ekleme, silme, sıralama
 // kuralları takvim modelindedir (takvim_modeli.h); servis ekranın alanlarına
 // dokunmaz.
 #pragma once
@@ -14,10 +14,6 @@
 class QObject;
 class QScrollArea;
 class TakvimModeli;
-
-// Sepetin saklanan metni ve okunuşu (okunamazsa std::exception).
-std::string sepet_json(const std::vector<SepetKalemi>& sepet);
-std::vector<SepetKalemi> sepet_json_oku(const std::string& metin);
 
 class TakvimSepetServisi {
 public:

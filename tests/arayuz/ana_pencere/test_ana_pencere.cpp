@@ -140,6 +140,55 @@ TEST_F(AnaPencere, SablonSalonunKayitliSiralariYuklenir) {
     EXPECT_EQ(p->mevcut_salon->toplam_kapasite(), 33);
 }
 
+// Kurulamayan ekran (kurucusu ya da şablon salonun okunması hata verir):
+// kullanıcı hangi ekranın neden açılmadığını "Hata" kutusunda okur; düğmesi
+// işaretli kalır ve gezinme kullanılabilir.
+TEST_F(AnaPencere, KurulamayanEkranKutudaNedeniyleSoylenir) {
+    struct Durum {
+        const char* anahtar;
+        const char* bozulan;   // veritabanında bozulan tablo (yoksa kurucu hata verir)
+        QString beklenen_bas;
+        QString beklenen_neden;
+    };
+    const std::vector<Durum> durumlar = {
+        {"ders", nullptr, "'Ders Yönetimi' ekranı açılamadı:\n", "Dersler okunamadı: disk okuma/yazma hatası"},
+        {"ayarlar", nullptr, "'Sistem & Destek' ekranı açılamadı:\n", "Dersler okunamadı: disk okuma/yazma hatası"},
+        {"salon", "salonlar", "'Salon Yönetimi' ekranı açılamadı:\n", "no such table: salonlar"},
+    };
+    auto p = pencere();
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.anahtar);
+        if (d.bozulan) {
+            vt::Baglanti db;
+            db.calistir(std::string("ALTER TABLE ") + d.bozulan + " RENAME TO bozuk_tablo");
+        } else {
+            ekran_kaydet(d.anahtar, [neden = d.beklenen_neden](QWidget*, EkranBaglami&) -> QWidget* {
+                throw std::runtime_error(neden.toStdString());
+            });
+        }
+        kit::test::MesajYakalayici kutular;
+        testing::internal::CaptureStdout();
+        p->ekrana_git(d.anahtar);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(kutular.sayi(), 1);
+        EXPECT_EQ(kutular.son().baslik, "Hata");
+        EXPECT_EQ(kutular.son().tip, "error");
+        EXPECT_TRUE(kutular.son().mesaj.startsWith(d.beklenen_bas)) << kutular.son().mesaj.toStdString();
+        EXPECT_TRUE(kutular.son().mesaj.contains(d.beklenen_neden)) << kutular.son().mesaj.toStdString();
+        EXPECT_EQ(p->mevcut_anahtar, d.anahtar);
+        for (auto& [a, b] : p->nav_butonlar) EXPECT_EQ(aktif_mi(b), a == d.anahtar) << a;
+        // Gezinme kullanılabilir: başka ekran sorunsuz açılır.
+        const int once = p->kurulan_ekran_sayisi();
+        p->nav_butonlar.at("ogrenci")->click();
+        EXPECT_EQ(p->kurulan_ekran_sayisi(), once + 1);
+        EXPECT_EQ(kutular.sayi(), 1);
+        if (d.bozulan) {
+            vt::Baglanti db;
+            db.calistir(std::string("ALTER TABLE bozuk_tablo RENAME TO ") + d.bozulan);
+        }
+    }
+}
+
 TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
     auto p = pencere();
     kit::test::MesajYakalayici kutular;

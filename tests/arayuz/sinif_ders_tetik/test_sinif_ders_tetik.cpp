@@ -10,6 +10,7 @@
 #include "ortak/hazir_veritabani.h"
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_dokumu.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -288,6 +289,34 @@ TEST_F(SinifDersTetik, HicbirBicimeUymayanDosyalarHicbirSeyDegistirmez) {
         EXPECT_EQ(program_dokumu::hepsi(), once);
         EXPECT_EQ(pano->yenileme, ++yenileme) << "hatadan sonra kartlar yenilenmeli";
     }
+}
+
+// Bir sayfası açılınca içerik sınırını aşan dosya (1 GiB'a açılan akış):
+// e-Okul okuyucusunun reddi hemen gösterilir, ikinci okuyucuya verilmez
+// (dosya bir kez daha açılmaz); hiçbir şey değişmez, kartlar yenilenir.
+TEST_F(SinifDersTetik, SayfaSiniriniAsanDosyaIlkRedleGosterilir) {
+    ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    const auto once = program_dokumu::hepsi();
+    fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    secici.yanit_ayarla(QString::fromStdString(yol("bomba.pdf")));
+    kit::test::MesajYakalayici mesaj;
+    kit::test::IlerlemeYakalayici ilerleme;
+    testing::internal::CaptureStdout();
+    calistir_ve_bekle(mesaj, ilerleme);
+    const std::string konsol = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(mesaj.sayi(), 1);
+    EXPECT_EQ(mesaj.son().baslik, "Hata");
+    EXPECT_EQ(mesaj.son().tip, "error");
+    const QString m = mesaj.son().mesaj;
+    EXPECT_TRUE(m.startsWith("PDF çözümleme hatası:\nPDF dosyası okunmadı: bomba.pdf\n\n1. sayfanın içeriği açıldığında "
+                             "sayfa başına izin verilen 16 MB sınırını aşıyor."))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains("eşleşmedi")) << m.toStdString();
+    EXPECT_EQ(konsol.find("diğer biçim deneniyor"), std::string::npos) << "ikinci okuyucu denendi:\n" << konsol;
+    EXPECT_EQ(ilerleme.acik_sayi(), 0);
+    EXPECT_EQ(program_dokumu::hepsi(), once);
+    EXPECT_EQ(pano->yenileme, 1);
 }
 
 // Lejantlı dosya eski programın üstüne yine aktarılır (e-Okul okuyucusu onu

@@ -495,6 +495,7 @@ TEST_F(DagitimEkraniTest, BaslatmaDenetimleriVeKapasite) {
     ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr; }));
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 1);
+    ASSERT_TRUE(bekle_ki([&] { return e.baslat_butonu()->isEnabled(); }));   // iş bitti: düğme geri gelir
 
     // İşaretli ama bu arada silinmiş salon kapasiteye de girmez (önce üzerine yazma sorulur).
     calistir("DELETE FROM salonlar WHERE salon_adi = '10-A'");
@@ -534,7 +535,8 @@ TEST_F(DagitimEkraniTest, TamDagitimKaydedilirVeGeriOkunur) {
     EXPECT_FALSE(e.baslat_butonu()->isEnabled());
 
     ASSERT_TRUE(bekle_ki([&] { return e.rapor_penceresi() != nullptr; }));
-    EXPECT_TRUE(e.baslat_butonu()->isEnabled());
+    // Düğme bir çift tıklama aralığı sonra geri gelir.
+    EXPECT_TRUE(bekle_ki([&] { return e.baslat_butonu()->isEnabled(); }));
     EXPECT_EQ(ilerleme.acik_sayi(), 0);
     AkilliToplevel* r = e.rapor_penceresi();
     EXPECT_EQ(r->windowTitle(), "Dağıtım Sonuç Raporu");
@@ -629,6 +631,7 @@ TEST_F(DagitimEkraniTest, UzerineYazmaSorusuVeBasarisizCalismadaEskiKayitKalir) 
     EXPECT_EQ(e.rapor_penceresi(), nullptr);
     EXPECT_TRUE(eski_duruyor());
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar"), 1);
+    ASSERT_TRUE(bekle_ki([&] { return e.baslat_butonu()->isEnabled(); }));   // hatadan sonra da düğme geri gelir
 
     // "Evet" ve başarı: tek kayıt, yeni içerikle.
     calistir("DROP TRIGGER yazma_yok");

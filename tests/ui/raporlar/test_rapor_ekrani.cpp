@@ -404,7 +404,7 @@ TEST(RaporEkrani, BosVeritabaniVePdfButonlari) {
         e->btn_pdf_plan->click();
         ASSERT_TRUE(test::bekle_ki([&] { return u.sayi() > 0; }));
         ASSERT_EQ(u.sayi(), 1);
-        EXPECT_TRUE(e->btn_pdf_plan->isEnabled());   // hatadan sonra da düğme geri gelir
+        EXPECT_TRUE(test::bekle_ki([&] { return e->btn_pdf_plan->isEnabled(); }));   // hatadan sonra da düğme geri gelir
         EXPECT_EQ(u.son().baslik, "Hata");
         EXPECT_TRUE(u.son().mesaj.contains("disk dolu"));
     }
@@ -938,6 +938,81 @@ TEST(ArsivListesi, AcmaVeSilme) {
     EXPECT_EQ(u.son().baslik, "Başarılı");
     EXPECT_EQ(u.son().mesaj, "Dosya başarıyla silindi.");
     EXPECT_EQ(gorunenler<QLabel>(&o.sekme, "bos_metni").size(), 1u);
+}
+
+// Sistemin açıcısıyla (xdg-open) açma beklemez. Açıcı yoksa hemen, açıcı
+// başlayıp hatayla biterse sonradan (olay döngüsünde) "Hata" bildirimi nedeni
+// ve dosyanın yeriyle çıkar; açıp biten ya da açık kalan görüntüleyici
+// başarıdır. Liste o arada kapandıysa ortak hata kutusu gösterilir. PATH
+// testin kendi klasörüdür: makinede xdg-open olup olmamasına bakılmaz.
+TEST(ArsivListesi, SistemAcicisininHatasiBildirilir) {
+    using Tur = test::SahteXdgOpen::Tur;
+    ArsivOrtami o;
+    masaustu::acici_ayarla(nullptr);
+    const fs::path pdf = fs::path(ARSIV_GENEL()) / "14.01.2025_-_3._Ders_Sinav_Yeri_ve_Oturma_Plani.pdf";
+    test::dosya_yaz(pdf, "x");
+    const QString yol = QString::fromStdString(pdf.string());
+    const QString yer = QStringLiteral("\n\nDosyanın yeri:\n") + yol + QStringLiteral("\n\nDosyayı bu konumdan kendiniz açabilirsiniz.");
+    struct Durum {
+        Tur tur;
+        bool liste_kapanir;   // açıcının sonucu gelmeden liste (ekran) kapanır
+        QString beklenen;     // boş: bildirim yok
+    };
+    const std::vector<Durum> durumlar = {
+        {Tur::Acar, false, {}},
+        {Tur::AcikKalir, false, {}},
+        {Tur::HataylaBiter, false, QStringLiteral("Dosya açılamadı:\nxdg-open dosyayı açamadı (çıkış kodu 3).") + yer},
+        {Tur::Yok, false, QStringLiteral("Dosya açılamadı:\nDosyayı açacak bir program başlatılamadı.") + yer},
+        {Tur::HataylaBiter, true, QStringLiteral("Dosya açılamadı:\nxdg-open dosyayı açamadı (çıkış kodu 3).") + yer},
+    };
+    for (const Durum& d : durumlar) {
+        const int ad = static_cast<int>(d.tur);
+        SCOPED_TRACE(std::to_string(ad) + (d.liste_kapanir ? " liste kapanır" : ""));
+        UyariYakalayici u;
+        MesajYakalayici kutular;
+        test::SahteXdgOpen xdg(o.ev.yol() / "xdg", d.tur);
+        QWidget ekran;
+        auto* liste = new ArsivListesi(&ekran);
+        testing::internal::CaptureStdout();
+        liste->dosya_ac(yol);
+        const bool hemen_bildirildi = u.sayi() > 0;
+        if (d.liste_kapanir) delete liste;
+        switch (d.tur) {
+            case Tur::Acar:
+                EXPECT_TRUE(test::bekle_ki([&] { return test::dosya_oku(xdg.argumanlar()) == "1\n" + pdf.string() + "\n"; }));
+                break;
+            case Tur::AcikKalir:
+                EXPECT_TRUE(test::bekle_ki([&] { return xdg.basladi(); }));
+                EXPECT_FALSE(xdg.bitti());   // çağrı görüntüleyiciyi beklemeden döndü
+                break;
+            case Tur::HataylaBiter:
+                EXPECT_FALSE(hemen_bildirildi);   // açıcı beklenmedi
+                EXPECT_TRUE(test::bekle_ki([&] { return u.sayi() + kutular.sayi() > 0; }));
+                break;
+            case Tur::Yok:
+                EXPECT_TRUE(hemen_bildirildi);
+                break;
+        }
+        // Gelecek bir bildirim kalmasın: açıcının sonucunu bekleyen iş bitsin.
+        xdg.durdur();
+        if (d.tur == Tur::AcikKalir) EXPECT_TRUE(test::bekle_ki([&] { return xdg.bitti(); }));
+        testing::internal::GetCapturedStdout();
+        if (d.beklenen.isEmpty()) {
+            EXPECT_EQ(u.sayi(), 0);
+            EXPECT_EQ(kutular.sayi(), 0);
+        } else if (d.liste_kapanir) {
+            EXPECT_EQ(u.sayi(), 0);
+            ASSERT_EQ(kutular.sayi(), 1);
+            EXPECT_EQ(kutular.son().baslik, "Hata");
+            EXPECT_EQ(kutular.son().mesaj, d.beklenen);
+        } else {
+            EXPECT_EQ(kutular.sayi(), 0);
+            ASSERT_EQ(u.sayi(), 1);
+            EXPECT_EQ(u.son().baslik, "Hata");
+            EXPECT_EQ(u.son().mesaj, d.beklenen);
+            EXPECT_EQ(u.son().sure, ArsivListesi::BILDIRIM_SURESI);
+        }
+    }
 }
 
 TEST(ArsivListesi, ArsivDisindakiDosyaSilinmez) {

@@ -7,11 +7,11 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "ortak/bildirim_metinleri.h"
+#include "servisler/cizelge_kayitlari/sinav_sepeti.h"
 #include "ortak/test_yardimci.h"
 #include "servisler/cizelge_kayitlari/cizelge_kayitlari.h"
 #include "servisler/oturum_planlayici/oturum_planlayici.h"
 #include "servisler/oturum_planlayici/rastgele.h"
-#include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "ui/sinav_programi/pdf_secim_penceresi.h"
 #include "ui/sinav_programi/surukle_birak.h"
 #include "ui/sinav_programi/takvim_cizici.h"
@@ -114,20 +114,6 @@ std::vector<TakvimOturumu> ornek_takvim() {
     };
 }
 
-// Sepetin saklanan metni: tuhaf adlar da (tırnak, ters bölü, sekme, satır
-// sonu, dört baytlık karakter, boş ad, sınıfsız kalem) aynen geri okunur;
-// metin yalnız ASCII, BMP dışı karakter Python'daki gibi iki \u kaçışı.
-TEST(TakvimYardimcilari, SepetMetniTuhafAdlarlaAyniDoner) {
-    const std::vector<SepetKalemi> sepet = {
-        {{"9-Ğ", "HZ-\"A\\", "11-\t\n", "😀-1", ""}, DersKaydi{-5, "Din Kültürü ıİşŞ😀\x7f", 3, std::nullopt}},
-        {{}, DersKaydi{9999999999LL, "", 1, 0}},
-    };
-    const std::string metin = sepet_json(sepet);
-    for (unsigned char ch : metin) ASSERT_LT(ch, 0x80) << metin;
-    EXPECT_NE(metin.find("\\ud83d\\ude00"), std::string::npos) << metin;
-    EXPECT_EQ(sepet_json_oku(metin), sepet);
-}
-
 TEST(TakvimYardimcilari, GunAdiVeSatirKirma) {
     EXPECT_EQ(E::_cached_gun_bul("15.01.2024"), "Pazartesi");
     EXPECT_EQ(E::_cached_gun_bul("19.01.2024 - 2. Ders"), "Cuma");
@@ -198,7 +184,7 @@ TEST(SinavProgramiEkrani, SepetEklemeSilmeVeSaklananMetin) {
     for (unsigned char ch : saklanan) ASSERT_LT(ch, 0x80);
     EXPECT_NE(saklanan.find("\"F\\u0130Z\\u0130K\""), std::string::npos);
     EXPECT_EQ(saklanan.rfind("[{\"siniflar\": [\"9-B\"], \"ders\": {\"id\": ", 0), 0u) << saklanan;
-    EXPECT_EQ(sepet_json_oku(saklanan), e.takvim().sepet());
+    EXPECT_EQ(sinav_sepeti::oku(saklanan), e.takvim().sepet());
     // Python'un json.dumps çıktısıyla aynı biçim (küçük harfli \u kaçışı, ", " ve ": ").
     EXPECT_NE(saklanan.find("{\"siniflar\": [\"9-A\"], \"ders\": {\"id\": " + std::to_string(o.tde) +
                             ", \"ad\": \"T\\u00dcRK D\\u0130L\\u0130 VE EDEB\\u0130YATI\", \"zorluk\": 2, \"ortak_sinav\": 1}}"),
@@ -332,7 +318,7 @@ TEST(SinavProgramiEkrani, KaydiKalmayanDersVeSinifSepettenCikar) {
             {{"9-B", "10-A"}, DersKaydi{o.fiz, "FİZİK", 2, 1}},
             {{"9-A"}, DersKaydi{o.tde, "TÜRK DİLİ VE EDEBİYATI", 2, 1}},
         };
-        ayar_kaydet("sinav_sepeti", sepet_json(sepet));
+        ayar_kaydet("sinav_sepeti", sinav_sepeti::metin(sepet));
         {
             vt::Baglanti db;
             for (const auto& a : d.silinecek_dersler) db.calistir("DELETE FROM dersler WHERE ders_adi = ?", {a});
@@ -360,7 +346,7 @@ TEST(SinavProgramiEkrani, KaydiKalmayanDersVeSinifSepettenCikar) {
         beklenen += "\n\nTakvim oluşturulmadı. Lütfen sepeti kontrol edip yeniden deneyin.";
         EXPECT_EQ(uyarilar.son().mesaj.toStdString(), beklenen) << d.ad;
         EXPECT_EQ(e.takvim().sepet().size(), d.kalan_kalem) << d.ad;
-        EXPECT_EQ(sepet_json_oku(ayar_getir("sinav_sepeti", "")), e.takvim().sepet()) << d.ad;
+        EXPECT_EQ(sinav_sepeti::oku(ayar_getir("sinav_sepeti", "")), e.takvim().sepet()) << d.ad;
         for (const auto& k : e.takvim().sepet())
             for (const auto& s : k.siniflar)
                 EXPECT_EQ(std::count(d.silinecek_siniflar.begin(), d.silinecek_siniflar.end(), s), 0) << d.ad;

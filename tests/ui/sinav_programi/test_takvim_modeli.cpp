@@ -368,6 +368,42 @@ TEST(TakvimModeli, SepeteEkleme) {
     EXPECT_EQ(m.sepet().size(), 4u);
 }
 
+// Kaydı kalmayan ders ve sınıflar sepetten çıkar; bildirilecek adlar
+// tekrarsız: dersler sepet sırasıyla, sınıflar sınıf sırasıyla. Dersi
+// olmayan kalemin (kayıtlı) sınıfları bildirilmez.
+TEST(TakvimModeli, SepetKayitlarlaAyiklanir) {
+    struct Durum {
+        const char* ad;
+        std::vector<SepetKalemi> sepet;
+        std::vector<SepetKalemi> kalan;
+        std::vector<std::string> dersler, siniflar;
+    };
+    const auto k = [](std::vector<std::string> s, const char* d) { return SepetKalemi{std::move(s), DersKaydi{1, d, 2, 1}}; };
+    const std::vector<std::string> dersler = {"MATEMATİK", "FİZİK"}, siniflar = {"9-A", "9-B", "10-A", "HZ-A"};
+    const std::vector<Durum> durumlar = {
+        {"hepsi var", {k({"9-A"}, "FİZİK")}, {k({"9-A"}, "FİZİK")}, {}, {}},
+        {"ders yok", {k({"9-A"}, "ASTRONOMİ"), k({"9-B"}, "FİZİK"), k({"10-A"}, "ASTRONOMİ")}, {k({"9-B"}, "FİZİK")},
+         {"ASTRONOMİ"}, {}},
+        {"sınıflar yok",
+         {k({"12-C", "9-A"}, "FİZİK"), k({"10-Z"}, "MATEMATİK"), k({"12-C", "HZ-A"}, "MATEMATİK")},
+         {k({"9-A"}, "FİZİK"), k({"HZ-A"}, "MATEMATİK")},
+         {},
+         {"10-Z", "12-C"}},
+        {"ikisi birden", {k({"11-Q"}, "KİMYA"), k({"11-Q", "9-B"}, "MATEMATİK"), k({"9-A"}, "BİYOLOJİ")},
+         {k({"9-B"}, "MATEMATİK")}, {"KİMYA", "BİYOLOJİ"}, {"11-Q"}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TakvimModeli m;
+        m.sepeti_ayarla(d.sepet);
+        const SepetAyiklamasi a = m.sepeti_ayikla(dersler, siniflar);
+        EXPECT_EQ(a.dersler, d.dersler);
+        EXPECT_EQ(a.siniflar, d.siniflar);
+        EXPECT_EQ(a.bos(), d.dersler.empty() && d.siniflar.empty());
+        EXPECT_EQ(m.sepet(), d.kalan);
+    }
+}
+
 TEST(TakvimModeli, KayitKarari) {
     using KD = KayitKarari::Durum;
     struct Durum {
