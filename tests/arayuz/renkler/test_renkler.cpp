@@ -112,10 +112,12 @@ TEST(Renkler, OkunurRenkTonuKorur) {
             const QColor z(zemin), o = okunur_renk(QColor(r), z);
             EXPECT_GE(karsitlik(o, z), EN_AZ_KARSITLIK) << r << " / " << zemin;
             if (QColor(r).hslSaturationF() > 0.1 && karsitlik(QColor(r), z) < EN_AZ_KARSITLIK && o != QColor(Qt::black) &&
-                o != QColor(Qt::white))
+                o != QColor(Qt::white)) {
                 EXPECT_NEAR(o.hslHueF(), QColor(r).hslHueF(), 0.01) << r << " / " << zemin;
+            }
             const bool acik = karsitlik(z, QColor(Qt::black)) > karsitlik(z, QColor(Qt::white));
-            if (karsitlik(QColor(r), z) < EN_AZ_KARSITLIK)
+            if (karsitlik(QColor(r), z) < EN_AZ_KARSITLIK) {
                 EXPECT_EQ(o.lightnessF() < QColor(r).lightnessF(), acik) << r << " / " << zemin;
+            }
         }
 }
