@@ -26,11 +26,6 @@ std::optional<long long> tam_ya_da_bos(const vt::Deger& d) {
     return d.tam();
 }
 
-std::optional<std::string> metin_ya_da_bos(const vt::Deger& d) {
-    if (d.bos_mu()) return std::nullopt;
-    return d.metin();
-}
-
 // Boşlukları kırpılmış tam sayı; isteğe bağlı işaret, ardından yalnız rakamlar.
 std::optional<long long> tam_sayi_oku(std::string_view metin) {
     std::string s = kirp(metin);

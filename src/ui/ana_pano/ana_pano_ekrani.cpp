@@ -65,8 +65,6 @@ namespace {
 
 constexpr const char* SECINIZ = "Seçiniz...";
 
-QString sayi(int n) { return QString::number(n); }
-
 }  // namespace
 
 AnaPanoEkrani::AnaPanoEkrani(QWidget* master, EkranBaglami* baglam) : QFrame(master), baglam_(baglam) {
