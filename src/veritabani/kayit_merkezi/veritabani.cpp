@@ -24,6 +24,18 @@ namespace {
     throw VeritabaniHatasi(mesaj, genis, sistem);
 }
 
+// sqlite3_open_v2 başarısız: SQLite'ın yine de kurduğu tanıtıcı kapatılır;
+// ileti hata_firlat'takiyle aynı kuralla, ortam arızası değilse "Veritabanı
+// açılamadı: " ön ekiyle kurulur. Baglanti ve KilitliDosya ortak kullanır.
+[[noreturn]] void acma_hatasi_firlat(sqlite3*& db, int kod) {
+    const int sistem = db ? sqlite3_system_errno(db) : 0;
+    std::string mesaj = ariza::vt_hata_metni(kod, sistem);
+    if (mesaj.empty()) mesaj = std::string("Veritabanı açılamadı: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(kod));
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    throw VeritabaniHatasi(mesaj, kod, sistem);
+}
+
 // Sıradan bir dosya yolu mu (":memory:" ve "file:" adresleri değil)?
 bool dosya_yolu_mu(const std::string& yol) {
     return !yol.empty() && yol[0] != ':' && yol.rfind("file:", 0) != 0;
@@ -134,14 +146,7 @@ Baglanti::Baglanti(const std::string& yol, Kip kip) {
     const int bayraklar =
         (salt_okunur ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(yol.c_str(), &db_, bayraklar, nullptr);
-    if (rc != SQLITE_OK) {
-        const int sistem = db_ ? sqlite3_system_errno(db_) : 0;
-        std::string mesaj = ariza::vt_hata_metni(rc, sistem);
-        if (mesaj.empty()) mesaj = std::string("Veritabanı açılamadı: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        throw VeritabaniHatasi(mesaj, rc, sistem);
-    }
+    if (rc != SQLITE_OK) acma_hatasi_firlat(db_, rc);
     sqlite3_busy_timeout(db_, 5000);
     sqlite3_extended_result_codes(db_, 1);
 }
@@ -211,14 +216,7 @@ int Baglanti::degisen_satir_sayisi() const { return sqlite3_changes(db_); }
 
 KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol) {
     int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const int sistem = db_ ? sqlite3_system_errno(db_) : 0;
-        std::string mesaj = ariza::vt_hata_metni(rc, sistem);
-        if (mesaj.empty()) mesaj = std::string("Veritabanı açılamadı: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        throw VeritabaniHatasi(mesaj, rc, sistem);
-    }
+    if (rc != SQLITE_OK) acma_hatasi_firlat(db_, rc);
     sqlite3_busy_timeout(db_, bekleme_ms);
     sqlite3_extended_result_codes(db_, 1);
     try {
