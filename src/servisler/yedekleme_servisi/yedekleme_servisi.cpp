@@ -1,5 +1,6 @@
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 
+#include "servisler/cizelge_kayitlari/sinav_sepeti.h"
 #include "servisler/guvenlik/fernet.h"
 #include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -505,7 +506,8 @@ SonucCifti sistemi_sifirla() {
         // Ayarlar korunur; yalnız takvim ekranının sınav sepeti geçen dönemin
         // derslerini ve sınıflarını tuttuğu için boşaltılır.
         if (std::find(tablolar.begin(), tablolar.end(), "dagitim_ayarlari") != tablolar.end())
-            db.calistir("UPDATE dagitim_ayarlari SET deger = ? WHERE ayar_adi = ?", {"[]", "sinav_sepeti"});
+            db.calistir("UPDATE dagitim_ayarlari SET deger = ? WHERE ayar_adi = ?",
+                        {sinav_sepeti::metin({}), sinav_sepeti::AYAR_ADI});
         db.onayla();
 
         for (const auto& k : {ARSIV_GENEL(), ARSIV_KAGITLAR()}) {
