@@ -455,17 +455,8 @@ std::optional<DoluYedek> en_yeni_dolu_yedek() {
     }
     std::stable_sort(hepsi.begin(), hepsi.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [anahtar, yol] : hepsi) {
-        std::string bas;
-        try {
-            std::ifstream f(yol, std::ios::binary);
-            bas.resize(16);
-            f.read(bas.data(), 16);
-            bas.resize(static_cast<size_t>(f.gcount()));
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (!sqlite_dosyasi_mi(bas)) continue;
-        // Önce ucuz olan veri sorgusu, sonra bütün dosyanın bütünlük denetimi.
+        // Önce ucuz olan veri sorgusu (SQLite olmayan ya da şifreli dosya
+        // burada okunamaz ve atlanır), sonra bütün dosyanın bütünlük denetimi.
         try {
             vt::Baglanti db(yol.string(), vt::Baglanti::Kip::SaltOkunur);
             if (sema_kimligi(db) != SemaKimligi::Program || !okul_verisi_var(db)) continue;

@@ -161,10 +161,18 @@ TEST_F(Yedekleme, EnYeniDoluYedekVeriTasiyanSaglamYedektir) {
     ASSERT_TRUE(guvenlik_yedegi_al().first);
     saat = 2;
     otomatik_yedek_al();
-    // En yenisi bozuk (yarıda kesilmiş), bir öncekinin yerine başka programın dosyası konmuş.
+    // Dolu yedeğin yarıda kesilmişi; ondan da yeni iki dosya: şifreli bir
+    // kopya (SQLite değil) ve başka programın SQLite dosyası. Hiçbiri önerilmez.
     const fs::path y2 = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080002.db";
     const std::string icerik = test::dosya_oku(y2);
     test::dosya_yaz(y2, icerik.substr(0, icerik.size() / 2));
+    test::dosya_yaz(fs::path(YEDEK_KLASORU()) / "yedek_20260105_080003.db",
+                    fernet::sifrele(kurulum::veritabani_anahtari(), icerik));
+    {
+        vt::Baglanti db((fs::path(YEDEK_KLASORU()) / "yedek_20260105_080004.db").string());
+        db.calistir("CREATE TABLE fotograflar (ad TEXT)");
+        db.calistir("INSERT INTO fotograflar VALUES ('tatil.jpg')");
+    }
     auto dolu = en_yeni_dolu_yedek();
     ASSERT_TRUE(dolu);
     EXPECT_EQ(fs::path(dolu->yol).filename(), "kurtarma_yedegi_20260105_080001.db");
