@@ -2,10 +2,13 @@
 // küçük liste ve 2.000 sayfalık liste (sayfa başına 35 öğrenci, 70.000
 // öğrenci). Sayfa içeriği sınırı gerçek listeleri etkilemez: her sayfa
 // sınırın çok altındadır ve sınır denetimi içerik zaten okunurken yapılır.
+// Yükleme sınıfları ve öğrencileri silip yeniden yazar: veritabanı kendi
+// geçici HOME'undadır (geçerli HOME'daki okula ve aynı anda koşan başka bir
+// benchmark'ın veritabanına dokunulmaz).
 //
-// Elle: HOME=$(mktemp -d) QT_QPA_PLATFORM=offscreen \
-//         build/bench/bench_liste_pdf_okuyucu --benchmark_filter=Sayfa2000
+// Elle: build/bench/bench_liste_pdf_okuyucu --benchmark_filter=Sayfa2000
 #include "../pdf_okuma/liste_dosyasi.h"
+#include "ortak/test_yardimci.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
@@ -39,6 +42,7 @@ BENCHMARK(TamYuklemeSayfa2000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    const test::GeciciEv ev;
     kayit_merkezi_yukle();
     veritabanini_hazirla();
     benchmark::Initialize(&argc, argv);

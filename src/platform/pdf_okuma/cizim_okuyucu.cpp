@@ -327,6 +327,18 @@ public:
     AkisOkuyucu(const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Toplayici& t, int derinlik)
         : gd_(gd), kaynaklar_(kaynaklar), t_(t), derinlik_(derinlik) {}
 
+    // Bir form akışını (sayfanın çizdiği form ya da bir notun görünümü)
+    // sayfanın bütçesiyle açar ve işler; işlenirken açık formlar arasındadır
+    // (kendini çağırmaya karşı).
+    static void form_oku(QPDFObjectHandle akis, const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Toplayici& t,
+                         int derinlik) {
+        const QPDFObjGen kimlik = akis.getObjGen();
+        const std::string veri = akis_oku(akis, t.butce);
+        t.ziyaret.insert(kimlik);
+        AkisOkuyucu(gd, kaynaklar, t, derinlik).oku(veri);
+        t.ziyaret.erase(kimlik);
+    }
+
     // Bir içerik akışını (çözülmüş baytlar) baştan sona işler. Baytlar
     // kopyalanmaz: ayrıştırıcı `icerik`i yerinde okur.
     void oku(const std::string& icerik) {
@@ -488,11 +500,7 @@ private:
         if (!form_kaynaklari.isDictionary()) form_kaynaklari = kaynaklar_;
         // Her çizişte yeniden açılır ve bütçeye sayılır: metin çıkarıcı da
         // formu her çizişte baştan işler.
-        const std::string veri = akis_oku(x, t_.butce);
-        t_.ziyaret.insert(kimlik);
-        AkisOkuyucu alt(form_durumu, form_kaynaklari, t_, derinlik_ + 1);
-        alt.oku(veri);
-        t_.ziyaret.erase(kimlik);
+        form_oku(x, form_durumu, form_kaynaklari, t_, derinlik_ + 1);
     }
 
     // ---- metin ----
@@ -713,13 +721,7 @@ void not_gorunumlerini_say(QPDFPageObjectHelper& sayfa, Butce& butce) {
     if (!notlar.isArray()) return;
     Toplayici bos(butce);
     auto gorunum = [&](QPDFObjectHandle akis) {
-        if (!akis.isStream()) return;
-        const QPDFObjGen kimlik = akis.getObjGen();
-        QPDFObjectHandle kaynaklar = akis.getDict().getKey("/Resources");
-        const std::string veri = akis_oku(akis, butce);
-        bos.ziyaret.insert(kimlik);
-        AkisOkuyucu(GrafikDurumu{}, kaynaklar, bos, 1).oku(veri);
-        bos.ziyaret.erase(kimlik);
+        if (akis.isStream()) AkisOkuyucu::form_oku(akis, GrafikDurumu{}, akis.getDict().getKey("/Resources"), bos, 1);
     };
     const int n = notlar.getArrayNItems();
     for (int i = 0; i < n; ++i) {

@@ -581,4 +581,22 @@ TEST(SiskinFikstur, BoslukAkisiIstenenBoyutaAcilir) {
     }
 }
 
+// Baştaki düz metin (sayfanın yazısı) akışın başında aynen, boşluklar ondan
+// sonra açılır; hızlı yol (3 MB ve üstü) da aynı veriyi verir.
+TEST(SiskinFikstur, BastakiMetinleBoslukAkisi) {
+    const std::string bas = "BT /F1 12 Tf 50 780 Td (SISKIN SAYFA) Tj ET\n";
+    for (std::size_t boyut : {std::size_t{0}, std::size_t{1} << 20, (std::size_t{5} << 20) + 17}) {
+        const std::string s = fikstur::bosluk_sikistir(boyut, bas);
+        std::string acik(bas.size() + boyut + 1, 'x');
+        uLongf uzunluk = static_cast<uLongf>(acik.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(acik.data()), &uzunluk,
+                             reinterpret_cast<const Bytef*>(s.data()), static_cast<uLong>(s.size())),
+                  Z_OK)
+            << boyut;
+        EXPECT_EQ(uzunluk, bas.size() + boyut);
+        EXPECT_EQ(acik.substr(0, bas.size()), bas);
+        EXPECT_EQ(acik.find_first_not_of(' ', bas.size()), bas.size() + boyut);
+    }
+}
+
 }  // namespace

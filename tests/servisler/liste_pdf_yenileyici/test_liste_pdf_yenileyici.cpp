@@ -103,7 +103,9 @@ TEST_F(Guncelleme, GuvenlikKilidiSiniri) {
         if (d.kabul) {
             EXPECT_EQ(eokul_pdf_ogrenci_guncelle(yol), liste_test::guncelleme_raporu(0, 0, d.kayitli - d.dosyada));
             EXPECT_EQ(liste_test::say("ogrenciler"), d.dosyada);
-            if (d.ad_degisen) EXPECT_EQ(liste_test::ogrenciler().at("101").adi_soyadi, "YENİ AD");
+            if (d.ad_degisen) {
+                EXPECT_EQ(liste_test::ogrenciler().at("101").adi_soyadi, "YENİ AD");
+            }
         } else {
             EXPECT_EQ(ret(yol),
                       "GÜNCELLEME İPTAL EDİLDİ (GÜVENLİK KİLİDİ)!\n\nSistemdeki kayıtlı öğrencilerin %20'sinden "
