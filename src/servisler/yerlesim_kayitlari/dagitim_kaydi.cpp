@@ -16,13 +16,6 @@ std::string alan(const KayitJson& ogr, const char* anahtar) {
     return it == ogr.end() ? std::string() : json_metin_bicimi(*it);
 }
 
-// Koltuğun `ogr` değeri dolu bir öğrenci mi: boş olmayan bir nesne.
-const KayitJson* dolu_ogrenci(const KayitJson& koltuk) {
-    const auto it = koltuk.find("ogr");
-    if (it == koltuk.end() || !it->is_object() || it->empty()) return nullptr;
-    return &*it;
-}
-
 // `ogr` var ama ne boş ne nesne: dolu bir metin, true, sıfırdan farklı sayı, boş olmayan dizi.
 bool bicimsiz_ogrenci(const KayitJson& koltuk) {
     const auto it = koltuk.find("ogr");
@@ -50,7 +43,7 @@ KayitJson* koltuk_json(KayitJson& kok, std::string_view salon, std::string_view 
     const std::string k(kod);
     if (k == GOZETMEN_ANAHTARI) return nullptr;
     const auto ki = si->find(k);
-    if (ki == si->end() || !ki->is_object()) return nullptr;
+    if (ki == si->end() || !koltuk_mu(*ki)) return nullptr;
     return &*ki;
 }
 
@@ -123,7 +116,7 @@ void DagitimKaydi::gorunumu_kur() {
                     s.gozetmen = k.value().is_string() ? k.value().get<std::string>() : json_yaz(k.value());
                     continue;
                 }
-                if (!k.value().is_object()) continue;
+                if (!koltuk_mu(k.value())) continue;
                 KayitliKoltuk koltuk{k.key(), std::nullopt, bicimsiz_ogrenci(k.value())};
                 if (const KayitJson* o = dolu_ogrenci(k.value())) koltuk.ogr = ogrenci_oku(*o);
                 s.koltuklar.push_back(std::move(koltuk));

@@ -159,11 +159,14 @@ KayitJson yerlesim_json(const Yerlesim& yerlesim) {
 
 std::string yerlesim_metni(const Yerlesim& yerlesim) { return json_yaz(yerlesim_json(yerlesim)); }
 
-bool koltuk_dolu_mu(const KayitJson& koltuk) {
-    if (!koltuk.is_object()) return false;
+const KayitJson* dolu_ogrenci(const KayitJson& koltuk) {
+    if (!koltuk.is_object()) return nullptr;
     const auto it = koltuk.find("ogr");
-    return it != koltuk.end() && it->is_object();
+    if (it == koltuk.end() || !it->is_object() || it->empty()) return nullptr;
+    return &*it;
 }
+
+bool koltuk_dolu_mu(const KayitJson& koltuk) { return dolu_ogrenci(koltuk) != nullptr; }
 
 std::string ogrenci_adi(const KayitJson& ogr) {
     if (!ogr.is_object()) return "";

@@ -59,10 +59,12 @@ KayitJson ogrenci_json(const SinavOgrencisi& ogrenci);
 // Dağıtımın saklanacak metni: json_yaz(yerlesim_json(yerlesim)).
 std::string yerlesim_metni(const Yerlesim& yerlesim);
 
-// Okuyucuların ortak kuralları.
+// Okuyucuların ortak kuralları (DagitimKaydi kaydı bunlarla okur).
 // Koltuk: salon nesnesinde değeri nesne olan üye (`_gozetmen` metindir, koltuk sayılmaz).
 inline bool koltuk_mu(const KayitJson& deger) { return deger.is_object(); }
-// Dolu koltuk: `ogr` bir nesne; null ise koltuk boştur.
+// Dolu koltuğun öğrencisi: `ogr` boş olmayan bir nesne; null, boş nesne,
+// metin ya da hiç olmayan `ogr` boş koltuktur (nullptr).
+const KayitJson* dolu_ogrenci(const KayitJson& koltuk);
 bool koltuk_dolu_mu(const KayitJson& koltuk);
 // Öğrencinin adı `ad`, yoksa `adi_soyadi`; okul numarası `no`, yoksa `okul_no`.
 // Değer metin değilse JSON yazılışı, hiç yoksa boş metin döner.

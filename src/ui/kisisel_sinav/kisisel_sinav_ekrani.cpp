@@ -31,7 +31,6 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -145,17 +144,9 @@ void KisiselSinavEkrani::arayuzu_kur() {
     ad->addWidget(sekmeler_, 1);
     izgara->addWidget(arsiv_panel, 1, 0, 1, 2);
     arsiv_ = new ArsivListesi(this);
-    try {
-        arsiv_->klasor_icerigi_doldur(sekme_arsiv_, QString::fromStdString(ARSIV_GENEL()));
-        arsiv_->klasor_icerigi_doldur(sekme_kagitlar_, QString::fromStdString(ARSIV_KAGITLAR()));
-    } catch (const std::exception& e) {
-        // Boş liste "arşivde dosya yok" gibi görünmesin.
-        konsol(std::string("Arşiv listesi doldurulamadı: ") + e.what());
-        const QString neden = QString::fromUtf8(e.what());
-        QTimer::singleShot(0, this, [this, neden] {
-            goster_otomatik_kapanan_uyari(QStringLiteral("Hata"), QStringLiteral("Arşiv klasörleri listelenemedi:\n") + neden, 5000);
-        });
-    }
+    // Liste kendi hatalarını yakalar: okunamayan klasör boş klasör satırını gösterir.
+    arsiv_->klasor_icerigi_doldur(sekme_arsiv_, QString::fromStdString(ARSIV_GENEL()));
+    arsiv_->klasor_icerigi_doldur(sekme_kagitlar_, QString::fromStdString(ARSIV_KAGITLAR()));
 
     // Önizleme paneli.
     auto* onizleme = new QFrame(this);

@@ -22,7 +22,8 @@ public:
     // `ekran`: bildirimlerin gösterildiği ekran (listenin sahibi).
     explicit ArsivListesi(QWidget* ekran);
 
-    // Sekmeyi klasörün düz dosyalarıyla doldurur (klasör yoksa kurulur).
+    // Sekmeyi klasörün düz dosyalarıyla doldurur (klasör yoksa kurulur). Hata
+    // fırlatmaz: okunamayan klasör boş klasör satırını gösterir.
     void klasor_icerigi_doldur(QWidget* sekme, const QString& klasor);
     // Dosyayı ilişkili programıyla açar; beklemez. Dosya yoksa, açıcı
     // başlatılamazsa ya da kısa sürede hatayla biterse "Hata" bildirimi

@@ -501,7 +501,6 @@ void RaporEkrani::raporlari_goster(long long id, const QString& isim) {
             current_report_data->yenile(std::move(*kayit));
         } else {
             current_report_data = std::make_shared<AcikDagitim>(id, isim, std::move(*kayit));
-            QPointer<RaporEkrani> ekran(this);
             AcikDagitim* acik = current_report_data.get();
             connect(acik, &AcikDagitim::gozetmenler_kaydedildi, this, [this, acik] {
                 raporlari_goster(acik->id(), acik->ad());

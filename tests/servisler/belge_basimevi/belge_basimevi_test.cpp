@@ -286,7 +286,9 @@ TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
         const bool acildi = ac_pdf_dosyasi(tuhaf);
         const bool hemen_bitti = xdg.bitti();
         const int hemen_mesaj = mesajlar.sayi();
-        if (tur == Tur::HataylaBiter) EXPECT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0; })) << ad;
+        if (tur == Tur::HataylaBiter) {
+            EXPECT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0; })) << ad;
+        }
         const std::string konsol = testing::internal::GetCapturedStdout();
         EXPECT_EQ(acildi, tur != Tur::Yok) << ad;
         switch (tur) {

@@ -995,7 +995,9 @@ TEST(ArsivListesi, SistemAcicisininHatasiBildirilir) {
         }
         // Gelecek bir bildirim kalmasın: açıcının sonucunu bekleyen iş bitsin.
         xdg.durdur();
-        if (d.tur == Tur::AcikKalir) EXPECT_TRUE(test::bekle_ki([&] { return xdg.bitti(); }));
+        if (d.tur == Tur::AcikKalir) {
+            EXPECT_TRUE(test::bekle_ki([&] { return xdg.bitti(); }));
+        }
         testing::internal::GetCapturedStdout();
         if (d.beklenen.isEmpty()) {
             EXPECT_EQ(u.sayi(), 0);
