@@ -1,6 +1,7 @@
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -49,11 +50,7 @@ void bildirim_penceresi_ac(const QString& baslik, const QString& mesaj, int sure
     ust->setObjectName(QStringLiteral("bildirimBaslik"));
     ust->setFont(kit::yazi_tipi(14, true));
     kit::sembollu_metin_ayarla(ust, g.sembol + QLatin1Char(' ') + baslik);
-    // Durum rengi pencerenin zemininde okunur tonuyla (açık temada koyulaşır).
-    renkler::gorunum_degisince(ust, [ust, renk = g.renk] {
-        const QColor okunur = renkler::okunur_renk(QColor(renk), renkler::renk(renkler::RENK_ANA_ARKAPLAN));
-        ust->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(okunur.name()));
-    });
+    kit::durum_rengi_bagla(ust, g.renk, renkler::RENK_ANA_ARKAPLAN);   // pencerenin zemininde okunur
     duzen->addWidget(ust, 0, Qt::AlignHCenter);
     duzen->addSpacing(5 + 10);
     auto* alt = new kit::SarmaliEtiket(mesaj, w);

@@ -38,6 +38,13 @@ void yazi_rengi_bagla(QWidget* w, const renkler::RenkCifti& cift, bool saydam_ze
     });
 }
 
+void durum_rengi_bagla(QWidget* w, const QString& durum_rengi, const renkler::RenkCifti& zemin) {
+    renkler::gorunum_degisince(w, [w, renk = QColor(durum_rengi), zemin] {
+        const QColor okunur = renkler::okunur_renk(renk, renkler::renk(zemin));
+        w->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(okunur.name()));
+    });
+}
+
 SolPanel sol_panel_kur(QWidget* ust, int ust_bosluk) {
     auto* panel = new QFrame(ust);
     panel->setObjectName(QStringLiteral("solPanel"));

@@ -25,6 +25,11 @@ void arka_plan_bagla(QWidget* w, const renkler::RenkCifti& cift, int kose = 0, c
 // doğruysa ardından "background: transparent;".
 void yazi_rengi_bagla(QWidget* w, const renkler::RenkCifti& cift, bool saydam_zemin = false);
 
+// `w`nin yazı rengi bir durum rengidir (bildirim başlıkları: "#2b9348" ...):
+// `zemin` üzerinde okunur tonuyla (renkler::okunur_renk; açık temada
+// koyulaşır) "color: <ton>; background: transparent;", görünüm değişince yeniden.
+void durum_rengi_bagla(QWidget* w, const QString& durum_rengi, const renkler::RenkCifti& zemin);
+
 // Ana veri ekranlarının sol paneli: "solPanel" adlı, en az 250 px genişliğinde,
 // yatayda sabit, 10 px kavisli, RENK_SOL_PANEL zeminli çerçeve ve içindeki
 // dikey düzen (kenar boşlukları 10, üstte `ust_bosluk`).

@@ -1,5 +1,6 @@
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/kanca_deposu.h"
 #include "arayuz/pencere_kiti/tema.h"
 
@@ -175,11 +176,7 @@ OtomatikUyari::OtomatikUyari(QWidget* ekran, const UyariVaryanti& varyant, const
     baslik_->setFont(yazi_tipi(14, true));
     sembollu_metin_ayarla(baslik_, gorunum_.sembol + QLatin1Char(' ') + baslik);
     baslik_->setAlignment(Qt::AlignHCenter);
-    // Durum rengi panelin zemininde okunur tonuyla (açık temada koyulaşır).
-    renkler::gorunum_degisince(baslik_, [b = baslik_, renk = gorunum_.renk] {
-        const QColor okunur = renkler::okunur_renk(QColor(renk), renkler::renk(renkler::RENK_POPUP_ARKAPLAN));
-        b->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(okunur.name()));
-    });
+    durum_rengi_bagla(baslik_, gorunum_.renk, renkler::RENK_POPUP_ARKAPLAN);   // panelin zemininde okunur
     ic->addWidget(baslik_, 0, Qt::AlignHCenter);
     ic->addSpacing(10);  // başlığın altı 5 + mesajın üstü 5
 

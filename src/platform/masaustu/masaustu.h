@@ -1,6 +1,6 @@
 // Masaüstü açıcıları. Windows'taki "ilişkili programla aç" ve varsayılan
-// tarayıcı çağrılarının yerine geçer: Linux'ta xdg-open (macOS'ta open), bir
-// argüman listesiyle, kabuk olmadan.
+// tarayıcı çağrılarının yerine geçer: Windows dışında xdg-open, bir argüman
+// listesiyle, kabuk olmadan (Windows'ta QDesktopServices).
 //
 // Açıcı hiçbir zaman beklenmez: masaüstü ortamı olmayan bir sistemde xdg-open
 // görüntüleyiciyi ön planda çalıştırır ve görüntüleyici kapanana kadar

@@ -620,12 +620,12 @@ void OgretmenYonetimEkrani::unvan_degisti(const QString& unvan) {
                 QSignalBlocker kilit(unvan_menusu_);
                 unvan_menusu_->setCurrentText(kayitli_unvan_);
             }
-            QPointer<OgretmenYonetimEkrani> koruma(this);
             hata_goster(QStringLiteral("Hata"), QStringLiteral("Ünvan güncellenirken hata oluştu:\n") + hata_metni(e));
         }
     } catch (const std::exception& e) {
+        // Bilerek yok sayılır: buraya yalnız yukarıdaki hata kutusu gösterilemezse
+        // gelinir; aynı kutu yeniden denenmez.
         konsola_yaz("unvan güncellenemedi", hata_metni(e));
-        hata_goster(QStringLiteral("Hata"), QStringLiteral("Ünvan güncellenirken hata oluştu:\n") + hata_metni(e));
     }
 }
 
