@@ -297,8 +297,7 @@ void TovalinArayuz::gezinme_cubugunu_kur() {
             const auto acilamadi = [adres](const QString&) {
                 hata_goster(QStringLiteral("Hata"), QStringLiteral("Kullanım rehberi tarayıcıda açılamadı.\nAdres: ") + adres);
             };
-            if (adres.isEmpty()) acilamadi({});
-            else masaustu::adres_ac(adres, acilamadi);
+            if (adres.isEmpty() || !masaustu::adres_ac(adres, acilamadi)) acilamadi({});
         });
     }
 

@@ -55,17 +55,17 @@ void arayuzde_calistir(std::function<void()> f) {
     QMetaObject::invokeMethod(a, std::move(f), Qt::QueuedConnection);
 }
 
-bool gercek_ac(const QString& adres, const Basarisizlik& basarisiz) {
+Baslatma gercek_ac(const QString& adres, Basarisizlik gec_hata) {
     const QUrl url = QUrl::fromUserInput(adres);
 #ifdef Q_OS_WIN
-    if (QDesktopServices::openUrl(url)) return true;
-    if (basarisiz) basarisiz(QStringLiteral("adres açılamadı"));
-    return false;
+    (void)gec_hata;
+    if (QDesktopServices::openUrl(url)) return {true, {}};
+    return {false, QStringLiteral("adres açılamadı")};
 #else
     // QDesktopServices de xdg-open'ı başlatır ama bitişine bakmaz: işleyici
     // bulunamadığında ("no method available") kullanıcı hiçbir şey görmezdi.
     const QString program = QStringLiteral("xdg-open");
-    return program_baslat(program, {url.isLocalFile() ? url.toLocalFile() : url.toString()}, basarisiz);
+    return program_baslat(program, {url.isLocalFile() ? url.toLocalFile() : url.toString()}, std::move(gec_hata));
 #endif
 }
 }  // namespace
@@ -75,12 +75,12 @@ void acici_ayarla(Acici acici) {
     ozel_acici = std::move(acici);
 }
 
-bool program_baslat(const QString& program, const QStringList& argumanlar, Basarisizlik basarisiz) {
+Baslatma program_baslat(const QString& program, const QStringList& argumanlar, Basarisizlik gec_hata) {
 #ifdef Q_OS_WIN
     (void)program;
     (void)argumanlar;
-    if (basarisiz) basarisiz(QStringLiteral("desteklenmiyor"));
-    return false;
+    (void)gec_hata;
+    return {false, QStringLiteral("desteklenmiyor")};
 #else
     gonderimi_hazirla();
     std::vector<std::string> metinler;
@@ -103,14 +103,10 @@ bool program_baslat(const QString& program, const QStringList& argumanlar, Basar
     const int hata = posix_spawnp(&pid, argv[0], &eylemler, &nitelikler, argv.data(), environ);
     posix_spawn_file_actions_destroy(&eylemler);
     posix_spawnattr_destroy(&nitelikler);
-    if (hata != 0) {
-        if (basarisiz)
-            basarisiz(program + QStringLiteral(" başlatılamadı: ") + QString::fromLocal8Bit(std::strerror(hata)));
-        return false;
-    }
+    if (hata != 0) return {false, program + QStringLiteral(" başlatılamadı: ") + QString::fromLocal8Bit(std::strerror(hata))};
 
     const int pencere = HATA_PENCERESI_MS;
-    std::thread([pid, baslangic, pencere, program, basarisiz = std::move(basarisiz)]() mutable {
+    std::thread([pid, baslangic, pencere, program, gec_hata = std::move(gec_hata)]() mutable {
         int durum = 0;
         pid_t r;
         do {
@@ -118,38 +114,38 @@ bool program_baslat(const QString& program, const QStringList& argumanlar, Basar
         } while (r < 0 && errno == EINTR);
         const auto gecen =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - baslangic).count();
-        if (r < 0 || gecen > pencere || !basarisiz) return;
+        if (r < 0 || gecen > pencere || !gec_hata) return;
         QString neden;
         if (WIFEXITED(durum) && WEXITSTATUS(durum) != 0)
             neden = program + QStringLiteral(" dosyayı açamadı (çıkış kodu %1)").arg(WEXITSTATUS(durum));
         else if (WIFSIGNALED(durum))
             neden = program + QStringLiteral(" beklenmedik biçimde sonlandı");
         if (neden.isEmpty()) return;
-        arayuzde_calistir([basarisiz = std::move(basarisiz), neden] { basarisiz(neden); });
+        arayuzde_calistir([gec_hata = std::move(gec_hata), neden] { gec_hata(neden); });
     }).detach();
-    return true;
+    return {true, {}};
 #endif
 }
 
-bool adres_ac(const QString& adres, Basarisizlik basarisiz) {
+Baslatma adres_ac(const QString& adres, Basarisizlik gec_hata) {
     Acici a;
     {
         std::lock_guard<std::mutex> k(kilit);
         a = ozel_acici;
     }
+    if (!a) return gercek_ac(adres, std::move(gec_hata));
     bool acildi = false;
     try {
-        if (!a) return gercek_ac(adres, basarisiz);
         acildi = a(adres);
     } catch (...) {
         acildi = false;
     }
-    if (!acildi && basarisiz) basarisiz(QStringLiteral("açıcı başlatılamadı"));
-    return acildi;
+    if (acildi) return {true, {}};
+    return {false, QStringLiteral("açıcı başlatılamadı")};
 }
 
-bool dosya_ac(const QString& yol, Basarisizlik basarisiz) {
-    return adres_ac(QUrl::fromLocalFile(yol).toString(), std::move(basarisiz));
+Baslatma dosya_ac(const QString& yol, Basarisizlik gec_hata) {
+    return adres_ac(QUrl::fromLocalFile(yol).toString(), std::move(gec_hata));
 }
 
 }  // namespace masaustu

@@ -5,8 +5,9 @@
 // Açıcı hiçbir zaman beklenmez: masaüstü ortamı olmayan bir sistemde xdg-open
 // görüntüleyiciyi ön planda çalıştırır ve görüntüleyici kapanana kadar
 // bitmez. Program başlatılır ve hemen dönülür; bitişini bir işçi iş parçacığı
-// bekler. Bilinebilen bir başarısızlık (program başlatılamadı, kısa sürede
-// hatayla bitti) çağıranın `basarisiz` işleviyle bildirilir; açık kalan
+// bekler. Bilinebilen bir başarısızlık iki yoldan gelir: program hiç
+// başlatılamadıysa çağrının sonucunda (`Baslatma`), başlayıp kısa sürede
+// hatayla bittiyse sonradan çağıranın `gec_hata` işleviyle. Açık kalan
 // görüntüleyici başarıdır.
 //
 // Testler açıcıyı değiştirip açılmak istenen adresi gözler.
@@ -24,25 +25,31 @@ using Acici = std::function<bool(const QString& adres)>;
 // Bütün açma istekleri buradan geçer; boş verilirse gerçek açıcıya döner.
 void acici_ayarla(Acici acici);
 
-// Başarısızlığın nedeni (konsol ve kutular için kısa metin). Program hiç
-// başlatılamadıysa çağrının içinde, sonradan anlaşıldıysa arayüz iş
-// parçacığında (olay döngüsünde) çağrılır; hiçbir zaman işçi iş parçacığında.
+// Sonradan anlaşılan başarısızlığın nedeni (konsol ve kutular için kısa
+// metin). Arayüz iş parçacığında (olay döngüsünde) çağrılır; hiçbir zaman
+// işçi iş parçacığında ve hiçbir zaman açma çağrısının içinde.
 using Basarisizlik = std::function<void(const QString& neden)>;
 
-// Web ya da mailto: bağlantısı, mağaza bağlantısı vb. Açıcı başlatılamadıysa
-// false döner (`basarisiz` o an çağrılmıştır); başladıysa true.
-bool adres_ac(const QString& adres, Basarisizlik basarisiz = {});
+// Açma çağrısının hemen bilinen sonucu: başlatılamadıysa `neden` dolu.
+struct Baslatma {
+    bool basladi = false;
+    QString neden;
+    explicit operator bool() const { return basladi; }
+};
+
+// Web ya da mailto: bağlantısı, mağaza bağlantısı vb.
+Baslatma adres_ac(const QString& adres, Basarisizlik gec_hata = {});
 // Yerel dosya (PDF, klasör): ilişkili programla.
-bool dosya_ac(const QString& yol, Basarisizlik basarisiz = {});
+Baslatma dosya_ac(const QString& yol, Basarisizlik gec_hata = {});
 
 // `program`ı `argumanlar`la beklemeden başlatır (PATH'te aranır; kabuk yok;
 // standart girdi /dev/null, 2'den büyük tanıtıcılar kapalı, kendi
-// oturumunda, böylece program kapanınca açık kalır). Başlatılamazsa
-// `basarisiz` hemen çağrılır ve false döner. Başladıysa true döner; program
-// HATA_PENCERESI_MS içinde sıfırdan farklı bir kodla ya da bir sinyalle
-// biterse `basarisiz` arayüz iş parçacığında çağrılır. Daha sonraki bitiş
-// (görüntüleyicinin kendisi kapandı) bildirilmez.
-bool program_baslat(const QString& program, const QStringList& argumanlar, Basarisizlik basarisiz);
+// oturumunda, böylece program kapanınca açık kalır). Başlatılamazsa sonuç
+// nedeni taşır. Başladıysa ve program HATA_PENCERESI_MS içinde sıfırdan
+// farklı bir kodla ya da bir sinyalle biterse `gec_hata` arayüz iş
+// parçacığında çağrılır. Daha sonraki bitiş (görüntüleyicinin kendisi
+// kapandı) bildirilmez.
+Baslatma program_baslat(const QString& program, const QStringList& argumanlar, Basarisizlik gec_hata);
 
 // Bir açıcının hatasının "bilinebilir" sayıldığı süre (ms): xdg-open bir
 // işleyici bulamazsa ya da dosya yoksa hemen biter; daha sonraki bitiş

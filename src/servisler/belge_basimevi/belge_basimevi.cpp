@@ -10,7 +10,6 @@
 #include <QProcess>
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -262,15 +261,8 @@ void varsayilan_pdf_acici(const std::string& dosya_yolu, masaustu::Basarisizlik 
     // çalıştırabilir); başlatılamazsa burada, kısa sürede hatayla biterse
     // sonradan `gec_hata` ile bildirilir.
     const QString program = sistem == "Darwin" ? QStringLiteral("open") : QStringLiteral("xdg-open");
-    auto cagri_icinde = std::make_shared<std::atomic<bool>>(true);
-    auto neden = std::make_shared<QString>();
-    const bool basladi = masaustu::program_baslat(
-        program, {yol}, [cagri_icinde, neden, gec_hata = std::move(gec_hata)](const QString& n) {
-            if (*cagri_icinde) *neden = n;   // başlatılamadı: aşağıda fırlatılır
-            else if (gec_hata) gec_hata(n);  // sonradan: olay döngüsünde
-        });
-    *cagri_icinde = false;
-    if (!basladi) throw std::runtime_error(neden->toStdString());
+    const masaustu::Baslatma s = masaustu::program_baslat(program, {yol}, std::move(gec_hata));
+    if (!s) throw std::runtime_error(s.neden.toStdString());
 }
 
 void pdf_dosyasini_ac(const std::string& dosya_yolu, masaustu::Basarisizlik gec_hata) {

@@ -176,16 +176,13 @@ void ArsivListesi::dosya_ac(const QString& yol) {
         // Açıcı beklenmez: hemen başlatılamazsa aşağıda, başlayıp kısa sürede
         // hatayla biterse (açacak program yok, dosya açılamadı) sonradan, olay
         // döngüsünde bildirilir. Liste o arada kapandıysa ortak hata kutusu.
-        auto cagrida = std::make_shared<bool>(true);
         QPointer<ArsivListesi> liste(this);
-        const bool basladi = masaustu::dosya_ac(yol, [cagrida, liste, yol](const QString& neden) {
-            if (*cagrida) return;
+        const bool basladi = static_cast<bool>(masaustu::dosya_ac(yol, [liste, yol](const QString& neden) {
             std::cout << "Dosya açılamadı: " << neden.toStdString() << std::endl;
             const QString metin = acilamadi_metni(neden + QLatin1Char('.'), yol);
             if (liste && liste->ekran_) liste->bildir(QStringLiteral("Hata"), metin);
             else hata_goster(QStringLiteral("Hata"), metin);
-        });
-        *cagrida = false;
+        }));
         if (!basladi) {
             std::cout << "Dosya açılamadı: açıcı başlatılamadı" << std::endl;
             bildir(QStringLiteral("Hata"),
