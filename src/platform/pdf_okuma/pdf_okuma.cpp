@@ -40,7 +40,7 @@ SayfaSiniriAsildi sinir_hatasi(int sayfa, std::size_t sinir, const std::string& 
     return SayfaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n" + std::to_string(sayfa + 1) +
                              ". sayfanın içeriği açıldığında sayfa başına izin verilen " + mb_yazisi(sinir) +
                              " sınırını aşıyor. Dosya bozuk ya da kasıtlı olarak şişirilmiş olabilir; olağan bir "
-                             "sınıf listesi, ders programı ya da sınav kâğıdı sayfası bu sınırın çok altında kalır.");
+                             "sınıf listesi, ders programı ya da sınav kağıdı sayfası bu sınırın çok altında kalır.");
 }
 
 // qpdf ile açar (uyarılar susturulur); açılamazsa PdfOkumaHatasi.

@@ -1,6 +1,7 @@
 #include "ui/sinav_programi/surukle_birak.h"
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"
+#include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/surukleme.h"
 #include "arayuz/pencere_kiti/tema.h"
@@ -169,11 +170,7 @@ void SurukleBirakMotoru::goster_mini_uyari(const QString& baslik, const QString&
     const bool basari = baslik.contains(QStringLiteral("Başarılı"));
     auto* b = new QLabel((basari ? QStringLiteral("✅ ") : QStringLiteral("⚠️ ")) + baslik, w);
     b->setFont(kit::yazi_tipi(17, true));
-    renkler::gorunum_degisince(b, [b, basari] {
-        const QColor okunur = renkler::okunur_renk(QColor(basari ? "#2b9348" : "#d48c00"),
-                                                   renkler::renk(renkler::RENK_ANA_ARKAPLAN));
-        b->setStyleSheet(QStringLiteral("color:%1;").arg(okunur.name()));
-    });
+    kit::durum_rengi_bagla(b, basari ? QStringLiteral("#2b9348") : QStringLiteral("#d48c00"), renkler::RENK_ANA_ARKAPLAN);
     b->setAlignment(Qt::AlignCenter);
     v->addSpacing(15);
     v->addWidget(b);
