@@ -1,11 +1,14 @@
 // Sayfanın içerik akışından (qpdf ayrıştırıcısı) düz kenarları ve basılan
 // boşluk karakterlerinin yerlerini toplar.
 //
-// Her akış (sayfa içeriği, çizilen form, not görünümü, ToUnicode tablosu)
-// sayfanın ortak bütçesine sayılarak açılır: bütçe biterse açma yarıda
+// Her akış (sayfa içeriği, çizilen form, not görünümü, ToUnicode tablosu,
+// sayfanın kaynaklarındaki yazı tipi dosyaları ve öteki akışlar) sayfanın ve
+// dosyanın ortak bütçesine sayılarak açılır: bütçe biterse açma yarıda
 // kesilir. Birkaç KB'lık sıkıştırılmış bir akış gigabaytlarca boşluğa
 // açılabilir; tamamı hiçbir zaman belleğe alınmaz. Açılan içerik tek kez
 // kopyalanır (açılırken bir metne); ayrıştırıcı o metni kopyalamadan okur.
+// Ayrıştırıcının kendi belleği de sınırlıdır (grafik durumu yığını, dizi
+// derinliği ve uzunluğu, bekleyen işlenenler).
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
 #include <qpdf/Buffer.hh>
@@ -18,8 +21,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -29,6 +32,14 @@ namespace {
 
 constexpr double EKSEN_TOLERANSI = 0.01;   // yatay/dikey sayılmak için
 constexpr int EN_DERIN_FORM = 32;
+// Ayrıştırıcının belleği: bozuk ya da kasıtlı bir akış ("q q q ...", "[[[[",
+// işleçsiz milyonlarca sayı) bunların ötesinde yer tutmaz. Gerçek içerikte
+// grafik durumu birkaç, diziler iki düzey derinliktedir; bir işleç en çok 6
+// işlenen alır.
+constexpr std::size_t EN_DERIN_YIGIN = 256;
+constexpr std::size_t EN_DERIN_DIZI = 32;
+constexpr std::size_t EN_UZUN_DIZI = 1 << 16;
+constexpr std::size_t EN_COK_ISLENEN = 64;
 
 // PDF matrisi [a b c d e f]: (x, y) -> (a x + c y + e, b x + d y + f).
 struct Matris {
@@ -45,34 +56,90 @@ Matris ardarda(const Matris& m, const Matris& n) {
 
 // ---- sınırlı açma ----
 
-// Bir sayfanın açılan baytları: sayfa içeriği, her çizişte formlar, not
-// görünümleri ve ToUnicode tabloları birlikte.
+// Bir sayfanın sayaçları; her sayaç dosyanınkine de eklenir. Aşılan ilk
+// sınırda IcerikSiniriAsildi.
 struct Butce {
-    std::size_t sinir = 0;
-    std::size_t kullanilan = 0;
+    explicit Butce(DosyaButcesi& d) : dosya(d) {}
+    DosyaButcesi& dosya;
+    std::size_t bayt = 0, metin = 0, cizim = 0, resim = 0;
+    std::set<QPDFObjGen> sayilan_kaynaklar;   // bu sayfada sayılmış kaynak akışları
+
+    // Sayfa ve dosya sayacına `n` ekler; sınırı aşan eklemede hiçbirini
+    // değiştirmeden atar.
+    static void ekle(std::size_t& sayfa, std::size_t sayfa_siniri, Sinir sayfa_turu, std::size_t& dosya_sayaci,
+                     std::size_t dosya_siniri, Sinir dosya_turu, std::size_t n) {
+        if (n > sayfa_siniri - std::min(sayfa, sayfa_siniri)) throw IcerikSiniriAsildi(sayfa_turu);
+        if (n > dosya_siniri - std::min(dosya_sayaci, dosya_siniri)) throw IcerikSiniriAsildi(dosya_turu);
+        sayfa += n;
+        dosya_sayaci += n;
+    }
+    void bayt_ekle(std::size_t n) {
+        ekle(bayt, dosya.sinirlar.sayfa_icerigi, Sinir::SayfaIcerigi, dosya.bayt, dosya.sinirlar.dosya_icerigi,
+             Sinir::DosyaIcerigi, n);
+    }
+    void metin_ekle(std::size_t n) {
+        ekle(metin, dosya.sinirlar.sayfa_metni, Sinir::SayfaMetni, dosya.metin, dosya.sinirlar.dosya_metni,
+             Sinir::DosyaMetni, n);
+    }
+    void cizim_ekle() {
+        ekle(cizim, dosya.sinirlar.sayfa_cizimi, Sinir::SayfaCizimi, dosya.cizim, dosya.sinirlar.dosya_cizimi,
+             Sinir::DosyaCizimi, 1);
+    }
+    void resim_ekle(std::size_t n) {
+        ekle(resim, dosya.sinirlar.sayfa_resmi, Sinir::SayfaResmi, dosya.resim, dosya.sinirlar.dosya_resmi,
+             Sinir::DosyaResmi, n);
+    }
+    void adim_ekle() {
+        if (++dosya.adim > dosya.sinirlar.adim) throw IcerikSiniriAsildi(Sinir::Kaynaklar);
+    }
+    // Bu sayfada ve dosyada daha kaç bayt açılabilir.
+    std::size_t kalan_bayt() const {
+        const OkumaSinirlari& s = dosya.sinirlar;
+        return std::min(s.sayfa_icerigi - std::min(bayt, s.sayfa_icerigi),
+                        s.dosya_icerigi - std::min(dosya.bayt, s.dosya_icerigi));
+    }
 };
 
 // Açılan baytları bütçeden düşer ve (varsa) hedefe ekler. Bütçe aşılınca
 // istisna atar: qpdf açmayı orada bırakır (istisnayı kendisi yakalar ve
-// başarısız döner), bu yüzden aşım ayrıca işaretlenir.
+// başarısız döner), bu yüzden aşım ayrıca saklanır. `sayac` verilmişse
+// baytlar bütçeye değil ona sayılır (en çok `sayac_siniri`; ölçme ya da
+// bu sayfada zaten sayılmış bir akışın yeniden okunması).
 class SinirliBoru : public Pipeline {
 public:
-    SinirliBoru(Butce& butce, std::string* hedef) : Pipeline("sinirli acma", nullptr), butce_(butce), hedef_(hedef) {}
+    SinirliBoru(Butce& butce, std::string* hedef, std::size_t* sayac = nullptr, std::size_t sayac_siniri = 0)
+        : Pipeline("sinirli acma", nullptr), butce_(butce), hedef_(hedef), sayac_(sayac), sayac_siniri_(sayac_siniri) {}
     void write(unsigned char const* veri, size_t uzunluk) override {
-        if (asildi_ || uzunluk > butce_.sinir - butce_.kullanilan) {
-            asildi_ = true;
-            throw IcerikSiniriAsildi();
+        if (asim_) throw IcerikSiniriAsildi(*asim_);
+        try {
+            if (sayac_) {
+                if (uzunluk > sayac_siniri_ - std::min(*sayac_, sayac_siniri_)) throw IcerikSiniriAsildi(asim_turu());
+                *sayac_ += uzunluk;
+            } else {
+                butce_.bayt_ekle(uzunluk);
+            }
+        } catch (const IcerikSiniriAsildi& e) {
+            asim_ = e.sinir;
+            throw;
         }
-        butce_.kullanilan += uzunluk;
         if (hedef_) hedef_->append(reinterpret_cast<const char*>(veri), uzunluk);
     }
     void finish() override {}
-    bool asildi() const { return asildi_; }
+    const std::optional<Sinir>& asim() const { return asim_; }
 
 private:
+    // Ölçülen akış kalan baytı aştı: sayfanınki mi dosyanınki mi dardı.
+    Sinir asim_turu() const {
+        const OkumaSinirlari& s = butce_.dosya.sinirlar;
+        const std::size_t sayfada = s.sayfa_icerigi - std::min(butce_.bayt, s.sayfa_icerigi);
+        const std::size_t dosyada = s.dosya_icerigi - std::min(butce_.dosya.bayt, s.dosya_icerigi);
+        return sayfada <= dosyada ? Sinir::SayfaIcerigi : Sinir::DosyaIcerigi;
+    }
     Butce& butce_;
     std::string* hedef_;
-    bool asildi_ = false;
+    std::size_t* sayac_;
+    std::size_t sayac_siniri_;
+    std::optional<Sinir> asim_;
 };
 
 // Akışın açılmış verisini `hedef`in sonuna ekler. Çözülemeyen süzgeç
@@ -82,7 +149,7 @@ void akis_ekle(QPDFObjectHandle akis, Butce& butce, qpdf_stream_decode_level_e d
     SinirliBoru boru(butce, &hedef);
     bool suzuldu = false;
     akis.pipeStreamData(&boru, &suzuldu, 0, duzey, true, false);
-    if (boru.asildi()) throw IcerikSiniriAsildi();
+    if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
     if (!suzuldu) throw std::runtime_error("PDF akışının süzgeci çözülemedi");
 }
 
@@ -90,6 +157,132 @@ std::string akis_oku(QPDFObjectHandle akis, Butce& butce) {
     std::string veri;
     akis_ekle(akis, butce, qpdf_dl_generalized, veri);
     return veri;
+}
+
+std::size_t akis_boyu(QPDFObjectHandle akis, Butce& butce);
+
+// Bu sayfanın kaynakları sayılırken zaten sayılmış bir akış (ToUnicode)
+// yeniden sayılmadan, ölçülen boyu kadar okunur; sayılmamışsa sayılarak.
+std::string kaynak_akisi_oku(QPDFObjectHandle akis, Butce& butce) {
+    if (!akis.isIndirect() || !butce.sayilan_kaynaklar.count(akis.getObjGen())) return akis_oku(akis, butce);
+    std::string veri;
+    std::size_t okunan = 0;
+    SinirliBoru boru(butce, &veri, &okunan, akis_boyu(akis, butce));
+    bool suzuldu = false;
+    akis.pipeStreamData(&boru, &suzuldu, 0, qpdf_dl_generalized, true, false);
+    if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
+    if (!suzuldu) throw std::runtime_error("PDF akışının süzgeci çözülemedi");
+    return veri;
+}
+
+// Bir kaynak akışının açılmış boyu: dosyada ilk kez görüldüğünde açılarak
+// ölçülür (en çok kalan bayt kadar; aşarsa IcerikSiniriAsildi), sonra
+// önbellekten. Çözülemeyen süzgeçte ham boy. Bozuk veri, okunabildiği kadar.
+std::size_t akis_boyu(QPDFObjectHandle akis, Butce& butce) {
+    const QPDFObjGen kimlik = akis.getObjGen();
+    auto b = butce.dosya.akis_boylari.find(kimlik);
+    if (b != butce.dosya.akis_boylari.end()) return b->second;
+    std::size_t boy = 0;
+    for (qpdf_stream_decode_level_e duzey : {qpdf_dl_generalized, qpdf_dl_none}) {
+        boy = 0;
+        SinirliBoru boru(butce, nullptr, &boy, butce.kalan_bayt());
+        bool suzuldu = false;
+        try {
+            akis.pipeStreamData(&boru, &suzuldu, 0, duzey, true, false);
+        } catch (const IcerikSiniriAsildi&) {
+            throw;
+        } catch (const std::exception&) {
+            // bozuk veri: okunabildiği kadar sayılır
+            suzuldu = true;
+        }
+        if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
+        if (suzuldu) break;
+    }
+    butce.dosya.akis_boylari.emplace(kimlik, boy);
+    return boy;
+}
+
+// Resmin açılmış boyu (bayt): en x boy x bileşen x bit derinliği / 8. Boyu
+// yazılmamış ya da anlamsız resim sıfır sayılır (kütüphane onu çizmez).
+std::size_t resim_boyu(QPDFObjectHandle sozluk) {
+    auto sayi = [&](const char* ad, long long varsayilan) {
+        QPDFObjectHandle o = sozluk.getKey(ad);
+        return o.isInteger() ? o.getIntValue() : varsayilan;
+    };
+    const long long en = sayi("/Width", 0), boy = sayi("/Height", 0);
+    if (en <= 0 || boy <= 0) return 0;
+    long long bit = sayi("/BitsPerComponent", 8);
+    if (bit <= 0 || bit > 16) bit = 8;
+    long long bilesen = 3;
+    QPDFObjectHandle renk = sozluk.getKey("/ColorSpace");
+    if (sozluk.getKey("/ImageMask").isBool() && sozluk.getKey("/ImageMask").getBoolValue()) {
+        bilesen = 1;
+        bit = 1;
+    } else if (renk.isNameAndEquals("/DeviceGray") || renk.isNameAndEquals("/CalGray")) {
+        bilesen = 1;
+    } else if (renk.isNameAndEquals("/DeviceCMYK")) {
+        bilesen = 4;
+    } else if (renk.isArray() && renk.getArrayNItems() > 0) {
+        QPDFObjectHandle tur = renk.getArrayItem(0);
+        if (tur.isNameAndEquals("/Indexed") || tur.isNameAndEquals("/I")) bilesen = 1;
+        else if (tur.isNameAndEquals("/DeviceN") && renk.getArrayNItems() > 1 && renk.getArrayItem(1).isArray())
+            bilesen = std::max(1, renk.getArrayItem(1).getArrayNItems());
+        else if (tur.isNameAndEquals("/ICCBased") && renk.getArrayNItems() > 1 && renk.getArrayItem(1).isStream()) {
+            QPDFObjectHandle n = renk.getArrayItem(1).getDict().getKey("/N");
+            if (n.isInteger() && n.getIntValue() >= 1 && n.getIntValue() <= 32) bilesen = n.getIntValue();
+        }
+    }
+    // Taşmasız çarpım: sınırların hepsi 2^62'nin çok altındadır.
+    constexpr unsigned long long TAVAN = std::size_t{1} << 62;
+    unsigned long long bitler = static_cast<unsigned long long>(en);
+    for (long long c : {boy, bilesen, bit}) {
+        if (bitler > TAVAN / static_cast<unsigned long long>(c)) return static_cast<std::size_t>(TAVAN);
+        bitler *= static_cast<unsigned long long>(c);
+    }
+    return static_cast<std::size_t>((bitler + 7) / 8);
+}
+
+// Sayfanın kaynak ağacındaki (yazı tipleri, formların ve desenlerin
+// kaynakları, renk uzayları, grafik durumları...) akışları sayfanın
+// bütçesine sayar; her akış bu sayfada bir kez. Formların ve not
+// görünümlerinin içerikleri burada sayılmaz (her çizişte ayrıca sayılırlar),
+// kaynakları sayılır. Resimler yalnız önizleme çiziminde, açılmış boylarıyla.
+// Sayfa ağacına (sayfalar, üst düğümler) çıkılmaz.
+void kaynaklari_say(const std::vector<QPDFObjectHandle>& kokler, Butce& butce) {
+    std::set<QPDFObjGen> gorulen;
+    std::vector<QPDFObjectHandle> yigin(kokler.rbegin(), kokler.rend());
+    while (!yigin.empty()) {
+        QPDFObjectHandle o = yigin.back();
+        yigin.pop_back();
+        if (!o.isInitialized()) continue;
+        if (o.isIndirect() && !gorulen.insert(o.getObjGen()).second) continue;
+        butce.adim_ekle();
+        QPDFObjectHandle sozluk;
+        if (o.isStream()) {
+            sozluk = o.getDict();
+            QPDFObjectHandle alt_tur = sozluk.getKey("/Subtype");
+            if (alt_tur.isNameAndEquals("/Image")) {
+                if (!butce.dosya.sinirlar.resimler) continue;
+                butce.resim_ekle(resim_boyu(sozluk));
+            } else if (!alt_tur.isNameAndEquals("/Form") && butce.sayilan_kaynaklar.insert(o.getObjGen()).second) {
+                butce.bayt_ekle(akis_boyu(o, butce));
+            }
+        } else if (o.isDictionary()) {
+            sozluk = o;
+        } else if (o.isArray()) {
+            for (int i = o.getArrayNItems() - 1; i >= 0; --i) yigin.push_back(o.getArrayItem(i));
+            continue;
+        } else {
+            continue;
+        }
+        QPDFObjectHandle tur = sozluk.getKey("/Type");
+        if (tur.isNameAndEquals("/Page") || tur.isNameAndEquals("/Pages")) continue;
+        for (const std::string& anahtar : sozluk.getKeys()) {
+            if (anahtar == "/Parent" || anahtar == "/P") continue;
+            QPDFObjectHandle deger = sozluk.getKey(anahtar);
+            if (deger.isStream() || deger.isDictionary() || deger.isArray()) yigin.push_back(deger);
+        }
+    }
 }
 
 bool matris_oku(QPDFObjectHandle dizi, Matris& m) {
@@ -138,7 +331,7 @@ unsigned onaltilik(const std::string& s) {
 
 // ToUnicode CMap'inden boşluğa eşlenen kodlar.
 void tounicode_bosluklari(QPDFObjectHandle akis, Butce& butce, std::set<unsigned>& kodlar) {
-    const std::string s = akis_oku(akis, butce);
+    const std::string s = kaynak_akisi_oku(akis, butce);
     std::vector<std::string> ogeler;   // "<hex", "[", "]", kelimeler
     for (size_t i = 0; i < s.size();) {
         const char c = s[i];
@@ -303,7 +496,9 @@ struct Toplayici {
     Butce& butce;
     std::set<QPDFObjGen> ziyaret;                 // açık formlar (kendini çağırmaya karşı)
     std::map<QPDFObjGen, YaziTipi> yazi_tipleri;  // dolaylı yazı tipleri
-    std::deque<YaziTipi> dogrudan;                // dolaysız yazı tipleri
+    // Dolaysız yazı tipleri: kaynak sözlüğünün sahibi (sayfa ya da form) ve
+    // adıyla, bir kez (her çizişte yeniden çözülmez, birikmez).
+    std::map<std::pair<QPDFObjGen, std::string>, YaziTipi> dogrudan;
 };
 
 // İçerik akışındaki bir işlenen: yalnızca kenar ve boşluk için gerekenler.
@@ -324,18 +519,19 @@ bool sayi_oku(const std::string& s, double& v) {
 
 class AkisOkuyucu {
 public:
-    AkisOkuyucu(const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Toplayici& t, int derinlik)
-        : gd_(gd), kaynaklar_(kaynaklar), t_(t), derinlik_(derinlik) {}
+    // `sahip`: kaynak sözlüğünü taşıyan sayfa ya da form.
+    AkisOkuyucu(const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, QPDFObjGen sahip, Toplayici& t, int derinlik)
+        : gd_(gd), kaynaklar_(kaynaklar), sahip_(sahip), t_(t), derinlik_(derinlik) {}
 
     // Bir form akışını (sayfanın çizdiği form ya da bir notun görünümü)
     // sayfanın bütçesiyle açar ve işler; işlenirken açık formlar arasındadır
     // (kendini çağırmaya karşı).
-    static void form_oku(QPDFObjectHandle akis, const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Toplayici& t,
-                         int derinlik) {
+    static void form_oku(QPDFObjectHandle akis, const GrafikDurumu& gd, QPDFObjectHandle kaynaklar,
+                         QPDFObjGen kaynak_sahibi, Toplayici& t, int derinlik) {
         const QPDFObjGen kimlik = akis.getObjGen();
         const std::string veri = akis_oku(akis, t.butce);
         t.ziyaret.insert(kimlik);
-        AkisOkuyucu(gd, kaynaklar, t, derinlik).oku(veri);
+        AkisOkuyucu(gd, kaynaklar, kaynak_sahibi, t, derinlik).oku(veri);
         t.ziyaret.erase(kimlik);
     }
 
@@ -347,15 +543,40 @@ public:
         QPDFTokenizer tok;
         tok.allowEOF();
         std::vector<std::vector<Islenen>> diziler;   // açık [ ... ] yığını
+        std::size_t atlanan_dizi = 0;                // EN_DERIN_DIZI'nin altındaki açık diziler
         int sozluk = 0;                              // açık << ... >> derinliği
         auto ekle = [&](Islenen i) {
-            if (sozluk > 0) return;
-            if (!diziler.empty())
-                diziler.back().push_back(std::move(i));
-            else
+            if (sozluk > 0 || atlanan_dizi > 0) return;
+            if (!diziler.empty()) {
+                if (diziler.back().size() < EN_UZUN_DIZI) diziler.back().push_back(std::move(i));
+            } else {
+                // Bir işleç en çok son altı işlenenine bakar: işleçsiz uzun
+                // bir sayı dizisi birikmez.
+                if (islenenler_.size() >= EN_COK_ISLENEN)
+                    islenenler_.erase(islenenler_.begin(), islenenler_.begin() + EN_COK_ISLENEN / 2);
                 islenenler_.push_back(std::move(i));
+            }
         };
+        const size_t boy = icerik.size();
         for (;;) {
+            // Boşluklar ve açıklamalar burada, doğrudan metinde atlanır
+            // (ayrıştırıcı da atlardı ama bayt bayt, yavaşça): yalnız
+            // boşluklardan oluşan megabaytlarca içerik hızla geçilir.
+            {
+                size_t k = static_cast<size_t>(kaynak->tell());
+                const size_t bas = k;
+                while (k < boy) {
+                    const char c = icerik[k];
+                    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0') {
+                        ++k;
+                    } else if (c == '%') {
+                        while (k < boy && icerik[k] != '\n' && icerik[k] != '\r') ++k;
+                    } else {
+                        break;
+                    }
+                }
+                if (k != bas) kaynak->seek(static_cast<qpdf_offset_t>(k), SEEK_SET);
+            }
             const QPDFTokenizer::Token t = tok.readToken(kaynak, "icerik", true);
             switch (t.getType()) {
                 case QPDFTokenizer::tt_eof: return;
@@ -368,6 +589,9 @@ public:
                 }
                 case QPDFTokenizer::tt_name:
                 case QPDFTokenizer::tt_string: {
+                    // Metin dizileri basılan metnin sınırına sayılır (metin
+                    // çıkarıcı her birini glif glif işler).
+                    if (t.getType() == QPDFTokenizer::tt_string) t_.butce.metin_ekle(t.getValue().size());
                     Islenen i;
                     i.tur = t.getType() == QPDFTokenizer::tt_name ? Islenen::Ad : Islenen::Metin;
                     i.metin = t.getValue();
@@ -375,10 +599,17 @@ public:
                     break;
                 }
                 case QPDFTokenizer::tt_array_open:
-                    if (sozluk == 0) diziler.emplace_back();
+                    if (sozluk == 0) {
+                        if (diziler.size() < EN_DERIN_DIZI && atlanan_dizi == 0)
+                            diziler.emplace_back();
+                        else
+                            ++atlanan_dizi;
+                    }
                     break;
                 case QPDFTokenizer::tt_array_close:
-                    if (sozluk == 0 && !diziler.empty()) {
+                    if (sozluk == 0 && atlanan_dizi > 0) {
+                        --atlanan_dizi;
+                    } else if (sozluk == 0 && !diziler.empty()) {
                         Islenen i;
                         i.tur = Islenen::Dizi;
                         i.dizi = std::move(diziler.back());
@@ -410,7 +641,9 @@ public:
 private:
     GrafikDurumu gd_;
     std::vector<GrafikDurumu> yigin_;
+    std::size_t atlanan_q_ = 0;   // EN_DERIN_YIGIN'in altındaki "q"lar
     QPDFObjectHandle kaynaklar_;
+    QPDFObjGen sahip_;
     Toplayici& t_;
     int derinlik_;
     std::vector<Islenen> islenenler_;
@@ -500,7 +733,8 @@ private:
         if (!form_kaynaklari.isDictionary()) form_kaynaklari = kaynaklar_;
         // Her çizişte yeniden açılır ve bütçeye sayılır: metin çıkarıcı da
         // formu her çizişte baştan işler.
-        form_oku(x, form_durumu, form_kaynaklari, t_, derinlik_ + 1);
+        form_oku(x, form_durumu, form_kaynaklari,
+                 sozluk.getKey("/Resources").isDictionary() ? kimlik : sahip_, t_, derinlik_ + 1);
     }
 
     // ---- metin ----
@@ -523,8 +757,10 @@ private:
                 b = t_.yazi_tipleri.emplace(f.getObjGen(), yazi_tipi_coz(f, t_.butce)).first;
             gd_.yazi = &b->second;
         } else {
-            t_.dogrudan.push_back(yazi_tipi_coz(f, t_.butce));
-            gd_.yazi = &t_.dogrudan.back();
+            const auto anahtar = std::make_pair(sahip_, islenenler_[islenenler_.size() - 2].metin);
+            auto b = t_.dogrudan.find(anahtar);
+            if (b == t_.dogrudan.end()) b = t_.dogrudan.emplace(anahtar, yazi_tipi_coz(f, t_.butce)).first;
+            gd_.yazi = &b->second;
         }
     }
 
@@ -580,15 +816,30 @@ private:
     void isle(const std::string& op) {
         double v[6];
         if (op == "q") {
-            yigin_.push_back(gd_);
+            if (yigin_.size() < EN_DERIN_YIGIN && atlanan_q_ == 0)
+                yigin_.push_back(gd_);
+            else
+                ++atlanan_q_;
         } else if (op == "Q") {
-            if (!yigin_.empty()) {
+            if (atlanan_q_ > 0) {
+                --atlanan_q_;
+            } else if (!yigin_.empty()) {
                 gd_ = yigin_.back();
                 yigin_.pop_back();
             }
         } else if (op == "cm") {
             if (sayilar(6, v)) gd_.ctm = ardarda({v[0], v[1], v[2], v[3], v[4], v[5]}, gd_.ctm);
-        } else if (op == "m") {
+        } else if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "re" || op == "h") {
+            // Yol çizim işlemleri çizim sınırına sayılır.
+            t_.butce.cizim_ekle();
+            yol_islemi(op, v);
+        } else {
+            diger_islem(op, v);
+        }
+    }
+
+    void yol_islemi(const std::string& op, double* v) {
+        if (op == "m") {
             if (sayilar(2, v)) tasi(v[0], v[1]);
         } else if (op == "l") {
             if (sayilar(2, v)) cizgi(v[0], v[1]);
@@ -606,7 +857,11 @@ private:
                 cizgi(v[0], v[1] + v[3]);
                 kapat();
             }
-        } else if (op == "S") {
+        }
+    }
+
+    void diger_islem(const std::string& op, double* v) {
+        if (op == "S") {
             boya(false);
         } else if (op == "s") {
             kapat();
@@ -714,15 +969,11 @@ Matris gorunum_matrisi(QPDFPageObjectHelper& sayfa) {
 }
 
 // Notların görünümleri (/AP /N: tek akış ya da durum -> akış sözlüğü) metin
-// çıkarıcının ve önizlemenin sayfayla birlikte çizdiği formlardır: sonuca
-// katılmazlar, bütçeye sayılırlar (içlerinde çizilen formlarla birlikte).
-void not_gorunumlerini_say(QPDFPageObjectHelper& sayfa, Butce& butce) {
+// çıkarıcının ve önizlemenin sayfayla birlikte çizdiği formlardır.
+std::vector<QPDFObjectHandle> not_gorunumleri(QPDFPageObjectHelper& sayfa) {
+    std::vector<QPDFObjectHandle> sonuc;
     QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
-    if (!notlar.isArray()) return;
-    Toplayici bos(butce);
-    auto gorunum = [&](QPDFObjectHandle akis) {
-        if (akis.isStream()) AkisOkuyucu::form_oku(akis, GrafikDurumu{}, akis.getDict().getKey("/Resources"), bos, 1);
-    };
+    if (!notlar.isArray()) return sonuc;
     const int n = notlar.getArrayNItems();
     for (int i = 0; i < n; ++i) {
         QPDFObjectHandle not_ = notlar.getArrayItem(i);
@@ -731,18 +982,38 @@ void not_gorunumlerini_say(QPDFPageObjectHelper& sayfa, Butce& butce) {
         if (!ap.isDictionary()) continue;
         QPDFObjectHandle normal = ap.getKey("/N");
         if (normal.isStream()) {
-            gorunum(normal);
+            sonuc.push_back(normal);
         } else if (normal.isDictionary()) {
-            for (const std::string& durum : normal.getKeys()) gorunum(normal.getKey(durum));
+            for (const std::string& durum : normal.getKeys())
+                if (normal.getKey(durum).isStream()) sonuc.push_back(normal.getKey(durum));
         }
+    }
+    return sonuc;
+}
+
+// Not görünümleri sonuca katılmaz, bütçeye sayılır (içlerinde çizilen
+// formlarla birlikte).
+void not_gorunumlerini_say(const std::vector<QPDFObjectHandle>& gorunumler, Butce& butce) {
+    Toplayici bos(butce);
+    for (QPDFObjectHandle akis : gorunumler) {
+        AkisOkuyucu::form_oku(akis, GrafikDurumu{}, akis.getDict().getKey("/Resources"), akis.getObjGen(), bos, 1);
         bos.sonuc = {};   // sonuç kullanılmaz; birikmesin
     }
 }
 
 }  // namespace
 
-IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, std::size_t sinir) {
-    Butce butce{sinir};
+IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya) {
+    Butce butce(dosya);
+    const QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", false);
+    const std::vector<QPDFObjectHandle> gorunumler = not_gorunumleri(sayfa);
+    // Önce kaynaklar (her akış bu sayfada bir kez): yazı tipi dosyaları,
+    // ToUnicode tabloları ve öteki akışlar, içerik okunmadan sayılır.
+    {
+        std::vector<QPDFObjectHandle> kokler{kaynaklar};
+        for (QPDFObjectHandle g : gorunumler) kokler.push_back(g.getDict().getKey("/Resources"));
+        kaynaklari_say(kokler, butce);
+    }
     // Sayfanın içerik akışları, aralarında satır sonuyla tek metin (qpdf'in
     // pipeContents'i gibi: önceki akış satır sonuyla bitmediyse "\n").
     std::string icerik;
@@ -759,9 +1030,9 @@ IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, std::size_t sinir) {
     Toplayici t(butce);
     GrafikDurumu gd;
     gd.ctm = gorunum_matrisi(sayfa);
-    AkisOkuyucu okuyucu(gd, sayfa.getAttribute("/Resources", false), t, 0);
+    AkisOkuyucu okuyucu(gd, kaynaklar, sayfa.getObjectHandle().getObjGen(), t, 0);
     okuyucu.oku(icerik);
-    not_gorunumlerini_say(sayfa, butce);
+    not_gorunumlerini_say(gorunumler, butce);
     return std::move(t.sonuc);
 }
 

@@ -3,7 +3,11 @@
 
 #include "platform/pdf_okuma/pdf_okuma.h"
 
+#include <qpdf/QPDFObjGen.hh>
+
 #include <cstddef>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -22,16 +26,30 @@ struct IcerikSonucu {
     bool bosluklar_tam = true;
 };
 
-// Sayfanın açılan içeriği `sinir` baytı aştı (ayrıntı pdf_okuma.h'de).
+// Bir okuma sınırı aşıldı (hangisi olduğu `sinir`de; ayrıntı pdf_okuma.h'de).
 class IcerikSiniriAsildi : public std::runtime_error {
 public:
-    IcerikSiniriAsildi() : std::runtime_error("sayfa içeriği sınırı aşıldı") {}
+    explicit IcerikSiniriAsildi(Sinir s = Sinir::SayfaIcerigi) : std::runtime_error("okuma sınırı aşıldı"), sinir(s) {}
+    Sinir sinir;
 };
 
-// Sayfanın içerik akışlarını (çizdiği formlar, not görünümleri ve boşluk için
-// okunan ToUnicode tabloları dahil) açılan en çok `sinir` bayt ile okur; aşan
-// sayfada açmayı yarıda keser ve IcerikSiniriAsildi atar. Bozuk akışta qpdf'in
-// ya da kendi hatasını (std::exception) atar.
-IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, std::size_t sinir);
+// Bir dosyanın bütün sayfaları boyunca ortak sayaçlar ve açılan kaynak
+// akışlarının (yazı tipleri, ToUnicode, ...) boy önbelleği: her akış dosyada
+// bir kez açılır, her kullanıldığı sayfada yeniden sayılır.
+struct DosyaButcesi {
+    explicit DosyaButcesi(const OkumaSinirlari& s) : sinirlar(s) {}
+    OkumaSinirlari sinirlar;
+    std::size_t bayt = 0, metin = 0, cizim = 0, resim = 0, adim = 0;
+    std::map<QPDFObjGen, std::size_t> akis_boylari;
+};
+
+// Sayfanın içerik akışlarını (çizdiği formlar her çizişte, not görünümleri ve
+// boşluk için okunan ToUnicode tabloları dahil) ve kaynaklarının (yazı tipi
+// dosyaları, ToUnicode ve kodlama tabloları, Type3 glifleri, desenler, renk
+// profilleri ...; `sinirlar.resimler` ise resimlerin açılmış boyları da)
+// sınırlarla okur: aşılan ilk sınırda açmayı yarıda keser ve
+// IcerikSiniriAsildi atar. Sayaçlar `dosya`ya eklenir. Bozuk akışta qpdf'in ya
+// da kendi hatasını (std::exception) atar.
+IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya);
 
 }  // namespace pdf_okuma::ic

@@ -1,6 +1,8 @@
 // Karakterlerden satırlar, kenarlardan tablolar.
 #include "platform/pdf_okuma/pdf_okuma.h"
 
+#include "platform/pdf_okuma/cizim_okuyucu.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -22,6 +24,21 @@ constexpr double YAPISMA = 3.0;            // paralel kenarları çekme
 constexpr double BIRLESME = 3.0;           // aynı doğrudaki parçaları birleştirme
 constexpr double EN_KISA_KENAR = 3.0;
 constexpr double KESISIM_TOLERANSI = 3.0;
+// Tablo kuralının iş sınırı (kesişim karşılaştırmaları, hücre aramaları,
+// hücre metni için bakılan karakterler): çizim sınırı içinde kalan ama
+// kesişim ya da hücre sayısı patlayan bir sayfa (binlerce çizginin ızgarası)
+// da saniyeler içinde reddedilir. 1.000 öğrencilik liste sayfası ~2 milyon
+// birim harcar.
+constexpr std::size_t TABLO_IS_SINIRI = 100'000'000;
+
+// Tablo kuralının harcadığı iş; sınırda ic::IcerikSiniriAsildi.
+struct IsSayaci {
+    std::size_t is = 0;
+    void ekle(std::size_t n = 1) {
+        is += n;
+        if (is > TABLO_IS_SINIRI) throw ic::IcerikSiniriAsildi(Sinir::SayfaCizimi);
+    }
+};
 
 bool bosluk_mu(const std::string& s) {
     if (s.empty()) return false;
@@ -238,6 +255,7 @@ std::string satirlara_diz(const std::vector<Karakter>& karakterler) {
 std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
                                    const std::vector<Karakter>& karakterler) {
     const std::vector<DuzKenar> kenarlar = kenarlari_birlestir(ham_kenarlar);
+    IsSayaci is;
 
     // Kesişimler. Yatay kenarlar konuma göre sıralı: her dikey kenar yalnızca
     // kendi y aralığındaki yataylara bakar (çizimi yoğun sayfalarda da hızlı).
@@ -252,6 +270,7 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
         auto ilk = std::lower_bound(yataylar.begin(), yataylar.end(), d.bas - KESISIM_TOLERANSI,
                                     [](const DuzKenar* k, double v) { return k->konum < v; });
         for (auto it = ilk; it != yataylar.end() && (*it)->konum <= d.son + KESISIM_TOLERANSI; ++it) {
+            is.ekle();
             const DuzKenar& y = **it;
             if (d.bas <= y.konum + KESISIM_TOLERANSI && d.son >= y.konum - KESISIM_TOLERANSI &&
                 d.konum >= y.bas - KESISIM_TOLERANSI && d.konum <= y.son + KESISIM_TOLERANSI) {
@@ -286,8 +305,10 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
         auto sag_bas = std::upper_bound(satir.begin(), satir.end(), p);
         bool bulundu = false;
         for (auto alt = alt_bas; alt != sutun.end() && !bulundu; ++alt) {
+            is.ekle();
             if (!bagli(p, *alt)) continue;
             for (auto sag = sag_bas; sag != satir.end(); ++sag) {
+                is.ekle();
                 if (!bagli(p, *sag)) continue;
                 const Nokta karsi{sag->first, alt->second};
                 if (kesisimler.count(karsi) && bagli(karsi, *sag) && bagli(karsi, *alt)) {
@@ -302,7 +323,17 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
     // Köşe paylaşan hücreler aynı tablodur (bağlı bileşenler).
     std::vector<size_t> ata(hucreler.size());
     std::iota(ata.begin(), ata.end(), size_t{0});
-    std::function<size_t(size_t)> bul = [&](size_t i) { return ata[i] == i ? i : ata[i] = bul(ata[i]); };
+    // Kök, yol kısaltılarak (özyinelemesiz: uzun zincir yığını taşırmaz).
+    auto bul = [&](size_t i) {
+        size_t kok = i;
+        while (ata[kok] != kok) kok = ata[kok];
+        while (ata[i] != kok) {
+            const size_t sonraki = ata[i];
+            ata[i] = kok;
+            i = sonraki;
+        }
+        return kok;
+    };
     {
         std::map<Nokta, size_t> kose_sahibi;
         for (size_t i = 0; i < hucreler.size(); ++i) {
@@ -328,7 +359,17 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
     std::stable_sort(tablolar.begin(), tablolar.end(),
                      [&](const auto& a, const auto& b) { return en_ust_sol(a) < en_ust_sol(b); });
 
-    // Satırlar ve hücre metinleri.
+    // Satırlar ve hücre metinleri. Karakterler ortalarının y'sine göre
+    // sıralanır: her hücre yalnız kendi yüksekliğindeki karakterlere bakar;
+    // hücrenin karakterleri yine sayfadaki sıralarıyla dizilir.
+    std::vector<std::pair<double, size_t>> y_sirali;
+    y_sirali.reserve(karakterler.size());
+    for (size_t i = 0; i < karakterler.size(); ++i) {
+        const double oy = (karakterler[i].ust + karakterler[i].alt) / 2;
+        if (std::isfinite(oy)) y_sirali.emplace_back(oy, i);
+    }
+    std::stable_sort(y_sirali.begin(), y_sirali.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Tablo> sonuc;
     for (auto& hucre_listesi : tablolar) {
         Tablo t;
@@ -350,11 +391,19 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
                 if (k.ust != ust) continue;
                 const size_t yer = static_cast<size_t>(
                     std::lower_bound(sol_liste.begin(), sol_liste.end(), k.x0) - sol_liste.begin());
-                std::vector<const Karakter*> icindekiler;
-                for (const Karakter& c : karakterler) {
-                    const double ox = (c.x0 + c.x1) / 2, oy = (c.ust + c.alt) / 2;
-                    if (ox >= k.x0 && ox < k.x1 && oy >= k.ust && oy < k.alt) icindekiler.push_back(&c);
+                std::vector<size_t> sira;
+                auto bas = std::lower_bound(y_sirali.begin(), y_sirali.end(), k.ust,
+                                            [](const auto& a, double v) { return a.first < v; });
+                for (auto it = bas; it != y_sirali.end() && it->first < k.alt; ++it) {
+                    is.ekle();
+                    const Karakter& c = karakterler[it->second];
+                    const double ox = (c.x0 + c.x1) / 2;
+                    if (ox >= k.x0 && ox < k.x1) sira.push_back(it->second);
                 }
+                std::sort(sira.begin(), sira.end());
+                std::vector<const Karakter*> icindekiler;
+                icindekiler.reserve(sira.size());
+                for (size_t i : sira) icindekiler.push_back(&karakterler[i]);
                 satir[yer] = diz(icindekiler);
                 kutular[yer] = k;
             }

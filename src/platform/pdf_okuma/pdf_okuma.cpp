@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace pdf_okuma {
 
@@ -36,11 +38,55 @@ std::string mb_yazisi(std::size_t bayt) {
     return std::to_string(onda / 10) + (onda % 10 ? "," + std::to_string(onda % 10) : std::string()) + " MB";
 }
 
-SayfaSiniriAsildi sinir_hatasi(int sayfa, std::size_t sinir, const std::string& yol) {
-    return SayfaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n" + std::to_string(sayfa + 1) +
-                             ". sayfanın içeriği açıldığında sayfa başına izin verilen " + mb_yazisi(sinir) +
-                             " sınırını aşıyor. Dosya bozuk ya da kasıtlı olarak şişirilmiş olabilir; olağan bir "
-                             "sınıf listesi, ders programı ya da sınav kağıdı sayfası bu sınırın çok altında kalır.");
+// Sayıyı binlik noktalarıyla yazar (200.000).
+std::string sayi_yazisi(std::size_t n) {
+    std::string s = std::to_string(n);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ".");
+    return s;
+}
+
+const char* const SINIR_SONU =
+    " Dosya bozuk ya da kasıtlı olarak şişirilmiş olabilir; olağan bir sınıf listesi, ders programı ya da sınav "
+    "kağıdı bu sınırın çok altında kalır.";
+
+// Aşılan sınırın kullanıcı metni; sayfa sınırında SayfaSiniriAsildi, ötekilerde OkumaSiniriAsildi.
+[[noreturn]] void sinir_hatasi_at(Sinir sinir, int sayfa, const OkumaSinirlari& s, const std::string& yol) {
+    const std::string bas = "PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n";
+    const std::string sayfa_no = std::to_string(sayfa + 1) + ". sayfa";
+    switch (sinir) {
+        case Sinir::SayfaIcerigi:
+            throw SayfaSiniriAsildi(bas + sayfa_no + "nın içeriği açıldığında sayfa başına izin verilen " +
+                                    mb_yazisi(s.sayfa_icerigi) +
+                                    " sınırını aşıyor. Dosya bozuk ya da kasıtlı olarak şişirilmiş olabilir; olağan "
+                                    "bir sınıf listesi, ders programı ya da sınav kağıdı sayfası bu sınırın çok altında "
+                                    "kalır.");
+        case Sinir::DosyaIcerigi:
+            throw OkumaSiniriAsildi(bas + "Dosyanın içeriği (yazı tipleri ve öteki kaynaklarıyla, " + sayfa_no +
+                                    "ya kadar) açıldığında bütün dosya için izin verilen " + mb_yazisi(s.dosya_icerigi) +
+                                    " sınırını aşıyor." + SINIR_SONU);
+        case Sinir::SayfaMetni:
+            throw OkumaSiniriAsildi(bas + sayfa_no + "da basılan metin sayfa başına izin verilen " +
+                                    mb_yazisi(s.sayfa_metni) + " sınırını aşıyor." + SINIR_SONU);
+        case Sinir::DosyaMetni:
+            throw OkumaSiniriAsildi(bas + "Dosyada basılan metin (" + sayfa_no + "ya kadar) bütün dosya için izin "
+                                    "verilen " + mb_yazisi(s.dosya_metni) + " sınırını aşıyor." + SINIR_SONU);
+        case Sinir::SayfaCizimi:
+            throw OkumaSiniriAsildi(bas + sayfa_no + "daki çizim (çizgi ve tablo) miktarı sayfa başına izin verilen "
+                                    "sınırı (" + sayi_yazisi(s.sayfa_cizimi) + " çizim işlemi) aşıyor." + SINIR_SONU);
+        case Sinir::DosyaCizimi:
+            throw OkumaSiniriAsildi(bas + "Dosyadaki çizim işlemleri (" + sayfa_no + "ya kadar) bütün dosya için "
+                                    "izin verilen " + sayi_yazisi(s.dosya_cizimi) + " sınırını aşıyor." + SINIR_SONU);
+        case Sinir::SayfaResmi:
+            throw OkumaSiniriAsildi(bas + sayfa_no + "daki resimler açıldığında sayfa başına izin verilen " +
+                                    mb_yazisi(s.sayfa_resmi) + " sınırını aşıyor." + SINIR_SONU);
+        case Sinir::DosyaResmi:
+            throw OkumaSiniriAsildi(bas + "Dosyadaki resimler (" + sayfa_no + "ya kadar) açıldığında bütün dosya "
+                                    "için izin verilen " + mb_yazisi(s.dosya_resmi) + " sınırını aşıyor." + SINIR_SONU);
+        case Sinir::Kaynaklar:
+            break;
+    }
+    throw OkumaSiniriAsildi(bas + "Dosyanın yazı tipi, form ve desen ağacı (" + sayfa_no + "ya kadar) izin verilen " +
+                            sayi_yazisi(s.adim) + " nesne sınırını aşıyor." + SINIR_SONU);
 }
 
 // qpdf ile açar (uyarılar susturulur); açılamazsa PdfOkumaHatasi.
@@ -59,8 +105,9 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObject
 }  // namespace
 
 struct PdfBelgesi::Ic {
+    explicit Ic(const OkumaSinirlari& s) : butce(s) {}
     std::string yol;
-    std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI;
+    ic::DosyaButcesi butce;
     std::unique_ptr<Poppler::Document> belge;
     std::unique_ptr<QPDF> qpdf;
     std::vector<QPDFPageObjectHelper> sayfalar;
@@ -70,16 +117,21 @@ struct PdfBelgesi::Ic {
     const ic::IcerikSonucu& icerik(int sayfa) {
         auto b = icerikler.find(sayfa);
         if (b != icerikler.end()) return b->second;
+        // Aşılan sınır kalıcıdır: sonraki sayfalar da okunmaz.
+        if (asim) sinir_hatasi_at(asim->first, asim->second, butce.sinirlar, yol);
         try {
-            return icerikler.emplace(sayfa, ic::sayfa_icerigi(sayfalar[static_cast<size_t>(sayfa)], sayfa_siniri))
+            return icerikler.emplace(sayfa, ic::sayfa_icerigi(sayfalar[static_cast<size_t>(sayfa)], butce))
                 .first->second;
-        } catch (const ic::IcerikSiniriAsildi&) {
-            throw sinir_hatasi(sayfa, sayfa_siniri, yol);
+        } catch (const ic::IcerikSiniriAsildi& e) {
+            asim.emplace(e.sinir, sayfa);
+            sinir_hatasi_at(e.sinir, sayfa, butce.sinirlar, yol);
         } catch (const std::exception&) {
             throw PdfOkumaHatasi("PDF dosyasının " + std::to_string(sayfa + 1) + ". sayfasının içeriği okunamadı: " +
                                  dosya_adi(yol));
         }
     }
+
+    std::optional<std::pair<Sinir, int>> asim;   // aşılan sınır ve sayfası
 
     void sayfa_denetle(int sayfa) const {
         if (sayfa < 0 || sayfa >= belge->numPages())
@@ -87,9 +139,20 @@ struct PdfBelgesi::Ic {
     }
 };
 
-PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri) : ic_(std::make_unique<Ic>()) {
+namespace {
+OkumaSinirlari sayfa_sinirli(std::size_t sayfa_siniri) {
+    OkumaSinirlari s;
+    s.sayfa_icerigi = sayfa_siniri;
+    return s;
+}
+}  // namespace
+
+PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri)
+    : PdfBelgesi(dosya_yolu, sayfa_sinirli(sayfa_siniri)) {}
+
+PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar)
+    : ic_(std::make_unique<Ic>(sinirlar)) {
     ic_->yol = dosya_yolu;
-    ic_->sayfa_siniri = sayfa_siniri;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dosya_yolu, ec))
         throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
@@ -108,6 +171,18 @@ PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri) 
 
 PdfBelgesi::~PdfBelgesi() = default;
 
+void PdfBelgesi::butun_sayfalari_denetle() const {
+    for (int i = 0; i < sayfa_sayisi(); ++i) {
+        try {
+            (void)ic_->icerik(i);
+        } catch (const OkumaSiniriAsildi&) {
+            throw;
+        } catch (const PdfOkumaHatasi&) {
+            // bozuk akış: sınır sorusu değil; sayfa okunurken kendi hatasını verir
+        }
+    }
+}
+
 int PdfBelgesi::sayfa_sayisi() const { return ic_->belge->numPages(); }
 
 const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
@@ -122,7 +197,7 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     const ic::IcerikSonucu* ic = nullptr;
     try {
         ic = &ic_->icerik(sayfa);
-    } catch (const SayfaSiniriAsildi&) {
+    } catch (const OkumaSiniriAsildi&) {
         throw;
     } catch (const PdfOkumaHatasi&) {
     }
@@ -181,19 +256,28 @@ std::vector<Kenar> PdfBelgesi::sayfa_kenarlari(int sayfa) const {
 std::vector<Tablo> PdfBelgesi::sayfa_tablolari(int sayfa) const {
     const std::vector<Kenar> kenarlar = sayfa_kenarlari(sayfa);
     if (kenarlar.empty()) return {};
-    return tablolari_cikar(kenarlar, sayfa_karakterleri(sayfa));
+    try {
+        return tablolari_cikar(kenarlar, sayfa_karakterleri(sayfa));
+    } catch (const ic::IcerikSiniriAsildi& e) {
+        sinir_hatasi_at(e.sinir, sayfa, ic_->butce.sinirlar, ic_->yol);
+    }
 }
 
 void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_siniri) {
+    icerik_sinirini_denetle(dosya_yolu, sayfa_sinirli(sayfa_siniri));
+}
+
+void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dosya_yolu, ec)) throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
     std::vector<QPDFPageObjectHelper> sayfalar;
     const std::unique_ptr<QPDF> q = qpdf_ac(dosya_yolu, sayfalar);
+    ic::DosyaButcesi butce(sinirlar);
     for (size_t i = 0; i < sayfalar.size(); ++i) {
         try {
-            ic::sayfa_icerigi(sayfalar[i], sayfa_siniri);
-        } catch (const ic::IcerikSiniriAsildi&) {
-            throw sinir_hatasi(static_cast<int>(i), sayfa_siniri, dosya_yolu);
+            ic::sayfa_icerigi(sayfalar[i], butce);
+        } catch (const ic::IcerikSiniriAsildi& e) {
+            sinir_hatasi_at(e.sinir, static_cast<int>(i), sinirlar, dosya_yolu);
         } catch (const std::exception&) {
             // bozuk akış: sınır sorusu değil
         }

@@ -63,16 +63,25 @@
 //     kuralıyla dizilir; kaydırılmış hücrenin satırları "\n" ile gelir, çizginin
 //     ötesine taşan yazı merkezinin düştüğü hücreye aittir.
 //
-// Sayfa içeriği sınırı:
-//   * Bir sayfanın açılan (sıkıştırması çözülen) içeriği en çok
-//     SAYFA_ICERIK_SINIRI bayttır: sayfanın içerik akışları, sayfanın çizdiği
-//     her Form XObject her çizişinde yeniden (metin çıkarıcı da onu her
-//     çizişte baştan işler), notların görünüm akışları ve boşlukları bulmak
-//     için okunan ToUnicode tabloları birlikte sayılır.
-//   * Sınır sayfa kütüphaneye verilmeden, içerik açılırken denetlenir: aşan
-//     sayfada açma yarıda kesilir ve SayfaSiniriAsildi atılır. Birkaç MB'lık
-//     bir dosyanın gigabaytlarca içeriğe açılması böylece ne zaman ne bellek
-//     harcar; dosyayı okuyan içe aktarma veritabanına dokunmadan durur.
+// Okuma sınırları (OkumaSinirlari; aşan dosya okunmaz, OkumaSiniriAsildi):
+//   * Açılan bayt: sayfanın içerik akışları, çizdiği her Form XObject her
+//     çizişinde yeniden (metin çıkarıcı da onu her çizişte baştan işler),
+//     notların görünüm akışları ve sayfanın kaynaklarındaki bütün akışlar
+//     (yazı tipi dosyaları, ToUnicode ve kodlama tabloları, Type3 glifleri,
+//     desenler, renk profilleri...; her biri kullanıldığı her sayfada bir
+//     kez) birlikte sayılır: bir sayfada en çok `sayfa_icerigi`, bütün
+//     sayfalarda toplam en çok `dosya_icerigi`. Resim verisi metin
+//     okunurken açılmaz, sayılmaz; önizleme çiziminde (`resimler`) resimlerin
+//     açılmış boyu ayrı sınırlarla sayılır.
+//   * İş: basılan metin baytları ve yol çizim işlemleri, sayfa başına ve
+//     dosyada toplam; kaynak ağacında gezilen nesneler.
+//   * Sınırlar kütüphaneye hiçbir sayfa verilmeden, bütün sayfalar için
+//     önceden denetlenir (butun_sayfalari_denetle): akışlar sayılarak açılır,
+//     hiçbiri bütünüyle belleğe alınmaz, aşan akışın açılması yarıda kesilir.
+//     Birkaç MB'lık bir dosyanın gigabaytlarca içeriğe açılması ya da aynı
+//     akışı yüzlerce sayfada yeniden kullanması böylece ne zaman ne bellek
+//     harcar. Dışarıdan gelen dosyalar ayrıca ayrı bir okuyucu sürecinde,
+//     bellek ve süre sınırıyla okunur (okuma_sureci).
 #pragma once
 
 #include <cstddef>
@@ -91,11 +100,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Bir sayfanın açılan içeriği sınırı aştı: dosya okunmaz. what(): sayfa
-// numarası, sınır ve dosya adıyla kullanıcıya gösterilebilecek Türkçe metin.
-class SayfaSiniriAsildi : public PdfOkumaHatasi {
+// Dosya bir okuma sınırını aştı (sayfanın ya da dosyanın açılan içeriği,
+// basılan metin ya da çizim miktarı, okuyucu sürecinin süresi ya da belleği):
+// dosya okunmaz. what(): sınırı ve dosya adını söyleyen Türkçe metin.
+class OkumaSiniriAsildi : public PdfOkumaHatasi {
 public:
     using PdfOkumaHatasi::PdfOkumaHatasi;
+};
+
+// Bir sayfanın açılan içeriği sayfa sınırını aştı.
+class SayfaSiniriAsildi : public OkumaSiniriAsildi {
+public:
+    using OkumaSiniriAsildi::OkumaSiniriAsildi;
 };
 
 // Bir sayfanın açılan içeriğinin üst sınırı (bayt).
@@ -110,10 +126,46 @@ public:
 //   soru kâğıdı gibi yoğun metin, 120 satır x 150 harf, 6 pt  394 KB
 //   vektör çizim, 20.000 çizgi parçası                        430 KB
 //   LibreOffice öğretmen programı / ders programı sayfası   4,9 / 2,9 KB
-// Sınır en büyüğünün 20 katından fazladır. Sınıra kadar açılan içerik
-// bellekte tutulur: reddedilen bir dosya da en çok bu kadar bellek harcar
-// (1 GiB'a açılan 1 MB'lık dosya: ~40 MB, 0,3 s).
+// Sınır en büyüğünün 20 katından fazladır.
 inline constexpr std::size_t SAYFA_ICERIK_SINIRI = std::size_t{16} << 20;
+// Bütün sayfaların açılan içeriğinin toplamı (bayt). 2.000 sayfalık, 70.000
+// öğrencilik sınıf listesi 75 MB açar (sayfa başına içerik 27 KB, yazı
+// tipleri 10 KB). Sınıra kadar okunan bir dosya (sekiz sayfa, her biri 16
+// MB boşluk) birkaç saniyede okunur.
+inline constexpr std::size_t DOSYA_ICERIK_SINIRI = std::size_t{128} << 20;
+// Basılan metin (içerik akışlarındaki metin dizilerinin baytları) ve yol
+// çizim işlemleri (m, l, c, v, y, re, h). 1.000 öğrencilik liste sayfası 44
+// KB metin ve 2.014 çizim işlemi, 20.000 çizgi parçalı çizim sayfası 40.000
+// çizim işlemi; 2.000 sayfalık liste toplam 3,5 MB metin ve 168.000 çizim
+// işlemi.
+inline constexpr std::size_t SAYFA_METIN_SINIRI = std::size_t{1} << 20;
+inline constexpr std::size_t DOSYA_METIN_SINIRI = std::size_t{8} << 20;
+inline constexpr std::size_t SAYFA_CIZIM_SINIRI = 200'000;
+inline constexpr std::size_t DOSYA_CIZIM_SINIRI = 2'000'000;
+// Önizleme çiziminde resimlerin açılmış boyu (en, boy, renk bileşeni ve bit
+// derinliğinden): 600 dpi renkli taranmış bir A4 sayfası 105 MB'tır.
+inline constexpr std::size_t SAYFA_RESIM_SINIRI = std::size_t{128} << 20;
+inline constexpr std::size_t DOSYA_RESIM_SINIRI = std::size_t{512} << 20;
+// Sayfaların kaynak ağaçlarında (yazı tipleri, formlar, desenler...) gezilen
+// nesnelerin toplamı (2.000 sayfalık liste: 168.000).
+inline constexpr std::size_t DOSYA_ADIM_SINIRI = 4'000'000;
+
+// Hangi okuma sınırı.
+enum class Sinir { SayfaIcerigi, DosyaIcerigi, SayfaMetni, DosyaMetni, SayfaCizimi, DosyaCizimi, SayfaResmi,
+                   DosyaResmi, Kaynaklar };
+
+struct OkumaSinirlari {
+    std::size_t sayfa_icerigi = SAYFA_ICERIK_SINIRI;
+    std::size_t dosya_icerigi = DOSYA_ICERIK_SINIRI;
+    std::size_t sayfa_metni = SAYFA_METIN_SINIRI;
+    std::size_t dosya_metni = DOSYA_METIN_SINIRI;
+    std::size_t sayfa_cizimi = SAYFA_CIZIM_SINIRI;
+    std::size_t dosya_cizimi = DOSYA_CIZIM_SINIRI;
+    std::size_t sayfa_resmi = SAYFA_RESIM_SINIRI;
+    std::size_t dosya_resmi = DOSYA_RESIM_SINIRI;
+    std::size_t adim = DOSYA_ADIM_SINIRI;
+    bool resimler = false;   // önizleme çizimi: resim verisi de açılır ve sayılır
+};
 
 // Tek bir glif. Kutu punto cinsinden, görünen sayfanın sol üstünden.
 struct Karakter {
@@ -149,15 +201,23 @@ struct Kenar {
 };
 
 // Açık bir PDF dosyası. Kurucu dosyayı açar (poppler ile metin, qpdf ile
-// çizim); açılamazsa PdfOkumaHatasi atar. Her sayfanın içeriği ilk
-// kullanıldığında `sayfa_siniri` ile denetlenir (aşan sayfanın her işlevi
-// SayfaSiniriAsildi atar).
+// çizim); açılamazsa PdfOkumaHatasi atar. Her sayfa ilk kullanıldığında
+// sınırlarla denetlenir; sayaçlar bütün dosya boyunca ortaktır. Aşılan sınır
+// kalıcıdır: o sayfanın ve sonraki her sayfanın işlevleri OkumaSiniriAsildi
+// (sayfa içeriği sınırında SayfaSiniriAsildi) atar.
 class PdfBelgesi {
 public:
     explicit PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
+    PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
     ~PdfBelgesi();
     PdfBelgesi(const PdfBelgesi&) = delete;
     PdfBelgesi& operator=(const PdfBelgesi&) = delete;
+
+    // Bütün sayfaları, kütüphaneye hiçbirini vermeden, sınırlarla denetler
+    // (içerik akışları ve kaynaklar açılıp sayılır, sonuçları saklanır):
+    // aşılan ilk sınırda OkumaSiniriAsildi. Bozuk bir içerik akışı burada
+    // hata değildir (o sayfa okunurken kendi hatasını verir).
+    void butun_sayfalari_denetle() const;
 
     int sayfa_sayisi() const;
 
@@ -177,12 +237,12 @@ private:
     std::unique_ptr<Ic> ic_;
 };
 
-// Dosyanın her sayfasının içeriğini sınırla yoklar (yalnızca qpdf ile; metin
-// ve tablo çıkarılmaz): kendi okuyucusuyla açılacak dışarıdan gelen PDF'ler
-// (sınav kâğıdı şablonu) için. Aşan ilk sayfada SayfaSiniriAsildi; qpdf'in
-// açamadığı dosyada PdfOkumaHatasi. Bozuk bir içerik akışı burada hata
-// değildir (dosyayı açan kendi okuyucusu karar verir).
+// Dosyanın her sayfasını sınırlarla yoklar (yalnızca qpdf ile; metin ve
+// tablo çıkarılmaz). Aşılan ilk sınırda OkumaSiniriAsildi; qpdf'in açamadığı
+// dosyada PdfOkumaHatasi. Bozuk bir içerik akışı burada hata değildir
+// (dosyayı açan kendi okuyucusu karar verir).
 void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
+void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
 
 // Akan metin kuralı: karakterleri satır ve kelimelere dizer. Karakter yoksa "".
 std::string satirlara_diz(const std::vector<Karakter>& karakterler);

@@ -564,6 +564,100 @@ TEST_F(PdfOkumaTest, GigabaytaAcilanBirMegabaytlikDosyaReddedilir) {
     EXPECT_THROW(pdf_okuma::icerik_sinirini_denetle(dosya), SayfaSiniriAsildi);
 }
 
+// Bütün dosya tek bütçeyle okunur: yazı tipi dosyaları (her türü), ToUnicode
+// ve içerik, kullanıldıkları her sayfada yeniden sayılır; basılan metin ve
+// çizim miktarı da sayfa başına ve dosyada sınırlıdır. Sınırlar kütüphaneye
+// hiçbir sayfa verilmeden önce bütün sayfalarda denetlenir.
+TEST_F(PdfOkumaTest, DosyaButcesiYaziTipleriVeIsMiktari) {
+    using fikstur::Siskinlik;
+    using pdf_okuma::OkumaSiniriAsildi;
+    using pdf_okuma::OkumaSinirlari;
+    constexpr std::size_t KB = 1024;
+    OkumaSinirlari s;
+    s.sayfa_icerigi = 256 * KB;
+    s.dosya_icerigi = 1024 * KB;
+    s.sayfa_metni = 64 * KB;
+    s.dosya_metni = 200 * KB;
+    s.sayfa_cizimi = 20'000;
+    s.dosya_cizimi = 50'000;
+    struct Durum {
+        const char* ad;
+        Siskinlik tur;
+        std::size_t boyut;
+        int sayfa;
+        const char* beklenen;   // nullptr: okunur; yoksa iletinin bir parçası
+    };
+    const std::vector<Durum> durumlar = {
+        {"Type1 yazı tipi sayfa sınırında", Siskinlik::Type1YaziTipi, 300 * KB, 1, "sayfa başına izin verilen 0,3 MB"},
+        {"TrueType yazı tipi", Siskinlik::TrueTypeYaziTipi, 300 * KB, 1, "sayfa başına izin verilen 0,3 MB"},
+        {"CFF yazı tipi", Siskinlik::CffYaziTipi, 300 * KB, 1, "sayfa başına izin verilen 0,3 MB"},
+        {"küçük yazı tipi", Siskinlik::Type1YaziTipi, 100 * KB, 1, nullptr},
+        {"yazı tipi her sayfada yeniden sayılır", Siskinlik::Type1YaziTipi, 200 * KB, 6,
+         "bütün dosya için izin verilen 1 MB"},
+        {"az sayfada aynı yazı tipi", Siskinlik::Type1YaziTipi, 200 * KB, 4, nullptr},
+        {"ToUnicode her sayfada", Siskinlik::ToUnicode, 200 * KB, 6, "bütün dosya için izin verilen 1 MB"},
+        {"aynı içerik akışı her sayfada", Siskinlik::IcerikAkisi, 200 * KB, 6, "bütün dosya için izin verilen 1 MB"},
+        {"uzun metin", Siskinlik::UzunMetin, 70 * KB, 1, "basılan metin sayfa başına izin verilen 0,1 MB"},
+        {"metin dosyada", Siskinlik::UzunMetin, 60 * KB, 4, "basılan metin (4. sayfaya kadar)"},
+        {"çizgiler", Siskinlik::CizgiAkisi, 200 * KB, 1, "(20.000 çizim işlemi)"},
+        {"çizgiler dosyada", Siskinlik::CizgiAkisi, 150 * KB, 6, "izin verilen 50.000 sınırını"},
+        {"az çizgi", Siskinlik::CizgiAkisi, 100 * KB, 2, nullptr},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string dosya = yol("butce.pdf");
+        fikstur::siskin_pdf_yaz(dosya, d.tur, d.boyut, d.sayfa);
+        PdfBelgesi pdf(dosya, s);
+        ASSERT_EQ(pdf.sayfa_sayisi(), d.sayfa);
+        if (!d.beklenen) {
+            EXPECT_NO_THROW(pdf.butun_sayfalari_denetle());
+            for (int i = 0; i < d.sayfa; ++i)
+                EXPECT_NE(pdf.sayfa_metni(i).value_or("").find("SISKIN"), std::string::npos) << i;
+            EXPECT_NO_THROW(pdf_okuma::icerik_sinirini_denetle(dosya, s));
+            continue;
+        }
+        try {
+            pdf.butun_sayfalari_denetle();
+            ADD_FAILURE() << "sınırı aşan dosya denetimden geçmemeliydi";
+        } catch (const OkumaSiniriAsildi& h) {
+            EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
+            EXPECT_NE(std::string(h.what()).find("butce.pdf"), std::string::npos) << h.what();
+        }
+        // Aşılan sınır kalıcıdır: hiçbir sayfa kütüphaneye verilmez.
+        EXPECT_THROW(pdf.sayfa_metni(d.sayfa - 1), OkumaSiniriAsildi);
+        EXPECT_THROW(pdf_okuma::icerik_sinirini_denetle(dosya, s), OkumaSiniriAsildi);
+    }
+}
+
+// Olağan sınırlarla: 4 GiB'a açılan gömülü yazı tipi (4 MB'lık dosya; PDF
+// kütüphanesini çökertiyordu) ve 16 MB'lık tek içerik akışını paylaşan 200
+// sayfa, kütüphaneye hiçbir sayfa verilmeden reddedilir.
+TEST_F(PdfOkumaTest, GigabaytlarcaYaziTipiVePaylasilanSayfalarKutuphaneyeVerilmez) {
+    using fikstur::Siskinlik;
+    struct Durum {
+        Siskinlik tur;
+        std::size_t boyut;
+        int sayfa;
+        const char* beklenen;
+    } const durumlar[] = {
+        {Siskinlik::Type1YaziTipi, std::size_t{4} << 30, 1, "1. sayfanın içeriği"},
+        {Siskinlik::Type1YaziTipi, std::size_t{12} << 20, 20, "bütün dosya için izin verilen 128 MB"},
+        {Siskinlik::IcerikAkisi, (std::size_t{16} << 20) - 4096, 200, "bütün dosya için izin verilen 128 MB"},
+    };
+    for (const Durum& d : durumlar) {
+        const std::string dosya = yol("bomba.pdf");
+        fikstur::siskin_pdf_yaz(dosya, d.tur, d.boyut, d.sayfa);
+        EXPECT_LT(fs::file_size(dosya), std::uintmax_t{6} << 20);
+        PdfBelgesi pdf(dosya);
+        try {
+            pdf.butun_sayfalari_denetle();
+            ADD_FAILURE() << d.beklenen;
+        } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
+            EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
+        }
+    }
+}
+
 // Sıkıştırma fikstürünün kendisi: akış tam istenen boyuta açılır (fikstür
 // yanlış olursa yukarıdaki testler hiçbir şey kanıtlamaz).
 TEST(SiskinFikstur, BoslukAkisiIstenenBoyutaAcilir) {
