@@ -242,6 +242,11 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     return ic_->karakterler.emplace(sayfa, std::move(sonuc)).first->second;
 }
 
+void PdfBelgesi::sayfayi_birak(int sayfa) {
+    ic_->karakterler.erase(sayfa);
+    ic_->icerikler.erase(sayfa);
+}
+
 std::optional<std::string> PdfBelgesi::sayfa_metni(int sayfa) const {
     const std::vector<Karakter>& k = sayfa_karakterleri(sayfa);
     if (k.empty()) return std::nullopt;

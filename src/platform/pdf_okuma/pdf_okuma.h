@@ -228,6 +228,11 @@ public:
     // sayfa boş liste verir. Sayfanın çizimi okunamazsa PdfOkumaHatasi.
     std::vector<Tablo> sayfa_tablolari(int sayfa) const;
 
+    // Sayfanın saklanan malzemesini (karakterler, içerik) bırakır: bellek
+    // sayfa sayfa okunan büyük dosyada birikmez. Sayfa yeniden istenirse
+    // içeriği yeniden okunur ve sınırlara yeniden sayılır.
+    void sayfayi_birak(int sayfa);
+
     // Ham malzeme (tanı ve testler için).
     const std::vector<Karakter>& sayfa_karakterleri(int sayfa) const;
     std::vector<Kenar> sayfa_kenarlari(int sayfa) const;

@@ -128,7 +128,7 @@ std::optional<std::string> EokulOkuyucu::sayfa_sinifi(const std::string& metin) 
 
 std::optional<std::string> EokulOkuyucu::mudur(const std::vector<std::string>& satirlar) { return mudur_adi(satirlar); }
 
-void EokulOkuyucu::dersleri_oku(const pdf_okuma::PdfBelgesi& pdf, int sayfa, DersYazici& yazici) {
+void EokulOkuyucu::dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, DersYazici& yazici) {
     tablolari_oku(pdf.sayfa_tablolari(sayfa), yazici);
 }
 

@@ -48,7 +48,7 @@ public:
     void pdf_siniflari(const std::string& metin, std::set<std::string>& siniflar) override;
     std::optional<std::string> sayfa_sinifi(const std::string& metin) override;
     std::optional<std::string> mudur(const std::vector<std::string>& satirlar) override;
-    void dersleri_oku(const pdf_okuma::PdfBelgesi& pdf, int sayfa, ders_programi::DersYazici& yazici) override;
+    void dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, ders_programi::DersYazici& yazici) override;
 
     // Bir sayfanın tablolarındaki dersleri okuma sırasıyla yazar.
     void tablolari_oku(const std::vector<pdf_okuma::Tablo>& tablolar, ders_programi::DersYazici& yazici);

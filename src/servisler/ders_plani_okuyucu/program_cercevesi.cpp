@@ -183,7 +183,8 @@ std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kuralla
     std::string okul_muduru_adi;
 
     {
-        pdf_okuma::PdfBelgesi pdf(dosya_yolu);
+        // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur.
+        const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::MetinVeTablolar);
 
         // İlk geçiş: metinler bir kez çıkarılır, sınıflar toplanır.
         std::vector<SayfaKaydi> sayfalar_hafizasi;

@@ -13,7 +13,7 @@
 // DuzenKurallari'ndan gelir.
 #pragma once
 
-#include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 
 #include <optional>
 #include <set>
@@ -85,7 +85,7 @@ public:
     // Sayfanın kırpılmış, boş olmayan satırlarından okul müdürünün adı.
     virtual std::optional<std::string> mudur(const std::vector<std::string>& satirlar) = 0;
     // Sınıfı olan sayfanın derslerini okur ve yazar.
-    virtual void dersleri_oku(const pdf_okuma::PdfBelgesi& pdf, int sayfa, DersYazici& yazici) = 0;
+    virtual void dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, DersYazici& yazici) = 0;
 };
 
 struct CerceveAyarlari {

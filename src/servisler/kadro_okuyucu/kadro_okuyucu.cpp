@@ -241,7 +241,7 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
     };
     std::vector<Sayfa> sayfalar;
     {
-        pdf_okuma::PdfBelgesi pdf(dosya_yolu);
+        const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::MetinVeTablolar);
         for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
             std::string metin = pdf.sayfa_metni(i).value_or(std::string());
             sayfalar.push_back({std::move(metin), pdf.sayfa_tablolari(i)});

@@ -13,7 +13,7 @@
 // yazar; başka iletisi yoktur. Hiçbir ekran bu okuyucuyu çağırmaz.
 #pragma once
 
-#include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 
 #include <string>
 #include <string_view>

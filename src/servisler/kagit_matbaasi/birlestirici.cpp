@@ -162,6 +162,9 @@ int Birlestirici::kagit_ekle(const std::shared_ptr<Sablon>& sablon, const QByteA
 QByteArray Birlestirici::yaz() {
     QPDFWriter w(ic_->cikti);
     w.setOutputMemory();
+    // Şablonların akışları olduğu gibi kopyalanır, hiçbiri açılmaz (dışarıdan
+    // gelen bir akış bu süreçte hiçbir zaman büyümez).
+    w.setDecodeLevel(qpdf_dl_none);
     w.write();
     std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));

@@ -1,7 +1,7 @@
 // Sınav kâğıdı işi: hazırlık, korumalı üretim, tek yazma ve geri çağrılar.
 #include "servisler/kagit_matbaasi/ic.h"
 
-#include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 
@@ -137,12 +137,14 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
             hata_bildir(SABLON_YOK_MESAJI);
             return;
         }
-        // Soru PDF'i dışarıdan gelir ve her kâğıtta yeniden işlenir: sayfa
-        // içeriği sınırı aşan şablon kâğıt basılmadan reddedilir.
+        // Soru PDF'i dışarıdan gelir ve her kâğıtta yeniden işlenir: önce ayrı
+        // okuyucu sürecinde, okuma sınırlarıyla ve kâğıtlar basılırken
+        // yapılanlar denenerek denetlenir; sınırı aşan ya da okuyucuyu
+        // durduran şablon kâğıt basılmadan reddedilir.
         for (const auto& [ders, sablon] : sablonlar) {
             try {
-                pdf_okuma::icerik_sinirini_denetle(sablon.yol);
-            } catch (const pdf_okuma::SayfaSiniriAsildi& e) {
+                okuma_sureci::sablonu_denetle(sablon.yol);
+            } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
                 hata_bildir(std::string("'") + ders + "' dersinin sınav kağıdı şablonu kullanılamıyor.\n\n" + e.what());
                 return;
             }

@@ -1,6 +1,6 @@
 #include "servisler/liste_pdf_okuyucu/sinif_listesi.h"
 
-#include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/tr_regex/tr_regex.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 
@@ -114,7 +114,8 @@ Birim tablo_birimi(const std::vector<std::string>& hucre_metinleri, const std::v
 
 std::vector<Birim> pdf_birimleri(const std::string& dosya_yolu) {
     std::vector<Birim> birimler;
-    pdf_okuma::PdfBelgesi pdf(dosya_yolu);
+    // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur.
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::Metin);
     for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
         const std::optional<std::string> metin = pdf.sayfa_metni(i);
         if (!metin) continue;

@@ -66,7 +66,7 @@ public:
         return serbest_plan::sayfa_sinifi(metin);
     }
     std::optional<std::string> mudur(const std::vector<std::string>& satirlar) override { return mudur_adi(satirlar); }
-    void dersleri_oku(const pdf_okuma::PdfBelgesi& pdf, int sayfa, DersYazici& yazici) override {
+    void dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, DersYazici& yazici) override {
         for (const ProgramDersi& d : sayfa_dersleri(pdf.sayfa_tablolari(sayfa))) {
             yazici.ders_yaz(d.girdi.ders_adi);
             for (const std::string& o : ogretmen_adlari(d.girdi.ogretmen)) yazici.ogretmen_yaz(o, d.gun, d.ders_saati);

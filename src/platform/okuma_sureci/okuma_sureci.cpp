@@ -1,0 +1,486 @@
+#include "platform/okuma_sureci/okuma_sureci.h"
+
+#include "platform/kaynak_yolu/kaynak_yolu.h"
+#include "platform/okuma_sureci/ileti.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace okuma_sureci {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace il = okuma_iletisi;
+
+// Okuyucunun standart çıktısının üst sınırı (önizleme resimleri dahil).
+constexpr std::size_t CIKTI_SINIRI = ONIZLEME_BAYT_SINIRI + (std::size_t{64} << 20);
+// Hata akışından saklanan (konsola yazılan) kısım.
+constexpr std::size_t HATA_AKISI_SINIRI = std::size_t{64} << 10;
+
+std::mutex ayar_kilidi;
+std::string ozel_program;
+int ozel_sure_ms = 0;
+std::size_t ozel_bellek = 0;
+
+std::atomic<bool> durduruldu{false};
+std::atomic<int> calisan{0};
+
+// Durdurma borusu: hepsini_durdur bir bayt yazar ve kimse okumaz; bekleyen
+// ve sonra bekleyecek her okuma onu okunabilir görür.
+int durdurma_borusu[2] = {-1, -1};
+std::once_flag boru_bayragi;
+
+int durdurma_okuma_ucu() {
+    std::call_once(boru_bayragi, [] {
+        if (::pipe2(durdurma_borusu, O_CLOEXEC | O_NONBLOCK) != 0) durdurma_borusu[0] = durdurma_borusu[1] = -1;
+    });
+    return durdurma_borusu[0];
+}
+
+std::string dosya_adi(const std::string& yol) { return fs::path(yol).filename().string(); }
+
+std::string durdurma_metni(const std::string& yol) {
+    return "PDF dosyasının okunması program kapanırken durduruldu: " + dosya_adi(yol);
+}
+
+// Okuyucu programı: testlerin verdiği; programın yanındaki; kaynak
+// klasöründeki; derlemenin yazdığı yer.
+std::string okuyucu_yolu() {
+    {
+        std::lock_guard<std::mutex> k(ayar_kilidi);
+        if (!ozel_program.empty()) return ozel_program;
+    }
+    std::vector<fs::path> adaylar;
+    std::error_code ec;
+    const fs::path kendisi = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) adaylar.push_back(kendisi.parent_path() / "tovalin_okuyucu");
+    adaylar.push_back(fs::path(kaynak_koku().toStdString()) / "tovalin_okuyucu");
+#ifdef TOVALIN_OKUYUCU_DERLEME_YOLU
+    adaylar.emplace_back(TOVALIN_OKUYUCU_DERLEME_YOLU);
+#endif
+    for (const fs::path& a : adaylar)
+        if (fs::is_regular_file(a, ec) && ::access(a.c_str(), X_OK) == 0) return a.string();
+    throw pdf_okuma::PdfOkumaHatasi(
+        "PDF okuyucusu (tovalin_okuyucu) bulunamadı; program eksik kurulmuş olabilir. Programı yeniden kurun.\nAranan: " +
+        adaylar.front().string());
+}
+
+std::string sinyal_adi(int s) {
+    switch (s) {
+        case SIGSEGV: return "bellek erişim hatası";
+        case SIGBUS: return "veri yolu hatası";
+        case SIGABRT: return "kendini durdurdu";
+        case SIGKILL: return "öldürüldü";
+        case SIGXCPU: return "işlemci süresi sınırı";
+        case SIGFPE: return "aritmetik hata";
+        case SIGILL: return "geçersiz komut";
+        default: return "sinyal " + std::to_string(s);
+    }
+}
+
+std::string durma_metni(const std::string& yol, const std::string& neden) {
+    return "PDF dosyası okunamadı: " + dosya_adi(yol) + "\n\nPDF okuyucusu dosyayı okurken beklenmedik biçimde durdu (" +
+           neden +
+           "). Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir. Program ve kayıtlarınız bundan etkilenmedi; "
+           "hiçbir şey değişmedi.";
+}
+
+// Çalışan okuyucu: bittiğinde (ya da hata yolunda) öldürülür, beklenir,
+// boruları kapanır.
+class Surec {
+public:
+    Surec() { ++calisan; }
+    ~Surec() {
+        if (pid_ > 0) {
+            ::kill(-pid_, SIGKILL);
+            ::kill(pid_, SIGKILL);
+            int durum = 0;
+            while (::waitpid(pid_, &durum, 0) < 0 && errno == EINTR) {
+            }
+        }
+        for (int fd : {cikis_, hata_})
+            if (fd >= 0) ::close(fd);
+        --calisan;
+    }
+    Surec(const Surec&) = delete;
+    Surec& operator=(const Surec&) = delete;
+
+    pid_t pid_ = -1;
+    int cikis_ = -1, hata_ = -1;
+
+    // Süreç bitti; çıkış durumu alındı (artık öldürülmez).
+    void bitti() { pid_ = -1; }
+};
+
+std::string calistir(const std::string& kip, const std::string& yol) {
+    if (durduruldu) throw OkumaDurduruldu(durdurma_metni(yol));
+    const std::string program = okuyucu_yolu();
+    int sure_ms = OKUYUCU_SURE_SINIRI_MS;
+    std::size_t bellek = OKUYUCU_BELLEK_SINIRI;
+    {
+        std::lock_guard<std::mutex> k(ayar_kilidi);
+        if (ozel_sure_ms > 0) sure_ms = ozel_sure_ms;
+        if (ozel_bellek > 0) bellek = ozel_bellek;
+    }
+    const int durdurma = durdurma_okuma_ucu();
+
+    Surec s;
+    int cikis[2], hata[2];
+    if (::pipe2(cikis, O_CLOEXEC) != 0) throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusu başlatılamadı: " + std::string(std::strerror(errno)));
+    s.cikis_ = cikis[0];
+    if (::pipe2(hata, O_CLOEXEC) != 0) {
+        ::close(cikis[1]);
+        throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusu başlatılamadı: " + std::string(std::strerror(errno)));
+    }
+    s.hata_ = hata[0];
+
+    // Argüman listesi (kabuk yok): kip, dosya, bellek sınırı, süre sınırı (s), ebeveyn.
+    std::vector<std::string> argumanlar = {program, kip, yol, std::to_string(bellek),
+                                           std::to_string((sure_ms + 999) / 1000), std::to_string(::getpid())};
+    std::vector<char*> argv;
+    for (auto& a : argumanlar) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t eylemler;
+    posix_spawnattr_t nitelikler;
+    posix_spawn_file_actions_init(&eylemler);
+    posix_spawnattr_init(&nitelikler);
+    posix_spawn_file_actions_addopen(&eylemler, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&eylemler, cikis[1], 1);
+    posix_spawn_file_actions_adddup2(&eylemler, hata[1], 2);
+    // Açık tanıtıcılar (veritabanı, program kilidi...) okuyucuya geçmez.
+    posix_spawn_file_actions_addclosefrom_np(&eylemler, 3);
+    sigset_t bos, varsayilan;
+    sigemptyset(&bos);
+    sigemptyset(&varsayilan);
+    for (int sn : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) sigaddset(&varsayilan, sn);
+    posix_spawnattr_setsigmask(&nitelikler, &bos);
+    posix_spawnattr_setsigdefault(&nitelikler, &varsayilan);
+    posix_spawnattr_setpgroup(&nitelikler, 0);
+    posix_spawnattr_setflags(&nitelikler, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    pid_t pid = -1;
+    const int spawn_hatasi = ::posix_spawn(&pid, program.c_str(), &eylemler, &nitelikler, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&eylemler);
+    posix_spawnattr_destroy(&nitelikler);
+    ::close(cikis[1]);
+    ::close(hata[1]);
+    if (spawn_hatasi != 0)
+        throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusu başlatılamadı (" + program + "): " + std::strerror(spawn_hatasi));
+    s.pid_ = pid;
+
+    const auto son_an = std::chrono::steady_clock::now() + std::chrono::milliseconds(sure_ms);
+    std::string cikti, hata_akisi;
+    bool zaman_asimi = false;
+    auto kalan_ms = [&] {
+        const auto kalan =
+            std::chrono::duration_cast<std::chrono::milliseconds>(son_an - std::chrono::steady_clock::now()).count();
+        return kalan <= 0 ? 0 : static_cast<int>(std::min<long long>(kalan, INT_MAX));
+    };
+    char tampon[1 << 16];
+    while (s.cikis_ >= 0 || s.hata_ >= 0) {
+        pollfd fd[3] = {{s.cikis_, POLLIN, 0}, {s.hata_, POLLIN, 0}, {durdurma, POLLIN, 0}};
+        const int bekleme = kalan_ms();
+        if (bekleme == 0) {
+            zaman_asimi = true;
+            break;
+        }
+        const int n = ::poll(fd, 3, bekleme);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusu beklenemedi: " + std::string(std::strerror(errno)));
+        }
+        if (durdurma >= 0 && (fd[2].revents & POLLIN)) throw OkumaDurduruldu(durdurma_metni(yol));
+        for (int i = 0; i < 2; ++i) {
+            if (!(fd[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            int& kendi = i == 0 ? s.cikis_ : s.hata_;
+            const ssize_t okunan = ::read(kendi, tampon, sizeof tampon);
+            if (okunan < 0 && errno == EINTR) continue;
+            if (okunan <= 0) {
+                ::close(kendi);
+                kendi = -1;
+                continue;
+            }
+            if (i == 0) {
+                if (cikti.size() + static_cast<size_t>(okunan) > CIKTI_SINIRI)
+                    throw OkuyucuDurdu(durma_metni(yol, "okuyucunun çıktısı sınırı aştı"));
+                cikti.append(tampon, static_cast<size_t>(okunan));
+            } else if (hata_akisi.size() < HATA_AKISI_SINIRI) {
+                hata_akisi.append(tampon, std::min(static_cast<size_t>(okunan), HATA_AKISI_SINIRI - hata_akisi.size()));
+            }
+        }
+    }
+    // Borular kapandı: okuyucunun bitmesi beklenir (kendisi hemen çıkar).
+    int durum = 0;
+    bool bitti = false;
+    while (!zaman_asimi) {
+        const pid_t r = ::waitpid(pid, &durum, WNOHANG);
+        if (r == pid) {
+            bitti = true;
+            break;
+        }
+        if (r < 0 && errno != EINTR) break;
+        pollfd fd{durdurma, POLLIN, 0};
+        const int bekleme = kalan_ms();
+        if (bekleme == 0) {
+            zaman_asimi = true;
+            break;
+        }
+        if (::poll(&fd, 1, std::min(bekleme, 20)) > 0 && (fd.revents & POLLIN))
+            throw OkumaDurduruldu(durdurma_metni(yol));
+    }
+    if (bitti) s.bitti();
+    if (!hata_akisi.empty()) std::cout << "PDF okuyucusu (" << dosya_adi(yol) << "): " << hata_akisi << std::endl;
+#if defined(__SANITIZE_ADDRESS__)
+    // Sanitizer derlemesinde okuyucunun bulgusu gizlenmez: test süreci de durur.
+    for (const char* iz : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
+        if (hata_akisi.find(iz) != std::string::npos) {
+            std::cerr << "Okuyucu sürecinde sanitizer bulgusu:\n" << hata_akisi << std::endl;
+            std::abort();
+        }
+#endif
+    if (zaman_asimi)
+        throw OkuyucuDurdu("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\nDosyanın okunması " +
+                           std::to_string(sure_ms / 1000) +
+                           " saniyede bitmedi ve durduruldu. Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir; "
+                           "olağan bir sınıf listesi, ders programı ya da sınav kağıdı birkaç saniyede okunur. Hiçbir "
+                           "şey değişmedi.");
+    if (!bitti) throw OkuyucuDurdu(durma_metni(yol, "beklenemedi"));
+    if (WIFSIGNALED(durum)) throw OkuyucuDurdu(durma_metni(yol, sinyal_adi(WTERMSIG(durum))));
+    if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0)
+        throw OkuyucuDurdu(durma_metni(yol, "çıkış kodu " + std::to_string(WEXITSTATUS(durum))));
+    return cikti;
+}
+
+[[noreturn]] void hata_at(std::uint8_t tur, const std::string& metin) {
+    switch (tur) {
+        case il::SAYFA_SINIRI: throw pdf_okuma::SayfaSiniriAsildi(metin);
+        case il::SINIR_ASILDI: throw pdf_okuma::OkumaSiniriAsildi(metin);
+        default: throw pdf_okuma::PdfOkumaHatasi(metin);
+    }
+}
+
+// İletinin başı: imza ve sürüm.
+void basi_oku(il::Okuyucu& o) {
+    for (char c : il::IMZA)
+        if (static_cast<char>(o.u8()) != c) throw il::IletiBozuk("imza yok");
+    if (o.u32() != il::SURUM) throw il::IletiBozuk("sürüm uymuyor");
+}
+
+// Sayı, ardından gelen verinin taşıyabileceğinden büyük olamaz (her öğe en az bir bayt).
+std::uint32_t sayi_oku(il::Okuyucu& o) {
+    const std::uint32_t n = o.u32();
+    if (n > o.kalan()) throw il::IletiBozuk("öğe sayısı veriden büyük");
+    return n;
+}
+
+pdf_okuma::Kutu kutu_oku(il::Okuyucu& o) {
+    pdf_okuma::Kutu k;
+    k.x0 = o.f64();
+    k.ust = o.f64();
+    k.x1 = o.f64();
+    k.alt = o.f64();
+    return k;
+}
+
+// Okuyucunun iletisini okur: her kayıt `kayit` işlevine; HATA kaydı hatasını
+// atar; SON iletinin sonudur. Bozuk ileti OkuyucuDurdu.
+template <class F>
+void iletiyi_oku(const std::string& veri, const std::string& yol, F kayit) {
+    try {
+        il::Okuyucu o(veri);
+        basi_oku(o);
+        for (;;) {
+            const std::uint8_t etiket = o.u8();
+            if (etiket == il::SON) {
+                if (!o.bitti()) throw il::IletiBozuk("sondan sonra veri");
+                return;
+            }
+            if (etiket == il::HATA) {
+                const std::uint8_t tur = o.u8();
+                hata_at(tur, o.metin());
+            }
+            kayit(etiket, o);
+        }
+    } catch (const il::IletiBozuk& e) {
+        throw OkuyucuDurdu(durma_metni(yol, std::string("okuyucunun iletisi bozuk: ") + e.what()));
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- OkunanPdf
+
+const OkunanPdf::Sayfa& OkunanPdf::sayfa(int i) const {
+    if (i < 0 || i >= sayfa_sayisi())
+        throw pdf_okuma::PdfOkumaHatasi("PDF dosyasında " + std::to_string(i + 1) + ". sayfa yok: " + dosya_adi_);
+    return sayfalar_[static_cast<size_t>(i)];
+}
+
+std::optional<std::string> OkunanPdf::sayfa_metni(int i) const { return sayfa(i).metin; }
+
+std::vector<pdf_okuma::Tablo> OkunanPdf::sayfa_tablolari(int i) const {
+    const Sayfa& s = sayfa(i);
+    if (s.tablo_hatasi) hata_at(static_cast<std::uint8_t>(s.tablo_hatasi->first), s.tablo_hatasi->second);
+    if (!s.tablolar_okundu)
+        throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfasının tabloları okunmadı: " +
+                                        dosya_adi_);
+    return s.tablolar;
+}
+
+OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma) {
+    const std::string veri = calistir(okuma == Okuma::Metin ? "metin" : "metin_tablo", dosya_yolu);
+    OkunanPdf pdf;
+    pdf.dosya_adi_ = dosya_adi(dosya_yolu);
+    bool acildi = false;
+    auto sayfa_no = [&](il::Okuyucu& o) {
+        const std::uint32_t i = o.u32();
+        if (!acildi || i >= pdf.sayfalar_.size()) throw il::IletiBozuk("sayfa numarası");
+        return i;
+    };
+    iletiyi_oku(veri, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
+        switch (etiket) {
+            case il::ACILIS:
+                if (acildi) throw il::IletiBozuk("iki açılış");
+                pdf.sayfalar_.resize(sayi_oku(o));
+                acildi = true;
+                break;
+            case il::METIN: {
+                OkunanPdf::Sayfa& s = pdf.sayfalar_[sayfa_no(o)];
+                if (o.u8()) s.metin = o.metin();
+                break;
+            }
+            case il::TABLOLAR: {
+                OkunanPdf::Sayfa& s = pdf.sayfalar_[sayfa_no(o)];
+                s.tablolar.clear();
+                for (std::uint32_t t = sayi_oku(o); t > 0; --t) {
+                    pdf_okuma::Tablo tablo;
+                    tablo.kutu = kutu_oku(o);
+                    for (std::uint32_t r = sayi_oku(o); r > 0; --r) {
+                        std::vector<pdf_okuma::Hucre> satir;
+                        std::vector<std::optional<pdf_okuma::Kutu>> kutular;
+                        for (std::uint32_t h = sayi_oku(o); h > 0; --h) {
+                            satir.push_back(o.u8() ? pdf_okuma::Hucre(o.metin()) : std::nullopt);
+                            kutular.push_back(o.u8() ? std::optional<pdf_okuma::Kutu>(kutu_oku(o)) : std::nullopt);
+                        }
+                        tablo.satirlar.push_back(std::move(satir));
+                        tablo.hucre_kutulari.push_back(std::move(kutular));
+                    }
+                    s.tablolar.push_back(std::move(tablo));
+                }
+                s.tablolar_okundu = true;
+                break;
+            }
+            case il::TABLO_HATASI: {
+                OkunanPdf::Sayfa& s = pdf.sayfalar_[sayfa_no(o)];
+                const std::uint8_t tur = o.u8();
+                s.tablo_hatasi.emplace(tur, o.metin());
+                break;
+            }
+            default: throw il::IletiBozuk("bilinmeyen kayıt");
+        }
+    });
+    if (!acildi) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: açılış yok"));
+    return pdf;
+}
+
+int sablonu_denetle(const std::string& dosya_yolu) {
+    const std::string veri = calistir("sablon", dosya_yolu);
+    std::optional<std::uint32_t> sayfa;
+    iletiyi_oku(veri, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
+        if (etiket != il::ACILIS || sayfa) throw il::IletiBozuk("bilinmeyen kayıt");
+        sayfa = o.u32();
+    });
+    if (!sayfa || *sayfa > static_cast<std::uint32_t>(INT_MAX))
+        throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: açılış yok"));
+    return static_cast<int>(*sayfa);
+}
+
+Onizleme onizleme_ciz(const std::string& dosya_yolu) {
+    const std::string veri = calistir("onizleme", dosya_yolu);
+    Onizleme sonuc;
+    bool acildi = false;
+    std::size_t toplam = 0;
+    iletiyi_oku(veri, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
+        if (etiket == il::ACILIS) {
+            if (acildi) throw il::IletiBozuk("iki açılış");
+            const std::uint32_t n = o.u32();
+            if (n > static_cast<std::uint32_t>(INT_MAX)) throw il::IletiBozuk("sayfa sayısı");
+            sonuc.toplam_sayfa = static_cast<int>(n);
+            acildi = true;
+            return;
+        }
+        if (etiket != il::RESIM || !acildi) throw il::IletiBozuk("bilinmeyen kayıt");
+        const std::uint32_t sayfa = o.u32();
+        const std::uint32_t en = o.u32(), boy = o.u32(), satir = o.u32();
+        const std::string_view pikseller = o.metin_gorunumu();
+        if (sayfa != sonuc.sayfalar.size() || sayfa >= static_cast<std::uint32_t>(sonuc.toplam_sayfa))
+            throw il::IletiBozuk("sayfa numarası");
+        if (en == 0 || boy == 0 || en > 1'000'000 || satir / 4 < en || pikseller.size() / satir != boy ||
+            pikseller.size() % satir != 0 || pikseller.size() > ONIZLEME_SAYFA_BAYT_SINIRI)
+            throw il::IletiBozuk("resim boyu");
+        toplam += pikseller.size();
+        if (toplam > ONIZLEME_BAYT_SINIRI) throw il::IletiBozuk("resimler sınırı aşıyor");
+        QImage resim(static_cast<int>(en), static_cast<int>(boy), QImage::Format_ARGB32);
+        if (resim.isNull()) throw il::IletiBozuk("resim kurulamadı");
+        for (std::uint32_t y = 0; y < boy; ++y)
+            std::memcpy(resim.scanLine(static_cast<int>(y)), pikseller.data() + static_cast<std::size_t>(y) * satir,
+                        static_cast<std::size_t>(en) * 4);
+        sonuc.sayfalar.push_back(std::move(resim));
+    });
+    if (!acildi) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: açılış yok"));
+    return sonuc;
+}
+
+void hepsini_durdur() {
+    durduruldu = true;
+    const int okuma = durdurma_okuma_ucu();
+    if (okuma >= 0 && durdurma_borusu[1] >= 0) {
+        const char bayt = 1;
+        [[maybe_unused]] const ssize_t n = ::write(durdurma_borusu[1], &bayt, 1);
+    }
+}
+
+namespace test {
+
+void program_ayarla(const std::string& yol) {
+    std::lock_guard<std::mutex> k(ayar_kilidi);
+    ozel_program = yol;
+}
+
+void sinirlari_ayarla(int sure_ms, std::size_t bellek) {
+    std::lock_guard<std::mutex> k(ayar_kilidi);
+    ozel_sure_ms = sure_ms;
+    ozel_bellek = bellek;
+}
+
+void durdurmayi_kaldir() {
+    const int okuma = durdurma_okuma_ucu();
+    char tampon[64];
+    if (okuma >= 0)
+        while (::read(okuma, tampon, sizeof tampon) > 0) {
+        }
+    durduruldu = false;
+}
+
+int calisan_okuyucu_sayisi() { return calisan.load(); }
+
+}  // namespace test
+
+}  // namespace okuma_sureci

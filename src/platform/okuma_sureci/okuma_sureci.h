@@ -1,0 +1,115 @@
+// Dışarıdan gelen PDF'ler ayrı bir okuyucu sürecinde okunur.
+//
+// Sınıf listeleri, ders ve öğretmen programları ve sınav kâğıdı şablonları
+// programın kendi sürecinde açılmaz: program yanındaki okuyucu programını
+// (tovalin_okuyucu) bir argüman listesiyle başlatır; okuyucu dosyayı okuma
+// sınırlarıyla (pdf_okuma::OkumaSinirlari, bütün sayfalar kütüphaneye
+// verilmeden önce) denetler, okur ve sonucu bir boru üzerinden geri yazar.
+// PDF kütüphanesinin dışarıdan gelen bir dosyada çökmesi, belleği tüketmesi
+// ya da hiç bitmeyen bir döngüye girmesi böylece yalnız okuyucuyu düşürür:
+//   * okuyucunun veri belleği sınırlıdır (OKUYUCU_BELLEK_SINIRI; aşan
+//     ayırma başarısız olur), çalışması OKUYUCU_SURE_SINIRI_MS'de kesilir
+//     (öldürülür), dosya yazamaz, çekirdek dökümü bırakmaz, program ölürse
+//     o da ölür;
+//   * ölen, öldürülen ya da bozuk ileti yazan okuyucu OkuyucuDurdu olur
+//     (Türkçe metniyle); program ve veritabanı etkilenmez.
+// Okuma çağrıları okuyucu bitene kadar çağıranın iş parçacığını bekletir:
+// arayüz iş parçacığında değil, bir işçide çağrılır.
+//
+// Kapanışta hepsini_durdur() çalışan bütün okuyucuları öldürür: bekleyen
+// okumalar hemen OkumaDurduruldu ile döner (içe aktarma veritabanına bir şey
+// yazmadan biter), sonraki okumalar hiç başlamaz.
+#pragma once
+
+#include "platform/pdf_okuma/pdf_okuma.h"
+
+#include <QImage>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace okuma_sureci {
+
+// Okuyucu dosyayı bitiremedi: öldü, süre ya da bellek sınırında durduruldu
+// ya da iletisi bozuk. what(): dosya adıyla Türkçe metin.
+class OkuyucuDurdu : public pdf_okuma::OkumaSiniriAsildi {
+public:
+    using pdf_okuma::OkumaSiniriAsildi::OkumaSiniriAsildi;
+};
+
+// Program kapanıyor: okuma durduruldu (hepsini_durdur).
+class OkumaDurduruldu : public pdf_okuma::PdfOkumaHatasi {
+public:
+    using pdf_okuma::PdfOkumaHatasi::PdfOkumaHatasi;
+};
+
+// Okuyucu sürecinin veri belleği (yığın ve eşlemeler) ve süresi.
+inline constexpr std::size_t OKUYUCU_BELLEK_SINIRI = std::size_t{448} << 20;
+inline constexpr int OKUYUCU_SURE_SINIRI_MS = 120000;
+
+enum class Okuma { Metin, MetinVeTablolar };
+
+// Okuyucunun okuduğu PDF: her sayfanın akan metni ve (istendiyse) çizgili
+// tabloları, pdf_okuma::PdfBelgesi'nin kurallarıyla. Bir sayfanın tabloları
+// okunamadıysa o hata yalnız o sayfanın tabloları istenince atılır.
+class OkunanPdf {
+public:
+    int sayfa_sayisi() const { return static_cast<int>(sayfalar_.size()); }
+    // Sayfanın akan metni; sayfada hiç karakter yoksa nullopt.
+    std::optional<std::string> sayfa_metni(int sayfa) const;
+    // Sayfanın tabloları; okunurken hata olduysa o hata (PdfOkumaHatasi ya da
+    // OkumaSiniriAsildi). Tablolar istenmeden okunduysa PdfOkumaHatasi.
+    std::vector<pdf_okuma::Tablo> sayfa_tablolari(int sayfa) const;
+
+private:
+    friend OkunanPdf pdf_oku(const std::string&, Okuma);
+    struct Sayfa {
+        std::optional<std::string> metin;
+        bool tablolar_okundu = false;
+        std::vector<pdf_okuma::Tablo> tablolar;
+        std::optional<std::pair<int, std::string>> tablo_hatasi;   // (tür, metin)
+    };
+    const Sayfa& sayfa(int i) const;
+    std::string dosya_adi_;
+    std::vector<Sayfa> sayfalar_;
+};
+
+// Dosyanın bütün sayfalarını okur. Okunamazsa PdfOkumaHatasi, bir sınırı
+// aşarsa OkumaSiniriAsildi (sayfa içeriği sınırında SayfaSiniriAsildi),
+// okuyucu durursa OkuyucuDurdu, kapanışta OkumaDurduruldu.
+OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma);
+
+// Sınav kâğıdı şablonu: dosya sınırlarla denetlenir ve kâğıtlar basılırken
+// yapılanlar (qpdf ile açma, sayfaları yeni bir belgeye kopyalayıp yazma)
+// okuyucuda bir kez denenir. Sayfa sayısını döner; hatalar pdf_oku gibi.
+int sablonu_denetle(const std::string& dosya_yolu);
+
+// Önizleme: her sayfa 72 dpi'da çizilir (resimler de sınırlarla sayılır).
+// Çok büyük sayfa daha düşük çözünürlükte, toplam ONIZLEME_BAYT_SINIRI'ni
+// aşan sayfalar hiç çizilmez (toplam_sayfa hepsini sayar). Hatalar pdf_oku
+// gibi; açılamayan ya da çizilemeyen sayfa PdfOkumaHatasi.
+struct Onizleme {
+    std::vector<QImage> sayfalar;
+    int toplam_sayfa = 0;
+};
+inline constexpr std::size_t ONIZLEME_SAYFA_BAYT_SINIRI = std::size_t{16} << 20;
+inline constexpr std::size_t ONIZLEME_BAYT_SINIRI = std::size_t{128} << 20;
+Onizleme onizleme_ciz(const std::string& dosya_yolu);
+
+// Kapanış: çalışan okuyucular öldürülür, bekleyen ve sonraki okumalar
+// OkumaDurduruldu ile döner. Her iş parçacığından çağrılabilir.
+void hepsini_durdur();
+
+namespace test {
+// Okuyucu programının yolu (boş: olağan arama) ve sınırları (0: olağan).
+void program_ayarla(const std::string& yol);
+void sinirlari_ayarla(int sure_ms, std::size_t bellek);
+// hepsini_durdur'un etkisini kaldırır.
+void durdurmayi_kaldir();
+// Şu an çalışan okuyucu süreçlerinin sayısı.
+int calisan_okuyucu_sayisi();
+}  // namespace test
+
+}  // namespace okuma_sureci
