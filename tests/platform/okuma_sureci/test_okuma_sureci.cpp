@@ -1,0 +1,233 @@
+// Ayrı okuyucu süreci: okuduğu, süreç içindeki okumayla aynıdır; okuyucunun
+// çökmesi, takılması, bozuk iletisi ve kapanışta durdurulması programa yalnız
+// Türkçe bir hata olarak döner.
+#include "platform/okuma_sureci/okuma_sureci.h"
+
+#include "ortak/test_yardimci.h"
+#include "platform/pdf_okuma/pdf_fikstur.h"
+#include "platform/pdf_okuma/siskin_pdf.h"
+
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using okuma_sureci::Okuma;
+using okuma_sureci::OkumaDurduruldu;
+using okuma_sureci::OkuyucuDurdu;
+
+namespace {
+
+class OkumaSureciTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        okuma_sureci::test::program_ayarla("");
+        okuma_sureci::test::sinirlari_ayarla(0, 0);
+        okuma_sureci::test::durdurmayi_kaldir();
+    }
+    std::string yol(const std::string& ad) const { return (ev_.yol() / ad).string(); }
+    // Okuyucunun yerine geçen küçük bir betik.
+    std::string sahte_okuyucu(const std::string& govde) {
+        const std::string p = yol("sahte_okuyucu.sh");
+        test::dosya_yaz(p, "#!/bin/sh\n" + govde + "\n");
+        fs::permissions(p, fs::perms::owner_all);
+        okuma_sureci::test::program_ayarla(p);
+        return p;
+    }
+    test::GeciciEv ev_;
+};
+
+template <class F>
+std::string hata_metni(F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "<hata yok>";
+}
+
+std::string tablolar_yazisi(const std::vector<pdf_okuma::Tablo>& tablolar) {
+    std::string m;
+    for (const pdf_okuma::Tablo& t : tablolar) {
+        m += std::to_string(t.kutu.x0) + "/" + std::to_string(t.kutu.ust) + " tablo\n";
+        for (size_t r = 0; r < t.satirlar.size(); ++r) {
+            for (size_t h = 0; h < t.satirlar[r].size(); ++h) {
+                if (t.satirlar[r][h]) {
+                    m += '[';
+                    m += *t.satirlar[r][h];
+                    m += ']';
+                } else {
+                    m += "<yok>";
+                }
+                const auto& k = t.hucre_kutulari[r][h];
+                if (k) m += std::to_string(k->x0) + "/" + std::to_string(k->alt) + ";";
+            }
+            m += "\n";
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+// Okuyucunun verdiği metin ve tablolar süreç içindeki okumayla aynıdır.
+TEST_F(OkumaSureciTest, OkunanlarSurecIcindekiOkumaylaAynidir) {
+    const std::string dosya = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(dosya, 3, 30);
+    const pdf_okuma::PdfBelgesi yerel(dosya);
+    const okuma_sureci::OkunanPdf ayri = okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar);
+    ASSERT_EQ(ayri.sayfa_sayisi(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ayri.sayfa_metni(i), yerel.sayfa_metni(i)) << i;
+        EXPECT_EQ(tablolar_yazisi(ayri.sayfa_tablolari(i)), tablolar_yazisi(yerel.sayfa_tablolari(i))) << i;
+        EXPECT_FALSE(ayri.sayfa_tablolari(i).empty());
+    }
+    // Yalnız metin istendiyse tablolar sorulamaz.
+    const okuma_sureci::OkunanPdf metin = okuma_sureci::pdf_oku(dosya, Okuma::Metin);
+    EXPECT_EQ(metin.sayfa_metni(2), yerel.sayfa_metni(2));
+    EXPECT_THROW(metin.sayfa_tablolari(0), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_THROW(metin.sayfa_metni(3), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_EQ(okuma_sureci::sablonu_denetle(dosya), 3);
+    const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(dosya);
+    EXPECT_EQ(o.toplam_sayfa, 3);
+    ASSERT_EQ(o.sayfalar.size(), 3u);
+    EXPECT_EQ(o.sayfalar[0].width(), 595);   // A4, 72 dpi
+    EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
+}
+
+// Okuyucunun reddi, hata sınıfı ve metniyle gelir.
+TEST_F(OkumaSureciTest, OkuyucununRetleriSinifiylaGelir) {
+    EXPECT_NE(hata_metni([&] { okuma_sureci::pdf_oku(yol("yok.pdf"), Okuma::Metin); }).find("PDF dosyası bulunamadı"),
+              std::string::npos);
+    test::dosya_yaz(yol("duz.pdf"), "PDF değil");
+    EXPECT_THROW(okuma_sureci::pdf_oku(yol("duz.pdf"), Okuma::Metin), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_THROW(okuma_sureci::sablonu_denetle(yol("duz.pdf")), pdf_okuma::PdfOkumaHatasi);
+    fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(yol("bomba.pdf"), Okuma::MetinVeTablolar); },
+             [&] { okuma_sureci::sablonu_denetle(yol("bomba.pdf")); },
+             [&] { okuma_sureci::onizleme_ciz(yol("bomba.pdf")); }}) {
+        try {
+            oku();
+            ADD_FAILURE() << "bomba okunmamalıydı";
+        } catch (const pdf_okuma::SayfaSiniriAsildi& e) {
+            EXPECT_NE(std::string(e.what()).find("bomba.pdf"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("16 MB sınırını aşıyor"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Çöken, takılan, bozuk ileti yazan ya da hiçbir şey yazmadan biten okuyucu
+// programı düşürmez: dosya adıyla Türkçe bir OkuyucuDurdu olur.
+TEST_F(OkumaSureciTest, CokenTakilanVeBozukIletiliOkuyucu) {
+    const std::string dosya = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(dosya, 1, 5);
+    struct Durum {
+        const char* ad;
+        const char* betik;
+        const char* beklenen;
+    } const durumlar[] = {
+        {"çöker", "kill -SEGV $$", "bellek erişim hatası"},
+        {"kendini durdurur", "kill -ABRT $$", "kendini durdurdu"},
+        {"takılır", "exec sleep 600", "1 saniyede bitmedi ve durduruldu"},
+        {"bozuk ileti", "printf 'TVOK\\001\\000\\000\\000A\\377\\377\\377\\377S'", "okuyucunun iletisi bozuk"},
+        {"yarım ileti", "printf 'TVOK\\001\\000\\000\\000A\\002\\000'", "okuyucunun iletisi bozuk"},
+        {"boş çıktı", "exit 0", "okuyucunun iletisi bozuk"},
+        {"hata kodu", "echo kirik >&2; exit 3", "çıkış kodu 3"},
+    };
+    okuma_sureci::test::sinirlari_ayarla(1000, 0);
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sahte_okuyucu(d.betik);
+        const auto bas = std::chrono::steady_clock::now();
+        try {
+            okuma_sureci::pdf_oku(dosya, Okuma::Metin);
+            ADD_FAILURE() << "okuma başarılı sayılmamalıydı";
+        } catch (const OkuyucuDurdu& e) {
+            EXPECT_NE(std::string(e.what()).find(d.beklenen), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("liste.pdf"), std::string::npos) << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(30));
+        EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
+    }
+}
+
+// Kapanış: bekleyen okuma hemen OkumaDurduruldu ile döner (okuyucu
+// öldürülür), sonraki okumalar hiç başlamaz.
+TEST_F(OkumaSureciTest, KapanistaBekleyenVeSonrakiOkumalarDurur) {
+    const std::string dosya = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(dosya, 1, 5);
+    sahte_okuyucu("exec sleep 600");
+    std::atomic<int> sonuc{0};   // 1: durduruldu, 2: başka
+    std::thread is([&] {
+        try {
+            okuma_sureci::pdf_oku(dosya, Okuma::Metin);
+            sonuc = 2;
+        } catch (const OkumaDurduruldu&) {
+            sonuc = 1;
+        } catch (...) {
+            sonuc = 2;
+        }
+    });
+    ASSERT_TRUE(test::bekle_ki([] { return okuma_sureci::test::calisan_okuyucu_sayisi() == 1; }));
+    okuma_sureci::hepsini_durdur();
+    ASSERT_TRUE(test::bekle_ki([&] { return sonuc != 0; }));
+    is.join();
+    EXPECT_EQ(sonuc, 1);
+    EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
+    okuma_sureci::test::program_ayarla("");
+    EXPECT_NE(hata_metni([&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); }).find("program kapanırken durduruldu"),
+              std::string::npos);
+    okuma_sureci::test::durdurmayi_kaldir();
+    EXPECT_EQ(okuma_sureci::pdf_oku(dosya, Okuma::Metin).sayfa_sayisi(), 1);
+}
+
+// Programın açık tanıtıcıları (veritabanı, tek kopya kilidi) okuyucuya geçmez.
+TEST_F(OkumaSureciTest, AcikTaniticilarOkuyucuyaGecmez) {
+    const int fd = ::open(yol("kilit").c_str(), O_CREAT | O_RDWR, 0600);   // O_CLOEXEC olmadan
+    ASSERT_GE(fd, 3);
+    const std::string isaret = yol("gordu");
+    sahte_okuyucu("[ -e /proc/$$/fd/" + std::to_string(fd) + " ] && : > '" + isaret + "'; exit 0");
+    EXPECT_THROW(okuma_sureci::pdf_oku(yol("liste.pdf"), Okuma::Metin), OkuyucuDurdu);
+    ::close(fd);
+    EXPECT_FALSE(fs::exists(isaret));
+}
+
+// Okuyucunun belleği sınırlıdır: sınırı aşan okuma programı değil okuyucuyu
+// durdurur. (AddressSanitizer derlemesinde okuyucunun belleği sınırlanamaz.)
+TEST_F(OkumaSureciTest, BellekSiniriniAsanOkuyucuDurur) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer altında okuyucunun bellek sınırı kurulmaz";
+#endif
+    // Kocaman bir sayfa: önizleme resmi 16 MB'a yakın (okuyucu onu daha
+    // düşük çözünürlükte çizer); 24 MB veri belleği ona yetmez.
+    const std::string kucuk = yol("kucuk.pdf"), dosya = yol("genis.pdf");
+    fikstur::siskin_pdf_yaz(kucuk, fikstur::Siskinlik::IcerikAkisi, 1024);
+    {
+        QPDF q;
+        q.processFile(kucuk.c_str());
+        for (QPDFPageObjectHelper& s : QPDFPageDocumentHelper(q).getAllPages())
+            s.getObjectHandle().replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 14400 14400]"));
+        QPDFWriter w(q, dosya.c_str());
+        w.write();
+    }
+    okuma_sureci::test::sinirlari_ayarla(0, std::size_t{24} << 20);
+    EXPECT_THROW(okuma_sureci::onizleme_ciz(dosya), pdf_okuma::PdfOkumaHatasi);
+    EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
+    okuma_sureci::test::sinirlari_ayarla(0, 0);
+    const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(dosya);
+    ASSERT_EQ(o.sayfalar.size(), 1u);
+    EXPECT_LE(static_cast<std::size_t>(o.sayfalar[0].sizeInBytes()), okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI);
+    EXPECT_GT(o.sayfalar[0].width(), 1000);
+}
