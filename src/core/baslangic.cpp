@@ -5,6 +5,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/qt_turkcesi.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/windows_uyum/windows_uyum.h"
 #include "servisler/guvenlik/guvenlik.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
@@ -465,6 +466,9 @@ void guvenli_kapanis() {
     if (_kapanis_yapildi.exchange(true)) return;
     // Bu sırada açılan yeni kopya reddedilmez, kilidin bırakılmasını bekler.
     if (program_kilidi) program_kilidi->kapaniyor();
+    // Dışarıdan gelen dosyaları okuyan okuyucular durdurulur: süren içe
+    // aktarmalar veritabanına bir şey yazmadan biter.
+    okuma_sureci::hepsini_durdur();
     // Hâlâ çalışan bir işçi veritabanına yazarken kopyalanmasın / şifrelenmesin.
     if (!arka_plan::isleri_bekle(30000))
         std::cout << "Uyarı: bazı arka plan işleri 30 saniyede bitmedi; kapanışa devam ediliyor." << std::endl;

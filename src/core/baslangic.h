@@ -31,7 +31,9 @@ bool guven_listesi_uygula(const QString& pem_yolu);
 // Birleşik güven listesinin geçici dosyası (yoksa boş).
 QString birlesik_guven_listesi_yolu();
 
-// İlk çağrıda: çalışan arka plan işlerini (en çok 30 s) bekler, sonra
+// İlk çağrıda: dışarıdan gelen dosyaları okuyan okuyucu süreçlerini
+// durdurur (süren içe aktarmalar bir şey yazmadan biter), çalışan arka plan
+// işlerini (en çok 30 s) bekler, sonra
 // veritabanı üzerinde özel bir SQLite kilidi tutarak otomatik yedeği alır ve
 // veritabanını şifreler; tek kopya kilidini bırakır. Veritabanı
 // kilitlenemediyse (şifrelenemediyse) nedenini bir hata kutusunda söyler.

@@ -16,16 +16,23 @@
 //                             kapanan uyarısı, modal ilerleme penceresi,
 //                             gizlilik penceresi ve cevapsız bir mesaj kutusu.
 //   TOVALIN_TEST_KAPAT=1      (varsa pencereler açıkken) "Programı Kapat"a basılır.
+//   TOVALIN_TEST_ICE_AKTAR    bu dosya "Öğrenci Yükle" ile içe aktarılmaya
+//                             başlanır; okuyucu süreci çalışırken
+//                             "IceAktarmaSuruyor" yazılır (TOVALIN_TEST_KAPAT=1
+//                             ise ardından "Programı Kapat"a basılır).
+//   TOVALIN_TEST_OKUYUCU      PDF okuyucusu programının yerine geçen program.
 //
 // Dağıtılan program (sinav_masasi) hiçbir ortam değişkenine bakmaz ve
 // kutularını yalnız kullanıcı kapatır.
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
+#include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "core/baslangic.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
 
 #include <QApplication>
@@ -108,6 +115,26 @@ void pencereleri_ac(const QString& adim_kaydi, bool kapat) {
     dongu.exec();
 }
 
+// "Öğrenci Yükle": dosya seçiciye `dosya` cevap verir; okuyucu süreci
+// çalışmaya başlayınca adım kaydına "IceAktarmaSuruyor" yazılır.
+void ice_aktarmayi_baslat(const QString& dosya, const QString& adim_kaydi, bool kapat) {
+    TovalinArayuz* ana = ana_pencere();
+    const AnaPencereKancasi kanca = kanca_bul("eokul_tetikle");
+    if (!ana || !kanca) return;
+    static auto* secici = new kit::test::DosyaSeciciYakalayici(dosya);
+    (void)secici;
+    kanca(ana->baglam());
+    auto* gozcu = new QTimer(ana);
+    QPointer<TovalinArayuz> ana_p(ana);
+    QObject::connect(gozcu, &QTimer::timeout, gozcu, [gozcu, adim_kaydi, kapat, ana_p] {
+        if (okuma_sureci::test::calisan_okuyucu_sayisi() == 0) return;
+        satir_ekle(adim_kaydi, "IceAktarmaSuruyor");
+        gozcu->deleteLater();
+        if (kapat && ana_p) ana_p->btn_kapat->click();
+    });
+    gozcu->start(10);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,13 +158,18 @@ int main(int argc, char** argv) {
     const QString adim_kaydi = ortam("TOVALIN_TEST_ADIM_KAYDI");
     const bool pencereler = ortam("TOVALIN_TEST_PENCERELER") == QStringLiteral("1");
     const bool kapat = ortam("TOVALIN_TEST_KAPAT") == QStringLiteral("1");
+    const QString ice_aktar = ortam("TOVALIN_TEST_ICE_AKTAR");
+    if (const QString okuyucu = ortam("TOVALIN_TEST_OKUYUCU"); !okuyucu.isEmpty())
+        okuma_sureci::test::program_ayarla(okuyucu.toStdString());
     if (!adim_kaydi.isEmpty()) {
-        acilis::adim_kancasi_ayarla([adim_kaydi, pencereler, kapat](acilis::Adim a) {
+        acilis::adim_kancasi_ayarla([adim_kaydi, pencereler, kapat, ice_aktar](acilis::Adim a) {
             satir_ekle(adim_kaydi, adim_adi(a));
             if (a != acilis::Adim::PencereGosterildi) return;
-            QTimer::singleShot(0, [adim_kaydi, pencereler, kapat] {
+            QTimer::singleShot(0, [adim_kaydi, pencereler, kapat, ice_aktar] {
                 satir_ekle(adim_kaydi, "DonguCalisiyor");
-                if (pencereler) {
+                if (!ice_aktar.isEmpty()) {
+                    ice_aktarmayi_baslat(ice_aktar, adim_kaydi, kapat);
+                } else if (pencereler) {
                     pencereleri_ac(adim_kaydi, kapat);
                 } else if (kapat) {
                     if (TovalinArayuz* ana = ana_pencere()) ana->btn_kapat->click();

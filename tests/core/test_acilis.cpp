@@ -572,6 +572,58 @@ TEST(ProgramKapanisi, AcikPencerelerVeSinyallerKapanisAdimlariniAtlatmaz) {
     }
 }
 
+// İçe aktarma sürerken (dosyayı okuyan okuyucu takılmış) gelen kapanış
+// isteği ya da sinyali beklemez: okuyucu durdurulur, içe aktarma bir şey
+// yazmadan biter, kapanış adımları 10 saniye içinde yapılır.
+TEST(ProgramKapanisi, IceAktarmaSurerkenKapanisOkuyucuyuDurdururHicbirSeyYazilmaz) {
+    struct Durum {
+        const char* ad;
+        bool kapat;
+        int sinyal;
+    } const durumlar[] = {
+        {"SIGTERM", false, SIGTERM},
+        {"SIGHUP", false, SIGHUP},
+        {"Programı Kapat", true, 0},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        const std::string duz = test::dosya_oku(DB_NAME());
+        sifrele(kurulum::veritabani_anahtari());
+        // PDF kütüphanesi dosyada sonsuz bir döngüye girmiş gibi: okuyucu hiç bitmez.
+        const fs::path okuyucu = ev.yol() / "takilan_okuyucu.sh";
+        test::dosya_yaz(okuyucu, "#!/bin/sh\nexec sleep 600\n");
+        fs::permissions(okuyucu, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+        const fs::path liste = ev.yol() / "liste.pdf";
+        test::dosya_yaz(liste, "%PDF-1.4\n");
+
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 120000;
+        ayar.ortam.emplace_back("TOVALIN_TEST_ICE_AKTAR", QString::fromStdString(liste.string()));
+        ayar.ortam.emplace_back("TOVALIN_TEST_OKUYUCU", QString::fromStdString(okuyucu.string()));
+        if (d.kapat) ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+        bool suruyordu = false;
+        std::chrono::steady_clock::time_point istek;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            suruyordu = test::adimi_bekle(adimlar, "IceAktarmaSuruyor");
+            istek = std::chrono::steady_clock::now();
+            if (suruyordu && d.sinyal) ::kill(pid, d.sinyal);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        const auto gecen = std::chrono::steady_clock::now() - istek;
+        EXPECT_TRUE(suruyordu) << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı\n" << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        EXPECT_LT(gecen, std::chrono::seconds(10)) << c.cikti.toStdString();
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        // Okulun 30 öğrencisi yerinde: veritabanı açılıştakiyle aynı, şifreli, bir yedek.
+        kapanis_tamamlandi(duz);
+    }
+}
+
 namespace {
 
 int sahte_saat = 0;

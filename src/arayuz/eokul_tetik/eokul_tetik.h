@@ -13,8 +13,10 @@ class QWidget;
 
 namespace eokul_tetik {
 
-// Dosyayı seçer, okuyucuyu çalıştırır, sonucu gösterir ve tanımlamalar
-// ekranını tazeler. Hiçbir hata dışarı çıkmaz.
+// Dosyayı seçer, okuyucuyu bir işçi iş parçacığında çalıştırır (pencere
+// canlı kalır; ilerleme penceresi açık, düğme kilitli), sonucu gösterir ve
+// tanımlamalar ekranını tazeler. Hiçbir hata dışarı çıkmaz; çağrı işçi
+// başlayınca döner.
 void buton_eokul_tetikle(EkranBaglami& baglam);
 
 }  // namespace eokul_tetik

@@ -1,12 +1,10 @@
 #include "arayuz/sinif_ders_tetik/sinif_ders_tetik.h"
 
-#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
-#include "arayuz/pencere_kiti/ilerleme_penceresi.h"
-#include "arayuz/pencere_kiti/is_kilidi.h"
+#include "arayuz/pencere_kiti/ice_aktarma.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
-#include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
 #include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
 #include "veritabani/kayit_merkezi/ariza.h"
@@ -54,9 +52,13 @@ std::string programi_cozumle(const std::string& dosya_yolu) {
     } catch (const ders_programi::DersProgramiHatasi&) {
         // Dosyayı tanıdı ve reddetti (sınıf uyuşmazlığı): gerekçesi sonuçtur.
         throw;
-    } catch (const pdf_okuma::SayfaSiniriAsildi&) {
-        // Sayfa içeriği sınırı dosyanın kendisinindir, düzeninin değil: ikinci
-        // okuyucu da aynı sayfada aynı sınıra takılırdı. Red hemen sonuçtur.
+    } catch (const pdf_okuma::OkumaSiniriAsildi&) {
+        // Okuma sınırı (sayfa ya da dosya bütçesi, okuyucunun süresi ya da
+        // belleği) dosyanın kendisinindir, düzeninin değil: ikinci okuyucu da
+        // aynı yere takılırdı. Red hemen sonuçtur.
+        throw;
+    } catch (const okuma_sureci::OkumaDurduruldu&) {
+        // Program kapanıyor: ikinci okuyucu denenmez.
         throw;
     } catch (const std::exception& e) {
         // Veritabanının arızası (dolu disk, kilit) dosyanın biçimiyle ilgili değildir.
@@ -92,29 +94,15 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
         ana, {QStringLiteral("eokul"), QStringLiteral("Sınıf Ders Programı Seçin (PDF)"), QStringLiteral("PDF (*.pdf)"), {}});
     if (yol.isEmpty()) return;
 
-    // 3. Modal ilerleme penceresi.
-    kit::IlerlemeAyarlari ayarlar;
-    ayarlar.baslik = QStringLiteral("Lütfen Bekleyin");
-    ayarlar.metin = QStringLiteral("Ders Programı Çözümleniyor...\nBu işlem müfredat, öğretmen ve dersleri senkronize eder.");
-    ayarlar.cerceve = kit::IlerlemeCercevesi::Duz;
-    ayarlar.cubuk = kit::IlerlemeCubugu::Belirsiz;
-    ayarlar.modal = true;
-    ayarlar.boyut = QSize(380, 150);
-    ayarlar.yazi_boyutu = 11;
-    QPointer<kit::IlerlemePenceresi> pencere(kit::ilerleme_penceresi(ana, ayarlar));
-    // Modal pencere açıkken ekran değişemez: sonuçta tazelenecek olan şimdiki
-    // tanımlamalar ekranıdır.
+    // 3. İşçi iş parçacığı (widget'lara dokunmaz); modal ilerleme penceresi
+    // açık, düğmenin kilidi sonuca kadar tutulur. Modal pencere açıkken ekran
+    // değişemez: sonuçta tazelenecek olan şimdiki tanımlamalar ekranıdır.
+    // Veritabanının arızası (dolu disk, başka programın kilidi) PDF'in hatası
+    // sayılmaz: işçi onu kendi metniyle döndürür (ilk değer false).
     const QPointer<QObject> pano = baglam.tanimlama_panosu;
-
-    // Pencere yok edilir; kutunun iç olay döngüsünde ertelenmiş silme beklemez.
-    auto pencereyi_kapat = [pencere] {
-        if (pencere) delete pencere.data();
-    };
-
     // Hata kutusu; kartlar veritabanının o anki hâlini göstersin (hatada da).
-    auto hatayi_goster = [pencereyi_kapat, pano](const QString& metin) {
+    auto hatayi_goster = [pano](const QString& metin) {
         try {
-            pencereyi_kapat();
             hata_goster(QStringLiteral("Hata"), metin);
         } catch (const std::exception& e) {
             // Bilerek yok sayılır: gösterilemeyen hata yeniden kutuyla gösterilemez.
@@ -127,16 +115,11 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
             std::cout << "Tanımlamalar ekranı yenilenemedi: " << e.what() << std::endl;
         }
     };
-
-    // 4. İşçi iş parçacığı (widget'lara dokunmaz); düğmenin kilidi sonuca kadar
-    // tutulur. Veritabanının arızası (dolu disk, başka programın kilidi) PDF'in
-    // hatası sayılmaz: işçi onu kendi metniyle döndürür (ilk değer false).
     const std::string dosya = yol.toStdString();
-    const kit::IsKilidiTutamaci kilit = kit::suren_is_kilidi();
-    const auto kilidi_birak = [kilit] {
-        if (kilit) kilit->birak();
-    };
-    arka_plan::arka_planda_calistir(
+    kit::ice_aktarmayi_baslat<std::pair<bool, std::string>>(
+        ana,
+        kit::ice_aktarma_penceresi(
+            QStringLiteral("Ders Programı Çözümleniyor...\nBu işlem müfredat, öğretmen ve dersleri senkronize eder.")),
         [dosya]() -> std::pair<bool, std::string> {
             try {
                 return {true, programi_cozumle(dosya)};
@@ -146,15 +129,12 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
                 return {false, std::move(vt_metni)};
             }
         },
-        ana,
-        [pencereyi_kapat, pano, hatayi_goster, kilidi_birak](std::pair<bool, std::string> sonuc) {
-            kilidi_birak();
+        [pano, hatayi_goster](std::pair<bool, std::string> sonuc) {
             if (!sonuc.first) {
                 hatayi_goster(QString::fromStdString(sonuc.second));
                 return;
             }
             try {
-                pencereyi_kapat();
                 bilgi_goster(QStringLiteral("Başarılı"), QString::fromStdString(sonuc.second), QStringLiteral("left"));
                 panoyu_yenile(pano);
             } catch (const std::exception& e) {
@@ -162,10 +142,7 @@ void buton_sinif_ders_tetikle(EkranBaglami& baglam) {
                 std::cout << "Ders programı sonucu gösterilemedi: " << e.what() << std::endl;
             }
         },
-        [hatayi_goster, kilidi_birak](const std::string& hata) {
-            kilidi_birak();
-            hatayi_goster(QStringLiteral("PDF çözümleme hatası:\n") + QString::fromStdString(hata));
-        });
+        [hatayi_goster](const QString& hata) { hatayi_goster(QStringLiteral("PDF çözümleme hatası:\n") + hata); });
 }
 
 }  // namespace sinif_ders_tetik

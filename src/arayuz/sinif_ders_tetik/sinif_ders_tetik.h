@@ -5,9 +5,10 @@
 // Akış: öğrenci yoksa uyarı; PDF seçimi; modal ilerleme penceresi; işçi
 // iş parçacığında önce e-Okul okuyucusu; o dosyayı kendi düzeninde bulamazsa
 // (ya da bir hatayla biterse) lejantlı okuyucu. e-Okul okuyucusu dosyayı
-// tanıyıp reddederse (sınıf uyuşmazlığı) ya da bir sayfası içerik sınırını
-// aşıyorsa (pdf_okuma::SayfaSiniriAsildi) onun gerekçesi gösterilir, ikinci
-// okuyucu çalışmaz. Sonuç ana iş parçacığında bilgi ya da hata kutusuyla
+// tanıyıp reddederse (sınıf uyuşmazlığı) ya da dosya bir okuma sınırını
+// aşıyorsa (pdf_okuma::OkumaSiniriAsildi: bütçe, okuyucunun süresi ya da
+// belleği) onun gerekçesi gösterilir, ikinci okuyucu çalışmaz; program
+// kapanırken (okuma durduruldu) de çalışmaz. Sonuç ana iş parçacığında bilgi ya da hata kutusuyla
 // gösterilir; ardından tanımlamalar ekranı (hatada da) yenilenir.
 #pragma once
 

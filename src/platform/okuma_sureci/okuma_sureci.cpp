@@ -3,6 +3,8 @@
 #include "platform/kaynak_yolu/kaynak_yolu.h"
 #include "platform/okuma_sureci/ileti.h"
 
+#include "okuyucu_derleme_yolu.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -72,9 +74,7 @@ std::string okuyucu_yolu() {
     const fs::path kendisi = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) adaylar.push_back(kendisi.parent_path() / "tovalin_okuyucu");
     adaylar.push_back(fs::path(kaynak_koku().toStdString()) / "tovalin_okuyucu");
-#ifdef TOVALIN_OKUYUCU_DERLEME_YOLU
     adaylar.emplace_back(TOVALIN_OKUYUCU_DERLEME_YOLU);
-#endif
     for (const fs::path& a : adaylar)
         if (fs::is_regular_file(a, ec) && ::access(a.c_str(), X_OK) == 0) return a.string();
     throw pdf_okuma::PdfOkumaHatasi(

@@ -2,6 +2,7 @@
 
 #include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
+#include "arayuz/pencere_kiti/ice_aktarma.h"
 #include "arayuz/pencere_kiti/is_kilidi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -574,17 +576,28 @@ void AnaPanoEkrani::buton_ogrenci_guncelle_tetikle() {
         this, {QStringLiteral("eokul"), QStringLiteral("Öğrenci Listesi Seçin"),
                QStringLiteral("Excel ve PDF (*.xlsx *.xls *.csv *.pdf);;Excel (*.xlsx *.xls *.csv);;PDF (*.pdf)"), {}});
     if (yol.isEmpty()) return;
-    try {
-        const bool pdf = yol.toLower().endsWith(QStringLiteral(".pdf"));
-        const auto& okuyucu = pdf ? ana_pano::pdf_guncelleyici() : ana_pano::tablo_guncelleyici();
-        if (!okuyucu) throw std::runtime_error("Öğrenci listesi okuyucusu bu kurulumda bulunamadı.");
-        const std::string rapor = okuyucu(yol.toStdString());
-        bilgi_goster(QStringLiteral("Güncelleme Raporu"), QString::fromStdString(rapor), QStringLiteral("left"));
-        durumu_analiz_et();
-    } catch (const std::exception& e) {
-        hata_goster(QStringLiteral("Hata"),
-                    QStringLiteral("Güncelleme sırasında hata oluştu:\n\n") + QString::fromUtf8(e.what()));
+    const bool pdf = yol.toLower().endsWith(QStringLiteral(".pdf"));
+    const ana_pano::OgrenciGuncelleyici okuyucu = pdf ? ana_pano::pdf_guncelleyici() : ana_pano::tablo_guncelleyici();
+    auto hata = [](const QString& metin) {
+        hata_goster(QStringLiteral("Hata"), QStringLiteral("Güncelleme sırasında hata oluştu:\n\n") + metin);
+    };
+    if (!okuyucu) {
+        hata(QStringLiteral("Öğrenci listesi okuyucusu bu kurulumda bulunamadı."));
+        return;
     }
+    // Okuma ve yazma işçide: dosya okunurken pencere canlıdır.
+    const QPointer<AnaPanoEkrani> ekran(this);
+    const std::string dosya = yol.toStdString();
+    kit::ice_aktarmayi_baslat<std::string>(
+        window(),
+        kit::ice_aktarma_penceresi(
+            QStringLiteral("Öğrenci Listesi Okunuyor...\nÖğrenciler okul numarasına göre güncelleniyor.")),
+        [okuyucu, dosya] { return okuyucu(dosya); },
+        [ekran](std::string rapor) {
+            bilgi_goster(QStringLiteral("Güncelleme Raporu"), QString::fromStdString(rapor), QStringLiteral("left"));
+            if (ekran) ekran->durumu_analiz_et();
+        },
+        hata);
 }
 
 static const bool ana_pano_kaydi = ekran_kaydet("ana_pano", [](QWidget* master, EkranBaglami& b) -> QWidget* {

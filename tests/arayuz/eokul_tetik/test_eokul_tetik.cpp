@@ -1,6 +1,7 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
 #include "arayuz/eokul_tetik/eokul_tetik.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
 #include "test_yardimci.h"
@@ -11,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,7 +62,7 @@ TEST_F(EokulTetik, OgrenciYukleButonuPdfYukleyipPanoyuTazeler) {
     // İş bitince düğme bir çift tıklama aralığı kapalı kalır (kuyruktaki tıklamalar yok sayılır).
     ASSERT_TRUE(test::bekle_ki([&] { return kart.btn->isEnabled(); }));
     kart.btn->click();
-    ASSERT_EQ(kutular.sayi(), 1);
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 1; }));
     EXPECT_EQ(kutular.son().baslik, "Başarılı");
     EXPECT_EQ(kutular.son().mesaj, "Veriler Aktarıldı!\n\nSınıf Sayısı: 3\nÖğrenci: 15\n");
     EXPECT_EQ(kart_durumu("ogrenci"), "Sistemde şu an 3 sınıfa ait 15 öğrenci kayıtlı.");
@@ -72,7 +76,7 @@ TEST_F(EokulTetik, XlsYuklemesiKurumBilgisiyleVeHatalar) {
     kit::test::MesajYakalayici kutular;
     secici.yanit_ayarla(QString::fromStdString(xls_fikstur("tam_liste.xls")));
     eokul_tetik::buton_eokul_tetikle(pencere->baglam());
-    ASSERT_EQ(kutular.sayi(), 1);
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 1; }));
     EXPECT_EQ(kutular.son().mesaj,
               "Veriler Aktarıldı!\n\nSınıf Sayısı: 4\nÖğrenci: 6\n Ana Sınıfı tespit edildi, öğrencileri sisteme "
               "yüklenmedi.\n\nKurum: ANKARA\nOkul Adı: ");
@@ -83,8 +87,10 @@ TEST_F(EokulTetik, XlsYuklemesiKurumBilgisiyleVeHatalar) {
     test::dosya_yaz(ev.yol() / "liste", "uzantısız");
     for (const char* ad : {"liste.xlsx", "liste"}) {
         secici.yanit_ayarla(QString::fromStdString(yol(ad)));
+        const int once_kutu = kutular.sayi();
         testing::internal::CaptureStdout();
         eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+        ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == once_kutu + 1; }));
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(kutular.son().baslik, "Hata");
         EXPECT_TRUE(kutular.son().mesaj.startsWith("Dosya hatası:\nBu dosya eski Excel çalışma kitabı (.xls) biçiminde "
@@ -107,7 +113,7 @@ TEST_F(EokulTetik, PanonunGuncellemeButonuOkuyuculariKullanir) {
     kit::test::MesajYakalayici kutular;
     secici.yanit_ayarla(QString::fromStdString(yol("iki.pdf")));
     kart.btn->click();
-    ASSERT_EQ(kutular.sayi(), 1);
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 1; }));
     EXPECT_EQ(kutular.son().baslik, "Hata");
     EXPECT_TRUE(kutular.son().mesaj.startsWith("Güncelleme sırasında hata oluştu:\n\nSINIF UYUŞMAZLIĞI!"));
     EXPECT_TRUE(kutular.son().mesaj.contains("Eksik Sınıflar:\n10-B\n"));
@@ -115,7 +121,7 @@ TEST_F(EokulTetik, PanonunGuncellemeButonuOkuyuculariKullanir) {
     secici.yanit_ayarla(QString::fromStdString(yol("bir.pdf")));
     ASSERT_TRUE(test::bekle_ki([&] { return kart.btn->isEnabled(); }));
     kart.btn->click();
-    ASSERT_EQ(kutular.sayi(), 2);
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 2; }));
     EXPECT_EQ(kutular.son().baslik, "Güncelleme Raporu");
     EXPECT_TRUE(kutular.son().mesaj.contains("(Eklenen): 1 Öğrenci\n• Sınıfı Değişen: 0 Öğrenci\n• Okuldan "
                                              "Ayrılan (Silinen): 1 Öğrenci"))
@@ -130,7 +136,9 @@ TEST_F(EokulTetik, LibreOfficeXlsListesiPdfIkiziIleAyniYuklenir) {
     kit::test::MesajYakalayici kutular;
     auto yukle = [&](const char* ad) {
         secici.yanit_ayarla(QString::fromStdString((lo / ad).string()));
+        const int once_kutu = kutular.sayi();
         eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+        EXPECT_TRUE(test::bekle_ki([&] { return kutular.sayi() == once_kutu + 1; }));
         EXPECT_EQ(kutular.son().baslik, "Başarılı") << ad << ": " << kutular.son().mesaj.toStdString();
         return std::tuple{kutular.son().mesaj, liste_test::siniflar(), liste_test::salonlar(), liste_test::ogrenciler()};
     };
@@ -156,14 +164,72 @@ TEST_F(EokulTetik, VeritabaniYazilamazsaNedeniVeritabaniDosyaSuclanmaz) {
         test::DosyaBoyuSiniri dolu_disk(vt_boyu);
         testing::internal::CaptureStdout();
         eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+        const bool bitti = test::bekle_ki([&] { return kutular.sayi() == 1; });
         testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(bitti);
     }
-    ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Hata");
     const QString m = kutular.son().mesaj;
     EXPECT_TRUE(m.startsWith("Okunan bilgiler veritabanına kaydedilemedi:\nVeritabanına yazılamadı: ")) << m.toStdString();
     EXPECT_TRUE(m.contains("Seçilen dosyada bir sorun yok; veritabanında hiçbir değişiklik yapılmadı.")) << m.toStdString();
     EXPECT_FALSE(m.contains("Dosya hatası")) << m.toStdString();
     EXPECT_FALSE(m.contains("disk is full") || m.contains("database")) << m.toStdString();
+    EXPECT_EQ(liste_test::dokum(), once);
+}
+
+// Dosya ayrı okuyucu sürecinde okunurken pencere canlıdır: düğmeye basış
+// hemen döner, ilerleme penceresi açıktır, olay döngüsü işler; sonuç okuyucu
+// bitince gelir. PDF kütüphanesi dosyada çökerse program değil okuyucu düşer:
+// dosyayı adıyla söyleyen bir hata kutusu, veritabanı olduğu gibi.
+TEST_F(EokulTetik, OkunurkenPencereCanliKalirOkuyucuCokerseProgramDusmez) {
+    fikstur::sinif_listesi_yaz(yol("liste.pdf"), 2, 4);
+    // Okuyucu, test kanala bir satır yazana kadar bekler, sonra asıl okuyucu olur.
+    const std::string kanal = yol("kanal");
+    ASSERT_EQ(::mkfifo(kanal.c_str(), 0600), 0);
+    const std::string bekleyen = yol("bekleyen_okuyucu.sh");
+    test::dosya_yaz(bekleyen, "#!/bin/sh\nread satir < '" + kanal + "'\nexec '" +
+                                  (test::derleme_koku() / "tovalin_okuyucu").string() + "' \"$@\"\n");
+    std::filesystem::permissions(bekleyen, std::filesystem::perms::owner_all);
+    okuma_sureci::test::program_ayarla(bekleyen);
+    struct Sifirla {
+        ~Sifirla() { okuma_sureci::test::program_ayarla(""); }
+    } sifirla;
+
+    pano()->durumu_analiz_et();
+    auto& kart = pano()->kartlar.at("ogrenci");
+    kit::test::MesajYakalayici kutular;
+    kit::test::IlerlemeYakalayici ilerlemeler;
+    secici.yanit_ayarla(QString::fromStdString(yol("liste.pdf")));
+    kart.btn->click();
+    // Tıklama okumayı beklemeden döndü: sonuç yok, ilerleme penceresi açık,
+    // düğme kilitli, okuyucu çalışıyor.
+    EXPECT_EQ(kutular.sayi(), 0);
+    EXPECT_EQ(ilerlemeler.acik_sayi(), 1);
+    EXPECT_FALSE(kart.btn->isEnabled());
+    ASSERT_TRUE(test::bekle_ki([] { return okuma_sureci::test::calisan_okuyucu_sayisi() == 1; }));
+    bool zamanlayici = false;
+    QTimer::singleShot(0, [&] { zamanlayici = true; });
+    ASSERT_TRUE(test::bekle_ki([&] { return zamanlayici; }));
+    EXPECT_EQ(kutular.sayi(), 0);
+    test::dosya_yaz(kanal, "devam\n");
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 1; }));
+    EXPECT_EQ(kutular.son().mesaj, "Veriler Aktarıldı!\n\nSınıf Sayısı: 2\nÖğrenci: 8\n");
+    EXPECT_EQ(ilerlemeler.acik_sayi(), 0);
+
+    // Çöken okuyucu.
+    const std::string once = liste_test::dokum();
+    const std::string coken = yol("coken_okuyucu.sh");
+    test::dosya_yaz(coken, "#!/bin/sh\nkill -SEGV $$\n");
+    std::filesystem::permissions(coken, std::filesystem::perms::owner_all);
+    okuma_sureci::test::program_ayarla(coken);
+    testing::internal::CaptureStdout();
+    eokul_tetik::buton_eokul_tetikle(pencere->baglam());
+    const bool bitti = test::bekle_ki([&] { return kutular.sayi() == 2; });
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bitti);
+    EXPECT_EQ(kutular.son().baslik, "Hata");
+    EXPECT_TRUE(kutular.son().mesaj.startsWith(
+        "Dosya hatası:\nPDF dosyası okunamadı: liste.pdf\n\nPDF okuyucusu dosyayı okurken beklenmedik biçimde durdu"))
+        << kutular.son().mesaj.toStdString();
     EXPECT_EQ(liste_test::dokum(), once);
 }

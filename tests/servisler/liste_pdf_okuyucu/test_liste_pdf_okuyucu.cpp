@@ -224,6 +224,43 @@ TEST_F(ListeVt, SisenPdfReddedilirVeritabaninaDokunmaz) {
     EXPECT_EQ(liste_test::dokum(), once);
 }
 
+// Kötü niyetli sınıf listeleri (küçük dosyalar): gömülü yazı tipi 4 GiB ya da
+// 1 GiB'a, ToUnicode tablosu 1 GiB'a açılıyor; 256 MB'lık yazı tipini beş
+// sayfa, 16 MB'lık tek içerik akışını (boşluk, çizgi, uzun metin) 200 sayfa
+// kullanıyor. Hepsi PDF kütüphanesine hiçbir sayfa verilmeden okuma
+// sınırıyla reddedilir; hiçbir kayıt değişmez.
+TEST_F(ListeVt, KotuNiyetliListelerOkumaSiniriylaReddedilir) {
+    using fikstur::Siskinlik;
+    constexpr std::size_t MB = std::size_t{1} << 20;
+    liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
+    const std::string once = liste_test::dokum();
+    struct Durum {
+        const char* ad;
+        Siskinlik tur;
+        std::size_t boyut;
+        int sayfa;
+    } const durumlar[] = {
+        {"4 GiB Type1 yazı tipi", Siskinlik::Type1YaziTipi, std::size_t{4} << 30, 1},
+        {"1 GiB TrueType yazı tipi", Siskinlik::TrueTypeYaziTipi, std::size_t{1} << 30, 1},
+        {"1 GiB ToUnicode", Siskinlik::ToUnicode, std::size_t{1} << 30, 1},
+        {"256 MB yazı tipi beş sayfada", Siskinlik::CffYaziTipi, 256 * MB, 5},
+        {"16 MB boşluk 200 sayfada", Siskinlik::IcerikAkisi, 16 * MB - 4096, 200},
+        {"16 MB çizgi 200 sayfada", Siskinlik::CizgiAkisi, 16 * MB - 4096, 200},
+        {"16 MB metin 200 sayfada", Siskinlik::UzunMetin, 16 * MB - 4096, 200},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        fikstur::siskin_pdf_yaz(yol("bomba.pdf"), d.tur, d.boyut, d.sayfa);
+        try {
+            eokul_pdf_cozumle(yol("bomba.pdf"));
+            ADD_FAILURE() << "dosya reddedilmeliydi";
+        } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+            EXPECT_NE(std::string(e.what()).find("PDF dosyası okunmadı: bomba.pdf"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(liste_test::dokum(), once);
+    }
+}
+
 TEST_F(ListeVt, VeritabaniHatasindaHepsiGeriAlinir) {
     liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
     {

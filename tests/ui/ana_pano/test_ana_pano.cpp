@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QWheelEvent>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -239,11 +240,13 @@ TEST_F(Pano, OgrenciGuncellemeDosyaSecilmezseHicbirSeyYapmaz) {
         },
         [](const std::string&) -> std::string { throw std::runtime_error("SINIF UYUŞMAZLIĞI!"); });
     p.buton_ogrenci_guncelle_tetikle();
+    // Okuma ve yazma işçide: sonuç olay döngüsünde gelir.
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 1; }));
     EXPECT_EQ(okunan, "/tmp/liste.PDF");
-    ASSERT_EQ(kutular.sayi(), 1);
     EXPECT_EQ(kutular.son().baslik, "Güncelleme Raporu");
     secici.yanit_ayarla(QStringLiteral("/tmp/liste.xls"));
     p.buton_ogrenci_guncelle_tetikle();
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 2; }));
     EXPECT_EQ(kutular.son().baslik, "Hata");
     EXPECT_EQ(kutular.son().mesaj, "Güncelleme sırasında hata oluştu:\n\nSINIF UYUŞMAZLIĞI!");
     ana_pano::ogrenci_guncelleyici_ayarla(nullptr, nullptr);
@@ -358,14 +361,15 @@ TEST_F(Pano, BaskaProgramVeritabaniniKilitliTutarkenHerBeklemedenSonraNedenSoyle
 
 // Kartların içe aktarma düğmeleri: çift tıklama (ve iş sürerken bir tıklama
 // daha) tek içe aktarma başlatır; iş bitince düğme yeniden kullanılır. Öğrenci
-// güncellemesi arayüz iş parçacığında sürer; ders programı tetiği işini arka
-// planda sürdürür ve düğmenin kilidini sonucuna kadar tutar.
+// güncellemesi de ders programı tetiği de işini arka planda sürdürür ve
+// düğmenin kilidini sonucuna kadar tutar.
 TEST_F(Pano, IceAktarmaDugmesineCiftTiklamaTekIsBaslatir) {
     calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
     calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) VALUES ('1', 'AYŞE', 1)");
     kit::test::MesajYakalayici kutular;
     kit::test::DosyaSeciciYakalayici secici(QStringLiteral("/tmp/liste.pdf"));
-    int guncelleme = 0, ders_programi = 0;
+    std::atomic<int> guncelleme{0};
+    int ders_programi = 0;
     std::function<void()> sonucu_ver;
     ana_pano::ogrenci_guncelleyici_ayarla(
         [&](const std::string&) {
@@ -393,10 +397,12 @@ TEST_F(Pano, IceAktarmaDugmesineCiftTiklamaTekIsBaslatir) {
     // da hemen ardından teslim edilir).
     QTest::mouseClick(ogrenci, Qt::LeftButton);
     QTest::mouseClick(ogrenci, Qt::LeftButton);
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 1; }));
     EXPECT_EQ(guncelleme, 1);
     EXPECT_EQ(secici.sayi(), 1);
     ASSERT_TRUE(test::bekle_ki([&] { return ogrenci->isEnabled(); }));
     QTest::mouseClick(ogrenci, Qt::LeftButton);
+    ASSERT_TRUE(test::bekle_ki([&] { return kutular.sayi() == 2; }));
     EXPECT_EQ(guncelleme, 2);
 
     QTest::mouseClick(ders, Qt::LeftButton);
