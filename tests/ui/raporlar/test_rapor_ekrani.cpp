@@ -788,32 +788,67 @@ TEST(GozetmenGuncelle, IsaretciyleSurukleme) {
     p->close();
 }
 
+// Gözetmenler kaydedilirken kayıt artık yok: başka bir bağlantı sildi,
+// kullanıcı belgeler ekranından sildi ya da aynı adla yeniden dağıtım yapıldı
+// (yeni kayıt yeni id alır). Kaydetme "Hata" bildirir, pencere açık kalır,
+// açık kaydın modeli eski halindedir; silinen kayıt geri gelmez, yeni kayıt
+// değişmez.
 TEST(GozetmenGuncelle, KaydedilemezsePencereAcikKalirHaritaGeriDoner) {
-    Ortam o;
-    auto e = ekran_kur();
-    kayit_goster(*e, o.id1, AD1);
-    auto* p = duzenleyici_ac(*e);
-    ASSERT_TRUE(p);
-    const KayitJson once = json_hali(*e);
-    p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
-    p->birak("ROOM", "Salon-10");
-    {
+    struct Durum {
+        const char* ad;
+        void (*gotur)(RaporEkrani& e, const Ortam& o);
+    };
+    const Durum durumlar[] = {
+        {"baska baglanti sildi",
+         [](RaporEkrani&, const Ortam& o) {
+             vt::Baglanti db;
+             db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {o.id1});
+         }},
+        {"ekrandan silindi",
+         [](RaporEkrani& e, const Ortam& o) {
+             MesajYakalayici m(true);
+             e.gecmis_sil(o.id1);
+         }},
+        {"ayni adla yeniden dagitildi",
+         [](RaporEkrani&, const Ortam&) { YerlesimKayitlari::dagitimi_uzerine_kaydet(AD1, AD1, json_yaz(kayit2())); }},
+    };
+    auto satirlar = [] {
         vt::Baglanti db;
-        db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {o.id1});
+        std::vector<std::string> v;
+        for (const auto& r : db.sorgula("SELECT id, kayit_adi, dagitim_verisi FROM gecmis_dagitimlar ORDER BY id"))
+            v.push_back(std::to_string(r[0].tam()) + "|" + r[1].metin() + "|" + r[2].metin());
+        return v;
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Ortam o;
+        auto e = ekran_kur();
+        kayit_goster(*e, o.id1, AD1);
+        auto* p = duzenleyici_ac(*e);
+        ASSERT_TRUE(p);
+        const std::shared_ptr<AcikDagitim> acik = e->current_report_data;
+        const KayitJson once = json_hali(*e);
+        p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+        p->birak("ROOM", "Salon-10");
+        d.gotur(*e, o);
+        const auto kalanlar = satirlar();
+        UyariYakalayici u;
+        QPointer<GozetmenGuncelleEkrani> pk(p);
+        p->kaydet();
+        // Bekleyen olaylar (bir kapanış olsaydı silinme dahil) işlenir; pencere kalır.
+        ASSERT_TRUE(test::zamanlayicilar_calissin(0));
+        ASSERT_TRUE(pk);
+        EXPECT_TRUE(pk->isVisible());
+        ASSERT_EQ(u.sayi(), 1);
+        EXPECT_EQ(u.son().baslik, "Hata");
+        EXPECT_EQ(u.son().mesaj, "Veriler güncellenirken hata oluştu:\nDağıtım kaydı veritabanında bulunamadı.");
+        EXPECT_EQ(u.son().sure, 5000);
+        EXPECT_EQ(json_oku(acik->kayit().metin()), once);
+        EXPECT_EQ(satirlar(), kalanlar);
+        EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar WHERE id = ?", {o.id1}), 0);
+        pk->close();
+        EXPECT_TRUE(kapanmasini_bekle(pk));
     }
-    UyariYakalayici u;
-    QPointer<GozetmenGuncelleEkrani> pk(p);
-    p->kaydet();
-    // Bekleyen olaylar (bir kapanış olsaydı silinme dahil) işlenir; pencere kalır.
-    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
-    ASSERT_TRUE(pk);
-    EXPECT_TRUE(pk->isVisible());
-    ASSERT_EQ(u.sayi(), 1);
-    EXPECT_EQ(u.son().baslik, "Hata");
-    EXPECT_TRUE(u.son().mesaj.startsWith("Veriler güncellenirken hata oluştu:\n"));
-    EXPECT_EQ(u.son().sure, 5000);
-    EXPECT_EQ(json_hali(*e), once);
-    pk->close();
 }
 
 // Düzenleyici açıkken ekran aynı kaydı yeniden okuyup takas yaptıysa kaydetme takası silmez.
