@@ -7,9 +7,11 @@
 // Pencere belgeler ekranının açık kaydını (AcikDagitim) alır ve kaydı
 // yalnız onun gozetmenleri_kaydet işlemiyle değiştirir; belgeler ekranı bu
 // işlemin yaydığı sinyalle kaydı yeniden gösterir. Pencere ekranı tanımaz.
-// Belgeler ekranı bu arada kapanmış olsa da kayıt yazılabilir; ekranın aynı
-// kayıt üzerindeki takasları korunur. Kaydetme başarısız olursa kayıt ve
-// veritabanı eski halinde kalır, pencere açık kalır.
+// Belgeler ekranı bu arada başka kayda geçip dönse, kapanıp yeniden kurulsa
+// da kaydın açık nesnesi aynıdır: ekranın o kayıt üzerindeki takasları
+// korunur. Kaydetme başarısız olursa (kayıt silinmiş ya da aynı adla yeniden
+// dağıtılıp yeni id almışsa da) kayıt ve veritabanı eski halinde kalır,
+// pencere açık kalır.
 #pragma once
 
 #include "arayuz/pencere_kiti/akilli_toplevel.h"

@@ -495,19 +495,12 @@ void RaporEkrani::raporlari_goster(long long id, const QString& isim) {
             current_report_name.clear();
             return;
         }
-        // Aynı kayıt yeniden gösteriliyorsa açık nesne kalır (gözetmen
-        // düzenleyicisi de onu tutar); başka kayıt yeni bir açık nesnedir.
-        if (current_report_data && current_report_data->id() == id) {
-            current_report_data->yenile(std::move(*kayit));
-        } else {
-            current_report_data = std::make_shared<AcikDagitim>(id, isim, std::move(*kayit));
-            AcikDagitim* acik = current_report_data.get();
-            connect(acik, &AcikDagitim::gozetmenler_kaydedildi, this, [this, acik] {
-                raporlari_goster(acik->id(), acik->ad());
-                goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"),
-                                              QStringLiteral("Gözetmen atamaları güncellendi ve kaydedildi."), 3000);
-            });
-        }
+        // Kaydın tek açık nesnesi: gözetmen düzenleyicisi ya da ekranın
+        // önceki bir kurulumu kaydı hâlâ tutuyorsa aynı nesne (modeli yeni
+        // okunanla yenilenir), böylece kimse kaydın eski bir kopyasını yazmaz.
+        current_report_data = AcikDagitim::ac(id, isim, std::move(*kayit));
+        connect(current_report_data.get(), &AcikDagitim::gozetmenler_kaydedildi, this,
+                &RaporEkrani::gozetmenler_kaydedildi, Qt::UniqueConnection);
         current_report_name = isim;
 
         std::vector<std::string> salonlar;
@@ -524,6 +517,12 @@ void RaporEkrani::raporlari_goster(long long id, const QString& isim) {
         goster_otomatik_kapanan_uyari(QStringLiteral("Hata"),
                                       QStringLiteral("Dağıtım kaydı okunamadı:\n") + QString::fromUtf8(e.what()));
     }
+}
+
+void RaporEkrani::gozetmenler_kaydedildi(long long id, const QString& ad) {
+    raporlari_goster(id, ad);
+    goster_otomatik_kapanan_uyari(QStringLiteral("Başarılı"), QStringLiteral("Gözetmen atamaları güncellendi ve kaydedildi."),
+                                  3000);
 }
 
 void RaporEkrani::plan_dilimi_ciz(int cizim_no, std::vector<std::string> salonlar, size_t bas) {

@@ -142,6 +142,9 @@ private:
     void sekmeleri_bosalt();
     void secimi_unut();
     void kayit_butonlarini_boya();
+    // Açık bir kaydın gözetmenleri kaydedildi (ekran o kaydı göstermiyor
+    // olsa da): kaydı yeniden gösterir ve başarıyı bildirir.
+    void gozetmenler_kaydedildi(long long id, const QString& ad);
     void plan_dilimi_ciz(int cizim_no, std::vector<std::string> salonlar, size_t bas);
     void salon_karti_ciz(const KayitliSalon& salon);
     struct ListeVerisi;

@@ -788,32 +788,67 @@ TEST(GozetmenGuncelle, IsaretciyleSurukleme) {
     p->close();
 }
 
+// Gözetmenler kaydedilirken kayıt artık yok: başka bir bağlantı sildi,
+// kullanıcı belgeler ekranından sildi ya da aynı adla yeniden dağıtım yapıldı
+// (yeni kayıt yeni id alır). Kaydetme "Hata" bildirir, pencere açık kalır,
+// açık kaydın modeli eski halindedir; silinen kayıt geri gelmez, yeni kayıt
+// değişmez.
 TEST(GozetmenGuncelle, KaydedilemezsePencereAcikKalirHaritaGeriDoner) {
-    Ortam o;
-    auto e = ekran_kur();
-    kayit_goster(*e, o.id1, AD1);
-    auto* p = duzenleyici_ac(*e);
-    ASSERT_TRUE(p);
-    const KayitJson once = json_hali(*e);
-    p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
-    p->birak("ROOM", "Salon-10");
-    {
+    struct Durum {
+        const char* ad;
+        void (*gotur)(RaporEkrani& e, const Ortam& o);
+    };
+    const Durum durumlar[] = {
+        {"baska baglanti sildi",
+         [](RaporEkrani&, const Ortam& o) {
+             vt::Baglanti db;
+             db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {o.id1});
+         }},
+        {"ekrandan silindi",
+         [](RaporEkrani& e, const Ortam& o) {
+             MesajYakalayici m(true);
+             e.gecmis_sil(o.id1);
+         }},
+        {"ayni adla yeniden dagitildi",
+         [](RaporEkrani&, const Ortam&) { YerlesimKayitlari::dagitimi_uzerine_kaydet(AD1, AD1, json_yaz(kayit2())); }},
+    };
+    auto satirlar = [] {
         vt::Baglanti db;
-        db.calistir("DELETE FROM gecmis_dagitimlar WHERE id = ?", {o.id1});
+        std::vector<std::string> v;
+        for (const auto& r : db.sorgula("SELECT id, kayit_adi, dagitim_verisi FROM gecmis_dagitimlar ORDER BY id"))
+            v.push_back(std::to_string(r[0].tam()) + "|" + r[1].metin() + "|" + r[2].metin());
+        return v;
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Ortam o;
+        auto e = ekran_kur();
+        kayit_goster(*e, o.id1, AD1);
+        auto* p = duzenleyici_ac(*e);
+        ASSERT_TRUE(p);
+        const std::shared_ptr<AcikDagitim> acik = e->current_report_data;
+        const KayitJson once = json_hali(*e);
+        p->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+        p->birak("ROOM", "Salon-10");
+        d.gotur(*e, o);
+        const auto kalanlar = satirlar();
+        UyariYakalayici u;
+        QPointer<GozetmenGuncelleEkrani> pk(p);
+        p->kaydet();
+        // Bekleyen olaylar (bir kapanış olsaydı silinme dahil) işlenir; pencere kalır.
+        ASSERT_TRUE(test::zamanlayicilar_calissin(0));
+        ASSERT_TRUE(pk);
+        EXPECT_TRUE(pk->isVisible());
+        ASSERT_EQ(u.sayi(), 1);
+        EXPECT_EQ(u.son().baslik, "Hata");
+        EXPECT_EQ(u.son().mesaj, "Veriler güncellenirken hata oluştu:\nDağıtım kaydı veritabanında bulunamadı.");
+        EXPECT_EQ(u.son().sure, 5000);
+        EXPECT_EQ(json_oku(acik->kayit().metin()), once);
+        EXPECT_EQ(satirlar(), kalanlar);
+        EXPECT_EQ(sayi("SELECT COUNT(*) FROM gecmis_dagitimlar WHERE id = ?", {o.id1}), 0);
+        pk->close();
+        EXPECT_TRUE(kapanmasini_bekle(pk));
     }
-    UyariYakalayici u;
-    QPointer<GozetmenGuncelleEkrani> pk(p);
-    p->kaydet();
-    // Bekleyen olaylar (bir kapanış olsaydı silinme dahil) işlenir; pencere kalır.
-    ASSERT_TRUE(test::zamanlayicilar_calissin(0));
-    ASSERT_TRUE(pk);
-    EXPECT_TRUE(pk->isVisible());
-    ASSERT_EQ(u.sayi(), 1);
-    EXPECT_EQ(u.son().baslik, "Hata");
-    EXPECT_TRUE(u.son().mesaj.startsWith("Veriler güncellenirken hata oluştu:\n"));
-    EXPECT_EQ(u.son().sure, 5000);
-    EXPECT_EQ(json_hali(*e), once);
-    pk->close();
 }
 
 // Düzenleyici açıkken ekran aynı kaydı yeniden okuyup takas yaptıysa kaydetme takası silmez.
@@ -834,6 +869,68 @@ TEST(GozetmenGuncelle, AcikkenYapilanTakasKorunur) {
     EXPECT_TRUE(sonra["9-A"]["A1"]["ogr"].is_null());
     EXPECT_EQ(sonra["9-A"]["A2"]["ogr"]["no"], "12");
     EXPECT_EQ(sonra["Salon-10"]["_gozetmen"], "BURAK ŞEN");
+}
+
+// Düzenleyici açıkken kayda başka bir yoldan yeniden gelinir (ekran başka
+// kayda geçip döner ya da ekran kapanıp yeniden kurulur), sonra takas yapılır
+// ve düzenleyici kaydeder: her görünüm aynı açık kaydı gördüğünden saklanan
+// kayıtta hem takas hem gözetmen vardır ve ekran takaslı kaydı gösterir.
+TEST(GozetmenGuncelle, KaydaYenidenGelinceTakasKaybolmaz) {
+    struct Durum {
+        const char* ad;
+        void (*yeniden_gel)(std::unique_ptr<RaporEkrani>& e, QWidget& ana, const Ortam& o);
+    };
+    const Durum durumlar[] = {
+        {"baska kayda gecip donme",
+         [](std::unique_ptr<RaporEkrani>& e, QWidget&, const Ortam& o) {
+             kayit_goster(*e, o.id2, AD2);
+             kayit_goster(*e, o.id1, AD1);
+         }},
+        {"ekran yeniden kuruldu",
+         [](std::unique_ptr<RaporEkrani>& e, QWidget& ana, const Ortam& o) {
+             e.reset();
+             e = ekran_kur(&ana);   // en yeni kayıt (AD2) gösterilir
+             kayit_goster(*e, o.id1, AD1);
+         }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Ortam o;
+        QWidget ana;   // düzenleyicinin sahibi
+        auto e = ekran_kur(&ana);
+        kayit_goster(*e, o.id1, AD1);
+        auto* p = duzenleyici_ac(*e);
+        ASSERT_TRUE(p);
+        QPointer<GozetmenGuncelleEkrani> pk(p);
+        d.yeniden_gel(e, ana, o);
+        ASSERT_TRUE(pk);
+
+        e->ogrenci_takas("9-A", "A1", "9-A", "A2");
+        ASSERT_TRUE(json_oku(db_metni(o.id1))["9-A"]["A1"]["ogr"].is_null());
+        pk->on_drag_start({}, "UNASSIGNED", "BURAK ŞEN", "");
+        pk->birak("ROOM", "Salon-10");
+        UyariYakalayici u;
+        pk->btn_kaydet->click();
+        EXPECT_TRUE(kapanmasini_bekle(pk));
+        cizimi_bekle(*e);
+
+        KayitJson beklenen = kayit1();
+        std::swap(beklenen["9-A"]["A1"]["ogr"], beklenen["9-A"]["A2"]["ogr"]);
+        beklenen["Salon-10"]["_gozetmen"] = "BURAK ŞEN";
+        EXPECT_EQ(db_metni(o.id1), json_yaz(beklenen));
+        EXPECT_EQ(db_metni(o.id2), json_yaz(kayit2()));
+        ASSERT_EQ(u.sayi(), 1);
+        EXPECT_EQ(u.son().baslik, "Başarılı");
+        // Ekran kaydı takasla ve yeni gözetmenle gösterir.
+        ASSERT_TRUE(e->secili_dagitim_id);
+        EXPECT_EQ(*e->secili_dagitim_id, o.id1);
+        EXPECT_EQ(json_hali(*e), beklenen);
+        EXPECT_EQ(e->seat_labels[K("9-A", "A1")]->text(), RaporEkrani::gorunen_metin(QStringLiteral("【 A1 】\n\n[ BOŞ ]\n")));
+        EXPECT_TRUE(e->seat_labels[K("9-A", "A2")]->text().contains("ALİ YILMAZ"));
+        QStringList basliklar;
+        for (QLabel* l : gorunenler<QLabel>(e.get(), "salon_basligi")) basliklar << l->text();
+        EXPECT_TRUE(basliklar.contains("SALON: Salon-10 | KAPASİTE: 1 | GÖZETMEN: BURAK ŞEN")) << basliklar.join("; ").toStdString();
+    }
 }
 
 TEST(GozetmenGuncelle, EkranKapandiktanSonraKaydetme) {
