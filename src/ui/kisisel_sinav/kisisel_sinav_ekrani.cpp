@@ -4,14 +4,12 @@
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/pencere_kiti.h"
 #include "arayuz/belge_gosterimi/belge_gosterimi.h"
-#include "platform/pdf_okuma/pdf_okuma.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "ui/raporlar/arsiv_listesi.h"
 #include "servisler/yerlesim_kayitlari/yerlesim_kayitlari.h"
 #include "veritabani/kayit_merkezi/turkce_metin.h"
 #include "veritabani/kayit_merkezi/yollar.h"
 #include "veritabani/sablon_kayitlari/sablon_kayitlari.h"
-
-#include <poppler-qt6.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +33,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <set>
 
@@ -376,6 +375,9 @@ void KisiselSinavEkrani::pdf_sec() {
 // ---------------------------------------------------------------- önizleme
 
 void KisiselSinavEkrani::tuvali_temizle() {
+    // Bekleyen bir önizleme çiziminin sonucu bu tuvale artık çizilmez.
+    ++onizleme_nesli_;
+    onizleme_suruyor_ = false;
     sahne_->clear();
     rect_ogr_ = rect_sinav_ = nullptr;
     etiket_ogr_ = etiket_sinav_ = nullptr;
@@ -393,36 +395,68 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     int hedef = tuval_->viewport()->width() - 20;
     if (tuval_->viewport()->width() < 100) hedef = 600;
+    // Dışarıdan gelen soru PDF'i okuyucu sürecinde çizilir (bellek ve süre
+    // sınırlı; çökerse yalnız okuyucu düşer); okuyucu bitene kadar pencere
+    // çalışır. Sonuç geldiğinde tuval o arada temizlendiyse (başka dağıtım,
+    // ders ya da PDF seçildi) sonuç bırakılır.
+    const std::uint64_t nesil = onizleme_nesli_;
+    const bool alanlar = btn_ogr_->isEnabled();
+    onizleme_suruyor_ = true;
+    btn_ogr_->setEnabled(false);
+    btn_sinav_->setEnabled(false);
+    auto hata = [this, nesil, alanlar](const std::string& metin) {
+        if (nesil != onizleme_nesli_) return;
+        onizleme_suruyor_ = false;
+        btn_ogr_->setEnabled(alanlar);
+        btn_sinav_->setEnabled(alanlar);
+        hata_goster(QStringLiteral("PDF Hatası"), QStringLiteral("PDF okunamadı:\n") + QString::fromStdString(metin));
+    };
+    const std::string yol = pdf_yolu_->toStdString();
     try {
-        // Dışarıdan gelen soru PDF'i çizilmeden önce sayfa içeriği sınırıyla
-        // yoklanır: birkaç MB'lık bir dosya çizilirken gigabaytlarca açılmasın.
-        pdf_okuma::icerik_sinirini_denetle(pdf_yolu_->toStdString());
-        std::unique_ptr<Poppler::Document> belge(Poppler::Document::load(*pdf_yolu_));
-        if (!belge || belge->isLocked()) throw std::runtime_error("dosya açılamadı ya da şifreli");
-        double y = SAYFA_Y;
-        for (int i = 0; i < belge->numPages(); ++i) {
-            std::unique_ptr<Poppler::Page> sayfa(belge->page(i));
-            if (!sayfa) throw std::runtime_error("sayfa okunamadı");
-            const QImage ham = sayfa->renderToImage(72, 72);
-            if (ham.isNull()) throw std::runtime_error("sayfa çizilemedi");
-            const int h = int(std::floor(double(hedef) * ham.height() / ham.width()));
-            QImage resim = ham.scaled(hedef, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            sayfa_resimleri_.push_back(resim);
-            auto* p = sahne_->addPixmap(QPixmap::fromImage(resim));
-            p->setPos(SAYFA_X, y);
-            p->setZValue(0);
-            if (i == 0) {
-                first_page_width_ = resim.width();
-                first_page_height_ = resim.height();
-            }
-            y += resim.height() + 10;
-        }
-        sahne_->setSceneRect(sahne_->itemsBoundingRect().adjusted(0, 0, 10, 10));
+        arka_plan::arka_planda_calistir(
+            [yol, hedef]() -> std::optional<std::vector<QImage>> {
+                okuma_sureci::Onizleme onizleme;
+                try {
+                    onizleme = okuma_sureci::onizleme_ciz(yol);
+                } catch (const okuma_sureci::OkumaDurduruldu&) {
+                    return std::nullopt;   // program kapanıyor: gösterilecek bir şey yok
+                }
+                std::vector<QImage> sayfalar;
+                sayfalar.reserve(onizleme.sayfalar.size());
+                for (QImage& ham : onizleme.sayfalar) {
+                    const int h = int(std::floor(double(hedef) * ham.height() / ham.width()));
+                    sayfalar.push_back(ham.scaled(hedef, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                    ham = QImage();
+                }
+                return sayfalar;
+            },
+            this,
+            [this, nesil](std::optional<std::vector<QImage>> sayfalar) {
+                if (nesil != onizleme_nesli_) return;
+                onizleme_suruyor_ = false;
+                if (sayfalar) onizlemeyi_ciz(std::move(*sayfalar));
+            },
+            hata);
     } catch (const std::exception& e) {
-        tuvali_temizle();
-        hata_goster(QStringLiteral("PDF Hatası"), QStringLiteral("PDF okunamadı:\n") + QString::fromUtf8(e.what()));
-        return;
+        hata(e.what());
     }
+}
+
+void KisiselSinavEkrani::onizlemeyi_ciz(std::vector<QImage> sayfalar) {
+    double y = SAYFA_Y;
+    for (std::size_t i = 0; i < sayfalar.size(); ++i) {
+        const QImage& resim = sayfalar[i];
+        sayfa_resimleri_.push_back(resim);
+        auto* p = sahne_->addPixmap(QPixmap::fromImage(resim));
+        p->setPos(SAYFA_X, y);
+        p->setZValue(0);
+        if (i == 0) {
+            first_page_width_ = resim.width();
+            first_page_height_ = resim.height();
+        }
+        y += resim.height() + 10;
+    }
+    sahne_->setSceneRect(sahne_->itemsBoundingRect().adjusted(0, 0, 10, 10));
     const double W = first_page_width_, H = first_page_height_;
     auto yer = [&](const kagit::SablonKutusu& k) {
         return QRectF(QPointF(k.x0 * W + SAYFA_X, k.y0 * H + SAYFA_Y), QPointF(k.x1 * W + SAYFA_X, k.y1 * H + SAYFA_Y));

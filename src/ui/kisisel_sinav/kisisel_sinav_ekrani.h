@@ -7,6 +7,8 @@
 // Hiçbir hata bir olay işleyicisinden dışarı kaçmaz: kullanıcı "Hata" kutusu
 // ya da bildirimiyle nedenini görür ve ekran çalışmaya devam eder.
 // Sınav kâğıdı işi sürerken çalıştırma düğmesi tıklamaları yok sayar.
+// Soru PDF'inin önizlemesi okuyucu sürecinde, işçi iş parçacığında çizilir:
+// pencere bu arada çalışır; seçim değişirse eski sonuç gösterilmez.
 #pragma once
 
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
@@ -17,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +83,8 @@ public:
     int ilk_sayfa_genisligi() const { return first_page_width_; }
     int ilk_sayfa_yuksekligi() const { return first_page_height_; }
     QString baslik_metni() const;
+    // Önizleme okuyucuda çiziliyor (sonucu henüz gelmedi).
+    bool onizleme_suruyor() const { return onizleme_suruyor_; }
     QString mod() const { return draw_mode_; }
     QPushButton* ders_butonu(const QString& anahtar) const;
     QPushButton* dagitim_butonu(const QString& ad) const;
@@ -99,6 +104,7 @@ protected:
 private:
     void arayuzu_kur();
     void tuvali_temizle();
+    void onizlemeyi_ciz(std::vector<QImage> sayfalar);
     void onizleme_butonlari(bool yukle, bool alanlar, bool kaydet, bool sil);
     void kutu_ciz(const QString& tur, const QRectF& yer);
     void kutuyu_tasi(const QString& tur, QPointF sol_ust);
@@ -114,6 +120,9 @@ private:
     std::vector<std::string> dersler_listesi_;
     std::optional<QString> pdf_yolu_;
     std::vector<QImage> sayfa_resimleri_;
+    // Tuval her temizlendiğinde artar: daha eski bir çizimin sonucu bırakılır.
+    std::uint64_t onizleme_nesli_ = 0;
+    bool onizleme_suruyor_ = false;
     int first_page_width_ = 0;
     int first_page_height_ = 0;
     QString draw_mode_;

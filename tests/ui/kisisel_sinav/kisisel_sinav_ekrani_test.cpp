@@ -2,12 +2,14 @@
 // yerleştirilmesi ve kaydı, kâğıt işinin başlatılıp geri çağrılarla bitmesi.
 #include "ui/kisisel_sinav/kisisel_sinav_ekrani.h"
 
+#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "platform/masaustu/masaustu.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -18,14 +20,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +44,54 @@ KayitJson ogr(const std::string& sinif, const std::string& no, const std::string
 KayitJson koltuk(int x, int y, KayitJson o = nullptr) { return KayitJson{{"x", x}, {"y", y}, {"ogr", std::move(o)}}; }
 
 const QString KAYIT = QStringLiteral("14.01.2026 - 3. Ders");
+
+// Okuyucu programının yerine geçen küçük betik. Önizlemesi istenen dosyanın
+// adı "yavas.pdf" ise başladığını bildirir, test devam_et() diyene kadar
+// bekler (en çok bir dakika) ve `son` komutunu çalıştırır; her dosya sonunda
+// gerçek okuyucuyla okunur. Nesne yok olunca olağan okuyucu geri gelir.
+class SahteOkuyucu {
+public:
+    SahteOkuyucu(const fs::path& klasor, const std::string& son) : klasor_(klasor) {
+        fs::create_directories(klasor_);
+        const fs::path gercek = test::derleme_koku() / "tovalin_okuyucu";
+        const fs::path betik = klasor_ / "okuyucu.sh";
+        test::dosya_yaz(betik, "#!/bin/sh\nulimit -c 0\ncase \"$2\" in\n  */yavas.pdf)\n    : > '" + basladi_dosyasi().string() +
+                                   "'\n    i=0\n    while [ ! -e '" + devam_dosyasi().string() +
+                                   "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n    " + son +
+                                   " ;;\nesac\nexec '" + gercek.string() + "' \"$@\"\n");
+        fs::permissions(betik, fs::perms::owner_all, fs::perm_options::replace);
+        okuma_sureci::test::program_ayarla(betik.string());
+    }
+    ~SahteOkuyucu() {
+        okuma_sureci::test::program_ayarla("");
+        okuma_sureci::test::durdurmayi_kaldir();
+    }
+    SahteOkuyucu(const SahteOkuyucu&) = delete;
+    SahteOkuyucu& operator=(const SahteOkuyucu&) = delete;
+
+    bool basladi() const { return fs::exists(basladi_dosyasi()); }
+    void devam_et() const { test::dosya_yaz(devam_dosyasi(), ""); }
+    void sifirla() const {
+        fs::remove(basladi_dosyasi());
+        fs::remove(devam_dosyasi());
+    }
+
+private:
+    fs::path basladi_dosyasi() const { return klasor_ / "basladi"; }
+    fs::path devam_dosyasi() const { return klasor_ / "devam"; }
+    fs::path klasor_;
+};
+
+int cizili_sayfa(const KisiselSinavEkrani& e) {
+    int n = 0;
+    for (QGraphicsItem* i : e.tuval()->scene()->items()) n += qgraphicsitem_cast<QGraphicsPixmapItem*>(i) != nullptr;
+    return n;
+}
+
+// Okuyucunun bitirdiği bütün önizleme işlerinin sonuçları olay döngüsünde işlendi.
+bool onizleme_isleri_bitsin() {
+    return test::bekle_ki([] { return arka_plan::calisan_is_sayisi() == 0; }) && test::zamanlayicilar_calissin(0);
+}
 
 class KisiselSinavEkraniTest : public ::testing::Test {
 protected:
@@ -125,6 +180,7 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     EXPECT_FALSE(ekran.kaydet_butonu()->isEnabled());
 
     ekran.pdf_sec();
+    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
     ASSERT_GT(ekran.ilk_sayfa_genisligi(), 0);
     EXPECT_TRUE(ekran.ogr_butonu()->isEnabled());
     EXPECT_TRUE(ekran.kaydet_butonu()->isEnabled());
@@ -165,6 +221,7 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     ekran.on_release();
     ekran.sablon_kaydet();
     EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Başarılı"));
+    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
     {
         vt::Baglanti b;
         const auto s = b.sorgula("SELECT dagitim_adi, ders_adi, pdf_yolu, ogr_kutu, sinav_kutu FROM kisisel_sinav_sablonlari");
@@ -239,6 +296,7 @@ TEST_F(KisiselSinavEkraniTest, SablonDosyasiSilinmisseHataKutusuVeSilinmisSablon
     // Satırı olan ders hazır sayılır; dosyası olmadığından önizleme ve "Sil" yok.
     EXPECT_EQ(ekran.ders_butonu(QStringLiteral("11 MATEMATİK"))->text(), QStringLiteral("✓ 11 MATEMATİK"));
     ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    EXPECT_FALSE(ekran.onizleme_suruyor());
     EXPECT_EQ(ekran.ilk_sayfa_genisligi(), 0);
     EXPECT_FALSE(ekran.sil_butonu()->isEnabled());
 
@@ -267,6 +325,7 @@ TEST_F(KisiselSinavEkraniTest, SisenSoruPdfiOnizlenmez) {
     EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("PDF Hatası"));
     EXPECT_TRUE(mesajlar.son().mesaj.contains(QStringLiteral("bomba.pdf"))) << mesajlar.son().mesaj.toStdString();
     EXPECT_TRUE(mesajlar.son().mesaj.contains(QStringLiteral("16 MB sınırını aşıyor"))) << mesajlar.son().mesaj.toStdString();
+    EXPECT_FALSE(ekran.onizleme_suruyor());
     EXPECT_EQ(ekran.ilk_sayfa_genisligi(), 0);
     EXPECT_FALSE(ekran.ogr_butonu()->isEnabled());
     EXPECT_FALSE(ekran.kaydet_butonu()->isEnabled());
@@ -379,4 +438,107 @@ TEST_F(KisiselSinavEkraniTest, OkunamayanTablodaHataKutusu) {
     ekran.dagitim_sec(KAYIT);
     ASSERT_EQ(mesajlar.sayi(), 1);
     EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("Hata"));
+}
+
+// Okuyucu soru PDF'ini okurken pencere çalışır (olay döngüsü döner, ekran
+// tepki verir, alan düğmeleri kapalı); okuyucu çökerse "PDF Hatası" kutusu
+// dosyanın adıyla çıkar ve önizleme boş kalır.
+TEST_F(KisiselSinavEkraniTest, OkuyucuBeklerkenPencereCalisirCokerseHataKutusu) {
+    const std::string yavas = (ev_.yol() / "yavas.pdf").string();
+    fs::copy_file(soru_, yavas);
+    SahteOkuyucu okuyucu(ev_.yol() / "okuyucu", "kill -SEGV $$");
+    kit::test::MesajYakalayici mesajlar(true);
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    ekran.dagitim_sec(KAYIT);
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    ekran.pdf_sec();   // soru.pdf: hemen okunur
+    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
+    ASSERT_EQ(cizili_sayfa(ekran), 2);
+    ASSERT_TRUE(ekran.ogr_butonu()->isEnabled());
+
+    secici_.yanit_ayarla(QString::fromStdString(yavas));
+    ekran.pdf_sec();
+    ASSERT_TRUE(test::bekle_ki([&] { return okuyucu.basladi(); }));
+    int okuyucu_calisirken = -1;
+    QTimer::singleShot(0, &ekran, [&] { okuyucu_calisirken = okuma_sureci::test::calisan_okuyucu_sayisi(); });
+    ASSERT_TRUE(test::bekle_ki([&] { return okuyucu_calisirken >= 0; }));
+    EXPECT_EQ(okuyucu_calisirken, 1);
+    EXPECT_TRUE(ekran.onizleme_suruyor());
+    EXPECT_EQ(cizili_sayfa(ekran), 0);
+    EXPECT_FALSE(ekran.ogr_butonu()->isEnabled());
+    EXPECT_FALSE(ekran.sinav_butonu()->isEnabled());
+    ekran.gozetmen_kutusu()->click();
+    EXPECT_FALSE(ekran.gozetmen_kutusu()->isChecked());
+    EXPECT_EQ(mesajlar.sayi(), 0);
+
+    okuyucu.devam_et();
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0; }));
+    EXPECT_EQ(mesajlar.son().baslik, QStringLiteral("PDF Hatası"));
+    EXPECT_TRUE(mesajlar.son().mesaj.startsWith(QStringLiteral("PDF okunamadı:\n"))) << mesajlar.son().mesaj.toStdString();
+    EXPECT_TRUE(mesajlar.son().mesaj.contains(QStringLiteral("yavas.pdf"))) << mesajlar.son().mesaj.toStdString();
+    EXPECT_TRUE(mesajlar.son().mesaj.contains(QStringLiteral("bellek erişim hatası"))) << mesajlar.son().mesaj.toStdString();
+    EXPECT_FALSE(ekran.onizleme_suruyor());
+    EXPECT_EQ(cizili_sayfa(ekran), 0);
+    EXPECT_EQ(ekran.ilk_sayfa_genisligi(), 0);
+}
+
+// Önizleme sürerken seçim değişirse (yeni PDF, başka ders ya da dağıtım,
+// program kapanışı, ekrandan çıkış) eski önizlemenin sonucu geldiğinde
+// hiçbir şey çizilmez, kutu açılmaz; yeni durum olduğu gibi kalır.
+TEST_F(KisiselSinavEkraniTest, EskiOnizlemeSonucuCizilmez) {
+    const std::string yavas = (ev_.yol() / "yavas.pdf").string();
+    pdf::ParagrafStili st;
+    pdf::Belge(yavas).olustur({pdf::paragraf("A 1", st), pdf::sayfa_sonu(), pdf::paragraf("A 2", st), pdf::sayfa_sonu(),
+                               pdf::paragraf("A 3", st)});
+    SahteOkuyucu okuyucu(ev_.yol() / "okuyucu", "");
+    enum class Sonra { YeniPdf, BaskaDers, BaskaDagitim, Kapanis, EkrandanCikis };
+    struct Durum {
+        const char* ad;
+        Sonra sonra;
+        int sayfa;        // sonunda çizili sayfa (soru.pdf 2, yavas.pdf 3 sayfa)
+        QString baslik;
+    };
+    const std::vector<Durum> durumlar = {
+        {"yeni PDF", Sonra::YeniPdf, 2, QStringLiteral("'11 MATEMATİK' Sınavı İçin")},
+        {"başka ders", Sonra::BaskaDers, 0, QStringLiteral("'12 MATEMATİK' Sınavı İçin")},
+        {"başka dağıtım", Sonra::BaskaDagitim, 0, QStringLiteral("Lütfen Ders Seçin")},
+        {"program kapanıyor", Sonra::Kapanis, 0, QStringLiteral("'11 MATEMATİK' Sınavı İçin")},
+        {"ekrandan çıkış", Sonra::EkrandanCikis, 0, {}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        okuyucu.sifirla();
+        kit::test::MesajYakalayici mesajlar(true);
+        auto ekran = std::make_unique<KisiselSinavEkrani>();
+        ekran->resize(1280, 800);
+        ekran->show();
+        ekran->dagitim_sec(KAYIT);
+        ekran->ders_sec(QStringLiteral("11 MATEMATİK"));
+        secici_.yanit_ayarla(QString::fromStdString(yavas));
+        ekran->pdf_sec();
+        ASSERT_TRUE(test::bekle_ki([&] { return okuyucu.basladi(); }));
+        switch (d.sonra) {
+            case Sonra::YeniPdf:
+                secici_.yanit_ayarla(QString::fromStdString(soru_));
+                ekran->pdf_sec();
+                ASSERT_TRUE(test::bekle_ki([&] { return !ekran->onizleme_suruyor(); }));
+                ASSERT_EQ(cizili_sayfa(*ekran), 2);
+                break;
+            case Sonra::BaskaDers: ekran->ders_sec(QStringLiteral("12 MATEMATİK")); break;
+            case Sonra::BaskaDagitim: ekran->dagitim_sec(QStringLiteral("Eski")); break;
+            case Sonra::Kapanis: okuma_sureci::hepsini_durdur(); break;
+            case Sonra::EkrandanCikis: ekran.reset(); break;
+        }
+        okuyucu.devam_et();   // yavas.pdf şimdi okunur (3 sayfa) ya da okuyucu durdurulmuştur
+        ASSERT_TRUE(onizleme_isleri_bitsin());
+        okuma_sureci::test::durdurmayi_kaldir();
+        EXPECT_EQ(mesajlar.sayi(), 0);
+        if (!ekran) continue;
+        EXPECT_FALSE(ekran->onizleme_suruyor());
+        EXPECT_EQ(cizili_sayfa(*ekran), d.sayfa);
+        EXPECT_EQ(ekran->baslik_metni(), d.baslik);
+        EXPECT_EQ(ekran->ogr_butonu()->isEnabled(), d.sayfa > 0);
+    }
 }
