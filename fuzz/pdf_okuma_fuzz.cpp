@@ -4,11 +4,12 @@
 // atar; başka her şey (çökme, bellek hatası, tanımsız davranış, başka bir
 // istisna, biçimi tutarsız tablo) bulgudur.
 //
-// Sayfa içeriği sınırı: tek boyutlu girdiler küçük bir sınırla (64 KB)
-// okunur, böylece sınırın her yolu (içerik, her çizişte formlar, not
-// görünümleri, ToUnicode) sık sık aşılır; çift boyutlular olağan sınırla.
-// Şablon denetimi (icerik_sinirini_denetle) aynı sınırla aynı kararı
-// vermelidir: denetimin geçirdiği bir sayfa okurken sınırı aşamaz.
+// Okuma sınırları: tek boyutlu girdiler küçük sınırlarla okunur, böylece her
+// sınırın yolu (içerik, her çizişte formlar, not görünümleri, ToUnicode, yazı
+// tipleri ve öteki kaynaklar, resimler, metin, çizim) sık sık aşılır; çift
+// boyutlular olağan sınırlarla. Şablon denetimi (icerik_sinirini_denetle) ve
+// belgenin bütün sayfaları denetimi aynı kararı vermelidir: denetimin
+// geçirdiği bir sayfa okurken sınırı aşamaz.
 //
 // poppler ve qpdf araçlanmaz: kapsama bilgisi yalnız kendi kodumuzdan
 // (içerik akışı okuyucusu, satır ve tablo kuralları) gelir.
@@ -70,20 +71,45 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boyut) {
     yaz(veri, boyut);
-    const std::size_t sinir = boyut % 2 ? KUCUK_SINIR : pdf_okuma::SAYFA_ICERIK_SINIRI;
+    // Tek boyutlu girdilerde her sınır küçüktür (sayfa ve dosya içeriği,
+    // basılan metin, çizim, kaynak ağacı; resimler de sayılır): her sınırın
+    // yolu sık sık aşılır. Çift boyutlular olağan sınırlarla.
+    pdf_okuma::OkumaSinirlari sinirlar;
+    if (boyut % 2) {
+        sinirlar.sayfa_icerigi = KUCUK_SINIR;
+        sinirlar.dosya_icerigi = 4 * KUCUK_SINIR;
+        sinirlar.sayfa_metni = 16 << 10;
+        sinirlar.dosya_metni = 48 << 10;
+        sinirlar.sayfa_cizimi = 2000;
+        sinirlar.dosya_cizimi = 6000;
+        sinirlar.sayfa_resmi = 1 << 20;
+        sinirlar.dosya_resmi = 3 << 20;
+        sinirlar.adim = 20000;
+        sinirlar.resimler = true;
+    }
     try {
-        pdf_okuma::PdfBelgesi pdf(gecici_yol(), sinir);
+        pdf_okuma::PdfBelgesi pdf(gecici_yol(), sinirlar);
         // Denetim bütün sayfaları dolaşır: yalnız az sayfalı girdilerde.
+        // Kütüphanesiz denetim (şablonlar) ile belgenin kendi denetimi aynı
+        // kararı verir; denetimin geçirdiği bir sayfa okunurken içerik
+        // sınırını aşamaz (yalnız tablo kuralının kendi iş sınırı kalır).
         bool denetim_asti = pdf.sayfa_sayisi() > EN_COK_SAYFA;
         if (!denetim_asti) {
+            bool sablon_asti = false;
             try {
-                pdf_okuma::icerik_sinirini_denetle(gecici_yol(), sinir);
-            } catch (const pdf_okuma::SayfaSiniriAsildi& h) {
+                pdf_okuma::icerik_sinirini_denetle(gecici_yol(), sinirlar);
+            } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
                 if (!*h.what()) __builtin_trap();
-                denetim_asti = true;
+                sablon_asti = true;
             } catch (const pdf_okuma::PdfOkumaHatasi&) {
                 __builtin_trap();   // belge açıldı; denetim de açabilmeliydi
             }
+            try {
+                pdf.butun_sayfalari_denetle();
+            } catch (const pdf_okuma::OkumaSiniriAsildi&) {
+                denetim_asti = true;
+            }
+            if (denetim_asti != sablon_asti) __builtin_trap();
         }
         const int n = pdf.sayfa_sayisi();
         if (n <= 0) __builtin_trap();
@@ -95,12 +121,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boyut) {
                 if (metin.has_value() == pdf.sayfa_karakterleri(s).empty()) __builtin_trap();
                 for (const pdf_okuma::Kenar& k : pdf.sayfa_kenarlari(s))
                     if (k.bas > k.son) __builtin_trap();
-                for (const pdf_okuma::Tablo& t : pdf.sayfa_tablolari(s)) fuzz_ortak::tabloyu_denetle(t);
-            } catch (const pdf_okuma::SayfaSiniriAsildi&) {
+            } catch (const pdf_okuma::OkumaSiniriAsildi&) {
                 if (!denetim_asti) __builtin_trap();   // denetim bu sayfayı geçirmişti
+                continue;
             } catch (const pdf_okuma::PdfOkumaHatasi&) {
-                // bu sayfanın çizimi okunamadı; sonraki sayfalar yine okunur
+                continue;   // bu sayfanın çizimi okunamadı; sonraki sayfalar yine okunur
             }
+            try {
+                for (const pdf_okuma::Tablo& t : pdf.sayfa_tablolari(s)) fuzz_ortak::tabloyu_denetle(t);
+            } catch (const pdf_okuma::PdfOkumaHatasi&) {
+                // tablo kuralının iş sınırı ya da okunamayan çizim
+            }
+            pdf.sayfayi_birak(s);
         }
     } catch (const pdf_okuma::PdfOkumaHatasi&) {
     }
