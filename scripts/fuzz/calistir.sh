@@ -21,6 +21,7 @@
 #   fernet_fuzz           şifreli veritabanı dosyasının Fernet belirteci
 #   surum_denetcisi_fuzz  güncelleme denetiminin cevabı (yerel HTTP sunucusu)
 #   kayit_json_fuzz       dağıtım kaydının JSON metni
+#   okuyucu_iletisi_fuzz  PDF okuyucu sürecinin iletisi
 set -euo pipefail
 
 sure="${1:?kullanım: $0 <saniye> [hedef ...]}"
@@ -32,7 +33,8 @@ KOK="$PWD"
 BUILD="${FUZZ_BUILD_DIR:-$KOK/build-fuzz}"
 JOBS="${FUZZ_JOBS:-$(nproc)}"
 
-TUM_HEDEFLER=(xls_okuma_fuzz pdf_okuma_fuzz pdf_duzen_fuzz fernet_fuzz surum_denetcisi_fuzz kayit_json_fuzz)
+TUM_HEDEFLER=(xls_okuma_fuzz pdf_okuma_fuzz pdf_duzen_fuzz fernet_fuzz surum_denetcisi_fuzz kayit_json_fuzz
+              okuyucu_iletisi_fuzz)
 # hedef -> tohum dosyalarının klasörleri (depodaki test dosyaları) ve uzantısı
 declare -A TOHUMLAR=(
   [xls_okuma_fuzz]="tests/platform/xls_okuma tests/servisler/liste_tablo_okuyucu"
@@ -43,7 +45,7 @@ declare -A TOHUMLAR=(
 declare -A UZANTI=([xls_okuma_fuzz]=xls [pdf_okuma_fuzz]=pdf [surum_denetcisi_fuzz]=txt [kayit_json_fuzz]=json)
 # süre payı: PDF okuyucusu en yavaşı (poppler + qpdf, saniyede ~50 girdi)
 declare -A AGIRLIK=([xls_okuma_fuzz]=2 [pdf_okuma_fuzz]=4 [pdf_duzen_fuzz]=2 [fernet_fuzz]=2
-                    [surum_denetcisi_fuzz]=1 [kayit_json_fuzz]=1)
+                    [surum_denetcisi_fuzz]=1 [kayit_json_fuzz]=1 [okuyucu_iletisi_fuzz]=1)
 declare -A SECENEK=(
   [pdf_okuma_fuzz]="-max_len=131072 -dict=fuzz/pdf_okuma.dict"
   [surum_denetcisi_fuzz]="-max_len=16384 -dict=fuzz/json.dict"

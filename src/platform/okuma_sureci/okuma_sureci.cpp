@@ -345,7 +345,18 @@ std::vector<pdf_okuma::Tablo> OkunanPdf::sayfa_tablolari(int i) const {
 }
 
 OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma) {
-    const std::string veri = calistir(okuma == Okuma::Metin ? "metin" : "metin_tablo", dosya_yolu);
+    return ic::metin_iletisi(calistir(okuma == Okuma::Metin ? "metin" : "metin_tablo", dosya_yolu), dosya_yolu);
+}
+
+int sablonu_denetle(const std::string& dosya_yolu) {
+    return ic::sablon_iletisi(calistir("sablon", dosya_yolu), dosya_yolu);
+}
+
+Onizleme onizleme_ciz(const std::string& dosya_yolu) {
+    return ic::onizleme_iletisi(calistir("onizleme", dosya_yolu), dosya_yolu);
+}
+
+OkunanPdf ic::metin_iletisi(const std::string& veri, const std::string& dosya_yolu) {
     OkunanPdf pdf;
     pdf.dosya_adi_ = dosya_adi(dosya_yolu);
     bool acildi = false;
@@ -400,8 +411,7 @@ OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma) {
     return pdf;
 }
 
-int sablonu_denetle(const std::string& dosya_yolu) {
-    const std::string veri = calistir("sablon", dosya_yolu);
+int ic::sablon_iletisi(const std::string& veri, const std::string& dosya_yolu) {
     std::optional<std::uint32_t> sayfa;
     iletiyi_oku(veri, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
         if (etiket != il::ACILIS || sayfa) throw il::IletiBozuk("bilinmeyen kayıt");
@@ -412,8 +422,7 @@ int sablonu_denetle(const std::string& dosya_yolu) {
     return static_cast<int>(*sayfa);
 }
 
-Onizleme onizleme_ciz(const std::string& dosya_yolu) {
-    const std::string veri = calistir("onizleme", dosya_yolu);
+Onizleme ic::onizleme_iletisi(const std::string& veri, const std::string& dosya_yolu) {
     Onizleme sonuc;
     bool acildi = false;
     std::size_t toplam = 0;

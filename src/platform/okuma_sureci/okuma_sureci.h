@@ -51,6 +51,17 @@ inline constexpr int OKUYUCU_SURE_SINIRI_MS = 120000;
 
 enum class Okuma { Metin, MetinVeTablolar };
 
+class OkunanPdf;
+struct Onizleme;
+
+namespace ic {
+// Okuyucunun iletisinin çözümü (bulanık testi için ayrı). Biçime uymayan
+// ileti OkuyucuDurdu; iletideki hata kaydı kendi hatası.
+OkunanPdf metin_iletisi(const std::string& veri, const std::string& dosya_yolu);
+int sablon_iletisi(const std::string& veri, const std::string& dosya_yolu);
+Onizleme onizleme_iletisi(const std::string& veri, const std::string& dosya_yolu);
+}  // namespace ic
+
 // Okuyucunun okuduğu PDF: her sayfanın akan metni ve (istendiyse) çizgili
 // tabloları, pdf_okuma::PdfBelgesi'nin kurallarıyla. Bir sayfanın tabloları
 // okunamadıysa o hata yalnız o sayfanın tabloları istenince atılır.
@@ -64,7 +75,7 @@ public:
     std::vector<pdf_okuma::Tablo> sayfa_tablolari(int sayfa) const;
 
 private:
-    friend OkunanPdf pdf_oku(const std::string&, Okuma);
+    friend OkunanPdf ic::metin_iletisi(const std::string&, const std::string&);
     struct Sayfa {
         std::optional<std::string> metin;
         bool tablolar_okundu = false;
