@@ -24,8 +24,8 @@ namespace {
 constexpr const char* PROGRAM_ADI = "sinav_masasi_kutu_kayitli";
 
 // Programın ve kaynaklarının herkesin okuyabildiği kopyası (süreçte bir kez
-// kurulur, süreç bitince silinir): kaynak klasörü, varsa paylaşımlı
-// kitaplıklar ve sızıntı denetimi bastırma dosyası.
+// kurulur, süreç bitince silinir): kaynak klasörü, PDF okuyucusu, varsa
+// paylaşımlı kitaplıklar ve sızıntı denetimi bastırma dosyası.
 class ProgramKopyasi {
 public:
     ProgramKopyasi() {
@@ -34,6 +34,9 @@ public:
         kok_ = sablon;
         const fs::path derleme = derleme_koku();
         fs::copy_file(derleme / "tests" / PROGRAM_ADI, kok_ / PROGRAM_ADI);
+        // Dışarıdan gelen PDF'lerin okuyucusu programın yanında aranır.
+        if (fs::exists(derleme / "tovalin_okuyucu"))
+            fs::copy_file(derleme / "tovalin_okuyucu", kok_ / "tovalin_okuyucu");
         for (const char* klasor : {"assets", "resimler", "lib"})
             if (fs::is_directory(derleme / klasor))
                 fs::copy(derleme / klasor, kok_ / klasor, fs::copy_options::recursive);
