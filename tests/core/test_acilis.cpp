@@ -849,7 +849,7 @@ TEST(ProgramKapanisi, YedekAlinamayincaKapanistaBirKezKlasoruyleSoylenir) {
     ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
     EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Yedek Alınamadı");
     const std::string metin = c.kutular[0]["mesaj"].toString().toStdString();
-    for (const std::string& m : {std::string("Veritabanı kapanışta şifrelendi"), std::string("Klasör oluşturulamadı"),
+    for (const std::string& m : {std::string("Veritabanı kapanışta şifrelendi"), std::string("Klasör oluşturulamadı (" + YEDEK_KLASORU() + "): aynı adlı bir dosya zaten var"),
                                  "Yedekler klasörü: " + YEDEK_KLASORU()})
         EXPECT_NE(metin.find(m), std::string::npos) << m << "\n" << metin;
     const std::string sonra = test::dosya_oku(DB_NAME());
