@@ -562,12 +562,14 @@ TEST(Kapanis, DoluDiskteYedekSifrelemeninYeriniAlmaz) {
     };
     const Durum durumlar[] = {
         {"ikisine de yer var", n + t + 3 * MB, false, true, true, nullptr, {}},
-        {"yalnız şifreli veritabanına yer var (18 MB'ın karşılığı)", n + t - MB, false, false, true, "Yedek Alınamadı",
+        {"boş yer şifreli veritabanına yetiyor, ikisine birden yetmiyor", n + t - MB, false, false, true,
+         "Yedek Alınamadı",
          {"Veritabanı kapanışta şifrelendi", "önce veritabanı şifrelendi, yedek atlandı", "Diskte yer açın",
           "Önceki yedekleriniz silinmedi", "Yedekler klasörü: " + YEDEK_KLASORU()}},
         {"şifreli veritabanına ancak yetiyor", t + 2 * MB, false, false, true, "Yedek Alınamadı",
          {"önce veritabanı şifrelendi, yedek atlandı", YEDEK_KLASORU()}},
-        {"yalnız yedeğe yer var (9 MB'ın karşılığı)", n + (t - n) / 2, false, false, false, "Veritabanı Kilitlenemedi",
+        {"boş yer yedeğe yetiyor, şifreli veritabanına yetmiyor", n + (t - n) / 2, false, false, false,
+         "Veritabanı Kilitlenemedi",
          {"diskte yeterli boş yer yok", "Çıkış yedeği de alınamadı", YEDEK_KLASORU()}},
         {"kopya sürerken disk doluyor", n + t + 3 * MB, true, false, true, "Yedek Alınamadı",
          {"Dosya yazılamadı: diskte yeterli boş yer yok", "Yarım kalan kopya silindi", "Diskte yer açın",
@@ -849,7 +851,8 @@ TEST(ProgramKapanisi, YedekAlinamayincaKapanistaBirKezKlasoruyleSoylenir) {
     ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
     EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Yedek Alınamadı");
     const std::string metin = c.kutular[0]["mesaj"].toString().toStdString();
-    for (const std::string& m : {std::string("Veritabanı kapanışta şifrelendi"), std::string("Klasör oluşturulamadı (" + YEDEK_KLASORU() + "): aynı adlı bir dosya zaten var"),
+    for (const std::string& m : {std::string("Veritabanı kapanışta şifrelendi"),
+                                 "Klasör oluşturulamadı (" + YEDEK_KLASORU() + "): aynı adlı bir dosya zaten var",
                                  "Yedekler klasörü: " + YEDEK_KLASORU()})
         EXPECT_NE(metin.find(m), std::string::npos) << m << "\n" << metin;
     const std::string sonra = test::dosya_oku(DB_NAME());
