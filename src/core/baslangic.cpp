@@ -233,9 +233,11 @@ void dosyayi_denetle(const std::string& yol) {
         if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok")
             throw acilis_hatasi(ariza::Tur::Bozuk,
                                 "bütünlük denetimi: " + (satirlar.empty() ? std::string("sonuç yok") : satirlar[0].at(0).metin()));
-        // Başka bir programın SQLite dosyası benimsenmez (tablolarımız eklenmez).
-        if (sema_kimligi(db) == SemaKimligi::Yabanci)
-            throw acilis_hatasi(ariza::Tur::Yabanci, "veritabanında bu programın tabloları yok");
+        // Başka bir programın SQLite dosyası benimsenmez (tablolarımız
+        // eklenmez): her tablosu ve sütunu bu programın olmalı.
+        std::string neden;
+        if (sema_kimligi(db, &neden) == SemaKimligi::Yabanci)
+            throw acilis_hatasi(ariza::Tur::Yabanci, "veritabanı bu programın değil (" + neden + ")");
     } catch (const vt::VeritabaniHatasi& e) {
         throw acilis_hatasi(e);
     }
@@ -419,15 +421,54 @@ Sonuc adimlari_calistir() {
         return s;
     }
     s.yapildi = true;
-    s.yedek = otomatik_yedek_al(*kilit);
+    const KapanisYedegi yedek = kapanis_yedegi_al(*kilit);
+    s.yedek = yedek.sonuc;
+    s.yedek_arizasi = yedek.tur;
+    s.yedek_yer_yok = yedek.yer_yok;
     if (auto& k = ara_kancasi_ref()) k();
     s.sifreleme = veritabanini_sifrele(DB_NAME(), kilit.get());
     return s;
 }
 
+namespace {
+
+// Veritabanı şifrelendi ama çıkış yedeği alınamadı.
+guvenlik::KutuMetni yedek_kutusu(const Sonuc& s) {
+    using ariza::Tur;
+    std::string neden = s.yedek.second;
+    if (!neden.empty() && neden.back() != '.') neden += '.';
+    std::string metin = "Veritabanı kapanışta şifrelendi (kilitlendi); verileriniz yerinde ve güvende.\n\nAncak bu "
+                        "kapanışın yedeği alınamadı: " + neden + "\n\n";
+    if (s.yedek_yer_yok) {
+        metin += "Diskteki boş yer şifreli veritabanına yetiyordu, yedeğe de yetmiyordu; önce veritabanı şifrelendi, "
+                 "yedek atlandı. Diskte yer açın; program bir sonraki kapanışta yedeği yeniden alır.";
+    } else {
+        switch (s.yedek_arizasi) {
+            case Tur::DiskDolu:
+                metin += "Yarım kalan kopya silindi. Diskte yer açın; program bir sonraki kapanışta yedeği yeniden alır.";
+                break;
+            case Tur::IzinYok:
+                metin += "Yedekler klasörüne yazma izni verin; program bir sonraki kapanışta yedeği yeniden alır.";
+                break;
+            default:
+                metin += "Yedekler klasörünün yazılabilir bir klasör olduğunu (yerinde aynı adlı bir dosya "
+                         "bulunmadığını) denetleyin; sorun giderilince program bir sonraki kapanışta yedeği yeniden "
+                         "alır.";
+                break;
+        }
+    }
+    metin += " Önceki yedekleriniz silinmedi.\n\nYedekler klasörü: " + YEDEK_KLASORU();
+    return {"Yedek Alınamadı", metin};
+}
+
+}  // namespace
+
 std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
     using ariza::Tur;
-    if (s.kilit_arizasi == Tur::Yok && s.sifreleme.basarili()) return std::nullopt;
+    if (s.kilit_arizasi == Tur::Yok && s.sifreleme.basarili()) {
+        if (s.yapildi && !s.yedek.first) return yedek_kutusu(s);
+        return std::nullopt;
+    }
     const Tur tur = s.kilit_arizasi != Tur::Yok ? s.kilit_arizasi : s.sifreleme.tur;
     std::string metin = "Veritabanı dosyası kapanışta kilitlenemedi (şifrelenemedi): " + ariza::neden(tur) + ".\n\n" +
                         "Verileriniz kaybolmadı: dosya şifresiz olarak yerinde duruyor ve program bir sonraki açılışta "
@@ -454,7 +495,8 @@ std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
                      (s.kilit_arizasi != Tur::Yok ? s.kilit_ayrintisi : s.sifreleme.ayrinti);
             break;
     }
-    if (s.kilit_arizasi == Tur::Yok && !s.yedek.first) metin += "\n\nÇıkış yedeği de alınamadı: " + s.yedek.second;
+    if (s.kilit_arizasi == Tur::Yok && !s.yedek.first)
+        metin += "\n\nÇıkış yedeği de alınamadı: " + s.yedek.second + "\nYedekler klasörü: " + YEDEK_KLASORU();
     return guvenlik::KutuMetni{"Veritabanı Kilitlenemedi", metin};
 }
 

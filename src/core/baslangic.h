@@ -102,6 +102,8 @@ struct Sonuc {
     ariza::Tur kilit_arizasi = ariza::Tur::Yok;   // özel kilit alınamadıysa nedeni
     std::string kilit_ayrintisi;
     SonucCifti yedek{true, ""};
+    ariza::Tur yedek_arizasi = ariza::Tur::Yok;   // yedek alınamadıysa nedeninin türü
+    bool yedek_yer_yok = false;                   // boş yer yalnız şifrelemeye yetti: yedek atlandı
     guvenlik::Sonuc sifreleme;
 };
 
@@ -112,7 +114,10 @@ struct Sonuc {
 // hata verir, kaybolmaz. Testler doğrudan çağırır.
 Sonuc adimlari_calistir();
 
-// Kullanıcıya söylenecek kapanış sorunu (kilitlenemedi/şifrelenemedi); yoksa boş.
+// Kullanıcıya söylenecek kapanış sorunu (kilitlenemedi/şifrelenemedi, ya da
+// veritabanı şifrelendi ama çıkış yedeği alınamadı: nedeni ve Yedekler
+// klasörü); yoksa boş. Kapanış bir çalışmada bir kez olduğundan kutu da bir
+// kez gösterilir.
 std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& sonuc);
 
 // Testler için: yedekten sonra, şifrelemeden önce (kilit tutulurken) çağrılır.

@@ -156,6 +156,19 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
         // Başka bir programın veritabanı benimsenmez: tablolarımız eklenmez, kapanışta şifrelenmez.
         {"başka programın SQLite dosyası", [] { yabanci_veritabani("fotograflar"); }, "Program Başlatılamadı",
          "bu programın veritabanı değil"},
+        // Bir test kullanıcısının denediği iki dosya: tabloları bizimkilere
+        // benziyor, ama bu programda olmayan tablo ve sütunlar var. Hiçbir
+        // tablo eklenmez, dosya bayt bayt aynı kalır.
+        {"başka programın SQLite dosyası: siniflar(sinif_adi, butce) ve muhasebe", [] {
+             kayit_merkezi_yukle();
+             test::betik_calistir(DB_NAME(), test::YABANCI_BUTCELI);
+         },
+         "Program Başlatılamadı", "bu programın veritabanı değil (başka bir programın SQLite dosyası)"},
+        {"başka programın SQLite dosyası: siniflar, ogrenciler, salonlar başka sütunlarla", [] {
+             kayit_merkezi_yukle();
+             test::betik_calistir(DB_NAME(), test::YABANCI_BENZER);
+         },
+         "Program Başlatılamadı", "bu programın veritabanı değil (başka bir programın SQLite dosyası)"},
         // Aynı adlı ama başka sütunlu tablo da bizim değildir.
         {"başka programın SQLite dosyası, şifreli", [] {
              yabanci_veritabani("siniflar");
@@ -510,6 +523,129 @@ TEST(Kapanis, SifrelenemeyenVeritabaniKullaniciyaNedeniyleSoylenir) {
 
 namespace {
 
+// Yedek klasöründeki dosyaların toplam boyu (gizli geçici dosyalar dahil).
+std::uint64_t yedek_klasoru_boyu() {
+    std::uint64_t toplam = 0;
+    std::error_code ec;
+    for (auto& g : fs::directory_iterator(YEDEK_KLASORU(), ec))
+        if (g.is_regular_file()) toplam += g.file_size();
+    return toplam;
+}
+
+}  // namespace
+
+TEST(Kapanis, DoluDiskteYedekSifrelemeninYeriniAlmaz) {
+    // Sanal bir disk: boş yer kancası, yedeğin ve şifrelemenin yazma
+    // kancaları aynı boş yeri paylaşır. Kapanışta yedek (düz kopya) ile
+    // şifreli veritabanı (geçici dosyası asıl dosyanın yanında yazılır)
+    // birlikte sığmıyorsa önce veritabanı şifrelenmeli.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(20);
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dagitim_ayarlari VALUES ('ek_veri', randomblob(3000000))");
+    }
+    const std::string duz = test::dosya_oku(DB_NAME());
+    const std::uint64_t n = duz.size();
+    const std::uint64_t t = fernet::belirtec_uzunlugu(n);
+    constexpr std::uint64_t MB = 1u << 20;
+
+    struct Durum {
+        const char* ad;
+        std::uint64_t bos;            // kapanış başlarken boş yer
+        bool kopyada_dolar;           // boş yer bildirilene yetmez: kopya sürerken disk dolar
+        bool yedek_alinir;
+        bool sifrelenir;
+        const char* kutu_basligi;     // nullptr: kutu yok
+        std::vector<std::string> metinde;
+    };
+    const Durum durumlar[] = {
+        {"ikisine de yer var", n + t + 3 * MB, false, true, true, nullptr, {}},
+        {"boş yer şifreli veritabanına yetiyor, ikisine birden yetmiyor", n + t - MB, false, false, true,
+         "Yedek Alınamadı",
+         {"Veritabanı kapanışta şifrelendi", "önce veritabanı şifrelendi, yedek atlandı", "Diskte yer açın",
+          "Önceki yedekleriniz silinmedi", "Yedekler klasörü: " + YEDEK_KLASORU()}},
+        {"şifreli veritabanına ancak yetiyor", t + 2 * MB, false, false, true, "Yedek Alınamadı",
+         {"önce veritabanı şifrelendi, yedek atlandı", YEDEK_KLASORU()}},
+        {"boş yer yedeğe yetiyor, şifreli veritabanına yetmiyor", n + (t - n) / 2, false, false, false,
+         "Veritabanı Kilitlenemedi",
+         {"diskte yeterli boş yer yok", "Çıkış yedeği de alınamadı", YEDEK_KLASORU()}},
+        {"kopya sürerken disk doluyor", n + t + 3 * MB, true, false, true, "Yedek Alınamadı",
+         {"Dosya yazılamadı: diskte yeterli boş yer yok", "Yarım kalan kopya silindi", "Diskte yer açın",
+          "Yedekler klasörü: " + YEDEK_KLASORU()}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::dosya_yaz(DB_NAME(), duz);
+        fs::remove_all(YEDEK_KLASORU());
+        std::uint64_t yedege_giden = 0;
+        yedekleme::bos_yer_kancasi_ayarla([&](const std::string&) { return d.bos; });
+        yedekleme::ariza_kancasi_ayarla([&](const char* adim, std::size_t yazilan) {
+            const std::uint64_t sinir = d.kopyada_dolar ? MB : d.bos;
+            return std::string(adim) == "yaz" && yazilan + MB > sinir ? ENOSPC : 0;
+        });
+        kapanis::ara_kancasi_ayarla([&] { yedege_giden = yedek_klasoru_boyu(); });
+        guvenlik::yazma_kancasi_ayarla([&](std::size_t yazilan) {
+            if (yedege_giden + yazilan > d.bos)
+                throw std::system_error(ENOSPC, std::generic_category(), "Geçici dosyaya yazılamadı");
+        });
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        testing::internal::GetCapturedStdout();
+        yedekleme::bos_yer_kancasi_ayarla(nullptr);
+        yedekleme::ariza_kancasi_ayarla(nullptr);
+        kapanis::ara_kancasi_ayarla(nullptr);
+        guvenlik::yazma_kancasi_ayarla(nullptr);
+
+        std::vector<std::string> yedekler;
+        for (auto& g : fs::directory_iterator(YEDEK_KLASORU())) yedekler.push_back(g.path().filename().string());
+        EXPECT_EQ(yedekler.size(), d.yedek_alinir ? 1u : 0u) << "yarım kopya ya da fazladan dosya kaldı";
+        EXPECT_EQ(s.yedek.first, d.yedek_alinir) << s.yedek.second;
+        const std::string sonra = test::dosya_oku(DB_NAME());
+        if (d.sifrelenir) {
+            ASSERT_TRUE(sonra.starts_with("gAAAAA")) << "veritabanı şifrelenmedi: " << s.sifreleme.ayrinti;
+            EXPECT_TRUE(fernet::coz(kurulum::veritabani_anahtari(), sonra) == duz);
+        } else {
+            EXPECT_TRUE(sonra == duz) << "veritabanı düz ve aynı kalmalı";
+        }
+        const auto kutu = kapanis::kutu_metni(s);
+        if (!d.kutu_basligi) {
+            EXPECT_FALSE(kutu) << kutu->metin;
+            continue;
+        }
+        ASSERT_TRUE(kutu);
+        EXPECT_EQ(kutu->baslik, d.kutu_basligi);
+        for (const auto& m : d.metinde) EXPECT_NE(kutu->metin.find(m), std::string::npos) << m << "\n" << kutu->metin;
+    }
+}
+
+TEST(Kapanis, YedekKlasorunaYazilamazsaKutuKlasoruSoyler) {
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(20);
+    const std::string duz = test::dosya_oku(DB_NAME());
+    // Yedekler klasörüne yazma izni yok (root da olsa aynı hata: kanca).
+    yedekleme::ariza_kancasi_ayarla([](const char*, std::size_t) { return EACCES; });
+    testing::internal::CaptureStdout();
+    const kapanis::Sonuc s = kapanis::adimlari_calistir();
+    const std::string cikti = testing::internal::GetCapturedStdout();
+    yedekleme::ariza_kancasi_ayarla(nullptr);
+
+    EXPECT_NE(cikti.find("Otomatik yedekleme sırasında bir hata oluştu: "), std::string::npos) << cikti;
+    EXPECT_FALSE(s.yedek.first);
+    EXPECT_EQ(s.yedek_arizasi, ariza::Tur::IzinYok);
+    ASSERT_TRUE(test::dosya_oku(DB_NAME()).starts_with("gAAAAA")) << "yedek alınamasa da şifrelenmeli";
+    const auto kutu = kapanis::kutu_metni(s);
+    ASSERT_TRUE(kutu) << "kullanıcıya söylenmedi";
+    EXPECT_EQ(kutu->baslik, "Yedek Alınamadı");
+    for (const std::string& m : {std::string("Veritabanı kapanışta şifrelendi"), std::string("erişim izni yok"),
+                                 std::string("Yedekler klasörüne yazma izni verin"), "Yedekler klasörü: " + YEDEK_KLASORU()})
+        EXPECT_NE(kutu->metin.find(m), std::string::npos) << m << "\n" << kutu->metin;
+}
+
+namespace {
+
 // Kapanış bitti mi: tek kopya kilidi bırakıldı, veritabanı bu kurulumun
 // anahtarıyla şifreli ve tek yedek (düz) onun çözülmüş hali.
 void kapanis_tamamlandi(const std::string& beklenen_duz) {
@@ -700,4 +836,79 @@ TEST(ProgramAcilisi, BosaltilanVeritabaniIyiYedekleriSilmezEnYeniDoluYedekOneril
     // Veri taşıyan yeni çıkış yedeği en eski iyi yedeği döndürebilir; dördü kalır.
     for (size_t i = 1; i < iyiler.size(); ++i)
         EXPECT_TRUE(fs::exists(fs::path(YEDEK_KLASORU()) / iyiler[i])) << iyiler[i] << " silindi";
+}
+
+TEST(ProgramAcilisi, BosVeritabaniIcinBaskaProgramindosyasiOnerilmez) {
+    // Veritabanı boşaltıldı; Yedekler'de dolu bir yedek ve ondan yeni görünen,
+    // başka bir programın SQLite dosyası var. Öneri dolu yedeğimizdir; kabul
+    // edilince okul geri gelir ve sonraki açılışlar sorunsuzdur.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    (void)kurulum::veritabani_anahtari();
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    }
+    yedekleme::saat_kaynagi_ayarla(&eski_saat);
+    sahte_saat = 0;
+    otomatik_yedek_al();
+    yedekleme::saat_kaynagi_ayarla(nullptr);
+    const fs::path yabanci = fs::path(YEDEK_KLASORU()) / "yedek_20200105_080009.db";
+    test::betik_calistir(yabanci.string(), test::YABANCI_BENZER);
+    const std::string yabanci_once = test::dosya_oku(yabanci);
+
+    for (bool evet : {false, true}) {
+        SCOPED_TRACE(evet ? "öneri kabul edildi" : "öneri reddedildi");
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 120000;
+        ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+        if (!evet) ayar.ortam.emplace_back("TOVALIN_TEST_SORU_CEVABI", "hayir");
+        test::dosya_yaz(DB_NAME(), "");
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Veritabanı Boş");
+        const QString mesaj = c.kutular[0]["mesaj"].toString();
+        EXPECT_TRUE(mesaj.contains("yedek_20200105_080000.db (05.01.2020 08:00:00)")) << mesaj.toStdString();
+        EXPECT_FALSE(mesaj.contains("080009")) << mesaj.toStdString();
+        EXPECT_TRUE(test::dosya_oku(yabanci) == yabanci_once) << "başka programın dosyası değişti";
+        EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), evet ? 1 : 0);
+    }
+    // Geri yüklenen okul sonraki açılışta soru sormadan açılır.
+    test::ProgramAyari ayar;
+    ayar.bitis_siniri_ms = 120000;
+    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+    EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 1);
+}
+
+TEST(ProgramKapanisi, YedekAlinamayincaKapanistaBirKezKlasoruyleSoylenir) {
+    // Yedekler klasörünün yerinde bir dosya var: her kapanışın yedeği
+    // alınamaz. Kullanıcı bunu kapanışta bir kutuda, klasörün yoluyla okur;
+    // veritabanı yine şifrelenir.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(10);
+    const std::string duz = test::dosya_oku(DB_NAME());
+    sifrele(kurulum::veritabani_anahtari());
+    test::dosya_yaz(YEDEK_KLASORU(), "klasör değil");
+
+    test::ProgramAyari ayar;
+    ayar.bitis_siniri_ms = 120000;
+    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+    EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Yedek Alınamadı");
+    const std::string metin = c.kutular[0]["mesaj"].toString().toStdString();
+    for (const std::string& m : {std::string("Veritabanı kapanışta şifrelendi"),
+                                 "Klasör oluşturulamadı (" + YEDEK_KLASORU() + "): aynı adlı bir dosya zaten var",
+                                 "Yedekler klasörü: " + YEDEK_KLASORU()})
+        EXPECT_NE(metin.find(m), std::string::npos) << m << "\n" << metin;
+    const std::string sonra = test::dosya_oku(DB_NAME());
+    ASSERT_TRUE(sonra.starts_with("gAAAAA"));
+    EXPECT_TRUE(fernet::coz(kurulum::veritabani_anahtari(), sonra) == duz);
+    EXPECT_EQ(test::dosya_oku(YEDEK_KLASORU()), "klasör değil");
 }

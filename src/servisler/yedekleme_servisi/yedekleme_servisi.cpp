@@ -19,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,8 +34,17 @@ yedekleme::ArizaKancasi& kanca_ref() {
     return k;
 }
 
+yedekleme::BosYerKancasi& bos_yer_kancasi_ref() {
+    static yedekleme::BosYerKancasi k;
+    return k;
+}
+
 constexpr std::size_t PARCA = std::size_t{1} << 20;
 
+const char* const YABANCI_METNI =
+    "Seçilen dosya bu programın bir veritabanı yedeği değil: başka bir programın SQLite dosyası (bu programın "
+    "hiç kullanmadığı tablolar ya da sütunlar içeriyor).\nYalnızca bu programın veritabanı yedekleri geri "
+    "yüklenebilir; Yedekler klasöründen bu programın bir yedeğini seçin. Hiçbir değişiklik yapılmadı.";
 const char* const RED_METNI =
     "Seçilen dosya bu programın bir veritabanı yedeği değil.\n"
     "Yalnızca bu programın veritabanı yedekleri (düz SQLite dosyası ya da bu kurulumun şifrelediği dosya) geri "
@@ -56,20 +66,24 @@ std::string zaman_damgasi() {
     return zaman_damgasi_bicimle(std::time(nullptr));
 }
 
-// Dosyanın oluşturulma sırası: adındaki damga; damgası olmayan (elle konmuş)
-// dosyalar için dosya sisteminin doğum zamanı, o da yoksa değişiklik zamanı.
-std::string olusturma_anahtari(const fs::path& yol, const std::string& onek) {
-    static const std::regex damga(R"(^(\d{8}_\d{6})\.db$)");
-    const std::string ad = yol.filename().string();
-    std::smatch m;
+// Programın verdiği yedek adının zamanı: önek + "YYYYAAGG_SSDDss" + ".db" ise
+// "YYYYAAGG_SSDDss", başka bir ad (elle ya da dosya yöneticisiyle konmuş
+// kopya: "yedek_… (1).db", "yedek_notlar.db") için boş.
+std::string ad_damgasi(const std::string& ad, const std::string& onek) {
+    static const std::regex damga(R"(^\d{8}_\d{6}\.db$)");
+    if (ad.size() != onek.size() + 18 || ad.compare(0, onek.size(), onek) != 0) return {};
     const std::string kalan = ad.substr(onek.size());
-    if (std::regex_match(kalan, m, damga)) return m[1].str();
-    struct statx sx {};
-    if (::statx(AT_FDCWD, yol.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
-        return zaman_damgasi_bicimle(static_cast<std::time_t>(sx.stx_btime.tv_sec));
-    struct stat st {};
-    if (::stat(yol.c_str(), &st) == 0) return zaman_damgasi_bicimle(st.st_mtime);
-    return {};
+    if (!std::regex_match(kalan, damga)) return {};
+    return kalan.substr(0, 15);
+}
+
+// Yedek sırası, en yeni önce: addaki zaman; ama şimdiden (`simdi`) ileri bir
+// zaman (saat bir ara ileri kurulmuşken alınmış yedek) bugüne kadarki bütün
+// zamanlardan eski sayılır, çünkü o dosya bugünden önce yazılmıştır.
+bool daha_yeni(const std::string& a, const std::string& b, const std::string& simdi) {
+    const bool a_ileri = a > simdi, b_ileri = b > simdi;
+    if (a_ileri != b_ileri) return b_ileri;
+    return a > b;
 }
 
 // Yedek okulun verisini taşıyor mu (kayit_merkezi'nin okul_verisi_var
@@ -87,33 +101,35 @@ bool veri_tasiyor_sayilir(const fs::path& yol) {
     }
 }
 
-// Önekin yedekleri, en yeniden en eskiye: (oluşturma anahtarı, yol).
-std::vector<std::pair<std::string, fs::path>> yedekler(const fs::path& klasor, const std::string& onek) {
+// Önekin programca adlandırılmış yedekleri, en yeniden en eskiye: (addaki
+// zaman, yol). Başka adlı dosyalar listeye girmez.
+std::vector<std::pair<std::string, fs::path>> yedekler(const fs::path& klasor, const std::string& onek,
+                                                       const std::string& simdi) {
     std::vector<std::pair<std::string, fs::path>> dosyalar;
     for (const auto& g : fs::directory_iterator(klasor)) {
-        const std::string ad = g.path().filename().string();
-        if (ad.size() >= onek.size() + 3 && ad.rfind(onek, 0) == 0 && ad.compare(ad.size() - 3, 3, ".db") == 0 &&
-            g.is_regular_file())
-            dosyalar.emplace_back(olusturma_anahtari(g.path(), onek), g.path());
+        std::string damga = ad_damgasi(g.path().filename().string(), onek);
+        if (!damga.empty() && g.is_regular_file()) dosyalar.emplace_back(std::move(damga), g.path());
     }
-    std::sort(dosyalar.begin(), dosyalar.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first > b.first;
-        return a.second.filename().string() > b.second.filename().string();
-    });
+    std::sort(dosyalar.begin(), dosyalar.end(),
+              [&](const auto& a, const auto& b) { return daha_yeni(a.first, b.first, simdi); });
     return dosyalar;
 }
 
-// Verilen önek ile başlayıp ".db" ile biten dosyalardan en yeni beşi kalır.
-// Verisiz bir okulun yedeği veri taşıyan bir yedeği döndürmeden çıkarmaz:
-// veri taşıyan yedek ancak kendisinden yeni beş yedek de veri taşıyorsa
-// silinir (boşaltılmış ya da silinmiş bir veritabanıyla yapılan açılış ve
-// kapanışlar iyi yedekleri birer birer yok edemez). Klasörde böylece en
-// çok beş en yeni yedek ve beş veri taşıyan yedek kalır.
+// Verilen önekin programca adlandırılmış yedeklerinden en yeni beşi kalır.
+// Az önce yazılan `yeni` kopya, adındaki zaman ne olursa olsun, en yenidir
+// ve silinmez. Verisiz bir okulun yedeği veri taşıyan bir yedeği döndürmeden
+// çıkarmaz: veri taşıyan yedek ancak kendisinden yeni beş yedek de veri
+// taşıyorsa silinir (boşaltılmış ya da silinmiş bir veritabanıyla yapılan
+// açılış ve kapanışlar iyi yedekleri birer birer yok edemez). Klasörde
+// böylece en çok beş en yeni yedek ve beş veri taşıyan yedek kalır.
 // Yalnız yeni kopya tamamen yerine konduktan sonra çağrılır.
 // `hatada_dur`: otomatik yedekte ilk silme hatası işlemi bitirir.
-void dondur(const fs::path& klasor, const std::string& onek, bool hatada_dur) {
-    const auto dosyalar = yedekler(klasor, onek);
+void dondur(const fs::path& klasor, const std::string& onek, bool hatada_dur, const fs::path& yeni) {
+    auto dosyalar = yedekler(klasor, onek, ad_damgasi(yeni.filename().string(), onek));
     if (dosyalar.size() <= 5) return;
+    const auto y = std::find_if(dosyalar.begin(), dosyalar.end(),
+                                [&](const auto& d) { return d.second.filename() == yeni.filename(); });
+    if (y != dosyalar.end()) std::rotate(dosyalar.begin(), y, y + 1);
     int daha_yeni_veri = 0;
     for (size_t i = 0; i < dosyalar.size(); ++i) {
         const bool veri = veri_tasiyor_sayilir(dosyalar[i].second);
@@ -258,17 +274,77 @@ void ham_kopyala(const fs::path& kaynak, const fs::path& hedef) {
     gecici.yerine_koy(st.st_mtim);
 }
 
+// Kapanışta şifreli veritabanı yazılırken diskte ayrıca bırakılan pay
+// (klasör girdileri, dosya sisteminin blok yuvarlaması).
+constexpr std::uint64_t YER_PAYI = std::uint64_t{1} << 20;
+
+// Klasörün diskinde kullanılabilir boş bayt; öğrenilemezse sınırsız sayılır
+// (yedek denenir, dolu diskte yarım kopya zaten silinir).
+std::uint64_t bos_yer(const fs::path& klasor) {
+    if (auto& k = bos_yer_kancasi_ref()) return k(klasor.string());
+    struct statvfs v {};
+    if (::statvfs(klasor.c_str(), &v) != 0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(v.f_bavail) * static_cast<std::uint64_t>(v.f_frsize);
+}
+
+bool ayni_disk(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
+
+std::string mb(std::uint64_t bayt) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.1f MB", static_cast<double>(bayt) / (1024.0 * 1024.0));
+    std::string m = t;
+    std::replace(m.begin(), m.end(), '.', ',');
+    return m;
+}
+
+// Boş yer yedeğe ve kapanışta şifrelenecek veritabanına birlikte yetmiyor:
+// yedek hiç denenmedi (önce veritabanı şifrelenmeli).
+class YedegeYerYok : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "yedek_" kopyası veritabanının şifrelenmesine gereken yeri almaz: yedek
+// klasörü veritabanıyla aynı diskteyse kopya ile şifreli veritabanı (geçici
+// dosyası asıl dosyanın yanında yazılır) birlikte sığmalıdır.
+void yedege_yer_var_mi(const fs::path& klasor, std::uint64_t boy) {
+    const fs::path vt_klasoru = fs::path(DB_NAME()).parent_path();
+    const bool ayni = ayni_disk(klasor, vt_klasoru);
+    const std::uint64_t sifreli = ayni ? fernet::belirtec_uzunlugu(boy) : 0;
+    const std::uint64_t gereken = boy + sifreli + YER_PAYI;
+    const std::uint64_t bos = bos_yer(klasor);
+    if (bos >= gereken) return;
+    if (!ayni)
+        throw YedegeYerYok("yedek klasörünün diskinde yeterli boş yer yok (gereken " + mb(gereken) + ", boş " + mb(bos) +
+                           ")");
+    throw YedegeYerYok("diskte hem yedeğe (" + mb(boy) + ") hem kapanışta şifrelenecek veritabanına (" + mb(sifreli) +
+                       ") yetecek boş yer yok (boş " + mb(bos) + "); yer önce veritabanının şifrelenmesine bırakıldı");
+}
+
+struct YazilanYedek {
+    fs::path hedef;
+    bool yazildi = false;   // veritabanı yoksa ya da boşsa kopya yazılmaz
+};
+
 // Bir yedek yazar ve ancak yedek tam yerine konduysa döndürür.
 // `kilit`: çağıranın tuttuğu kilit (yoksa burada okuma kilidi alınır).
 // `ham_kopyaya_izin`: veritabanı olmayan dosya da olduğu gibi kopyalanır
 // (kurtarma yedekleri); otomatik yedekte böyle bir dosya hata sayılır.
-fs::path yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ham_kopyaya_izin, bool hatada_dur) {
+// Boş (0 baytlık) veritabanının kopyası yazılmaz.
+YazilanYedek yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ham_kopyaya_izin, bool hatada_dur) {
     const fs::path klasor = YEDEK_KLASORU();
     veri_klasoru_olustur(klasor.string());
-    const fs::path hedef = klasor / (onek + zaman_damgasi() + ".db");
-    if (!fs::exists(DB_NAME())) return hedef;
+    YazilanYedek y{klasor / (onek + zaman_damgasi() + ".db")};
+    std::error_code ec;
+    if (!fs::exists(DB_NAME(), ec)) return y;
+    const bool otomatik = onek == "yedek_";
     if (kilit) {
-        kilitten_kopyala(*kilit, hedef);
+        if (kilit->boyut() == 0) return y;
+        if (otomatik) yedege_yer_var_mi(klasor, static_cast<std::uint64_t>(kilit->boyut()));
+        kilitten_kopyala(*kilit, y.hedef);
     } else {
         std::unique_ptr<vt::KilitliDosya> okuma;
         try {
@@ -276,25 +352,36 @@ fs::path yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ham_ko
         } catch (const vt::VeritabaniHatasi& e) {
             if (!ham_kopyaya_izin || ariza::vt_turu(e) != ariza::Tur::Bozuk) throw;
         }
-        if (okuma) kilitten_kopyala(*okuma, hedef);
-        else ham_kopyala(DB_NAME(), hedef);
+        const std::uint64_t boy = okuma ? static_cast<std::uint64_t>(okuma->boyut()) : fs::file_size(DB_NAME());
+        if (boy == 0) return y;
+        if (otomatik) yedege_yer_var_mi(klasor, boy);
+        if (okuma) kilitten_kopyala(*okuma, y.hedef);
+        else ham_kopyala(DB_NAME(), y.hedef);
     }
-    dondur(klasor, onek, hatada_dur);
-    return hedef;
+    dondur(klasor, onek, hatada_dur, y.hedef);
+    if (!fs::is_regular_file(y.hedef, ec))
+        throw std::runtime_error("Yedek dosyası yazıldıktan sonra yerinde bulunamadı: " + y.hedef.string());
+    y.yazildi = true;
+    return y;
 }
 
-SonucCifti otomatik_yedek_yaz(vt::KilitliDosya* kilit) {
+KapanisYedegi otomatik_yedek_yaz(vt::KilitliDosya* kilit) {
+    KapanisYedegi k;
     try {
-        return {true, yedek_yaz("yedek_", kilit, false, true).string()};
+        const YazilanYedek y = yedek_yaz("yedek_", kilit, false, true);
+        k.sonuc = {true, y.yazildi ? y.hedef.string() : std::string()};
     } catch (const std::exception& e) {
         std::cout << "Otomatik yedekleme sırasında bir hata oluştu: " << e.what() << std::endl;
-        return {false, e.what()};
+        k.sonuc = {false, e.what()};
+        k.yer_yok = dynamic_cast<const YedegeYerYok*>(&e) != nullptr;
+        k.tur = k.yer_yok ? ariza::Tur::DiskDolu : ariza::hata_turu(e);
     }
+    return k;
 }
 
 SonucCifti kurtarma_yedegi_yaz(vt::KilitliDosya* kilit) {
     try {
-        return {true, yedek_yaz("kurtarma_yedegi_", kilit, true, false).string()};
+        return {true, yedek_yaz("kurtarma_yedegi_", kilit, true, false).hedef.string()};
     } catch (const std::exception& e) {
         return {false, e.what()};
     }
@@ -316,7 +403,8 @@ std::string dosyayi_oku(const fs::path& yol) {
 enum class AdayDurumu {
     Saglam,    // bu programın sağlam veritabanı
     Bozuk,     // SQLite dosyası ama şeması okunamıyor, bütünlük denetiminden geçmiyor ya da kesik
-    Yabanci,   // sağlam ama bu programın değil (başka tablolar) ya da hiç tablosu yok
+    Yabanci,   // başka bir programın veritabanı (bu programda olmayan tablolar ya da sütunlar)
+    Tablosuz,  // hiç tablosu yok ya da ilk hazırlığı yarıda kalmış: yedek değil
 };
 
 // SQLite başlıklı bir dosyanın durumu. Sağlamlık: SQLite'ın bütünlük
@@ -324,7 +412,12 @@ enum class AdayDurumu {
 AdayDurumu aday_durumu(const std::string& yol) {
     try {
         vt::Baglanti db(yol, vt::Baglanti::Kip::SaltOkunur);
-        if (sema_kimligi(db) != SemaKimligi::Program) return AdayDurumu::Yabanci;
+        switch (sema_kimligi(db)) {
+            case SemaKimligi::Program: break;
+            case SemaKimligi::Yabanci: return AdayDurumu::Yabanci;
+            case SemaKimligi::Bos:
+            case SemaKimligi::Yarim: return AdayDurumu::Tablosuz;
+        }
         const auto satirlar = db.sorgula("PRAGMA integrity_check");
         if (satirlar.size() != 1 || satirlar[0].at(0).metin() != "ok") return AdayDurumu::Bozuk;
         const long long sayfa = db.tek_deger("PRAGMA page_count")->tam();
@@ -356,15 +449,22 @@ bool kesik_belirtec_gibi(const std::string& icerik) {
 namespace yedekleme {
 void saat_kaynagi_ayarla(SaatKaynagi kaynak) { saat_kaynagi.store(kaynak); }
 void ariza_kancasi_ayarla(ArizaKancasi kanca) { kanca_ref() = std::move(kanca); }
+void bos_yer_kancasi_ayarla(BosYerKancasi kanca) { bos_yer_kancasi_ref() = std::move(kanca); }
 }  // namespace yedekleme
 
 void otomatik_yedek_al() { otomatik_yedek_yaz(nullptr); }
 
-SonucCifti otomatik_yedek_al(vt::KilitliDosya& kilit) { return otomatik_yedek_yaz(&kilit); }
+KapanisYedegi kapanis_yedegi_al(vt::KilitliDosya& kilit) { return otomatik_yedek_yaz(&kilit); }
 
 SonucCifti manuel_yedek_al() {
-    if (!fs::exists(DB_NAME())) return {false, "Yedeklenecek veritabanı dosyası bulunamadı."};
-    return otomatik_yedek_yaz(nullptr);
+    std::error_code ec;
+    if (!fs::exists(DB_NAME(), ec)) return {false, "Yedeklenecek veritabanı dosyası bulunamadı."};
+    const KapanisYedegi k = otomatik_yedek_yaz(nullptr);
+    // Yol yoksa kopya yazılmadı: dosya boş.
+    if (k.sonuc.first && k.sonuc.second.empty())
+        return {false, "Veritabanı dosyası boş (0 bayt): yedeklenecek bir kayıt yok, bu yüzden yedek alınmadı. "
+                       "Klasördeki önceki yedekleriniz duruyor."};
+    return k.sonuc;
 }
 
 SonucCifti guvenlik_yedegi_al() { return kurtarma_yedegi_yaz(nullptr); }
@@ -410,7 +510,8 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     switch (aday_durumu(aday->yol())) {
         case AdayDurumu::Saglam: break;
         case AdayDurumu::Bozuk: return {false, BOZUK_METNI};
-        case AdayDurumu::Yabanci: return {false, RED_METNI};
+        case AdayDurumu::Yabanci: return {false, YABANCI_METNI};
+        case AdayDurumu::Tablosuz: return {false, RED_METNI};
     }
 
     // 3. Yerine koyma bitene kadar kimse mevcut veritabanına yazamaz.
@@ -444,19 +545,22 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
 
 std::optional<DoluYedek> en_yeni_dolu_yedek() {
     std::vector<std::pair<std::string, fs::path>> hepsi;
+    const std::string simdi = zaman_damgasi();
     try {
         const fs::path klasor = YEDEK_KLASORU();
         if (!fs::is_directory(klasor)) return std::nullopt;
         for (const char* onek : {"yedek_", "kurtarma_yedegi_"})
-            for (auto& y : yedekler(klasor, onek)) hepsi.push_back(std::move(y));
+            for (auto& y : yedekler(klasor, onek, simdi)) hepsi.push_back(std::move(y));
     } catch (const std::exception& e) {
         std::cout << "Yedekler okunamadı: " << e.what() << std::endl;
         return std::nullopt;
     }
-    std::stable_sort(hepsi.begin(), hepsi.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(hepsi.begin(), hepsi.end(),
+                     [&](const auto& a, const auto& b) { return daha_yeni(a.first, b.first, simdi); });
     for (const auto& [anahtar, yol] : hepsi) {
-        // Önce ucuz olan veri sorgusu (SQLite olmayan ya da şifreli dosya
-        // burada okunamaz ve atlanır), sonra bütün dosyanın bütünlük denetimi.
+        // Önce ucuz olan şema ve veri sorgusu (SQLite olmayan ya da şifreli
+        // dosya burada okunamaz ve atlanır; başka bir programın dosyası
+        // önerilmez), sonra bütün dosyanın bütünlük denetimi.
         try {
             vt::Baglanti db(yol.string(), vt::Baglanti::Kip::SaltOkunur);
             if (sema_kimligi(db) != SemaKimligi::Program || !okul_verisi_var(db)) continue;
@@ -465,10 +569,9 @@ std::optional<DoluYedek> en_yeni_dolu_yedek() {
         }
         if (aday_durumu(yol.string()) != AdayDurumu::Saglam) continue;
         // "YYYYAAGG_SSDDss" -> "GG.AA.YYYY SS:DD:ss"
-        std::string zaman = anahtar;
-        if (zaman.size() == 15 && zaman[8] == '_')
-            zaman = zaman.substr(6, 2) + "." + zaman.substr(4, 2) + "." + zaman.substr(0, 4) + " " + zaman.substr(9, 2) +
-                    ":" + zaman.substr(11, 2) + ":" + zaman.substr(13, 2);
+        const std::string& z = anahtar;
+        const std::string zaman = z.substr(6, 2) + "." + z.substr(4, 2) + "." + z.substr(0, 4) + " " + z.substr(9, 2) +
+                                  ":" + z.substr(11, 2) + ":" + z.substr(13, 2);
         return DoluYedek{yol.string(), zaman};
     }
     return std::nullopt;

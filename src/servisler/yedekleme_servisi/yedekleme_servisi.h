@@ -10,7 +10,10 @@
 // yedekler yalnız sahibine açıktır (0700 / 0600); yedekler düz SQLite'tır.
 #pragma once
 
+#include "veritabani/kayit_merkezi/ariza.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,27 +29,50 @@ using SonucCifti = std::pair<bool, std::string>;
 // okulun verisini taşıyan bir yedek ise ancak kendisinden yeni beş yedek de
 // veri taşıyorsa silinir (verisiz bir okulun yedekleri iyi yedekleri
 // döndürmeden çıkaramaz). "Veri" kayit_merkezi'nin okul_verisi_var tanımıdır.
+// Döndürme yalnız programın verdiği adları (önek + "YYYYAAGG_SSDDss" + ".db")
+// sayar ve siler, sırayı addaki zamandan alır; klasördeki başka dosyalar
+// ("yedek_… (1).db" gibi kopyalar, "yedek_notlar.db") sayılmaz ve kalır.
+// Az önce yazılan yedek hiç silinmez. Şimdiden ileri zamanlı bir ad (saat bir
+// ara ileri kurulmuşken alınmış yedek) bugüne kadarki bütün adlardan eski
+// sayılır: o dosya bugünden önce yazılmıştır.
+//
+// Boş (0 baytlık) veritabanının yedeği alınmaz: yedeklenecek kayıt yoktur ve
+// boş dosya geri yüklenemez.
 
 // "yedek_<zaman>.db": her çıkışta ve istek üzerine; en yeni beşi kalır.
 // Hata olursa yalnızca konsola yazar.
+//
+// "yedek_" kopyası kapanışta şifrelenecek veritabanının yerini almaz: yedek
+// klasörü veritabanıyla aynı diskteyse kopyadan önce boş yere bakılır; boş yer
+// hem kopyaya hem şifreli veritabanına yetmiyorsa yedek alınmaz (önce
+// veritabanı şifrelenmeli). Kopya sürerken disk dolarsa yarım kopya silinir.
 void otomatik_yedek_al();
 
 // Otomatik yedek; sonucu bildirir: (true, yedeğin yolu) ya da (false, neden).
-// Sistem ekranındaki "Manuel Yedek Al" içindir.
+// Sistem ekranındaki "Manuel Yedek Al" içindir. Veritabanı dosyası yoksa ya
+// da boşsa (false, neden). Başarı ancak yedek dosyası yerindeyse bildirilir.
 SonucCifti manuel_yedek_al();
+
+// Kapanış yedeğinin sonucu.
+struct KapanisYedegi {
+    SonucCifti sonuc{true, ""};         // (true, yol) alındı; (true, "") yedeklenecek kayıt yoktu (boş dosya)
+    ariza::Tur tur = ariza::Tur::Yok;   // alınamadıysa nedeninin türü
+    bool yer_yok = false;               // boş yer yalnız şifreli veritabanına yetiyordu: yedek denenmedi
+};
 
 // Kapanış yedeği: çağıranın veritabanı üzerinde tuttuğu özel kilit altında
 // (yedekten şifrelemeye kadar kimse yazamasın diye). Hata olursa otomatik
 // yedeğin konsol satırını yazar ve (false, neden) döner.
-SonucCifti otomatik_yedek_al(vt::KilitliDosya& kilit);
+KapanisYedegi kapanis_yedegi_al(vt::KilitliDosya& kilit);
 
 // "kurtarma_yedegi_<zaman>.db": geri yüklemeden ve sıfırlamadan önce.
-// Başarıda (true, kopyanın yolu); veritabanı dosyası yoksa da (true, yol).
-// Veritabanı olmayan (bozuk) bir dosya da olduğu gibi kopyalanır.
+// Başarıda (true, kopyanın yolu); veritabanı dosyası yoksa ya da boşsa da
+// (true, yol), ama o zaman dosya yazılmaz. Veritabanı olmayan (bozuk) bir
+// dosya da olduğu gibi kopyalanır.
 SonucCifti guvenlik_yedegi_al();
 
 // Seçilen dosyayı veritabanının yerine yazar. Yalnızca bu programın
-// tablolarını taşıyan sağlam bir SQLite veritabanı (SQLite'ın bütünlük
+// tablolarını taşıyan (kayit_merkezi'nin sema_kimligi denetimi) sağlam bir SQLite veritabanı (SQLite'ın bütünlük
 // denetiminden geçen, kesik olmayan) ya da bu kurulumun anahtarıyla
 // doğrulanan ve çözülünce öyle bir veritabanı olan şifreli dosya kabul
 // edilir. Başka bir dosya "bu programın bir veritabanı yedeği değil", bozuk
@@ -76,4 +102,9 @@ void saat_kaynagi_ayarla(SaatKaynagi kaynak);   // nullptr: gerçek saat
 // dolu). Boş işlev kancayı kaldırır.
 using ArizaKancasi = std::function<int(const char* adim, std::size_t yazilan)>;
 void ariza_kancasi_ayarla(ArizaKancasi kanca);
+
+// Testler için boş yer kancası: klasörün diskindeki kullanılabilir boş bayt
+// sayısı (statvfs yerine). Boş işlev kancayı kaldırır.
+using BosYerKancasi = std::function<std::uint64_t(const std::string& klasor)>;
+void bos_yer_kancasi_ayarla(BosYerKancasi kanca);
 }  // namespace yedekleme

@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -610,8 +611,11 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
     alan->setWidget(ic);
     duzen->addWidget(alan);
 
-    // 2. Klasördeki düz dosyalar.
-    QStringList adlar = QDir(klasor_adi).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    // 2. Klasördeki düz dosyalar. Boş (0 baytlık) ".db" dosyası yedek
+    // değildir (geri yüklenemez): listelenmez.
+    QStringList adlar;
+    for (const QFileInfo& f : QDir(klasor_adi).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort))
+        if (!(f.size() == 0 && f.fileName().endsWith(QStringLiteral(".db")))) adlar << f.fileName();
 
     if (adlar.isEmpty()) {
         // 3. Boş klasör satırı.

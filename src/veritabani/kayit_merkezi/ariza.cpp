@@ -142,6 +142,8 @@ std::string errno_metni(int hata_no) {
         case EROFS: return "disk salt okunur";
         case EIO: return "disk okuma/yazma hatası";
         case ENOENT: return "dosya ya da klasör bulunamadı";
+        case EEXIST: return "aynı adlı bir dosya zaten var";
+        case ENOTDIR: return "yoldaki bir klasörün yerinde aynı adlı bir dosya var";
         default: return std::strerror(hata_no);
     }
 }

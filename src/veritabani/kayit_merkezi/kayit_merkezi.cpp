@@ -90,6 +90,31 @@ const char* const SQL_GECMIS_DAGITIMLAR =
     "tarih TEXT, "
     "dagitim_verisi TEXT)";
 
+// Bu programın dosyalarının taşıyabileceği tablolar ve sütunları (yukarıdaki
+// kuruluşlar ve sütun eklemeleri; biri değişirse bu liste de değişir):
+// `kurulus` tablo kurulurken gelen sütunlar, `eklenen` eski sürümlerin
+// dosyalarına sonradan eklenen ve o dosyalarda bulunmayabilen sütunlar.
+struct SemaTablosu {
+    const char* ad;
+    std::initializer_list<const char*> kurulus;
+    std::initializer_list<const char*> eklenen;
+};
+const SemaTablosu SEMA[] = {
+    {"siniflar", {"id", "sinif_adi"}, {}},
+    {"ogrenciler", {"id", "okul_no", "adi_soyadi", "cinsiyet", "sinif_id", "ozel_durum", "sinav_dersi"}, {}},
+    {"salonlar", {"id", "salon_adi", "satir_sayisi", "sutun_sayisi"}, {}},
+    {"salon_siralar", {"id", "salon_id", "satir", "sutun", "durum"}, {}},
+    {"ogretmenler", {"id", "adi_soyadi"}, {"unvan"}},
+    {"ogretmen_program", {"id", "ogretmen_id", "gun", "ders_saati", "sinif_adi"}, {}},
+    {"dersler", {"id", "ders_adi", "zorluk"}, {"ortak_sinav"}},
+    {"sinif_dersleri", {"sinif_id", "ders_id"}, {"ortak_sinav"}},
+    {"dagitim_ayarlari", {"ayar_adi", "deger"}, {}},
+    {"sinav_programlari", {"id", "program_adi", "olusturma_tarihi"}, {}},
+    {"sinav_programi_detay", {"id", "program_id", "tarih", "saat", "ders_adi", "zorluk"}, {"siniflar"}},
+    {"kisisel_sinav_sablonlari", {"id", "dagitim_adi", "ders_adi", "pdf_yolu", "ogr_kutu", "sinav_kutu"}, {}},
+    {"gecmis_dagitimlar", {"id", "kayit_adi", "tarih", "dagitim_verisi"}, {}},
+};
+
 // Korumalı sütun eklemelerinin tek kaynağı.
 const char* ekleme_sql(SutunEklemesi e) {
     switch (e) {
@@ -236,28 +261,46 @@ std::vector<std::string> sutunlar(vt::Baglanti& db, const std::string& tablo) {
 
 }  // namespace
 
-SemaKimligi sema_kimligi(vt::Baglanti& db) {
-    const long long tablo_sayisi =
-        db.tam_sayi("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    if (tablo_sayisi == 0) return SemaKimligi::Bos;
-    struct Kimlik {
-        const char* tablo;
-        std::initializer_list<const char*> sutun;
+SemaKimligi sema_kimligi(vt::Baglanti& db, std::string* neden) {
+    auto yabanci = [&](std::string n) {
+        if (neden) *neden = std::move(n);
+        return SemaKimligi::Yabanci;
     };
-    const Kimlik kimlikler[] = {{"siniflar", {"sinif_adi"}},
-                                {"ogrenciler", {"okul_no", "adi_soyadi"}},
-                                {"salonlar", {"salon_adi"}}};
-    int bulunan = 0;
-    for (const auto& k : kimlikler) {
-        const auto var = sutunlar(db, k.tablo);
-        if (var.empty()) continue;
-        for (const char* s : k.sutun)
-            if (std::find(var.begin(), var.end(), s) == var.end()) return SemaKimligi::Yabanci;
-        ++bulunan;
+    // SQLite adları büyük-küçük harf ayırmaz: karşılaştırma küçük harfle.
+    auto kucuk = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    const auto nesneler = db.sorgula(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
+        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    if (nesneler.empty()) return SemaKimligi::Bos;
+    std::vector<std::string> tablolar;
+    for (const auto& n : nesneler) {
+        const std::string tur = n[0].metin();
+        const std::string ad = n[1].metin();
+        if (tur != "table") return yabanci(std::string(tur == "view" ? "görünüm: " : "tetikleyici: ") + ad);
+        const std::string k = kucuk(ad);
+        const auto t = std::find_if(std::begin(SEMA), std::end(SEMA), [&](const SemaTablosu& s) { return k == s.ad; });
+        if (t == std::end(SEMA)) return yabanci("tanınmayan tablo: " + ad);
+        std::vector<std::string> var;
+        for (const auto& r : db.sorgula("SELECT name FROM pragma_table_info(?)", {ad})) var.push_back(kucuk(r[0].metin()));
+        auto iceriyor = [](std::initializer_list<const char*> l, const std::string& s) {
+            return std::find_if(l.begin(), l.end(), [&](const char* x) { return s == x; }) != l.end();
+        };
+        for (const auto& s : var)
+            if (!iceriyor(t->kurulus, s) && !iceriyor(t->eklenen, s))
+                return yabanci("tanınmayan sütun: " + ad + "." + s);
+        for (const char* s : t->kurulus)
+            if (std::find(var.begin(), var.end(), s) == var.end()) return yabanci("eksik sütun: " + ad + "." + s);
+        tablolar.push_back(k);
     }
-    if (bulunan == 3) return SemaKimligi::Program;
+    auto var_mi = [&](const char* t) { return std::find(tablolar.begin(), tablolar.end(), t) != tablolar.end(); };
+    if (var_mi("siniflar") && var_mi("ogrenciler") && var_mi("salonlar")) return SemaKimligi::Program;
     // Hazırlık siniflar ile başlar: o yoksa dosya bu programın değildir.
-    return sutunlar(db, "siniflar").empty() ? SemaKimligi::Yabanci : SemaKimligi::Yarim;
+    if (!var_mi("siniflar")) return yabanci("siniflar tablosu yok");
+    return SemaKimligi::Yarim;
 }
 
 bool okul_verisi_var(vt::Baglanti& db) {

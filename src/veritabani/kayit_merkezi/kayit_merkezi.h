@@ -23,17 +23,28 @@ class VeritabaniHatasi;
 // Hata olursa vt::VeritabaniHatasi fırlatır.
 void veritabanini_hazirla();
 
-// Bir SQLite dosyasının bu programın veritabanı olup olmadığı; kimlik
-// tabloları ve sütunları: siniflar(sinif_adi), ogrenciler(okul_no,
-// adi_soyadi) ve salonlar(salon_adi).
+// Bir SQLite dosyasının bu programın veritabanı olup olmadığı: açılış,
+// geri yükleme, boş veritabanı için yedek önerisi ve yedeklerin döndürmesi
+// bu tek denetimi kullanır; dosyaya hiçbir şey yazmaz.
+//
+// Dosyadaki her tablo bu programın şemasının bir tablosu olmalı ve
+// sütunları o tablonun bu programın dosyalarında bulunmuş sütunlarıdır:
+// tablo kurulurken gelen sütunların hepsi, sonradan eklenen sütunlardan
+// (SutunEklemesi) istenen kadarı (eski sürümün dosyasında onlar yoktur).
+// Bu programın hiç kurmadığı bir tablo, görünüm ya da tetikleyici, ya da
+// tablolarımızdan birinde başka bir sütun (ya da eksik bir kuruluş sütunu)
+// dosyayı yabancı yapar. SQLite'ın kendi tabloları (sqlite_*) ve dizinler
+// yargıya girmez.
 enum class SemaKimligi {
     Bos,       // hiç tablo yok: yeni (henüz hazırlanmamış) dosya
-    Yarim,     // ilk hazırlık yarıda kalmış: siniflar var, öteki kimlik tablolarından biri eksik
-    Program,   // üç kimlik tablosu da sütunlarıyla var
-    Yabanci,   // başka bir programın veritabanı (kimlik tabloları yok ya da sütunları başka)
+    Yarim,     // ilk hazırlık yarıda kalmış: siniflar var, ogrenciler ya da salonlar henüz yok
+    Program,   // siniflar, ogrenciler ve salonlar var; bütün tablolar bu programın
+    Yabanci,   // başka bir programın veritabanı
 };
-// Şema okunamazsa (bozuk dosya) vt::VeritabaniHatasi fırlatır.
-SemaKimligi sema_kimligi(vt::Baglanti& db);
+// Şema okunamazsa (bozuk dosya) vt::VeritabaniHatasi fırlatır. Yabancıysa
+// `neden` (verildiyse) ilk tanınmayan şeyi söyler ("tanınmayan tablo:
+// muhasebe" gibi; konsol satırı içindir).
+SemaKimligi sema_kimligi(vt::Baglanti& db, std::string* neden = nullptr);
 
 // Okulun verisi var mı: sınıf, öğrenci, öğretmen ya da ders programı satırı,
 // ders ya da müfredat satırı, şablon salon dışında bir salon, kayıtlı sınav

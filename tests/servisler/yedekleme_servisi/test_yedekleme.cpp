@@ -1,6 +1,7 @@
 #include "servisler/guvenlik/alt_surec.h"
 #include "servisler/guvenlik/fernet.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
@@ -41,11 +42,12 @@ struct Yedekleme : ::testing::Test {
         yedekleme::ariza_kancasi_ayarla(nullptr);
     }
 
-    // Birkaç kopyalama parçası (1 MiB) sürecek büyüklükte veri.
+    // Birkaç kopyalama parçası (1 MiB) sürecek büyüklükte veri (bir ayarın
+    // değeri: okulun verisi sayılmaz, şema bu programınkidir).
     void buyut(size_t bayt = 3u << 20) {
         vt::Baglanti db;
-        db.calistir("CREATE TABLE IF NOT EXISTS ekler (veri BLOB)");
-        db.calistir("INSERT INTO ekler VALUES (randomblob(?))", {static_cast<long long>(bayt)});
+        db.calistir("INSERT OR REPLACE INTO dagitim_ayarlari VALUES ('ek_veri', randomblob(?))",
+                    {static_cast<long long>(bayt)});
     }
     // Yedek klasörünün bütün dosyaları ve içerikleri (gizliler dahil).
     std::map<std::string, std::string> yedek_klasoru() {
@@ -132,11 +134,10 @@ TEST_F(Yedekleme, VerisizOkulunYedegiVeriTasiyanYedegiDondurmedenCikarmaz) {
         std::vector<std::string> beklenen = {ad(0), ad(1), ad(2), ad(3), ad(4), ad(12), ad(13), ad(14), ad(15), ad(16)};
         EXPECT_EQ(dosyalar(onek), beklenen) << "iyi yedekler kalır, verisizlerin en yeni beşi kalır";
 
-        // Silinmiş veritabanı (0 baytlık dosya): aynı kural.
+        // Silinmiş veritabanı (0 baytlık dosya): boş dosyanın yedeği yazılmaz.
         test::dosya_yaz(DB_NAME(), "");
         saat = 20;
         yedek_al();
-        beklenen = {ad(0), ad(1), ad(2), ad(3), ad(4), ad(13), ad(14), ad(15), ad(16), ad(20)};
         EXPECT_EQ(dosyalar(onek), beklenen);
 
         // Veri geri gelince veri taşıyan yedekler yine en yeni beşle döner.
@@ -626,4 +627,157 @@ TEST_F(Yedekleme, KopyaHatasiManuelYedekteBildirilir) {
     EXPECT_FALSE(g_tamam);
     EXPECT_EQ(g_mesaj.rfind("Güvenlik yedeği alınamadığı için işlem durduruldu:\n", 0), 0u) << g_mesaj;
     EXPECT_EQ(test::dosya_oku(DB_NAME()), once);
+}
+
+namespace {
+
+void sinif_ekle(const std::string& ad) {
+    vt::Baglanti db;
+    db.calistir("INSERT INTO siniflar (sinif_adi) VALUES (?)", {ad});
+}
+
+long long dosyadaki_sinif_sayisi(const fs::path& yol) {
+    vt::Baglanti db(yol.string(), vt::Baglanti::Kip::SaltOkunur);
+    return db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+}
+
+std::string yedek_adi(const char* onek, int s) {
+    char t[64];
+    std::snprintf(t, sizeof t, "%s20260105_0800%02d.db", onek, s);
+    return t;
+}
+
+}  // namespace
+
+TEST_F(Yedekleme, SaatIleriKuruluykenAlinanYedeklerYeniYedegiSilmez) {
+    // Saat bir ara ileri kurulmuşken alınmış beş dolu yedek (2099).
+    fs::create_directories(YEDEK_KLASORU());
+    for (int i = 1; i <= 5; ++i) {
+        sinif_ekle("ESKİ-" + std::to_string(i));
+        fs::copy_file(DB_NAME(), fs::path(YEDEK_KLASORU()) / ("yedek_2099123" + std::to_string(i) + "_000000.db"));
+    }
+    // Saat düzeldi: her yeni yedek yerinde kalır ve son veriyi taşır.
+    for (saat = 0; saat < 5; ++saat) {
+        SCOPED_TRACE(saat);
+        sinif_ekle("YENİ-" + std::to_string(saat));
+        auto [tamam, yol] = manuel_yedek_al();
+        ASSERT_TRUE(tamam) << yol;
+        ASSERT_TRUE(fs::exists(yol)) << "başarılı denen yedek yerinde yok";
+        EXPECT_EQ(fs::path(yol).filename(), yedek_adi("yedek_", saat));
+        EXPECT_EQ(dosyadaki_sinif_sayisi(yol), sinif_sayisi());
+        EXPECT_EQ(dosyalar("yedek_").size(), 5u);
+    }
+    // İleri zamanlı yedekler bugünden önce yazılmıştır: sırayla döndüler.
+    std::vector<std::string> beklenen;
+    for (int s = 0; s < 5; ++s) beklenen.push_back(yedek_adi("yedek_", s));
+    EXPECT_EQ(dosyalar("yedek_"), beklenen);
+    auto dolu = en_yeni_dolu_yedek();
+    ASSERT_TRUE(dolu);
+    EXPECT_EQ(fs::path(dolu->yol).filename(), yedek_adi("yedek_", 4));
+}
+
+TEST_F(Yedekleme, DondurmeYalnizKendiAdlariniSayarBaskaDosyalaraDokunmaz) {
+    sinif_ekle("9-A");
+    const fs::path k = YEDEK_KLASORU();
+    fs::create_directories(k);
+    std::vector<std::string> tarihli;
+    for (int g = 1; g <= 12; ++g) {
+        char t[64];
+        std::snprintf(t, sizeof t, "yedek_202512%02d_000000.db", g);
+        tarihli.push_back(t);
+        fs::copy_file(DB_NAME(), k / t);
+    }
+    // Programın yazmadığı dosyalar: dosya yöneticisinin kopyası ve elle adlandırılmışlar.
+    const std::vector<std::string> baskalari = {"yedek_20260601_000000 (1).db", "yedek_.db", "yedek_notlar.db"};
+    for (const auto& a : baskalari) fs::copy_file(DB_NAME(), k / a);
+    fs::copy_file(DB_NAME(), k / "kurtarma_yedegi_20251201_000000 - Kopya.db");
+
+    otomatik_yedek_al();
+    std::vector<std::string> beklenen = baskalari;
+    beklenen.insert(beklenen.end(), tarihli.end() - 4, tarihli.end());
+    beklenen.push_back(yedek_adi("yedek_", 0));
+    std::sort(beklenen.begin(), beklenen.end());
+    EXPECT_EQ(dosyalar("yedek_"), beklenen) << "en yeni dört tarihli yedek ve yenisi kalır; başkaları sayılmaz";
+
+    for (saat = 1; saat < 7; ++saat) ASSERT_TRUE(guvenlik_yedegi_al().first);
+    EXPECT_EQ(dosyalar("kurtarma_yedegi_").size(), 6u) << "beş kurtarma yedeği ve elle konmuş kopya";
+    EXPECT_TRUE(fs::exists(k / "kurtarma_yedegi_20251201_000000 - Kopya.db"));
+}
+
+TEST_F(Yedekleme, BosVeritabanininYedegiYazilmaz) {
+    sinif_ekle("9-A");
+    otomatik_yedek_al();
+    const fs::path iyi = fs::path(YEDEK_KLASORU()) / yedek_adi("yedek_", 0);
+    ASSERT_TRUE(fs::exists(iyi));
+
+    // Veritabanı dosyası boşaltıldı (0 bayt).
+    test::dosya_yaz(DB_NAME(), "");
+    saat = 1;
+    testing::internal::CaptureStdout();
+    otomatik_yedek_al();
+    auto [m_tamam, m_mesaj] = manuel_yedek_al();
+    auto [g_tamam, g_yol] = guvenlik_yedegi_al();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(m_tamam);
+    EXPECT_NE(m_mesaj.find("boş (0 bayt)"), std::string::npos) << m_mesaj;
+    EXPECT_TRUE(g_tamam) << g_yol;
+    EXPECT_FALSE(fs::exists(g_yol));
+
+    // Boş veritabanının yerine iyi yedek yüklenir; boş dosyanın kurtarma yedeği yazılmaz.
+    saat = 2;
+    auto [tamam, mesaj] = yedekten_geri_yukle(iyi.string());
+    EXPECT_TRUE(tamam) << mesaj;
+    EXPECT_EQ(sinif_sayisi(), 1);
+    std::vector<std::string> klasor;
+    for (const auto& [ad, icerik] : yedek_klasoru()) klasor.push_back(ad);
+    EXPECT_EQ(klasor, std::vector<std::string>{iyi.filename().string()});
+}
+
+TEST_F(Yedekleme, BaskaProgramindosyasiGeriYuklenmezVeOnerilmez) {
+    sinif_ekle("9-A");
+    otomatik_yedek_al();   // dolu yedek: 08:00:00
+    const std::string once = test::dosya_oku(DB_NAME());
+    const fs::path yeni_ad = fs::path(YEDEK_KLASORU()) / yedek_adi("yedek_", 9);
+    saat = 10;
+    for (const char* betik : {test::YABANCI_BUTCELI, test::YABANCI_BENZER}) {
+        SCOPED_TRACE(betik);
+        const fs::path yol = ev.yol() / "yabanci.db";
+        fs::remove(yol);
+        test::betik_calistir(yol.string(), betik);
+        const std::string icerik = test::dosya_oku(yol);
+        for (const std::string& aday : {icerik, fernet::sifrele(kurulum::veritabani_anahtari(), icerik)}) {
+            const fs::path secilen = ev.yol() / "aday.db";
+            test::dosya_yaz(secilen, aday);
+            auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
+            EXPECT_FALSE(tamam);
+            EXPECT_NE(mesaj.find("bu programın bir veritabanı yedeği değil: başka bir programın SQLite dosyası"),
+                      std::string::npos)
+                << mesaj;
+            EXPECT_NE(mesaj.find("Hiçbir değişiklik yapılmadı."), std::string::npos) << mesaj;
+            EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı değişti";
+            EXPECT_TRUE(test::dosya_oku(secilen) == aday) << "seçilen dosya değişti";
+            EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
+        }
+        // Yedekler klasöründe en yeni "yedek" olarak dursa da önerilmez.
+        fs::copy_file(yol, yeni_ad);
+        auto dolu = en_yeni_dolu_yedek();
+        ASSERT_TRUE(dolu);
+        EXPECT_EQ(fs::path(dolu->yol).filename(), yedek_adi("yedek_", 0));
+        fs::remove(yeni_ad);
+    }
+
+    // Eski bir sürümün dosyası (sonradan eklenen sütunlar yok) bu programındır:
+    // önerilir ve geri yüklenir.
+    const fs::path eski = ev.yol() / "eski.db";
+    test::betik_calistir(eski.string(), test::ESKI_SURUM_SEMASI);
+    fs::copy_file(eski, yeni_ad);
+    auto dolu = en_yeni_dolu_yedek();
+    ASSERT_TRUE(dolu);
+    EXPECT_EQ(fs::path(dolu->yol), yeni_ad);
+    auto [tamam, mesaj] = yedekten_geri_yukle(yeni_ad.string());
+    EXPECT_TRUE(tamam) << mesaj;
+    veritabanini_hazirla_sessiz();
+    EXPECT_EQ(test::metin("SELECT adi_soyadi FROM ogrenciler"), "ESKİ SÜRÜM ÖĞRENCİSİ");
+    EXPECT_EQ(test::metin("SELECT unvan FROM ogretmenler"), "<yok>");
+    EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM pragma_table_info('dersler') WHERE name = 'ortak_sinav'"), 1);
 }

@@ -340,6 +340,23 @@ TEST_F(SistemAyarlari, YedekListesiSiralamaVeSimgeler) {
     delete e;
 }
 
+TEST_F(SistemAyarlari, YedekListesiBosVeritabaniDosyasiniGostermez) {
+    // Boşaltılmış veritabanının eski sürümlerde kalan 0 baytlık kopyaları
+    // geri yüklenemez: listede yer almaz. Yalnız onlar varsa klasör boş görünür.
+    const fs::path k = YEDEK_KLASORU();
+    fs::create_directories(k);
+    test::dosya_yaz(k / "kurtarma_yedegi_20250101_000000.db", "");
+    test::dosya_yaz(k / "yedek_20250102_000000.db", "");
+    auto* e = kur();
+    EXPECT_EQ(satirlar(e), QStringList{"  " + QString::fromStdString(YEDEK_KLASORU()) + " klasörü şu an boş."});
+    delete e;
+    test::dosya_yaz(k / "yedek_20250103_000000.db", "x");
+    test::dosya_yaz(k / "notlar.txt", "");
+    e = kur();
+    EXPECT_EQ(satirlar(e), (QStringList{"  yedek_20250103_000000.db", "  notlar.txt"}));
+    delete e;
+}
+
 TEST_F(SistemAyarlari, GeriYuklemeSecilenDosyaylaProgramiBitirir) {
     // Seçilecek yedek: içinde bir sınıf olan geçerli bir veritabanı.
     {

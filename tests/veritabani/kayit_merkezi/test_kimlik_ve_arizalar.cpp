@@ -22,43 +22,102 @@ void calistir(const std::string& sql, const std::vector<vt::Deger>& d = {}) {
 
 }  // namespace
 
-TEST(VeritabaniKimligi, BuProgramiTablolarindanTanir) {
+namespace {
+
+void eski_surum_semasi(vt::Baglanti& db) { EXPECT_TRUE(db.dene(test::ESKI_SURUM_SEMASI)); }
+
+void hazirla_sessiz() {
+    testing::internal::CaptureStdout();
+    veritabanini_hazirla();
+    testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(VeritabaniKimligi, BuProgramiTablolarindanVeSutunlarindanTanir) {
     struct Durum {
         const char* ad;
         std::function<void(vt::Baglanti&)> kur;
         SemaKimligi beklenen;
+        const char* neden = "";   // yabancıysa
     };
     const Durum durumlar[] = {
         {"boş dosya", [](vt::Baglanti&) {}, SemaKimligi::Bos},
-        {"hazırlanmış veritabanı",
-         [](vt::Baglanti&) {
-             testing::internal::CaptureStdout();
-             veritabanini_hazirla();
-             testing::internal::GetCapturedStdout();
-         },
-         SemaKimligi::Program},
-        {"yalnız kimlik tabloları, fazladan bir tabloyla",
+        {"hazırlanmış veritabanı", [](vt::Baglanti&) { hazirla_sessiz(); }, SemaKimligi::Program},
+        {"eski sürümün dosyası (sonradan eklenen sütunlar yok)", eski_surum_semasi, SemaKimligi::Program},
+        {"eski sürümün dosyası, sütunları eklenmiş",
          [](vt::Baglanti& db) {
-             db.calistir("CREATE TABLE siniflar (id INTEGER PRIMARY KEY, sinif_adi TEXT)");
-             db.calistir("CREATE TABLE ogrenciler (id INTEGER, okul_no TEXT, adi_soyadi TEXT, sinif_id INTEGER)");
-             db.calistir("CREATE TABLE salonlar (id INTEGER, salon_adi TEXT)");
-             db.calistir("CREATE TABLE notlarim (x)");
+             eski_surum_semasi(db);
+             hazirla_sessiz();
          },
          SemaKimligi::Program},
-        {"ilk hazırlık yarıda kalmış", [](vt::Baglanti& db) { db.calistir("CREATE TABLE siniflar (sinif_adi TEXT)"); },
+        {"ilk hazırlık yarıda kalmış",
+         [](vt::Baglanti& db) {
+             db.calistir("CREATE TABLE siniflar (id INTEGER PRIMARY KEY AUTOINCREMENT, sinif_adi TEXT UNIQUE NOT NULL)");
+         },
+         SemaKimligi::Yarim},
+        {"ilk hazırlık ogrenciler'den sonra yarıda kalmış",
+         [](vt::Baglanti& db) {
+             eski_surum_semasi(db);
+             for (const char* t : {"salonlar", "salon_siralar", "ogretmenler", "ogretmen_program", "dersler",
+                                   "sinif_dersleri", "dagitim_ayarlari", "sinav_programlari", "sinav_programi_detay"})
+                 db.calistir(std::string("DROP TABLE ") + t);
+         },
          SemaKimligi::Yarim},
         {"başka programın tabloları", [](vt::Baglanti& db) { db.calistir("CREATE TABLE fotograflar (ad TEXT)"); },
-         SemaKimligi::Yabanci},
+         SemaKimligi::Yabanci, "tanınmayan tablo: fotograflar"},
         {"aynı adlı, başka sütunlu tablo",
-         [](vt::Baglanti& db) { db.calistir("CREATE TABLE siniflar (no INTEGER, ad TEXT)"); }, SemaKimligi::Yabanci},
-        {"siniflar yok, öteki kimlik tabloları var",
-         [](vt::Baglanti& db) { db.calistir("CREATE TABLE salonlar (salon_adi TEXT)"); }, SemaKimligi::Yabanci},
-        {"öğrenci tablosunun kimlik sütunu eksik",
+         [](vt::Baglanti& db) { db.calistir("CREATE TABLE siniflar (no INTEGER, ad TEXT)"); }, SemaKimligi::Yabanci,
+         "tanınmayan sütun: siniflar.no"},
+        {"siniflar yok, öteki tablolar bizim",
          [](vt::Baglanti& db) {
-             db.calistir("CREATE TABLE siniflar (sinif_adi TEXT)");
+             db.calistir("CREATE TABLE salonlar (id INTEGER PRIMARY KEY AUTOINCREMENT, salon_adi TEXT UNIQUE NOT NULL, "
+                         "satir_sayisi INTEGER NOT NULL, sutun_sayisi INTEGER NOT NULL)");
+         },
+         SemaKimligi::Yabanci, "siniflar tablosu yok"},
+        {"kuruluş sütunu eksik tablo",
+         [](vt::Baglanti& db) {
+             db.calistir("CREATE TABLE siniflar (id INTEGER PRIMARY KEY, sinif_adi TEXT)");
              db.calistir("CREATE TABLE ogrenciler (okul_no TEXT)");
          },
-         SemaKimligi::Yabanci},
+         SemaKimligi::Yabanci, "eksik sütun: ogrenciler.id"},
+        // Bir test kullanıcısının bulduğu iki dosya: kimlik tabloları ya da
+        // sütunları bizimkilere benziyor, ama bu programda olmayan bir tablo
+        // ve sütunlar var.
+        {"siniflar(sinif_adi, butce) ve muhasebe", [](vt::Baglanti& db) { EXPECT_TRUE(db.dene(test::YABANCI_BUTCELI)); },
+         SemaKimligi::Yabanci, "tanınmayan sütun: siniflar.butce"},
+        {"siniflar, ogrenciler, salonlar başka sütunlarla ve muhasebe",
+         [](vt::Baglanti& db) { EXPECT_TRUE(db.dene(test::YABANCI_BENZER)); }, SemaKimligi::Yabanci,
+         "tanınmayan sütun: siniflar.ogretmen"},
+        {"bütün tablolarımız, artı bir tablo",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE TABLE notlarim (x)");
+         },
+         SemaKimligi::Yabanci, "tanınmayan tablo: notlarim"},
+        {"tablolarımızdan birinde fazladan sütun",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("ALTER TABLE dersler ADD COLUMN kredi INTEGER");
+         },
+         SemaKimligi::Yabanci, "tanınmayan sütun: dersler.kredi"},
+        {"bütün tablolarımız, artı bir görünüm",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE VIEW rapor AS SELECT sinif_adi FROM siniflar");
+         },
+         SemaKimligi::Yabanci, "görünüm: rapor"},
+        {"bütün tablolarımız, artı bir tetikleyici",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE TRIGGER sinif_izi AFTER INSERT ON siniflar BEGIN DELETE FROM ogrenciler; END");
+         },
+         SemaKimligi::Yabanci, "tetikleyici: sinif_izi"},
+        {"adlar büyük harfle (SQLite adları harf büyüklüğüne bakmaz)",
+         [](vt::Baglanti& db) {
+             db.calistir("CREATE TABLE SINIFLAR (ID INTEGER PRIMARY KEY AUTOINCREMENT, SINIF_ADI TEXT UNIQUE NOT NULL)");
+         },
+         SemaKimligi::Yarim},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -66,7 +125,9 @@ TEST(VeritabaniKimligi, BuProgramiTablolarindanTanir) {
         kayit_merkezi_yukle();
         vt::Baglanti db;
         d.kur(db);
-        EXPECT_EQ(sema_kimligi(db), d.beklenen);
+        std::string neden;
+        EXPECT_EQ(sema_kimligi(db, &neden), d.beklenen);
+        EXPECT_EQ(neden, d.neden);
     }
 }
 
