@@ -6,6 +6,7 @@
 #include "arayuz/pencere_kiti/bagla.h"
 #include "arayuz/pencere_kiti/baslik_cubugu.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
+#include "arayuz/pencere_kiti/girdisiz_olaylar.h"
 #include "arayuz/pencere_kiti/ikon_uret.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/is_kilidi.h"

@@ -64,18 +64,12 @@ FormTaslagiSonucu form_taslagi_olustur() {
     const std::string dosya_adi = form_taslagi_dosya_yolu();
     pdf::Belge doc(dosya_adi, pdf::A4, pdf::KenarBosluklari{15, 15, 15, 15});
 
-    // Fontlar: yalnız Windows'ta (sistemin Arial'ı varsa) "ArialTR"; başka her
-    // yerde yerleşik Helvetica. İkisi de programla gelen Arimo yüzleriyle çizilir.
-    std::string font_name = "Helvetica", font_bold = "Helvetica-Bold";
-    if (isletim_sistemi_adi() == "Windows") {
-        try {
-            arial_yerine_kaydet({"C:\\Windows\\Fonts\\arial.ttf", "C:\\Windows\\Fonts\\arialbd.ttf"}, false);
-            font_name = "ArialTR";
-            font_bold = "ArialTR-Bold";
-        } catch (...) {
-        }
-    }
-    const auto tr = [font_name](std::string_view metin) { return tr_temizle(metin, font_name); };
+    // Fontlar öbür PDF'lerle aynı kuralla: programla gelen Arimo yüzleri,
+    // Türkçe harfler olduğu gibi. Harf çevirisi yalnız hiçbir yüz
+    // bulunamazsa (yerleşik Helvetica) devreye girer.
+    const PdfFontlari fontlar = get_pdf_fonts();
+    const std::string& font_bold = fontlar.font_bold;
+    const auto& tr = fontlar.tr_temizle;
 
     pdf::ParagrafStili salon_title_style = stil("STitle", font_bold, 8);
     salon_title_style.bosluk_sonra = 2;

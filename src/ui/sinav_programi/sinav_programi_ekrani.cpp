@@ -1050,7 +1050,7 @@ void SinavProgramiEkrani::on_program_success(QWidget* progress_win, std::vector<
         self->hizli_boyut_guncelle(true);
     });
     ayarla(cb_load_program, KAYITLI_TAKVIMLER);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    kit::girdisiz_olaylari_isle();
     if (progress_win) delete progress_win;
     bilgi_goster(QStringLiteral("Başarılı"),
                  QStringLiteral("Yeni sınav takvimi başarıyla oluşturuldu!\n\n💡 İPUCU:\n• Tablodaki ders bloklarını fareyle SÜRÜKLE-BIRAK yaparak boş satırlara taşıyabilir veya başka sınavlarla havada takas edebilirsiniz.\n• Takvimin en solundaki 'Tarih/Saat' hücresini sürükleyerek iki oturumu komple yer değiştirebilirsiniz.\n• Yaptığınız hatalı bir sürükleme işlemini, sağ üstteki '↩ Geri Al' butonuyla kolayca geri alabilirsiniz.\n• Tabloda bir satıra tıklayarak 'Seçili Oturumu Düzenle' bölümünden 'Tarih' ve 'Saat' değişikliği yapabilirsiniz.\n\nLütfen son kontrollerinizi yapıp 'Kaydet/Güncelle' butonuna basmayı unutmayın. Burada belirleyeceğiniz kayıt adı, çıktı alacağınız PDF raporlarının başlığında da kullanılacaktır!"));
@@ -1272,7 +1272,7 @@ void SinavProgramiEkrani::tabloyu_yenile() {
     // Aynı (tarih, saat) oturumlarını birleştir, tarihe ve saat numarasına göre sırala.
     model_.birlestir_ve_sirala();
 
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    kit::girdisiz_olaylari_isle();
     hizli_boyut_guncelle(true);
     if (add_frame && !tekerlek_bagli_) {
         bind_mouse_scroll(add_frame);
@@ -1330,7 +1330,7 @@ void SinavProgramiEkrani::toggle_fullscreen() {
     l->setAlignment(Qt::AlignCenter);
     v->addWidget(l);
     w->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    kit::girdisiz_olaylari_isle();
     bekleme_ = w;
     QPointer<SinavProgramiEkrani> self(this);
     QTimer::singleShot(50, this, [self, gir] {
@@ -1365,7 +1365,7 @@ void SinavProgramiEkrani::toggle_fullscreen() {
                 if (s->baglam_ && s->baglam_->icerik_boslugu_ayarla) s->baglam_->icerik_boslugu_ayarla(20);
             }
             s->lbl_edit_baslik->setText(s->is_fullscreen ? QStringLiteral("Sçl. Otrm. Dznl.:") : QStringLiteral("Seçili Oturumu Düzenle:"));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            kit::girdisiz_olaylari_isle();
             s->_last_dims.reset();
             s->tabloyu_yenile();
             s->hizli_boyut_guncelle(true);

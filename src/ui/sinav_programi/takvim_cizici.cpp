@@ -1,5 +1,6 @@
 #include "ui/sinav_programi/takvim_cizici.h"
 
+#include "arayuz/pencere_kiti/girdisiz_olaylar.h"
 #include "arayuz/pencere_kiti/tema.h"
 #include "servisler/cizelge_cikti/paletler.h"
 #include "arayuz/renkler/renkler.h"
@@ -111,7 +112,7 @@ std::optional<TakvimOlculeri> takvimi_ciz(const std::vector<TakvimOturumu>& otur
     const double z = gorunum.zoom_factor;
     int taban_t = 120, taban_c = 115, taban_r = 80;
     if (gorunum.is_fullscreen) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        kit::girdisiz_olaylari_isle();
         int uygun = ui.table_container->width() - 25;
         if (uygun < 100) uygun = 1000;
         const int n = std::max<int>(1, static_cast<int>(tum_siniflar.size()));

@@ -63,9 +63,16 @@ std::string ad_temizle(std::string_view ad) {
         } else if (b == 0xC2 && sonraki(1) >= 0x80 && sonraki(1) <= 0x9F) {   // U+0080-U+009F
             uzunluk = 2;
             tur = sonraki(1) == 0x85 ? Satir : At;
-        } else if (b == 0xE2 && ((sonraki(1) == 0x80 && sonraki(2) >= 0xAA && sonraki(2) <= 0xAE) ||   // U+202A-E
+        } else if (b == 0xE2 && ((sonraki(1) == 0x80 && sonraki(2) >= 0x8B && sonraki(2) <= 0x8F) ||   // U+200B-F
+                                 (sonraki(1) == 0x80 && sonraki(2) >= 0xAA && sonraki(2) <= 0xAE) ||   // U+202A-E
                                  (sonraki(1) == 0x81 && sonraki(2) >= 0xA6 && sonraki(2) <= 0xA9))) {  // U+2066-9
             uzunluk = 3;
+            tur = At;
+        } else if (b == 0xEF && sonraki(1) == 0xBB && sonraki(2) == 0xBF) {   // U+FEFF
+            uzunluk = 3;
+            tur = At;
+        } else if (b == 0xD8 && sonraki(1) == 0x9C) {   // U+061C
+            uzunluk = 2;
             tur = At;
         }
         if (tur == Satir) {

@@ -32,11 +32,15 @@ std::string kirp(std::string_view metin);
 //   * satır ve sekme karakterleri (\t \n \v \f \r, U+0085) bir boşluk olur: art
 //     arda gelenler tek boşluk; adın başında ve sonunda ya da bir boşluğun
 //     yanında hiçbir şey;
-//   * başka her denetim karakteri (U+0000-U+001F, U+007F, U+0080-U+009F) ve
-//     yön değiştiren biçim karakterleri (U+202A-U+202E, U+2066-U+2069) atılır;
+//   * başka her denetim karakteri (U+0000-U+001F, U+007F, U+0080-U+009F),
+//     yön değiştiren biçim karakterleri (U+202A-U+202E, U+2066-U+2069) ve
+//     sıfır genişlikli ve yön işaretleri (U+200B-U+200F: sıfır genişlikli
+//     boşluk, birleştirmeyen, birleştirici, soldan sağa ve sağdan sola
+//     işareti; U+FEFF bayt sırası işareti; U+061C Arap harfi işareti) atılır;
 //   * geri kalan her şey olduğu gibi kalır (harfler, boşluklar, noktalama).
-// Bu karakterler adı ekranda başka bir ad gibi gösterebilir ("İLA EVLEV")
-// ya da metnin içinde saklanır (NUL).
+// Bu karakterler adı ekranda başka bir ad gibi gösterebilir ("İLA EVLEV"),
+// görünmeden iki aynı görünen adı ayırır ("ALİ" ile "AL\u200bİ") ya da metnin
+// içinde saklanır (NUL).
 std::string ad_temizle(std::string_view ad);
 
 // Sınıf sırası anahtarı: "9-A" -> (9, turkce_siralama("A")); ilk parçası

@@ -136,7 +136,7 @@ TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
     EXPECT_EQ(inceleme::Pdf(oku(yol)).sayfa_sayisi(), 1);
     // Sıra: 9-A, 10-A, 10-B, sonra numarasızlar Türkçe sırayla (Salon-10, Salon-2'den önce).
     // Dokuzuncu salon ikinci sayfaya tek başına geçer.
-    const std::vector<std::string> sira = {"9-A", "10-A", "10-B", "KONFERANS", "Kutuphane", "Salon 12", "Salon-10", "Salon-2"};
+    const std::vector<std::string> sira = {"9-A", "10-A", "10-B", "KONFERANS", "Kütüphane", "Salon 12", "Salon-10", "Salon-2"};
     salon_ekle({"Salon-3"});
     form_taslagi_hazirla();
     bildirimleri_topla();
@@ -148,7 +148,7 @@ TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
     fs::copy_file(yol, ornek / "bos_sablon.pdf", fs::copy_options::overwrite_existing);
     ASSERT_EQ(pdf.sayfa_sayisi(), 2);
     ASSERT_EQ(s.size(), 2u);
-    const std::string NOT = "Sira olmayan yerlere carpi (X) atarak Sinav Salonu Oturma Planlarini hazirlayabilirsiniz.";
+    const std::string NOT = "Sıra olmayan yerlere çarpı (X) atarak Sınav Salonu Oturma Planlarını hazırlayabilirsiniz.";
     for (int i = 0; i < 2; ++i) {
         EXPECT_LT(pdf.boyut(i).width(), pdf.boyut(i).height());
         // Her sayfa notla başlar: not sayfanın en üstündeki metin.
@@ -156,10 +156,21 @@ TEST_F(FormTaslagi, SiraSayfalamaVeMetin) {
         ASSERT_FALSE(n.isNull()) << s[i];
         for (const auto& k : pdf.kutular(i)) EXPECT_GE(k.yer.top(), n.top() - 0.5) << k.metin;
     }
-    // Linux'ta yerleşik Helvetica: Türkçe harfler çevrilir.
-    EXPECT_EQ(pdf.kac_kez(0, "OGRETMEN"), 8);
-    EXPECT_EQ(s[0].find("ÖĞRETMEN"), std::string::npos);
-    EXPECT_EQ(pdf.kac_kez(1, "OGRETMEN"), 1);   // dokuzuncu salon tek başına
+    // Programla gelen Arimo yüzü: Türkçe harfler olduğu gibi basılır (harf
+    // çevirisi yok), PDF'e yalnız o yüz gömülür.
+    EXPECT_EQ(pdf.kac_kez(0, "ÖĞRETMEN"), 8);
+    EXPECT_EQ(pdf.kac_kez(1, "ÖĞRETMEN"), 1);   // dokuzuncu salon tek başına
+    EXPECT_FALSE(pdf.ifade(1, "ÖĞRETMEN MASASI / YAZI TAHTASI").isNull()) << s[1];
+    for (const auto& sayfa : s) {
+        EXPECT_EQ(sayfa.find("OGRETMEN"), std::string::npos) << sayfa;
+        EXPECT_EQ(sayfa.find("Sira olmayan"), std::string::npos) << sayfa;
+    }
+    EXPECT_NE(s[0].find("Kütüphane SINAV SALONU OTURMA PLANI"), std::string::npos) << s[0];
+    const auto yuzler = inceleme::yazi_yuzleri(yol);
+    ASSERT_EQ(yuzler.size(), 1u);
+    EXPECT_EQ(yuzler[0].ad, "Arimo-Bold");
+    EXPECT_TRUE(yuzler[0].gomulu);
+    EXPECT_TRUE(yuzler[0].unicode);
     // Dokuzuncu salon ikinci sayfada, notun altında, sol sütunda.
     const QRectF s3 = pdf.ifade(1, "Salon-3 SINAV SALONU OTURMA PLANI");
     ASSERT_FALSE(s3.isNull()) << s[1];

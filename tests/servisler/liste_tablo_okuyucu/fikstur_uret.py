@@ -56,7 +56,8 @@ yaz("guncel_liste.xls", [
 ])
 
 # Adlarda görünmez karakterler: NUL, sekme, satır sonu, yön değiştiren
-# karakterler; yalnız bunlardan oluşan bir hücre.
+# karakterler, sıfır genişlikli ve yön işaretleri (U+200B-U+200F, U+FEFF,
+# U+061C); yalnız bunlardan oluşan hücreler.
 yaz("kontrol_karakterli.xls", [
     ["9. SINIF / A ŞUBESİ SINIF LİSTESİ"],
     ["S.No", "Okul No", "Adı", "Soyadı", "Cinsiyet"],
@@ -65,4 +66,6 @@ yaz("kontrol_karakterli.xls", [
     [3, 103, "Can\tEmre", "Er\r\n", "Erkek"],
     [4, 104, "Efe", "\u2066Su\u2069", "Erkek"],
     [5, 105, "\u202e", "Deniz", "Kız"],
+    [6, 106, "ZERO\u200bWIDTH\ufeffBOM", "\u200cAy\u200d\u200e\u200f\u061c", "Erkek"],
+    [7, 107, "\ufeff\u200b", "Nur\u061c", "Kız"],
 ])

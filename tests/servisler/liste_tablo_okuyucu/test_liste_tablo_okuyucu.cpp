@@ -92,17 +92,20 @@ TEST_F(TabloVt, TamYuklemeXlsIlkSayfadan) {
     EXPECT_EQ(liste_test::ogrenciler(), beklenen);
 }
 
-// Ad hücrelerindeki NUL, sekme, satır sonu ve yön değiştiren karakterler adla
+// Ad hücrelerindeki NUL, sekme, satır sonu, yön değiştiren karakterler ve
+// sıfır genişlikli / yön işaretleri (U+200B-U+200F, U+FEFF, U+061C) adla
 // birlikte saklanmaz; yalnız bunlardan oluşan hücre ada boşluk katmaz.
 TEST_F(TabloVt, AdlardakiGorunmezKarakterlerSaklanmaz) {
     const CozumlemeSonucu s = eokul_excel_cozumle(fikstur("kontrol_karakterli.xls"));
-    EXPECT_EQ(s.yeni_ogrenci, 5);
+    EXPECT_EQ(s.yeni_ogrenci, 7);
     const std::map<std::string, OgrenciDurumu> beklenen = {
         {"101", {"ALİ VELİ", "Erkek", "9-A", "Normal", "Sınıf Sınavı"}},
         {"102", {"İLA EVLEV", "Kız", "9-A", "Normal", "Sınıf Sınavı"}},
         {"103", {"CAN EMRE ER", "Erkek", "9-A", "Normal", "Sınıf Sınavı"}},
         {"104", {"EFE SU", "Erkek", "9-A", "Normal", "Sınıf Sınavı"}},
         {"105", {"DENİZ", "Kız", "9-A", "Normal", "Sınıf Sınavı"}},
+        {"106", {"ZEROWIDTHBOM AY", "Erkek", "9-A", "Normal", "Sınıf Sınavı"}},
+        {"107", {"NUR", "Kız", "9-A", "Normal", "Sınıf Sınavı"}},
     };
     EXPECT_EQ(liste_test::ogrenciler(), beklenen);
 }

@@ -58,11 +58,13 @@ TEST_F(TabloGuncelleme, XlsIleGuncellemeRaporu) {
     EXPECT_EQ(o.at("202"), (OgrenciDurumu{"ECE SU", "Kız", "10-A", "Ön Sıra", "Sınıf Sınavı"}));
 }
 
-// Kayıtlı temiz adlar, aynı adların görünmez karakterli yazılışıyla aynı
-// öğrencidir: değişmiş sayılmaz, güvenlik kilidi işlemez, adlar temiz kalır.
+// Kayıtlı temiz adlar, aynı adların görünmez karakterli yazılışıyla (sıfır
+// genişlikli ve yön işaretleri dahil) aynı öğrencidir: değişmiş sayılmaz,
+// güvenlik kilidi işlemez, adlar temiz kalır.
 TEST_F(TabloGuncelleme, GorunmezKarakterliAdlarDegismisSayilmaz) {
     liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}, {"102", "İLA EVLEV", "9-A"}, {"103", "CAN EMRE ER", "9-A"},
-                               {"104", "EFE SU", "9-A"}, {"105", "DENİZ", "9-A"}});
+                               {"104", "EFE SU", "9-A"}, {"105", "DENİZ", "9-A"}, {"106", "ZEROWIDTHBOM AY", "9-A"},
+                               {"107", "NUR", "9-A"}});
     const auto once = liste_test::ogrenciler();
     EXPECT_EQ(eokul_ogrenci_guncelle(fikstur("kontrol_karakterli.xls")), liste_test::guncelleme_raporu(0, 0, 0));
     auto sonra = liste_test::ogrenciler();

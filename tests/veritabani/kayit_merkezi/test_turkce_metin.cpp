@@ -77,15 +77,25 @@ TEST(TurkceMetin, AdTemizligi) {
         {"\xE2\x80\xAE" "VELVE ALİ", "VELVE ALİ"},
         {"ALİ \xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD" "VELİ", "ALİ VELİ"},
         {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8" "9-A\xE2\x81\xA9", "9-A"},
-        // Komşu, atılmayan karakterler olduğu gibi: sıfır genişlikli birleştirici,
-        // soldan sağa işareti, U+2028, U+2065, U+206A, U+202F, U+00A0, Türkçe harfler.
-        {"A\xE2\x80\x8D" "B\xE2\x80\x8E", "A\xE2\x80\x8D" "B\xE2\x80\x8E"},
+        // Sıfır genişlikli ve yön işaretleri: U+200B-U+200F, U+FEFF, U+061C.
+        {"ZERO\xE2\x80\x8BWIDTH\xEF\xBB\xBF" "BOM", "ZEROWIDTHBOM"},
+        {"\xEF\xBB\xBF" "ALİ VELİ", "ALİ VELİ"},
+        {"A\xE2\x80\x8C" "B\xE2\x80\x8D" "C\xE2\x80\x8E" "D\xE2\x80\x8F" "E", "ABCDE"},
+        {"\xD8\x9C" "9-A\xD8\x9C", "9-A"},
+        {"ALİ\xE2\x80\x8B \xE2\x80\x8B" "VELİ", "ALİ VELİ"},
+        {"ALİ\t\xE2\x80\x8B\nVELİ", "ALİ VELİ"},
+        // Komşu, atılmayan karakterler olduğu gibi: U+200A, U+2010, U+FEFE,
+        // U+061B, U+061D, U+2028, U+2065, U+206A, U+202F, U+00A0, Türkçe harfler.
+        {"A\xE2\x80\x8A" "B\xE2\x80\x90" "C\xEF\xBB\xBE" "D\xD8\x9B" "E\xD8\x9D",
+         "A\xE2\x80\x8A" "B\xE2\x80\x90" "C\xEF\xBB\xBE" "D\xD8\x9B" "E\xD8\x9D"},
         {"A\xE2\x80\xA8" "B\xE2\x80\xA9", "A\xE2\x80\xA8" "B\xE2\x80\xA9"},
         {"A\xE2\x81\xA5" "B\xE2\x81\xAA" "C\xE2\x80\xAF" "D\xC2\xA0" "E", "A\xE2\x81\xA5" "B\xE2\x81\xAA" "C\xE2\x80\xAF" "D\xC2\xA0" "E"},
         {"ÇĞİÖŞÜ çğıöşü â", "ÇĞİÖŞÜ çğıöşü â"},
         // Kesik UTF-8 dizisi bozulmadan geçer (yalnız tam eşleşen diziler atılır).
         {"A\xE2\x80", "A\xE2\x80"},
         {"A\xC2", "A\xC2"},
+        {"A\xEF\xBB", "A\xEF\xBB"},
+        {"A\xD8", "A\xD8"},
     };
     for (const auto& [girdi, beklenen] : tablo) {
         EXPECT_EQ(ad_temizle(girdi), beklenen) << girdi;
