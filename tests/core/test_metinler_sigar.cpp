@@ -11,6 +11,7 @@
 #include "arayuz/ana_pencere/tovalin_arayuz.h"
 #include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/guncelleme_bildirimi/guncelleme_bildirimi.h"
+#include "arayuz/pencere_kiti/ice_aktarma.h"
 #include "arayuz/pencere_kiti/ilerleme_penceresi.h"
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/otomatik_uyari.h"
@@ -582,14 +583,12 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
             // Gerçek akışı bu testte açılmayan ilerleme pencereleri, kullanan
             // ekranların ayarlarıyla (ders programı içe aktarma, sınav kağıdı
             // işi, takvim üretimi).
-            kit::IlerlemeAyarlari ders_programi;
-            ders_programi.baslik = QStringLiteral("Lütfen Bekleyin");
-            ders_programi.metin =
-                QStringLiteral("Ders Programı Çözümleniyor...\nBu işlem müfredat, öğretmen ve dersleri senkronize eder.");
-            ders_programi.cerceve = kit::IlerlemeCercevesi::Duz;
-            ders_programi.modal = true;
-            ders_programi.boyut = QSize(380, 150);
-            ders_programi.yazi_boyutu = 11;
+            const kit::IlerlemeAyarlari ders_programi = kit::ice_aktarma_penceresi(
+                QStringLiteral("Ders Programı Çözümleniyor...\nBu işlem müfredat, öğretmen ve dersleri senkronize eder."));
+            const kit::IlerlemeAyarlari liste_yukleme = kit::ice_aktarma_penceresi(
+                QStringLiteral("Öğrenci Listesi Okunuyor...\nSınıflar ve öğrenciler sisteme aktarılıyor."));
+            const kit::IlerlemeAyarlari liste_guncelleme = kit::ice_aktarma_penceresi(
+                QStringLiteral("Öğrenci Listesi Okunuyor...\nÖğrenciler okul numarasına göre güncelleniyor."));
             kit::IlerlemeAyarlari kagit;
             kagit.baslik = QStringLiteral("Sınav Kağıtları Hazırlanıyor...");
             kagit.metin = QStringLiteral("9-A MATEMATİK: ABDURRAHMAN ABDULKADİROĞLU (28/112)");
@@ -604,9 +603,10 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
             takvim.boyut = QSize(380, 150);
             takvim.yazi_boyutu = 14;
             takvim.yazi_rengi = QStringLiteral("#d48c00");
-            for (const auto& a : {ders_programi, kagit, takvim}) {
+            for (const auto& a : {ders_programi, liste_yukleme, liste_guncelleme, kagit, takvim}) {
                 auto* p = kit::ilerleme_penceresi(ana.get(), a);
-                sahne(QStringLiteral("ilerleme ") + a.metin.section(QLatin1Char('\n'), 0, 0));
+                sahne(QStringLiteral("ilerleme ") + a.metin.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(' ') +
+                      a.metin.section(QLatin1Char('\n'), 1, 1).left(12));
                 delete p;
             }
             for (QWidget* w : QApplication::topLevelWidgets())

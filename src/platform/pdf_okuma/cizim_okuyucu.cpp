@@ -278,7 +278,9 @@ void kaynaklari_say(const std::vector<QPDFObjectHandle>& kokler, Butce& butce) {
         QPDFObjectHandle tur = sozluk.getKey("/Type");
         if (tur.isNameAndEquals("/Page") || tur.isNameAndEquals("/Pages")) continue;
         for (const std::string& anahtar : sozluk.getKeys()) {
-            if (anahtar == "/Parent" || anahtar == "/P") continue;
+            // Üst düğümler ve kütüphanenin okumadığı bilgi akışları (XMP
+            // üst verisi, uygulama verisi) dolaşılmaz.
+            if (anahtar == "/Parent" || anahtar == "/P" || anahtar == "/Metadata" || anahtar == "/PieceInfo") continue;
             QPDFObjectHandle deger = sozluk.getKey(anahtar);
             if (deger.isStream() || deger.isDictionary() || deger.isArray()) yigin.push_back(deger);
         }
