@@ -6,7 +6,7 @@ set -euo pipefail
 PAKETLER=(
   g++ cmake make pkgconf git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 libxcb1-dev
   libpoppler-qt6-dev libqpdf-dev zlib1g-dev
   libssl-dev libsqlite3-dev nlohmann-json3-dev
   fonts-croscore fonts-dejavu-core fonts-symbola fonts-material-design-icons-iconfont fonts-noto-color-emoji

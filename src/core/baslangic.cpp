@@ -5,9 +5,11 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/qt_turkcesi.h"
 #include "arayuz/pencere_kiti/tema.h"
+#include "core/kapatma_istegi.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/windows_uyum/windows_uyum.h"
 #include "servisler/guvenlik/guvenlik.h"
+#include "servisler/surum_denetcisi/surum_denetcisi.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/program_kilidi.h"
@@ -511,6 +513,10 @@ void guvenli_kapanis() {
     // Dışarıdan gelen dosyaları okuyan okuyucular durdurulur: süren içe
     // aktarmalar veritabanına bir şey yazmadan biter.
     okuma_sureci::hepsini_durdur();
+    // Süren güncelleme denetimi cevap vermeyen sunucuyu beklemez: istek
+    // kesilir, denetim "güncelleme yok" diye biter; sonradan başlayan denetim
+    // istek yapmaz.
+    surum_denetcisi::durdur();
     // Hâlâ çalışan bir işçi veritabanına yazarken kopyalanmasın / şifrelenmesin.
     if (!arka_plan::isleri_bekle(30000))
         std::cout << "Uyarı: bazı arka plan işleri 30 saniyede bitmedi; kapanışa devam ediliyor." << std::endl;
@@ -686,6 +692,9 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
             throw acilis_hatasi(e);
         }
         adim_bitti(acilis::Adim::PencereKuruldu);
+        // Pencere yöneticisinin kapatma isteği, ana pencereyi modal bir
+        // pencere engellerken de kapanışı başlatır (Qt onu düşürürdü).
+        AnaPencereKapatmaIstegi kapatma_istegi(pencere.get(), kapanisi_baslat);
         // 7. Tanımlamalar ekranının alanlarını pencere, veritabanı hazır olunca
         // ayarlardan doldurdu; pencere büyütülmüş açılır.
         if (!kapanis_istendi && !sinyal_geldi) pencere->deiconify();

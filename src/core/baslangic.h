@@ -32,8 +32,9 @@ bool guven_listesi_uygula(const QString& pem_yolu);
 QString birlesik_guven_listesi_yolu();
 
 // İlk çağrıda: dışarıdan gelen dosyaları okuyan okuyucu süreçlerini
-// durdurur (süren içe aktarmalar bir şey yazmadan biter), çalışan arka plan
-// işlerini (en çok 30 s) bekler, sonra
+// durdurur (süren içe aktarmalar bir şey yazmadan biter), süren güncelleme
+// denetimlerinin isteklerini keser, çalışan arka plan işlerini (en çok 30 s)
+// bekler, sonra
 // veritabanı üzerinde özel bir SQLite kilidi tutarak otomatik yedeği alır ve
 // veritabanını şifreler; tek kopya kilidini bırakır. Veritabanı
 // kilitlenemediyse (şifrelenemediyse) nedenini bir hata kutusunda söyler.
@@ -45,7 +46,9 @@ bool kapanis_yapildi();
 // Açılış arızasında kutuyu gösterir ve 1 döner.
 //
 // Olay döngüsü ana pencere kapanınca biter; başka pencereler (bildirimler,
-// açılır pencereler, kutular, ilerleme pencereleri) açık olsa da. SIGTERM
+// açılır pencereler, kutular, ilerleme pencereleri) açık olsa da. Pencere
+// yöneticisinin kapatma isteği, ana pencereyi modal bir pencere (kutu,
+// içe aktarmanın ilerleme penceresi) engellerken de sayılır. SIGTERM
 // (oturumun ya da sistemin kapanması), SIGHUP ve SIGINT de aynı yolu izler:
 // açık pencereler kapanır, kapanış adımları bir kez çalışır, program 0 ile
 // biter.

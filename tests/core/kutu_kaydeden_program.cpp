@@ -9,8 +9,13 @@
 // Kapanış testleri için (hepsi isteğe bağlı):
 //   TOVALIN_TEST_ADIM_KAYDI   açılış ve kapanışın her adımı bu dosyaya bir satır
 //                             olarak eklenir; olay döngüsü çalışmaya başlayınca
-//                             "DonguCalisiyor", aşağıdaki pencereler açıkken
-//                             "PencerelerAcik" yazılır.
+//                             önce "AnaPencere <kimlik>" (ana pencerenin yerel
+//                             pencere kimliği, X11'de X pencere numarası; testler
+//                             pencere yöneticisinin kapatma isteğini ona
+//                             gönderir), sonra "DonguCalisiyor", aşağıdaki
+//                             pencereler açıkken "Kutu <kimlik>" (cevapsız
+//                             kutunun kimliği) ve "PencerelerAcik", kutu
+//                             kapanıp program sürerse "KutuKapandi" yazılır.
 //   TOVALIN_TEST_PENCERELER=1 pencere gösterilince programın gerçek pencereleri
 //                             açılır: belge bildirimi, ekranın kendiliğinden
 //                             kapanan uyarısı, modal ilerleme penceresi,
@@ -108,11 +113,15 @@ void pencereleri_ac(const QString& adim_kaydi, bool kapat) {
     QObject::connect(kutu, &QObject::destroyed, &dongu, &QEventLoop::quit);
     kutu->show();
     QPointer<TovalinArayuz> ana_p(ana);
-    QTimer::singleShot(0, kutu, [adim_kaydi, kapat, ana_p] {
+    QTimer::singleShot(0, kutu, [adim_kaydi, kapat, ana_p, kutu] {
+        satir_ekle(adim_kaydi, "Kutu " + QByteArray::number(static_cast<qulonglong>(kutu->winId())));
         satir_ekle(adim_kaydi, "PencerelerAcik");
         if (kapat && ana_p) ana_p->btn_kapat->click();
     });
     dongu.exec();
+    // Kutu kapandı ve program sürüyor (kapanış başlasaydı olay döngüsü bu
+    // çağrıya sıra gelmeden biterdi).
+    QTimer::singleShot(0, [adim_kaydi] { satir_ekle(adim_kaydi, "KutuKapandi"); });
 }
 
 // "Öğrenci Yükle": dosya seçiciye `dosya` cevap verir; okuyucu süreci
@@ -166,6 +175,8 @@ int main(int argc, char** argv) {
             satir_ekle(adim_kaydi, adim_adi(a));
             if (a != acilis::Adim::PencereGosterildi) return;
             QTimer::singleShot(0, [adim_kaydi, pencereler, kapat, ice_aktar] {
+                if (TovalinArayuz* ana = ana_pencere())
+                    satir_ekle(adim_kaydi, "AnaPencere " + QByteArray::number(static_cast<qulonglong>(ana->winId())));
                 satir_ekle(adim_kaydi, "DonguCalisiyor");
                 if (!ice_aktar.isEmpty()) {
                     ice_aktarmayi_baslat(ice_aktar, adim_kaydi, kapat);

@@ -6,6 +6,7 @@
 //  - kapanış adımları sürerken başka bir süreçten gelen yazma kaybolmaz;
 //  - kapanışta şifreleme başarısız olursa kullanıcıya nedeni söylenir.
 #include "alt_surec_programi.h"
+#include "cevapsiz_sunucu.h"
 #include "core/baslangic.h"
 #include "hazir_veritabani.h"
 #include "servisler/guvenlik/alt_surec.h"
@@ -13,6 +14,8 @@
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/program_kilidi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
+#include "x11_iletisi.h"
+#include "xvfb_ekrani.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -24,6 +27,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sqlite3.h>
@@ -758,6 +763,146 @@ TEST(ProgramKapanisi, IceAktarmaSurerkenKapanisOkuyucuyuDurdururHicbirSeyYazilma
         // Okulun 30 öğrencisi yerinde: veritabanı açılıştakiyle aynı, şifreli, bir yedek.
         kapanis_tamamlandi(duz);
     }
+}
+
+namespace {
+
+// Adım kaydındaki "<ad> <kimlik>" satırı ("AnaPencere", "Kutu"): pencerenin X
+// pencere numarası (yoksa 0).
+std::uint32_t pencere_kimligi(const fs::path& adim_kaydi, const std::string& ad) {
+    const std::string onek = ad + " ";
+    std::uint32_t kimlik = 0;
+    for (const QByteArray& satir : QByteArray::fromStdString(test::dosya_oku(adim_kaydi)).split('\n'))
+        if (satir.startsWith(onek.c_str())) kimlik = satir.mid(static_cast<qsizetype>(onek.size())).toUInt();
+    return kimlik;
+}
+
+}  // namespace
+
+// Pencere yöneticisinin ana pencereye kapatma isteği (X11'de WM_DELETE_WINDOW:
+// kullanıcı ana pencerenin kapatma kutusuna bastı), modal bir pencere açıkken
+// de sayılır: içe aktarmanın ilerleme penceresi ya da cevapsız bir mesaj kutusu
+// ana pencereyi engellerken program yine kapanış adımlarıyla 10 saniye içinde
+// biter; içe aktarma bir şey yazmaz. Modal kutunun kendi kapatma isteği yalnız
+// kutuyu kapatır. Davranış yalnız X11'dedir: program kendi Xvfb ekranında
+// çalışır, istek ona pencere yöneticisi olmadan doğrudan gönderilir. Xvfb
+// kurulu değilse test atlanır.
+TEST(ProgramKapanisi, PencereYoneticisininKapatmaIstegiModalPencereAcikkenDeSayilir) {
+    const QString xvfb = test::xvfb_programi();
+    if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb kurulu değil (xvfb paketi): X11 kapatma isteği denenemedi";
+    struct Durum {
+        const char* ad;
+        bool ice_aktar;     // takılan okuyucuyla içe aktarma: modal ilerleme penceresi
+        bool pencereler;    // bildirim, uyarı, modal ilerleme, gizlilik penceresi, cevapsız kutu
+        const char* adim;   // istek bu adım yazılınca gönderilir
+        bool once_kutu;     // önce kutunun kendi kapatma isteği: yalnız kutu kapanır, program sürer
+    } const durumlar[] = {
+        {"modal pencere yok", false, false, "DonguCalisiyor", false},
+        {"içe aktarma sürüyor (modal ilerleme penceresi)", true, false, "IceAktarmaSuruyor", false},
+        {"cevapsız mesaj kutusu açık", false, true, "PencerelerAcik", false},
+        {"önce kutu kapatılır, ilerleme penceresi açık kalır", false, true, "PencerelerAcik", true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::XvfbEkrani ekran(xvfb);
+        ASSERT_FALSE(ekran.ekran().empty()) << "Xvfb başlatılamadı";
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        const std::string duz = test::dosya_oku(DB_NAME());
+        sifrele(kurulum::veritabani_anahtari());
+
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 60000;
+        ayar.ortam.emplace_back("QT_QPA_PLATFORM", "xcb");
+        ayar.ortam.emplace_back("DISPLAY", QString::fromStdString(ekran.ekran()));
+        if (d.ice_aktar) {
+            const fs::path okuyucu = ev.yol() / "takilan_okuyucu.sh";
+            test::dosya_yaz(okuyucu, "#!/bin/sh\nexec sleep 600\n");
+            fs::permissions(okuyucu, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+            const fs::path liste = ev.yol() / "liste.pdf";
+            test::dosya_yaz(liste, "%PDF-1.4\n");
+            ayar.ortam.emplace_back("TOVALIN_TEST_ICE_AKTAR", QString::fromStdString(liste.string()));
+            ayar.ortam.emplace_back("TOVALIN_TEST_OKUYUCU", QString::fromStdString(okuyucu.string()));
+        }
+        if (d.pencereler) ayar.ortam.emplace_back("TOVALIN_TEST_PENCERELER", "1");
+        bool gonderildi = false;
+        std::string gonderim_hatasi;
+        std::chrono::steady_clock::time_point istek;
+        ayar.calisirken = [&](pid_t, const fs::path& adimlar) {
+            if (!test::adimi_bekle(adimlar, d.adim)) {
+                gonderim_hatasi = std::string("\"") + d.adim + "\" adımı gelmedi";
+                return;
+            }
+            xcb_connection_t* c = xcb_connect(ekran.ekran().c_str(), nullptr);
+            auto kapat = [&](const char* pencere) {
+                const std::uint32_t kimlik = pencere_kimligi(adimlar, pencere);
+                if (kimlik == 0) {
+                    gonderim_hatasi = std::string(pencere) + " penceresinin kimliği yazılmadı";
+                    return false;
+                }
+                test::kapatma_istegi_gonder(c, kimlik);
+                // Gidiş-dönüş: istek sunucuya ulaştı ve işlendi.
+                std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+                return true;
+            };
+            if (xcb_connection_has_error(c) != 0) {
+                gonderim_hatasi = "X ekranına bağlanılamadı: " + ekran.ekran();
+            } else if (d.once_kutu && !(kapat("Kutu") && test::adimi_bekle(adimlar, "KutuKapandi", 30000))) {
+                if (gonderim_hatasi.empty()) gonderim_hatasi = "kutunun kapatma isteği kutuyu kapatmadı ya da programı bitirdi";
+            } else if (kapat("AnaPencere")) {
+                istek = std::chrono::steady_clock::now();
+                gonderildi = true;
+            }
+            xcb_disconnect(c);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        const auto gecen = std::chrono::steady_clock::now() - istek;
+        ASSERT_TRUE(gonderildi) << gonderim_hatasi << "\n" << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << "kapatma isteği kayboldu: program kapanmadı\n" << c.cikti.toStdString();
+        EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        EXPECT_LT(gecen, std::chrono::seconds(10)) << c.cikti.toStdString();
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        EXPECT_EQ(std::count(c.adimlar.begin(), c.adimlar.end(), "KapanisBitti"), 1) << c.cikti.toStdString();
+        // Okulun 30 öğrencisi yerinde: veritabanı açılıştakiyle aynı, şifreli, bir yedek.
+        kapanis_tamamlandi(duz);
+    }
+}
+
+// Açılıştaki güncelleme denetimi, bağlantıyı kabul edip hiç cevap vermeyen
+// bir sunucuyu beklerken gelen kapanış isteği onu beklemez: istek kesilir,
+// kapanış adımları hemen yapılır (denetim 10 saniyelik zaman aşımını
+// beklerdi; kapanış da onu).
+TEST(ProgramKapanisi, GuncellemeDenetimiCevapsizSunucudaKapanisiBekletmez) {
+    test::CevapsizSunucu cevapsiz;
+    ASSERT_TRUE(cevapsiz.hazir());
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(30);
+    const std::string duz = test::dosya_oku(DB_NAME());
+    sifrele(kurulum::veritabani_anahtari());
+    kurulum::yaz(kurulum::GUNCELLEME_ADRESI, cevapsiz.adres("/surum"));
+
+    test::ProgramAyari ayar;
+    ayar.bitis_siniri_ms = 120000;
+    bool baglandi = false;
+    std::chrono::steady_clock::time_point istek;
+    ayar.calisirken = [&](pid_t pid, const fs::path&) {
+        // Denetim (açılıştan 3 s sonra, işçi iş parçacığında) sunucuya bağlandı ve cevap bekliyor.
+        baglandi = cevapsiz.baglanti_bekle(120000);
+        istek = std::chrono::steady_clock::now();
+        ::kill(pid, SIGTERM);
+    };
+    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    const auto gecen = std::chrono::steady_clock::now() - istek;
+    EXPECT_TRUE(baglandi) << "güncelleme denetimi sunucuya bağlanmadı\n" << c.cikti.toStdString();
+    EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı\n" << c.cikti.toStdString();
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    EXPECT_LT(gecen, std::chrono::seconds(5)) << "kapanış güncelleme denetimini bekledi\n" << c.cikti.toStdString();
+    EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+    kapanis_tamamlandi(duz);
 }
 
 namespace {

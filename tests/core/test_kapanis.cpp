@@ -45,6 +45,8 @@ TEST(Sertifika, BirlesikListeIlkHttpsIstegindeBirKezKurulur) {
     // porttur: istek hemen başarısız olur, denetim "güncelleme yok" der.
     test::GeciciEv ev;
     kayit_merkezi_yukle();
+    // Bu süreçte kapanış adımları daha önce çalışmış olabilir (denetimleri durdurur).
+    surum_denetcisi::durdurmayi_kaldir();
     kurulum::yaz(kurulum::GUNCELLEME_ADRESI, "https://127.0.0.1:1/surum");
     windows_uyum::https_hazirligi_kur(fatih_sertifikasi_uygula);
     EXPECT_TRUE(birlesik_guven_listesi_yolu().isEmpty()) << "istekten önce liste kurulmamalı";

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,15 +19,58 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 std::atomic<int> zaman_asimi{surum_denetcisi::ZAMAN_ASIMI_MS};
+
+// ---- Kapanışta durdurma
+//
+// Her istek kendi iş parçacığının yerel olay döngüsünde yürür (açılış
+// denetimi ve destek ekranının kendiliğinden denetimi işçi iş parçacığında,
+// kullanıcının başlattığı denetim arayüz iş parçacığında). durdur() bu
+// istekleri, sahibi olan iş parçacığına sıraya konmuş bir abort() ile keser:
+// isteğin yerel döngüsü onu hemen işler, istek biter, denetim döner. Kayıt,
+// cevap nesnesi yok edilmeden önce (kilit altında) silinir; silinen bir
+// nesneye sıraya konmuş çağrıyı Qt nesneyle birlikte atar.
+std::mutex istek_kilidi;
+bool durduruldu = false;                      // istek_kilidi altında
+std::vector<QNetworkReply*> suren_istekler;   // istek_kilidi altında
+
+bool durduruldu_mu() {
+    std::lock_guard<std::mutex> k(istek_kilidi);
+    return durduruldu;
+}
+
+class IstekKaydi {
+public:
+    explicit IstekKaydi(QNetworkReply* cevap) : cevap_(cevap) {
+        std::lock_guard<std::mutex> k(istek_kilidi);
+        if (durduruldu) return;
+        suren_istekler.push_back(cevap_);
+        kayitli_ = true;
+    }
+    ~IstekKaydi() {
+        std::lock_guard<std::mutex> k(istek_kilidi);
+        if (kayitli_) suren_istekler.erase(std::find(suren_istekler.begin(), suren_istekler.end(), cevap_));
+    }
+    IstekKaydi(const IstekKaydi&) = delete;
+    IstekKaydi& operator=(const IstekKaydi&) = delete;
+    // Kayıt sırasında program zaten kapanıyordu: istek hiç beklenmez.
+    bool kayitli() const { return kayitli_; }
+
+private:
+    QNetworkReply* cevap_;
+    bool kayitli_ = false;
+};
 
 // 64 bit Windows 10 üzerindeki bir masaüstü tarayıcısının kimliği.
 constexpr const char* KULLANICI_AJANI = "Mozilla/5.0 (Windows NT 10.0; Win64; x64)";
@@ -114,18 +158,26 @@ HamCevap istek_yap(const QString& adres, const QString& api_anahtari) {
 
     QNetworkAccessManager yonetici;
     std::unique_ptr<QNetworkReply> cevap(yonetici.get(istek));
+    // Cevap nesnesinden sonra kurulur, ondan önce yok olur.
+    const IstekKaydi kayit(cevap.get());
     QEventLoop dongu;
     QObject::connect(cevap.get(), &QNetworkReply::finished, &dongu, &QEventLoop::quit);
     // Güvenlik ağı: bağlantı kurulduktan sonra takılan bir aktarımda da döngü biter.
     QTimer emniyet;
     emniyet.setSingleShot(true);
     QObject::connect(&emniyet, &QTimer::timeout, cevap.get(), &QNetworkReply::abort);
+    // Program kapanıyor: istek hiç beklenmez.
+    if (!kayit.kayitli()) cevap->abort();
     if (!cevap->isFinished()) {
         emniyet.start(zaman_asimi.load() * 3);
         // Kullanıcı girdisi bu arada işlenmez: arayüz iş parçacığında çağrılınca
         // pencere cevap gelene kadar tepki vermez.
         dongu.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    // Döngü cevap bitmeden de bitebilir (arayüz iş parçacığında program
+    // kapanırken bütün olay döngüleri biter): istek kesilir.
+    const bool yarida_kaldi = !cevap->isFinished();
+    if (yarida_kaldi) cevap->abort();
 
     HamCevap h;
     const QVariant durum = cevap->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -134,9 +186,9 @@ HamCevap istek_yap(const QString& adres, const QString& api_anahtari) {
         if (h.durum != 200) return h;   // durum kodu cevaptır; hata satırı yok
     }
     if (cevap->error() != QNetworkReply::NoError) {
-        QString metin = cevap->error() == QNetworkReply::OperationCanceledError
-                            ? QStringLiteral("İstek zaman aşımına uğradı (%1 ms)").arg(zaman_asimi.load())
-                            : cevap->errorString();
+        QString metin = cevap->error() != QNetworkReply::OperationCanceledError ? cevap->errorString()
+                        : yarida_kaldi || durduruldu_mu() ? QStringLiteral("Program kapanırken istek durduruldu")
+                                          : QStringLiteral("İstek zaman aşımına uğradı (%1 ms)").arg(zaman_asimi.load());
         throw std::runtime_error(hata_metnini_temizle(metin, url, api_anahtari).toStdString());
     }
     h.govde = cevap->readAll();
@@ -169,6 +221,18 @@ void bekleyenleri_temizle() {
 
 namespace surum_denetcisi {
 void zaman_asimi_ayarla(int ms) { zaman_asimi = ms > 0 ? ms : ZAMAN_ASIMI_MS; }
+
+void durdur() {
+    std::lock_guard<std::mutex> k(istek_kilidi);
+    durduruldu = true;
+    for (QNetworkReply* cevap : suren_istekler)
+        QMetaObject::invokeMethod(cevap, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+void durdurmayi_kaldir() {
+    std::lock_guard<std::mutex> k(istek_kilidi);
+    durduruldu = false;
+}
 }  // namespace surum_denetcisi
 
 std::vector<long long> surum_parcala(const std::string& v) {
@@ -216,7 +280,8 @@ GuncellemeSonucu guncelleme_var_mi(const std::string& mevcut_surum) {
         adres.clear();
     }
     const GuncellemeSonucu yok{false, mevcut_surum, false, store_link, ""};
-    if (adres.empty()) return yok;
+    // Adres yoksa ya da program kapanıyorsa istek yapılmaz.
+    if (adres.empty() || durduruldu_mu()) return yok;
 
     try {
         const HamCevap h = istek_yap(QString::fromStdString(adres), QString::fromStdString(api_anahtari));

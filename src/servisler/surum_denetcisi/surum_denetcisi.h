@@ -18,7 +18,8 @@ struct GuncellemeSonucu {
     std::string notlar;
 };
 
-// Uç noktaya bir kez sorar (10 s zaman aşımı). Daha yeni bir sürüm duyuruluyorsa
+// Uç noktaya bir kez sorar (10 s zaman aşımı; program kapanırken hemen döner,
+// bkz. surum_denetcisi::durdur). Daha yeni bir sürüm duyuruluyorsa
 // (true, sürüm, zorunlu, mağaza bağlantısı, notlar); aksi halde
 // (false, mevcut_surum, false, mağaza bağlantısı, ""). Uç nokta düzgün cevap
 // verip sürüm yeni değilse bekleyen güncelleme ayarlarını boşaltır.
@@ -40,4 +41,12 @@ namespace surum_denetcisi {
 // İsteğin bağlanma ve her veri bekleyişi için zaman aşımı (ms). Testler kısaltır.
 inline constexpr int ZAMAN_ASIMI_MS = 10000;
 void zaman_asimi_ayarla(int ms);   // <= 0: varsayılana döner
+
+// Program kapanıyor: süren denetimlerin istekleri kesilir (her denetim hemen
+// "güncelleme yok" cevabıyla döner, ayarlara dokunmaz), sonraki denetimler
+// istek yapmadan aynı cevabı verir. Kapanış adımları böylece cevap vermeyen
+// bir sunucuyu beklemez. Her iş parçacığından çağrılabilir.
+void durdur();
+// Testler için: durdurmayı kaldırır (denetimler yeniden istek yapar).
+void durdurmayi_kaldir();
 }  // namespace surum_denetcisi

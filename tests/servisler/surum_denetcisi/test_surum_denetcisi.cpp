@@ -1,3 +1,4 @@
+#include "cevapsiz_sunucu.h"
 #include "core/baslangic.h"
 #include "platform/masaustu/masaustu.h"
 #include "servisler/surum_denetcisi/surum_denetcisi.h"
@@ -11,7 +12,10 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -40,7 +44,10 @@ struct SurumDenetcisi : ::testing::Test {
         surum_denetcisi::zaman_asimi_ayarla(0);
         bekleyen_yaz();
     }
-    void TearDown() override { surum_denetcisi::zaman_asimi_ayarla(0); }
+    void TearDown() override {
+        surum_denetcisi::zaman_asimi_ayarla(0);
+        surum_denetcisi::durdurmayi_kaldir();
+    }
 
     static void bekleyen_yaz() {
         ayar_kaydet("bekleyen_guncelleme_surum", std::string("1.5"));
@@ -314,4 +321,52 @@ TEST_F(SurumDenetcisi, IsciIplikteDeCalisir) {
     yok_sonucu(a);
     yok_sonucu(b);
     EXPECT_TRUE(bekleyen_bos());
+}
+
+TEST_F(SurumDenetcisi, KapanistaDurdurulanDenetimCevapsizSunucuyuBeklemez) {
+    // Açılış denetimi işçi iş parçacığında, bağlantıyı kabul edip hiç cevap
+    // vermeyen bir sunucuyu bekliyor. Program kapanırken durdurulur: denetim
+    // zaman aşımını (burada on dakika) beklemeden "güncelleme yok" der,
+    // ayarlara dokunmaz; sonraki denetim hiç istek yapmadan aynı cevabı verir.
+    test::CevapsizSunucu cevapsiz;
+    ASSERT_TRUE(cevapsiz.hazir());
+    surum_denetcisi::zaman_asimi_ayarla(600000);
+    kurulum::yaz(kurulum::GUNCELLEME_ADRESI, cevapsiz.adres("/surum"));
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool bitti = false;
+    GuncellemeSonucu sonuc;
+    testing::internal::CaptureStdout();
+    std::thread isci([&] {
+        GuncellemeSonucu s = guncelleme_var_mi("1.0.2.0");
+        std::lock_guard<std::mutex> k(m);
+        sonuc = s;
+        bitti = true;
+        cv.notify_all();
+    });
+    // İstek sunucuya ulaştı: denetim cevabı bekliyor.
+    const bool baglandi = cevapsiz.baglanti_bekle(60000);
+    surum_denetcisi::durdur();
+    bool zamaninda = false;
+    {
+        std::unique_lock<std::mutex> k(m);
+        zamaninda = cv.wait_for(k, std::chrono::seconds(30), [&] { return bitti; });
+    }
+    // Durdurma işlemediyse işçi bağlantı kapanınca biter (test asılı kalmaz).
+    if (!zamaninda) cevapsiz.baglantilari_kapat();
+    isci.join();
+    const std::string konsol = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(baglandi) << "denetim sunucuya bağlanmadı";
+    EXPECT_TRUE(zamaninda) << "durdurulan denetim cevapsız sunucuyu bekledi";
+    yok_sonucu(sonuc);
+    EXPECT_TRUE(bekleyen_dokunulmadi());
+    EXPECT_EQ(konsol.find(API_ANAHTARI), std::string::npos);
+
+    // Sonraki denetim istek yapmaz: sunucuya yeni bağlantı gelmez.
+    testing::internal::CaptureStdout();
+    yok_sonucu(guncelleme_var_mi("1.0.2.0"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(cevapsiz.bekleyen_baglanti_var()) << "durdurulduktan sonra istek yapıldı";
+    EXPECT_TRUE(bekleyen_dokunulmadi());
 }
