@@ -891,7 +891,7 @@ TEST(ProgramKapanisi, GuncellemeDenetimiCevapsizSunucudaKapanisiBekletmez) {
     std::chrono::steady_clock::time_point istek;
     ayar.calisirken = [&](pid_t pid, const fs::path&) {
         // Denetim (açılıştan 3 s sonra, işçi iş parçacığında) sunucuya bağlandı ve cevap bekliyor.
-        baglandi = cevapsiz.baglanti_bekle(4 * test::BEKLEME_SINIRI_MS);
+        baglandi = cevapsiz.baglanti_bekle(test::BEKLEME_SINIRI_MS * 4);
         istek = std::chrono::steady_clock::now();
         ::kill(pid, SIGTERM);
     };

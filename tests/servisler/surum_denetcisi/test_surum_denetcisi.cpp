@@ -346,7 +346,7 @@ TEST_F(SurumDenetcisi, KapanistaDurdurulanDenetimCevapsizSunucuyuBeklemez) {
         cv.notify_all();
     });
     // İstek sunucuya ulaştı: denetim cevabı bekliyor.
-    const bool baglandi = cevapsiz.baglanti_bekle(2 * test::BEKLEME_SINIRI_MS);
+    const bool baglandi = cevapsiz.baglanti_bekle(test::BEKLEME_SINIRI_MS * 2);
     surum_denetcisi::durdur();
     bool zamaninda = false;
     {
