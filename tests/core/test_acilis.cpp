@@ -653,6 +653,29 @@ namespace {
 
 // Kapanış bitti mi: tek kopya kilidi bırakıldı, veritabanı bu kurulumun
 // anahtarıyla şifreli ve tek yedek (düz) onun çözülmüş hali.
+// Ev klasöründe 30 öğrencili okulun şifreli veritabanı; düz içeriğini döner.
+std::string sifreli_okul_kur() {
+    test::veritabani_kur();
+    ogrenci_ekle(30);
+    const std::string duz = test::dosya_oku(DB_NAME());
+    sifrele(kurulum::veritabani_anahtari());
+    return duz;
+}
+
+// Program açılınca "Öğrenci Yükle" ile bir PDF içe aktarılmaya başlanır;
+// okuyucusu, PDF kütüphanesi dosyada sonsuz bir döngüye girmiş gibi, hiç
+// bitmez.
+void takilan_ice_aktarma(const fs::path& ev, test::ProgramAyari& ayar) {
+    const fs::path okuyucu = ev / "takilan_okuyucu.sh";
+    test::dosya_yaz(okuyucu, "#!/bin/sh\nexec sleep 600\n");
+    fs::permissions(okuyucu, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const fs::path liste = ev / "liste.pdf";
+    test::dosya_yaz(liste, "%PDF-1.4\n");
+    ayar.ortam.emplace_back("TOVALIN_TEST_ICE_AKTAR", QString::fromStdString(liste.string()));
+    ayar.ortam.emplace_back("TOVALIN_TEST_OKUYUCU", QString::fromStdString(okuyucu.string()));
+}
+
 void kapanis_tamamlandi(const std::string& beklenen_duz) {
     EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
     const std::string sonra = test::dosya_oku(DB_NAME());
@@ -688,10 +711,7 @@ TEST(ProgramKapanisi, AcikPencerelerVeSinyallerKapanisAdimlariniAtlatmaz) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         test::GeciciEv ev;
-        test::veritabani_kur();
-        ogrenci_ekle(30);
-        const std::string duz = test::dosya_oku(DB_NAME());
-        sifrele(kurulum::veritabani_anahtari());
+        const std::string duz = sifreli_okul_kur();
 
         test::ProgramAyari ayar;
         ayar.bitis_siniri_ms = 120000;
@@ -729,22 +749,11 @@ TEST(ProgramKapanisi, IceAktarmaSurerkenKapanisOkuyucuyuDurdururHicbirSeyYazilma
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         test::GeciciEv ev;
-        test::veritabani_kur();
-        ogrenci_ekle(30);
-        const std::string duz = test::dosya_oku(DB_NAME());
-        sifrele(kurulum::veritabani_anahtari());
-        // PDF kütüphanesi dosyada sonsuz bir döngüye girmiş gibi: okuyucu hiç bitmez.
-        const fs::path okuyucu = ev.yol() / "takilan_okuyucu.sh";
-        test::dosya_yaz(okuyucu, "#!/bin/sh\nexec sleep 600\n");
-        fs::permissions(okuyucu, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-        const fs::path liste = ev.yol() / "liste.pdf";
-        test::dosya_yaz(liste, "%PDF-1.4\n");
+        const std::string duz = sifreli_okul_kur();
 
         test::ProgramAyari ayar;
         ayar.bitis_siniri_ms = 120000;
-        ayar.ortam.emplace_back("TOVALIN_TEST_ICE_AKTAR", QString::fromStdString(liste.string()));
-        ayar.ortam.emplace_back("TOVALIN_TEST_OKUYUCU", QString::fromStdString(okuyucu.string()));
+        takilan_ice_aktarma(ev.yol(), ayar);
         if (d.kapat) ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
         bool suruyordu = false;
         std::chrono::steady_clock::time_point istek;
@@ -807,25 +816,13 @@ TEST(ProgramKapanisi, PencereYoneticisininKapatmaIstegiModalPencereAcikkenDeSayi
         test::XvfbEkrani ekran(xvfb);
         ASSERT_FALSE(ekran.ekran().empty()) << "Xvfb başlatılamadı";
         test::GeciciEv ev;
-        test::veritabani_kur();
-        ogrenci_ekle(30);
-        const std::string duz = test::dosya_oku(DB_NAME());
-        sifrele(kurulum::veritabani_anahtari());
+        const std::string duz = sifreli_okul_kur();
 
         test::ProgramAyari ayar;
         ayar.bitis_siniri_ms = 60000;
         ayar.ortam.emplace_back("QT_QPA_PLATFORM", "xcb");
         ayar.ortam.emplace_back("DISPLAY", QString::fromStdString(ekran.ekran()));
-        if (d.ice_aktar) {
-            const fs::path okuyucu = ev.yol() / "takilan_okuyucu.sh";
-            test::dosya_yaz(okuyucu, "#!/bin/sh\nexec sleep 600\n");
-            fs::permissions(okuyucu, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
-            const fs::path liste = ev.yol() / "liste.pdf";
-            test::dosya_yaz(liste, "%PDF-1.4\n");
-            ayar.ortam.emplace_back("TOVALIN_TEST_ICE_AKTAR", QString::fromStdString(liste.string()));
-            ayar.ortam.emplace_back("TOVALIN_TEST_OKUYUCU", QString::fromStdString(okuyucu.string()));
-        }
+        if (d.ice_aktar) takilan_ice_aktarma(ev.yol(), ayar);
         if (d.pencereler) ayar.ortam.emplace_back("TOVALIN_TEST_PENCERELER", "1");
         bool gonderildi = false;
         std::string gonderim_hatasi;

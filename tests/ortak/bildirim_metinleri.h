@@ -37,6 +37,8 @@ inline QStringList program_bildirimleri() {
                         .arg(i % 2 ? QStringLiteral("sınıf") : QStringLiteral("ders"));
     const QString eksik_satirlari = eksikler.join(QLatin1Char('\n'));
     return {
+        QStringLiteral("Önizlemede soru PDF'inin ilk 61 sayfası gösteriliyor (toplam 1250 sayfa). Sınav kağıtlarında "
+                       "bütün sayfalar yer alır."),
         QStringLiteral("Tüm salonlar için boş oturma planı şablonları oluşturuldu.\n\nDosya, Arşiv klasörüne '") + yol +
             QStringLiteral("' adıyla kaydedildi."),
         QStringLiteral("'") + yol.section('/', -1) +

@@ -56,6 +56,9 @@ Matris ardarda(const Matris& m, const Matris& n) {
 
 // ---- sınırlı açma ----
 
+// `kullanilan`dan sonra `sinir`a kalan (kullanılan sınırı aşmışsa sıfır).
+std::size_t kalan(std::size_t kullanilan, std::size_t sinir) { return sinir - std::min(kullanilan, sinir); }
+
 // Bir sayfanın sayaçları; her sayaç dosyanınkine de eklenir. Aşılan ilk
 // sınırda IcerikSiniriAsildi.
 struct Butce {
@@ -68,8 +71,8 @@ struct Butce {
     // değiştirmeden atar.
     static void ekle(std::size_t& sayfa, std::size_t sayfa_siniri, Sinir sayfa_turu, std::size_t& dosya_sayaci,
                      std::size_t dosya_siniri, Sinir dosya_turu, std::size_t n) {
-        if (n > sayfa_siniri - std::min(sayfa, sayfa_siniri)) throw IcerikSiniriAsildi(sayfa_turu);
-        if (n > dosya_siniri - std::min(dosya_sayaci, dosya_siniri)) throw IcerikSiniriAsildi(dosya_turu);
+        if (n > kalan(sayfa, sayfa_siniri)) throw IcerikSiniriAsildi(sayfa_turu);
+        if (n > kalan(dosya_sayaci, dosya_siniri)) throw IcerikSiniriAsildi(dosya_turu);
         sayfa += n;
         dosya_sayaci += n;
     }
@@ -92,11 +95,14 @@ struct Butce {
     void adim_ekle() {
         if (++dosya.adim > dosya.sinirlar.adim) throw IcerikSiniriAsildi(Sinir::Kaynaklar);
     }
-    // Bu sayfada ve dosyada daha kaç bayt açılabilir.
+    // Bu sayfada ve dosyada daha kaç bayt açılabilir; ikisinden hangisi dar.
     std::size_t kalan_bayt() const {
-        const OkumaSinirlari& s = dosya.sinirlar;
-        return std::min(s.sayfa_icerigi - std::min(bayt, s.sayfa_icerigi),
-                        s.dosya_icerigi - std::min(dosya.bayt, s.dosya_icerigi));
+        return std::min(kalan(bayt, dosya.sinirlar.sayfa_icerigi), kalan(dosya.bayt, dosya.sinirlar.dosya_icerigi));
+    }
+    Sinir dar_bayt_siniri() const {
+        return kalan(bayt, dosya.sinirlar.sayfa_icerigi) <= kalan(dosya.bayt, dosya.sinirlar.dosya_icerigi)
+                   ? Sinir::SayfaIcerigi
+                   : Sinir::DosyaIcerigi;
     }
 };
 
@@ -113,7 +119,8 @@ public:
         if (asim_) throw IcerikSiniriAsildi(*asim_);
         try {
             if (sayac_) {
-                if (uzunluk > sayac_siniri_ - std::min(*sayac_, sayac_siniri_)) throw IcerikSiniriAsildi(asim_turu());
+                // Ölçülen akış kalan baytı aştı: sayfanınki ya da dosyanınki.
+                if (uzunluk > kalan(*sayac_, sayac_siniri_)) throw IcerikSiniriAsildi(butce_.dar_bayt_siniri());
                 *sayac_ += uzunluk;
             } else {
                 butce_.bayt_ekle(uzunluk);
@@ -128,13 +135,6 @@ public:
     const std::optional<Sinir>& asim() const { return asim_; }
 
 private:
-    // Ölçülen akış kalan baytı aştı: sayfanınki mi dosyanınki mi dardı.
-    Sinir asim_turu() const {
-        const OkumaSinirlari& s = butce_.dosya.sinirlar;
-        const std::size_t sayfada = s.sayfa_icerigi - std::min(butce_.bayt, s.sayfa_icerigi);
-        const std::size_t dosyada = s.dosya_icerigi - std::min(butce_.dosya.bayt, s.dosya_icerigi);
-        return sayfada <= dosyada ? Sinir::SayfaIcerigi : Sinir::DosyaIcerigi;
-    }
     Butce& butce_;
     std::string* hedef_;
     std::size_t* sayac_;
@@ -142,15 +142,20 @@ private:
     std::optional<Sinir> asim_;
 };
 
-// Akışın açılmış verisini `hedef`in sonuna ekler. Çözülemeyen süzgeç
-// (qpdf'in getStreamData'sı gibi) hata; açma sırasında bozulan veri, qpdf'in
-// verdiği kadarıyla kalır. Bütçe aşılırsa IcerikSiniriAsildi.
-void akis_ekle(QPDFObjectHandle akis, Butce& butce, qpdf_stream_decode_level_e duzey, std::string& hedef) {
-    SinirliBoru boru(butce, &hedef);
+// Akışın açılmış verisini boruya akıtır. Çözülemeyen süzgeç (qpdf'in
+// getStreamData'sı gibi) hata; açma sırasında bozulan veri, qpdf'in
+// verdiği kadarıyla kalır. Sınır aşılırsa IcerikSiniriAsildi.
+void boruya_ak(QPDFObjectHandle akis, SinirliBoru& boru, qpdf_stream_decode_level_e duzey) {
     bool suzuldu = false;
     akis.pipeStreamData(&boru, &suzuldu, 0, duzey, true, false);
     if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
     if (!suzuldu) throw std::runtime_error("PDF akışının süzgeci çözülemedi");
+}
+
+// Akışın açılmış verisini, bütçeye sayarak `hedef`in sonuna ekler.
+void akis_ekle(QPDFObjectHandle akis, Butce& butce, qpdf_stream_decode_level_e duzey, std::string& hedef) {
+    SinirliBoru boru(butce, &hedef);
+    boruya_ak(akis, boru, duzey);
 }
 
 std::string akis_oku(QPDFObjectHandle akis, Butce& butce) {
@@ -168,10 +173,7 @@ std::string kaynak_akisi_oku(QPDFObjectHandle akis, Butce& butce) {
     std::string veri;
     std::size_t okunan = 0;
     SinirliBoru boru(butce, &veri, &okunan, akis_boyu(akis, butce));
-    bool suzuldu = false;
-    akis.pipeStreamData(&boru, &suzuldu, 0, qpdf_dl_generalized, true, false);
-    if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
-    if (!suzuldu) throw std::runtime_error("PDF akışının süzgeci çözülemedi");
+    boruya_ak(akis, boru, qpdf_dl_generalized);
     return veri;
 }
 

@@ -414,7 +414,7 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
     const std::string yol = pdf_yolu_->toStdString();
     try {
         arka_plan::arka_planda_calistir(
-            [yol, hedef]() -> std::optional<std::vector<QImage>> {
+            [yol, hedef]() -> std::optional<std::pair<std::vector<QImage>, int>> {
                 okuma_sureci::Onizleme onizleme;
                 try {
                     onizleme = okuma_sureci::onizleme_ciz(yol);
@@ -428,13 +428,13 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
                     sayfalar.push_back(ham.scaled(hedef, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
                     ham = QImage();
                 }
-                return sayfalar;
+                return std::make_pair(std::move(sayfalar), onizleme.toplam_sayfa);
             },
             this,
-            [this, nesil](std::optional<std::vector<QImage>> sayfalar) {
+            [this, nesil](std::optional<std::pair<std::vector<QImage>, int>> sonuc) {
                 if (nesil != onizleme_nesli_) return;
                 onizleme_suruyor_ = false;
-                if (sayfalar) onizlemeyi_ciz(std::move(*sayfalar));
+                if (sonuc) onizlemeyi_ciz(std::move(sonuc->first), sonuc->second);
             },
             hata);
     } catch (const std::exception& e) {
@@ -442,7 +442,7 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
     }
 }
 
-void KisiselSinavEkrani::onizlemeyi_ciz(std::vector<QImage> sayfalar) {
+void KisiselSinavEkrani::onizlemeyi_ciz(std::vector<QImage> sayfalar, int toplam) {
     double y = SAYFA_Y;
     for (std::size_t i = 0; i < sayfalar.size(); ++i) {
         const QImage& resim = sayfalar[i];
@@ -466,6 +466,14 @@ void KisiselSinavEkrani::onizlemeyi_ciz(std::vector<QImage> sayfalar) {
     btn_ogr_->setEnabled(true);
     btn_sinav_->setEnabled(true);
     onizleme_butonlari(true, true, true, btn_sil_->isEnabled());
+    // Önizleme resimlerinin sınırında kalan sayfalar çizilmedi: kullanıcı bilir.
+    if (!sayfalar.empty() && static_cast<int>(sayfalar.size()) < toplam)
+        goster_otomatik_kapanan_uyari(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Önizlemede soru PDF'inin ilk %1 sayfası gösteriliyor (toplam %2 sayfa). Sınav "
+                           "kağıtlarında bütün sayfalar yer alır.")
+                .arg(sayfalar.size())
+                .arg(toplam));
 }
 
 void KisiselSinavEkrani::kutu_ciz(const QString& tur, const QRectF& r) {

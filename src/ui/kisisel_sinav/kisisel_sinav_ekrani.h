@@ -104,7 +104,8 @@ protected:
 private:
     void arayuzu_kur();
     void tuvali_temizle();
-    void onizlemeyi_ciz(std::vector<QImage> sayfalar);
+    // `toplam`: PDF'in sayfa sayısı (önizleme sınırında daha az sayfa çizilmiş olabilir).
+    void onizlemeyi_ciz(std::vector<QImage> sayfalar, int toplam);
     void onizleme_butonlari(bool yukle, bool alanlar, bool kaydet, bool sil);
     void kutu_ciz(const QString& tur, const QRectF& yer);
     void kutuyu_tasi(const QString& tur, QPointF sol_ust);

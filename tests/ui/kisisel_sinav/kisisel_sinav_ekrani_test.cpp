@@ -542,3 +542,35 @@ TEST_F(KisiselSinavEkraniTest, EskiOnizlemeSonucuCizilmez) {
         EXPECT_EQ(ekran->ogr_butonu()->isEnabled(), d.sayfa > 0);
     }
 }
+
+// Önizleme resimlerinin sınırı bütün sayfaları almadı (okuyucu üç sayfalık
+// PDF'in yalnız ilk sayfasını çizdi): çizilen sayfa gösterilir ve kullanıcıya
+// önizlemenin eksik olduğu söylenir.
+TEST_F(KisiselSinavEkraniTest, OnizlemeSinirindaKalanSayfalarSoylenir) {
+    const fs::path betik = ev_.yol() / "kisa_okuyucu.sh";
+    // İleti: imza, sürüm; açılış (3 sayfa); 0. sayfanın 2x2 beyaz resmi; son.
+    test::dosya_yaz(betik, "#!/bin/sh\nprintf 'TVOK\\001\\000\\000\\000A\\003\\000\\000\\000"
+                           "R\\000\\000\\000\\000\\002\\000\\000\\000\\002\\000\\000\\000\\010\\000\\000\\000"
+                           "\\020\\000\\000\\000\\000\\000\\000\\000"
+                           "\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377S'\n");
+    fs::permissions(betik, fs::perms::owner_all, fs::perm_options::replace);
+    okuma_sureci::test::program_ayarla(betik.string());
+    struct Sifirla {
+        ~Sifirla() { okuma_sureci::test::program_ayarla(""); }
+    } sifirla;
+
+    kit::test::UyariYakalayici uyarilar;
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    ekran.dagitim_sec(KAYIT);
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    ekran.pdf_sec();
+    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
+    EXPECT_GT(ekran.ilk_sayfa_genisligi(), 0);
+    ASSERT_GE(uyarilar.sayi(), 1);
+    EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Bilgi"));
+    EXPECT_EQ(uyarilar.son().mesaj,
+              QStringLiteral("Önizlemede soru PDF'inin ilk 1 sayfası gösteriliyor (toplam 3 sayfa). Sınav kağıtlarında "
+                             "bütün sayfalar yer alır."));
+}
