@@ -251,15 +251,17 @@ void dosyayi_denetle(const std::string& yol) {
 void acilis_yarida_kaldi() {
     if (_kapanis_yapildi.exchange(true)) return;
     if (bu_calismada_cozuldu && veritabani_var()) {
+        bool sifrelendi = false;
         try {
             vt::KilitliDosya kilit(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
-            (void)veritabanini_sifrele(DB_NAME(), &kilit);
+            sifrelendi = veritabanini_sifrele(DB_NAME(), &kilit).basarili();
         } catch (const vt::VeritabaniHatasi& e) {
             // Bozuk (veritabanı olarak açılamayan) dosyayı SQLite ile yazan
             // olamaz; başka bir programın kullandığı dosyaya dokunulmaz.
-            if (ariza::vt_turu(e) == ariza::Tur::Bozuk) (void)veritabanini_sifrele(DB_NAME());
+            if (ariza::vt_turu(e) == ariza::Tur::Bozuk) sifrelendi = veritabanini_sifrele(DB_NAME()).basarili();
             else std::cout << "Veritabanı yeniden kilitlenemedi: " << e.what() << std::endl;
         }
+        if (sifrelendi) sifreli_veritabaninin_yan_dosyalarini_sil(DB_NAME());
     }
     program_kilidi.reset();
     guven_dosyasini_sil();
@@ -414,6 +416,7 @@ Sonuc adimlari_calistir() {
             // şifreler.
             otomatik_yedek_al();
             s.sifreleme = veritabanini_sifrele(DB_NAME());
+            if (s.sifreleme.basarili()) sifreli_veritabaninin_yan_dosyalarini_sil(DB_NAME());
             s.yapildi = true;
             return s;
         }
@@ -427,8 +430,14 @@ Sonuc adimlari_calistir() {
     s.yedek = yedek.sonuc;
     s.yedek_arizasi = yedek.tur;
     s.yedek_yer_yok = yedek.yer_yok;
+    s.yedek_yarim_silindi = yedek.yarim_kopya_silindi;
+    s.yedek_diski_ayri = yedek.ayri_disk;
     if (auto& k = ara_kancasi_ref()) k();
     s.sifreleme = veritabanini_sifrele(DB_NAME(), kilit.get());
+    // Son bağlantı kapandı: şifreli dosyanın yanında düz metin taşıyan bir
+    // yan dosya (yarıda kesilmiş bir yazmanın günlüğü) kalmasın.
+    kilit.reset();
+    if (s.sifreleme.basarili()) sifreli_veritabaninin_yan_dosyalarini_sil(DB_NAME());
     return s;
 }
 
@@ -441,13 +450,24 @@ guvenlik::KutuMetni yedek_kutusu(const Sonuc& s) {
     if (!neden.empty() && neden.back() != '.') neden += '.';
     std::string metin = "Veritabanı kapanışta şifrelendi (kilitlendi); verileriniz yerinde ve güvende.\n\nAncak bu "
                         "kapanışın yedeği alınamadı: " + neden + "\n\n";
+    // Yedek Yedekler klasörünün diskine yazılır; o disk veritabanınınkinden
+    // ayrıysa yer orada açılmalıdır.
+    const std::string yer_acin = s.yedek_diski_ayri
+                                     ? "Yedekler klasörünün bulunduğu diskte yer açın (veritabanının diskinden ayrı bir "
+                                       "disk); program bir sonraki kapanışta yedeği yeniden alır."
+                                     : "Diskte yer açın; program bir sonraki kapanışta yedeği yeniden alır.";
     if (s.yedek_yer_yok) {
-        metin += "Diskteki boş yer şifreli veritabanına yetiyordu, yedeğe de yetmiyordu; önce veritabanı şifrelendi, "
-                 "yedek atlandı. Diskte yer açın; program bir sonraki kapanışta yedeği yeniden alır.";
+        if (s.yedek_diski_ayri)
+            metin += "Yedekler klasörünün diskindeki boş yer yedeğe yetmiyordu; yedek atlandı, veritabanı yine "
+                     "şifrelendi. " + yer_acin;
+        else
+            metin += "Diskteki boş yer şifreli veritabanına yetiyordu, yedeğe de yetmiyordu; önce veritabanı "
+                     "şifrelendi, yedek atlandı. " + yer_acin;
     } else {
         switch (s.yedek_arizasi) {
             case Tur::DiskDolu:
-                metin += "Yarım kalan kopya silindi. Diskte yer açın; program bir sonraki kapanışta yedeği yeniden alır.";
+                if (s.yedek_yarim_silindi) metin += "Yarım kalan kopya silindi. ";
+                metin += yer_acin;
                 break;
             case Tur::IzinYok:
                 metin += "Yedekler klasörüne yazma izni verin; program bir sonraki kapanışta yedeği yeniden alır.";

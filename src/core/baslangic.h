@@ -106,7 +106,9 @@ struct Sonuc {
     std::string kilit_ayrintisi;
     SonucCifti yedek{true, ""};
     ariza::Tur yedek_arizasi = ariza::Tur::Yok;   // yedek alınamadıysa nedeninin türü
-    bool yedek_yer_yok = false;                   // boş yer yalnız şifrelemeye yetti: yedek atlandı
+    bool yedek_yer_yok = false;                   // boş yer yetmedi (aynı diskte: yalnız şifrelemeye yetti): yedek atlandı
+    bool yedek_yarim_silindi = false;             // yedeğin yarım kalan kopyası silindi (kopya başlamıştı)
+    bool yedek_diski_ayri = false;                // Yedekler klasörü veritabanından ayrı bir diskte
     guvenlik::Sonuc sifreleme;
 };
 
@@ -114,7 +116,9 @@ struct Sonuc {
 // veritabanı üzerinde özel SQLite kilidi alınır ve yedekle şifreleme boyunca
 // tutulur; kimse kopya ile yeniden adlandırma arasına bir yazma sıkıştıramaz.
 // Eski dosyayı açık tutan bağlantılar kilidi sonradan alırsa yazmaları
-// hata verir, kaybolmaz. Testler doğrudan çağırır.
+// hata verir, kaybolmaz. Kilit kapandıktan sonra şifreli dosyanın yanında
+// asıl dosyada olmayan bir şey taşımayan SQLite yan dosyası kalmaz
+// (sifreli_veritabaninin_yan_dosyalarini_sil). Testler doğrudan çağırır.
 Sonuc adimlari_calistir();
 
 // Kullanıcıya söylenecek kapanış sorunu (kilitlenemedi/şifrelenemedi, ya da

@@ -1054,3 +1054,194 @@ TEST(ProgramKapanisi, YedekAlinamayincaKapanistaBirKezKlasoruyleSoylenir) {
     EXPECT_TRUE(fernet::coz(kurulum::veritabani_anahtari(), sonra) == duz);
     EXPECT_EQ(test::dosya_oku(YEDEK_KLASORU()), "klasör değil");
 }
+
+TEST(Kapanis, YedekAdliBaglarCikisYedeginiBozmazIyiYedekleriItmez) {
+    // Yedekler'de beş iyi yedek ve onlardan yeni adlı, yedek olmayan üç girdi:
+    // kendini gösteren bağ, canlı veritabanına giden bağ ve canlı veritabanının
+    // sert bağı (kapanışta açılsalar veritabanının kendi kilidini beklerlerdi).
+    // Çıkış yedeği alınır (kutu yok); yalnız en eski iyi yedek gider, girdilere
+    // dokunulmaz.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(20);
+    (void)kurulum::veritabani_anahtari();
+    yedekleme::saat_kaynagi_ayarla(&eski_saat);
+    for (sahte_saat = 0; sahte_saat < 5; ++sahte_saat) otomatik_yedek_al();
+    yedekleme::saat_kaynagi_ayarla(nullptr);
+    const std::vector<std::string> iyiler = yedek_adlari();
+    ASSERT_EQ(iyiler.size(), 5u);
+    const fs::path k = YEDEK_KLASORU();
+    fs::create_symlink("yedek_20200105_080010.db", k / "yedek_20200105_080010.db");
+    fs::create_symlink(DB_NAME(), k / "yedek_20200105_080011.db");
+    fs::create_hard_link(DB_NAME(), k / "yedek_20200105_080012.db");
+    const std::string duz = test::dosya_oku(DB_NAME());
+
+    testing::internal::CaptureStdout();
+    const kapanis::Sonuc s = kapanis::adimlari_calistir();
+    const std::string cikti = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(s.yedek.first) << s.yedek.second << "\n" << cikti;
+    const auto kutu = kapanis::kutu_metni(s);
+    EXPECT_FALSE(kutu) << kutu->metin;
+    ASSERT_TRUE(test::dosya_oku(DB_NAME()).starts_with("gAAAAA"));
+
+    const std::vector<std::string> sonra = yedek_adlari();
+    ASSERT_EQ(sonra.size(), 8u) << ::testing::PrintToString(sonra);
+    for (size_t i = 1; i < iyiler.size(); ++i) EXPECT_EQ(sonra[i - 1], iyiler[i]);
+    EXPECT_TRUE(sonra.back().starts_with("yedek_2")) << "çıkış yedeği yok";
+    EXPECT_TRUE(test::dosya_oku(k / sonra.back()) == duz);
+    EXPECT_EQ(fs::read_symlink(k / "yedek_20200105_080010.db"), "yedek_20200105_080010.db");
+    EXPECT_EQ(fs::read_symlink(k / "yedek_20200105_080011.db"), DB_NAME());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(k / "yedek_20200105_080012.db")));
+    EXPECT_TRUE(test::dosya_oku(k / "yedek_20200105_080012.db") == duz);
+}
+
+TEST(ProgramAcilisi, YedekAdliBagBosVeritabaniOnerisiniVeCikisYedeginiEngellemez) {
+    // Veritabanı boşaltıldı; Yedekler'de dolu bir yedek ve ondan yeni adlı,
+    // kendini gösteren bir sembolik bağ var. Açılış dolu yedeği önerir, kabul
+    // edilince okul geri gelir; çıkış yedeği alınır (kutu yok), bağ kalır.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    (void)kurulum::veritabani_anahtari();
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    }
+    yedekleme::saat_kaynagi_ayarla(&eski_saat);
+    sahte_saat = 0;
+    otomatik_yedek_al();
+    yedekleme::saat_kaynagi_ayarla(nullptr);
+    const fs::path bag = fs::path(YEDEK_KLASORU()) / "yedek_20200105_080009.db";
+    fs::create_symlink(bag.filename(), bag);
+    test::dosya_yaz(DB_NAME(), "");
+
+    test::ProgramAyari ayar;
+    ayar.bitis_siniri_ms = 120000;
+    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+    EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Veritabanı Boş");
+    EXPECT_TRUE(c.kutular[0]["mesaj"].toString().contains("yedek_20200105_080000.db (05.01.2020 08:00:00)"))
+        << c.kutular[0]["mesaj"].toString().toStdString();
+    EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 1) << "dolu yedek geri yüklenmedi";
+    const std::vector<std::string> adlar = yedek_adlari();
+    ASSERT_EQ(adlar.size(), 3u) << ::testing::PrintToString(adlar);
+    EXPECT_EQ(adlar[0], "yedek_20200105_080000.db");
+    EXPECT_EQ(adlar[1], "yedek_20200105_080009.db");
+    EXPECT_TRUE(adlar[2].starts_with("yedek_2")) << "çıkış yedeği yok";
+    EXPECT_EQ(fs::read_symlink(bag), bag.filename());
+}
+
+TEST(ProgramKapanisi, YarimKalanYazmaninGunluguCikistaKalmaz) {
+    // Bir içe aktarma yazarken süreç öldürülür (kill -9). Sonraki çalışma
+    // açılıp kapanınca işlemin değişiklikleri geri alınmış olur ve şifreli
+    // veritabanının yanında yan dosya (-journal, -wal, -shm) kalmaz:
+    //  - veritabanına yazılmaya başlanmışken: sıcak günlük (açılışta geri alınır);
+    //  - veritabanına henüz dokunulmamışken: başlığı sıfır günlük; SQLite onu
+    //    sıcak saymaz, hiç silmez; içinde öğrencilerin adları düz metindir.
+    for (bool sicak : {true, false}) {
+        SCOPED_TRACE(sicak ? "sıcak günlük" : "başlığı sıfır günlük");
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(2000);
+        (void)kurulum::veritabani_anahtari();
+        const std::string duz = test::dosya_oku(DB_NAME());
+        const int kod = test::alt_surecte({}, [sicak] {
+            vt::Baglanti db;
+            // Küçük önbellek: değişen sayfalar işlem bitmeden veritabanına taşar.
+            if (sicak) db.calistir("PRAGMA cache_size = 5");
+            db.islem_baslat();
+            db.calistir("UPDATE ogrenciler SET adi_soyadi = 'YARIM KALAN ' || id");
+            ::raise(SIGKILL);
+            return 0;
+        });
+        ASSERT_EQ(kod, 128 + SIGKILL);
+        const fs::path gunluk = DB_NAME() + "-journal";
+        const std::string g = test::dosya_oku(gunluk);
+        ASSERT_FALSE(g.empty());
+        if (sicak) {
+            ASSERT_NE(g[0], '\0') << "günlük sıcak olmalı";
+            ASSERT_FALSE(test::dosya_oku(DB_NAME()) == duz) << "veritabanına yazılmış olmalı";
+        } else {
+            ASSERT_EQ(g[0], '\0') << "günlüğün başlığı sıfır olmalı";
+            ASSERT_TRUE(test::dosya_oku(DB_NAME()) == duz);
+            ASSERT_NE(g.find("ÖĞRENCİ ÇAĞLA ŞEN"), std::string::npos) << "günlükte öğrenci adları olmalı";
+        }
+
+        test::ProgramAyari ayar;
+        ayar.bitis_siniri_ms = 120000;
+        ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        kapanis_tamamlandi(duz);
+        for (const char* ek : {"-journal", "-wal", "-shm"}) {
+            std::error_code ec;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(DB_NAME() + ek, ec))) << ek << " kaldı";
+        }
+    }
+}
+
+TEST(Kapanis, YedekKutusuYerAcilacakDiskiVeYarimKopyayiDogruSoyler) {
+    // Yedek Yedekler klasörünün diskine yazılır. O disk veritabanınınkinden
+    // ayrıysa kutu şifreli veritabanının yerinden söz etmez, yedeğin diskini
+    // söyler. "Yarım kalan kopya silindi" ancak kopyanın bir kısmı yazılmışsa
+    // söylenir.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(20);
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dagitim_ayarlari VALUES ('ek_veri', randomblob(3000000))");
+    }
+    const std::string duz = test::dosya_oku(DB_NAME());
+    constexpr std::uint64_t MB = 1u << 20;
+    struct Durum {
+        const char* ad;
+        bool ayri_disk;
+        std::uint64_t bos;          // Yedekler'in diskindeki boş yer
+        long dolu_sinir;            // >= 0: bu kadar bayt yazıldıktan sonra yedeğin yazması dolu diske takılır
+        std::vector<std::string> metinde;
+        std::vector<std::string> metinde_yok;
+    };
+    const Durum durumlar[] = {
+        {"ayrı disk, boş yer yedeğe yetmiyor", true, duz.size() / 2, -1,
+         {"yedek klasörünün diskinde yeterli boş yer yok", "Yedekler klasörünün diskindeki boş yer yedeğe yetmiyordu",
+          "Yedekler klasörünün bulunduğu diskte yer açın"},
+         {"şifreli veritabanına", "Diskteki boş yer", "Yarım kalan kopya"}},
+        {"ayrı disk, kopya sürerken disk doluyor", true, 1000 * MB, MB,
+         {"diskte yeterli boş yer yok", "Yarım kalan kopya silindi.", "Yedekler klasörünün bulunduğu diskte yer açın"},
+         {"şifreli veritabanına"}},
+        {"aynı disk, kopyanın ilk yazması dolu diske takılıyor", false, 1000 * MB, 0,
+         {"diskte yeterli boş yer yok", "Diskte yer açın"},
+         {"Yarım kalan kopya", "Yedekler klasörünün bulunduğu"}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::dosya_yaz(DB_NAME(), duz);
+        fs::remove_all(YEDEK_KLASORU());
+        yedekleme::ayni_disk_kancasi_ayarla([&](const std::string&, const std::string&) { return !d.ayri_disk; });
+        yedekleme::bos_yer_kancasi_ayarla([&](const std::string&) { return d.bos; });
+        yedekleme::ariza_kancasi_ayarla([&](const char* adim, std::size_t yazilan) {
+            return d.dolu_sinir >= 0 && std::string(adim) == "yaz" && yazilan >= static_cast<std::size_t>(d.dolu_sinir)
+                       ? ENOSPC
+                       : 0;
+        });
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        testing::internal::GetCapturedStdout();
+        yedekleme::ayni_disk_kancasi_ayarla(nullptr);
+        yedekleme::bos_yer_kancasi_ayarla(nullptr);
+        yedekleme::ariza_kancasi_ayarla(nullptr);
+
+        EXPECT_FALSE(s.yedek.first);
+        EXPECT_TRUE(fs::is_empty(YEDEK_KLASORU())) << "yarım kopya kaldı";
+        const std::string sonra = test::dosya_oku(DB_NAME());
+        ASSERT_TRUE(sonra.starts_with("gAAAAA")) << "veritabanı şifrelenmedi: " << s.sifreleme.ayrinti;
+        const auto kutu = kapanis::kutu_metni(s);
+        ASSERT_TRUE(kutu);
+        EXPECT_EQ(kutu->baslik, "Yedek Alınamadı");
+        for (const auto& m : d.metinde) EXPECT_NE(kutu->metin.find(m), std::string::npos) << m << "\n" << kutu->metin;
+        for (const auto& m : d.metinde_yok) EXPECT_EQ(kutu->metin.find(m), std::string::npos) << m << "\n" << kutu->metin;
+    }
+}

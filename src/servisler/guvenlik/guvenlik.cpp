@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -262,6 +264,51 @@ Sonuc yakala(Is&& is, ariza::Tur belirtec_hatasi, ariza::Tur anahtar_hatasi) {
     }
 }
 
+// Düz bir dosyanın ilk `n` baytı ve boyu; bağ, başka türden girdi ya da
+// okunamayan dosya için boş. Bağ izlenmez.
+struct DosyaBasi {
+    std::string bas;
+    std::uint64_t boy = 0;
+};
+std::optional<DosyaBasi> duz_dosya_basi(const std::string& yol, size_t n) {
+    struct stat st {};
+    if (::lstat(yol.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    Tanitici f(::open(yol.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (f.fd() < 0 || ::fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    DosyaBasi d;
+    d.boy = static_cast<std::uint64_t>(st.st_size);
+    d.bas.resize(n);
+    size_t okunan = 0;
+    while (okunan < n) {
+        const ssize_t r = ::pread(f.fd(), d.bas.data() + okunan, n - okunan, static_cast<off_t>(okunan));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return std::nullopt;
+        if (r == 0) break;
+        okunan += static_cast<size_t>(r);
+    }
+    d.bas.resize(okunan);
+    return d;
+}
+
+std::uint32_t buyuk_sonlu_32(const std::string& s, size_t i) {
+    std::uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(s[i + k]);
+    return v;
+}
+
+// WAL'da en az bir tam çerçeve olabilir mi: başlık SQLite'ın kabul edeceği
+// bir başlık (sihirli sayı, sayfa boyu) ve dosya başlıkla bir çerçeveden
+// (24 baytlık çerçeve başlığı ve bir sayfa) kısa değil. Değilse SQLite onu
+// boş sayar.
+bool wal_cerceve_tasiyabilir(const DosyaBasi& d) {
+    constexpr std::uint32_t WAL_SIHRI = 0x377f0682;
+    if (d.bas.size() < 32) return false;
+    const std::uint32_t sayfa = buyuk_sonlu_32(d.bas, 8);
+    if ((buyuk_sonlu_32(d.bas, 0) & 0xFFFFFFFEu) != WAL_SIHRI) return false;
+    if (sayfa < 512 || sayfa > 65536 || (sayfa & (sayfa - 1)) != 0) return false;
+    return d.boy >= 32u + 24u + sayfa;
+}
+
 }  // namespace
 
 void yazma_kancasi_ayarla(YazmaKancasi kanca) { kanca_ref() = std::move(kanca); }
@@ -310,6 +357,38 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu, vt::KilitliDosy
         std::cout << "Şifreleme hatası: " << sonuc.ayrinti << std::endl;
     }
     return sonuc;
+}
+
+void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu) {
+    using namespace guvenlik;
+    try {
+        const std::optional<DosyaBasi> asil = duz_dosya_basi(db_yolu, 6);
+        if (!asil || !asil->bas.starts_with("gAAAAA")) return;
+        auto sil = [](const std::string& yol, const char* ne) {
+            if (::unlink(yol.c_str()) == 0)
+                std::cout << "Şifreli veritabanının yanında kalan " << ne << " silindi: " << yol << std::endl;
+            else if (errno != ENOENT)
+                std::cout << "Şifreli veritabanının yanında kalan " << ne << " silinemedi: " << yol << " - "
+                          << ariza::errno_metni(errno) << std::endl;
+        };
+        auto birak = [](const std::string& yol, const char* ne) {
+            std::cout << "Şifreli veritabanının yanındaki " << ne << " bırakıldı (asıl dosyada olmayan bir değişiklik "
+                      << "taşıyabilir): " << yol << std::endl;
+        };
+        const std::string gunluk = db_yolu + "-journal", wal = db_yolu + "-wal", shm = db_yolu + "-shm";
+        if (const auto d = duz_dosya_basi(gunluk, 1)) {
+            if (d->bas.empty() || d->bas[0] == '\0') sil(gunluk, "günlük dosyası");
+            else birak(gunluk, "sıcak günlük dosyası");
+        }
+        if (const auto d = duz_dosya_basi(wal, 32)) {
+            if (!wal_cerceve_tasiyabilir(*d)) sil(wal, "WAL dosyası");
+            else birak(wal, "WAL dosyası");
+        }
+        struct stat st {};
+        if (::lstat(wal.c_str(), &st) != 0 && errno == ENOENT && duz_dosya_basi(shm, 0)) sil(shm, "WAL dizini (-shm)");
+    } catch (const std::exception& e) {
+        std::cout << "Veritabanının yan dosyalarına bakılamadı: " << e.what() << std::endl;
+    }
 }
 
 guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu, const std::function<bool(const std::string&)>& denetim) {

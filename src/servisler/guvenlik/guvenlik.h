@@ -78,6 +78,23 @@ void yazma_kancasi_ayarla(YazmaKancasi kanca);
 // sonradan yazmaya kalkarsa SQLite dosyanın taşındığını görüp reddeder.
 guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt::KilitliDosya* kilit = nullptr);
 
+// Şifrelenmiş veritabanının yanında kalan SQLite yan dosyalarını (`-journal`,
+// `-wal`, `-shm`) siler: kapanışta, veritabanı şifrelendikten ve üzerindeki
+// son bağlantı (kilit) kapandıktan sonra çağrılır. Asıl dosya bu programın
+// şifreli dosyası (Fernet belirteci) değilse (düz ya da boş veritabanı,
+// dosya yok) hiçbir şeye dokunmaz: düz veritabanının günlüğü o an yazan bir
+// bağlantınınki olabilir. Yalnız asıl dosyada olmayan bir şey taşıyamayan düz
+// dosyalar silinir (bağlar ve başka türden girdiler kalır):
+//  - sıcak olmayan günlük: boş ya da ilk baytı sıfır (SQLite'ın kendi
+//    ölçütü). Yarıda kesilen bir yazma işleminin günlüğü, veritabanına henüz
+//    dokunulmamışken böyledir (başlık ancak veritabanı değişmeden önce
+//    yazılır): içinde yalnız değişecek sayfaların eski halleri vardır, düz
+//    metin olarak. Sıcak günlük (yarıda kalmış, geri alınmamış işlem) kalır;
+//  - tam bir çerçevesi olmayan WAL (başlığı geçersiz ya da bir çerçeveden kısa);
+//  - WAL'ı kalmamış `-shm` (WAL'sız dizin bir şey taşımaz).
+// Silinen ve bırakılan her dosyayı konsola yazar. Hiç fırlatmaz.
+void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu = DB_NAME());
+
 // Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.
 // Çözülemezse "Kilit açma hatası: ..." satırını yazar ve arızayı döner;
 // dosyaya hiçbir şey yazılmamış olur. Hiç fırlatmaz.

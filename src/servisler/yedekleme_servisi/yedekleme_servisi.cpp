@@ -39,6 +39,11 @@ yedekleme::BosYerKancasi& bos_yer_kancasi_ref() {
     return k;
 }
 
+yedekleme::AyniDiskKancasi& ayni_disk_kancasi_ref() {
+    static yedekleme::AyniDiskKancasi k;
+    return k;
+}
+
 constexpr std::size_t PARCA = std::size_t{1} << 20;
 
 const char* const YABANCI_METNI =
@@ -102,14 +107,28 @@ bool veri_tasiyor_sayilir(const fs::path& yol) {
 }
 
 // Önekin programca adlandırılmış yedekleri, en yeniden en eskiye: (addaki
-// zaman, yol). Başka adlı dosyalar listeye girmez.
+// zaman, yol). Yalnız o adı taşıyan düz dosyalar sayılır; girdinin kendisine
+// bakılır (lstat), bağ izlenmez: yedek adlı bir sembolik bağ (kendini
+// gösteren bağ ya da canlı veritabanına giden bağ) yedek değildir. Canlı
+// veritabanının sert bağı da (aynı dosya) sayılmaz: açmak kapanışta
+// veritabanının kendi kilidini beklerdi. Bakılamayan girdi (izin, silinmiş)
+// atlanır; klasör okunamazsa okunabilenle yetinilir. Başka adlı dosyalar
+// listeye girmez.
 std::vector<std::pair<std::string, fs::path>> yedekler(const fs::path& klasor, const std::string& onek,
                                                        const std::string& simdi) {
     std::vector<std::pair<std::string, fs::path>> dosyalar;
-    for (const auto& g : fs::directory_iterator(klasor)) {
-        std::string damga = ad_damgasi(g.path().filename().string(), onek);
-        if (!damga.empty() && g.is_regular_file()) dosyalar.emplace_back(std::move(damga), g.path());
+    struct stat canli {};
+    const bool canli_var = ::stat(DB_NAME().c_str(), &canli) == 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(klasor, ec), son; !ec && it != son; it.increment(ec)) {
+        std::string damga = ad_damgasi(it->path().filename().string(), onek);
+        if (damga.empty()) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (canli_var && st.st_dev == canli.st_dev && st.st_ino == canli.st_ino) continue;
+        dosyalar.emplace_back(std::move(damga), it->path());
     }
+    if (ec) std::cout << "Yedekler klasörü okunamadı: " << klasor.string() << " - " << ariza::errno_metni(ec.value()) << std::endl;
     std::sort(dosyalar.begin(), dosyalar.end(),
               [&](const auto& a, const auto& b) { return daha_yeni(a.first, b.first, simdi); });
     return dosyalar;
@@ -153,17 +172,21 @@ int kanca_hatasi(const char* adim, std::size_t yazilan) {
 
 // Hedefin yanında gizli bir geçici dosya (0600). Yazmalar ve fsync
 // denetlenir; `yerine_koy` ancak beklenen bayt sayısı tam yazıldıysa hedefin
-// yerine taşır. Taşınmadan yıkılırsa geçici dosya silinir.
+// yerine taşır. Taşınmadan yıkılırsa geçici dosya silinir; içine bir şey
+// yazılmışsa (yarım bir kopya vardı) ve silindiyse `yarim_silindi`
+// (verildiyse) doğru olur. Dosya hiç oluşturulamadıysa (ör. boş dosya girdisi
+// kalmamış diskte) ya da ilk yazma başarısızsa yanlış kalır.
 class GeciciKopya {
 public:
-    explicit GeciciKopya(const fs::path& hedef) : hedef_(hedef), yol_(gecici_dosya_sablonu(hedef.string())) {
+    explicit GeciciKopya(const fs::path& hedef, bool* yarim_silindi = nullptr)
+        : hedef_(hedef), yol_(gecici_dosya_sablonu(hedef.string())), yarim_silindi_(yarim_silindi) {
         fd_ = ::mkstemp(yol_.data());
         if (fd_ < 0) throw ariza::DosyaHatasi("Geçici dosya oluşturulamadı", errno);
         ::fchmod(fd_, S_IRUSR | S_IWUSR);
     }
     ~GeciciKopya() {
         if (fd_ >= 0) ::close(fd_);
-        if (!tasindi_) ::unlink(yol_.c_str());
+        if (!tasindi_ && ::unlink(yol_.c_str()) == 0 && yazilan_ > 0 && yarim_silindi_) *yarim_silindi_ = true;
     }
     GeciciKopya(const GeciciKopya&) = delete;
     GeciciKopya& operator=(const GeciciKopya&) = delete;
@@ -222,6 +245,7 @@ private:
     int fd_ = -1;
     std::size_t yazilan_ = 0;
     bool tasindi_ = false;
+    bool* yarim_silindi_ = nullptr;
 };
 
 std::optional<struct timespec> degisiklik_zamani(const fs::path& yol) {
@@ -231,9 +255,10 @@ std::optional<struct timespec> degisiklik_zamani(const fs::path& yol) {
 }
 
 // Kilit altındaki veritabanını, kilidin tanıtıcısından okuyarak kopyalar.
-void kilitten_kopyala(const vt::KilitliDosya& kilit, const fs::path& hedef) {
+// Kopya yarıda kalırsa geçici dosyası silinir (`yarim_silindi`: GeciciKopya).
+void kilitten_kopyala(const vt::KilitliDosya& kilit, const fs::path& hedef, bool* yarim_silindi) {
     const std::int64_t boy = kilit.boyut();
-    GeciciKopya gecici(hedef);
+    GeciciKopya gecici(hedef, yarim_silindi);
     std::string tampon(PARCA, '\0');
     for (std::int64_t konum = 0; konum < boy;) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(boy - konum, static_cast<std::int64_t>(PARCA)));
@@ -247,7 +272,7 @@ void kilitten_kopyala(const vt::KilitliDosya& kilit, const fs::path& hedef) {
 
 // Veritabanı olmayan bir dosyanın olduğu gibi kopyası (kilitlenecek bir
 // veritabanı yok, SQLite bu dosyaya yazamaz).
-void ham_kopyala(const fs::path& kaynak, const fs::path& hedef) {
+void ham_kopyala(const fs::path& kaynak, const fs::path& hedef, bool* yarim_silindi) {
     const int fd = ::open(kaynak.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw ariza::DosyaHatasi("Veritabanı dosyası okunamadı", errno);
     std::unique_ptr<int, void (*)(int*)> kapat(new int(fd), [](int* f) {
@@ -256,7 +281,7 @@ void ham_kopyala(const fs::path& kaynak, const fs::path& hedef) {
     });
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw ariza::DosyaHatasi("Veritabanı dosyası okunamadı", errno);
-    GeciciKopya gecici(hedef);
+    GeciciKopya gecici(hedef, yarim_silindi);
     std::string tampon(PARCA, '\0');
     std::int64_t toplam = 0;
     for (;;) {
@@ -287,10 +312,15 @@ std::uint64_t bos_yer(const fs::path& klasor) {
     return static_cast<std::uint64_t>(v.f_bavail) * static_cast<std::uint64_t>(v.f_frsize);
 }
 
-bool ayni_disk(const fs::path& a, const fs::path& b) {
+// İki klasör aynı diskte (dosya sisteminde) mi; öğrenilemezse boş.
+std::optional<bool> ayni_diskte(const fs::path& a, const fs::path& b) {
+    if (auto& k = ayni_disk_kancasi_ref()) return k(a.string(), b.string());
     struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return std::nullopt;
+    return sa.st_dev == sb.st_dev;
 }
+
+fs::path vt_klasoru() { return fs::path(DB_NAME()).parent_path(); }
 
 std::string mb(std::uint64_t bayt) {
     char t[32];
@@ -311,8 +341,7 @@ public:
 // klasörü veritabanıyla aynı diskteyse kopya ile şifreli veritabanı (geçici
 // dosyası asıl dosyanın yanında yazılır) birlikte sığmalıdır.
 void yedege_yer_var_mi(const fs::path& klasor, std::uint64_t boy) {
-    const fs::path vt_klasoru = fs::path(DB_NAME()).parent_path();
-    const bool ayni = ayni_disk(klasor, vt_klasoru);
+    const bool ayni = ayni_diskte(klasor, vt_klasoru()).value_or(false);
     const std::uint64_t sifreli = ayni ? fernet::belirtec_uzunlugu(boy) : 0;
     const std::uint64_t gereken = boy + sifreli + YER_PAYI;
     const std::uint64_t bos = bos_yer(klasor);
@@ -334,7 +363,9 @@ struct YazilanYedek {
 // `ham_kopyaya_izin`: veritabanı olmayan dosya da olduğu gibi kopyalanır
 // (kurtarma yedekleri); otomatik yedekte böyle bir dosya hata sayılır.
 // Boş (0 baytlık) veritabanının kopyası yazılmaz.
-YazilanYedek yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ham_kopyaya_izin, bool hatada_dur) {
+// `yarim_silindi` (verildiyse): kopya yarıda kaldı ve geçici dosyası silindi.
+YazilanYedek yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ham_kopyaya_izin, bool hatada_dur,
+                       bool* yarim_silindi = nullptr) {
     const fs::path klasor = YEDEK_KLASORU();
     veri_klasoru_olustur(klasor.string());
     YazilanYedek y{klasor / (onek + zaman_damgasi() + ".db")};
@@ -344,7 +375,7 @@ YazilanYedek yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ha
     if (kilit) {
         if (kilit->boyut() == 0) return y;
         if (otomatik) yedege_yer_var_mi(klasor, static_cast<std::uint64_t>(kilit->boyut()));
-        kilitten_kopyala(*kilit, y.hedef);
+        kilitten_kopyala(*kilit, y.hedef, yarim_silindi);
     } else {
         std::unique_ptr<vt::KilitliDosya> okuma;
         try {
@@ -355,11 +386,11 @@ YazilanYedek yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ha
         const std::uint64_t boy = okuma ? static_cast<std::uint64_t>(okuma->boyut()) : fs::file_size(DB_NAME());
         if (boy == 0) return y;
         if (otomatik) yedege_yer_var_mi(klasor, boy);
-        if (okuma) kilitten_kopyala(*okuma, y.hedef);
-        else ham_kopyala(DB_NAME(), y.hedef);
+        if (okuma) kilitten_kopyala(*okuma, y.hedef, yarim_silindi);
+        else ham_kopyala(DB_NAME(), y.hedef, yarim_silindi);
     }
     dondur(klasor, onek, hatada_dur, y.hedef);
-    if (!fs::is_regular_file(y.hedef, ec))
+    if (!fs::is_regular_file(fs::symlink_status(y.hedef, ec)))
         throw std::runtime_error("Yedek dosyası yazıldıktan sonra yerinde bulunamadı: " + y.hedef.string());
     y.yazildi = true;
     return y;
@@ -368,13 +399,15 @@ YazilanYedek yedek_yaz(const std::string& onek, vt::KilitliDosya* kilit, bool ha
 KapanisYedegi otomatik_yedek_yaz(vt::KilitliDosya* kilit) {
     KapanisYedegi k;
     try {
-        const YazilanYedek y = yedek_yaz("yedek_", kilit, false, true);
+        const YazilanYedek y = yedek_yaz("yedek_", kilit, false, true, &k.yarim_kopya_silindi);
         k.sonuc = {true, y.yazildi ? y.hedef.string() : std::string()};
     } catch (const std::exception& e) {
         std::cout << "Otomatik yedekleme sırasında bir hata oluştu: " << e.what() << std::endl;
         k.sonuc = {false, e.what()};
         k.yer_yok = dynamic_cast<const YedegeYerYok*>(&e) != nullptr;
         k.tur = k.yer_yok ? ariza::Tur::DiskDolu : ariza::hata_turu(e);
+        const std::optional<bool> ayni = ayni_diskte(YEDEK_KLASORU(), vt_klasoru());
+        k.ayri_disk = ayni && !*ayni;
     }
     return k;
 }
@@ -450,6 +483,7 @@ namespace yedekleme {
 void saat_kaynagi_ayarla(SaatKaynagi kaynak) { saat_kaynagi.store(kaynak); }
 void ariza_kancasi_ayarla(ArizaKancasi kanca) { kanca_ref() = std::move(kanca); }
 void bos_yer_kancasi_ayarla(BosYerKancasi kanca) { bos_yer_kancasi_ref() = std::move(kanca); }
+void ayni_disk_kancasi_ayarla(AyniDiskKancasi kanca) { ayni_disk_kancasi_ref() = std::move(kanca); }
 }  // namespace yedekleme
 
 void otomatik_yedek_al() { otomatik_yedek_yaz(nullptr); }

@@ -30,8 +30,11 @@ using SonucCifti = std::pair<bool, std::string>;
 // veri taşıyorsa silinir (verisiz bir okulun yedekleri iyi yedekleri
 // döndürmeden çıkaramaz). "Veri" kayit_merkezi'nin okul_verisi_var tanımıdır.
 // Döndürme yalnız programın verdiği adları (önek + "YYYYAAGG_SSDDss" + ".db")
-// sayar ve siler, sırayı addaki zamandan alır; klasördeki başka dosyalar
-// ("yedek_… (1).db" gibi kopyalar, "yedek_notlar.db") sayılmaz ve kalır.
+// taşıyan düz dosyaları sayar ve siler, sırayı addaki zamandan alır;
+// klasördeki başka dosyalar ("yedek_… (1).db" gibi kopyalar,
+// "yedek_notlar.db"), yedek adlı sembolik bağlar (bağ izlenmez) ve canlı
+// veritabanının sert bağı sayılmaz ve kalır. Bakılamayan girdi atlanır. En
+// yeni dolu yedek de aynı listeden seçilir.
 // Az önce yazılan yedek hiç silinmez. Şimdiden ileri zamanlı bir ad (saat bir
 // ara ileri kurulmuşken alınmış yedek) bugüne kadarki bütün adlardan eski
 // sayılır: o dosya bugünden önce yazılmıştır.
@@ -57,7 +60,12 @@ SonucCifti manuel_yedek_al();
 struct KapanisYedegi {
     SonucCifti sonuc{true, ""};         // (true, yol) alındı; (true, "") yedeklenecek kayıt yoktu (boş dosya)
     ariza::Tur tur = ariza::Tur::Yok;   // alınamadıysa nedeninin türü
-    bool yer_yok = false;               // boş yer yalnız şifreli veritabanına yetiyordu: yedek denenmedi
+    bool yer_yok = false;               // boş yer yetmiyordu (aynı diskte: yalnız şifreli veritabanına yetiyordu):
+                                        // yedek denenmedi
+    bool yarim_kopya_silindi = false;   // kopyanın bir kısmı yazılmıştı, yarıda kaldı ve geçici dosyası
+                                        // silindi (dosya hiç oluşturulamadıysa ya da ilk yazma
+                                        // başarısızsa yanlış)
+    bool ayri_disk = false;             // alınamadıysa: Yedekler klasörü veritabanından ayrı bir diskte
 };
 
 // Kapanış yedeği: çağıranın veritabanı üzerinde tuttuğu özel kilit altında
@@ -107,4 +115,9 @@ void ariza_kancasi_ayarla(ArizaKancasi kanca);
 // sayısı (statvfs yerine). Boş işlev kancayı kaldırır.
 using BosYerKancasi = std::function<std::uint64_t(const std::string& klasor)>;
 void bos_yer_kancasi_ayarla(BosYerKancasi kanca);
+
+// Testler için disk kancası: Yedekler klasörü veritabanının klasörüyle aynı
+// diskte mi (stat'ın aygıt numarası yerine). Boş işlev kancayı kaldırır.
+using AyniDiskKancasi = std::function<bool(const std::string& yedek_klasoru, const std::string& vt_klasoru)>;
+void ayni_disk_kancasi_ayarla(AyniDiskKancasi kanca);
 }  // namespace yedekleme

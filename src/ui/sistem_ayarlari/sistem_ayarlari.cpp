@@ -611,10 +611,13 @@ void SistemAyarlariEkrani::klasor_icerigi_doldur(QWidget* sekme_frame, const QSt
     alan->setWidget(ic);
     duzen->addWidget(alan);
 
-    // 2. Klasördeki düz dosyalar. Boş (0 baytlık) ".db" dosyası yedek
-    // değildir (geri yüklenemez): listelenmez.
+    // 2. Klasördeki düz dosyalar; sembolik bağlar (yedek adlı olsa da: kendini
+    // gösteren bağ, canlı veritabanına giden bağ) yedek değildir, izlenmez ve
+    // listelenmez. Boş (0 baytlık) ".db" dosyası yedek değildir (geri
+    // yüklenemez): listelenmez.
     QStringList adlar;
-    for (const QFileInfo& f : QDir(klasor_adi).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort))
+    for (const QFileInfo& f :
+         QDir(klasor_adi).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort))
         if (!(f.size() == 0 && f.fileName().endsWith(QStringLiteral(".db")))) adlar << f.fileName();
 
     if (adlar.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 
@@ -780,4 +781,55 @@ TEST_F(Yedekleme, BaskaProgramindosyasiGeriYuklenmezVeOnerilmez) {
     EXPECT_EQ(test::metin("SELECT adi_soyadi FROM ogrenciler"), "ESKİ SÜRÜM ÖĞRENCİSİ");
     EXPECT_EQ(test::metin("SELECT unvan FROM ogretmenler"), "<yok>");
     EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM pragma_table_info('dersler') WHERE name = 'ortak_sinav'"), 1);
+}
+
+TEST_F(Yedekleme, YedekAdliBaglarYedekSayilmazDokunulmazDondurmeVeOneriSurer) {
+    // Yedekler'de iyi yedeklerden yeni adlı, ama yedek olmayan bir girdi. Döndürme
+    // onu saymaz ve ona dokunmaz, yedek başarıyla alınır (en eski iyi yedek
+    // gider); en yeni dolu yedek önerisi iyi yedektir.
+    const fs::path k = YEDEK_KLASORU();
+    const fs::path canli = DB_NAME();
+    const fs::path disaridaki = ev.yol() / "disaridaki.db";
+    struct Durum {
+        const char* ad;
+        std::function<void(const fs::path&)> kur;
+    };
+    const Durum durumlar[] = {
+        {"kendini gösteren bağ", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+        {"canlı veritabanına giden bağ", [&](const fs::path& p) { fs::create_symlink(canli, p); }},
+        {"canlı veritabanının sert bağı", [&](const fs::path& p) { fs::create_hard_link(canli, p); }},
+        {"Yedekler dışındaki dolu bir kopyaya giden bağ", [&](const fs::path& p) { fs::create_symlink(disaridaki, p); }},
+        {"hiçbir yere gitmeyen bağ", [&](const fs::path& p) { fs::create_symlink(k / "yok.db", p); }},
+    };
+    sinif_ekle("9-A");
+    fs::copy_file(DB_NAME(), disaridaki);
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        fs::remove_all(k);
+        for (saat = 0; saat < 5; ++saat) otomatik_yedek_al();
+        const fs::path tuhaf = k / yedek_adi("yedek_", 40);
+        d.kur(tuhaf);
+        const fs::file_status once = fs::symlink_status(tuhaf);
+        const fs::path hedef = fs::is_symlink(once) ? fs::read_symlink(tuhaf) : fs::path();
+
+        saat = 45;
+        const auto dolu = en_yeni_dolu_yedek();
+        ASSERT_TRUE(dolu) << "iyi yedek önerilmedi";
+        EXPECT_EQ(fs::path(dolu->yol).filename(), yedek_adi("yedek_", 4));
+
+        saat = 50;
+        testing::internal::CaptureStdout();
+        const auto [tamam, yol] = manuel_yedek_al();
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(tamam) << yol << "\n" << cikti;
+        EXPECT_EQ(dosyalar("yedek_"),
+                  (std::vector<std::string>{yedek_adi("yedek_", 1), yedek_adi("yedek_", 2), yedek_adi("yedek_", 3),
+                                            yedek_adi("yedek_", 4), yedek_adi("yedek_", 40), yedek_adi("yedek_", 50)}))
+            << "yalnız en eski iyi yedek gitmeli; bağa dokunulmamalı";
+        const fs::file_status sonra = fs::symlink_status(tuhaf);
+        EXPECT_EQ(sonra.type(), once.type());
+        if (fs::is_symlink(sonra)) EXPECT_EQ(fs::read_symlink(tuhaf), hedef);
+        else EXPECT_TRUE(fs::equivalent(tuhaf, canli));
+    }
+    EXPECT_EQ(dosyadaki_sinif_sayisi(disaridaki), 1);
 }

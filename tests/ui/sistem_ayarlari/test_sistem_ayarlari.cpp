@@ -357,6 +357,21 @@ TEST_F(SistemAyarlari, YedekListesiBosVeritabaniDosyasiniGostermez) {
     delete e;
 }
 
+TEST_F(SistemAyarlari, YedekListesiSembolikBaglariGostermez) {
+    // Yedek adlı sembolik bağlar yedek değildir: canlı veritabanına, Yedekler
+    // dışındaki bir dosyaya giden ve kendini gösteren bağ listelenmez.
+    const fs::path k = YEDEK_KLASORU();
+    fs::create_directories(k);
+    test::dosya_yaz(k / "yedek_20250101_000000.db", "x");
+    test::dosya_yaz(ev.yol() / "disarida.db", "x");
+    fs::create_symlink(DB_NAME(), k / "yedek_20250102_000000.db");
+    fs::create_symlink(ev.yol() / "disarida.db", k / "kurtarma_yedegi_20250103_000000.db");
+    fs::create_symlink("yedek_20250104_000000.db", k / "yedek_20250104_000000.db");
+    auto* e = kur();
+    EXPECT_EQ(satirlar(e), QStringList{"  yedek_20250101_000000.db"});
+    delete e;
+}
+
 TEST_F(SistemAyarlari, GeriYuklemeSecilenDosyaylaProgramiBitirir) {
     // Seçilecek yedek: içinde bir sınıf olan geçerli bir veritabanı.
     {
