@@ -1132,40 +1132,49 @@ TEST(ProgramAcilisi, YedekAdliBagBosVeritabaniOnerisiniVeCikisYedeginiEngellemez
     EXPECT_EQ(fs::read_symlink(bag), bag.filename());
 }
 
-TEST(ProgramKapanisi, YarimKalanYazmaninGunluguCikistaKalmaz) {
-    // Bir içe aktarma yazarken süreç öldürülür (kill -9). Sonraki çalışma
-    // açılıp kapanınca işlemin değişiklikleri geri alınmış olur ve şifreli
-    // veritabanının yanında yan dosya (-journal, -wal, -shm) kalmaz:
+TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
+    // Sonraki çalışma açılıp kapanınca işlemin değişiklikleri geri alınmış
+    // olur ve şifreli veritabanının yanında yan dosya (-journal, -wal, -shm)
+    // kalmaz. Bir içe aktarma yazarken süreç öldürülmüştür (kill -9):
     //  - veritabanına yazılmaya başlanmışken: sıcak günlük (açılışta geri alınır);
     //  - veritabanına henüz dokunulmamışken: başlığı sıfır günlük; SQLite onu
     //    sıcak saymaz, hiç silmez; içinde öğrencilerin adları düz metindir.
-    for (bool sicak : {true, false}) {
-        SCOPED_TRACE(sicak ? "sıcak günlük" : "başlığı sıfır günlük");
+    // Ya da veritabanını başka bir araç WAL kipine geçirmiştir: kapanışın
+    // kilidi kapanırken boş WAL ve dizini (-shm) kalırdı.
+    enum class Tur { Sicak, SifirBaslikli, Wal };
+    for (Tur tur : {Tur::Sicak, Tur::SifirBaslikli, Tur::Wal}) {
+        SCOPED_TRACE(tur == Tur::Sicak ? "sıcak günlük" : tur == Tur::Wal ? "WAL kipi" : "başlığı sıfır günlük");
         test::GeciciEv ev;
         test::veritabani_kur();
         ogrenci_ekle(2000);
         (void)kurulum::veritabani_anahtari();
-        const std::string duz = test::dosya_oku(DB_NAME());
-        const int kod = test::alt_surecte({}, [sicak] {
+        if (tur == Tur::Wal) {
             vt::Baglanti db;
-            // Küçük önbellek: değişen sayfalar işlem bitmeden veritabanına taşar.
-            if (sicak) db.calistir("PRAGMA cache_size = 5");
-            db.islem_baslat();
-            db.calistir("UPDATE ogrenciler SET adi_soyadi = 'YARIM KALAN ' || id");
-            ::raise(SIGKILL);
-            return 0;
-        });
-        ASSERT_EQ(kod, 128 + SIGKILL);
-        const fs::path gunluk = DB_NAME() + "-journal";
-        const std::string g = test::dosya_oku(gunluk);
-        ASSERT_FALSE(g.empty());
-        if (sicak) {
-            ASSERT_NE(g[0], '\0') << "günlük sıcak olmalı";
-            ASSERT_FALSE(test::dosya_oku(DB_NAME()) == duz) << "veritabanına yazılmış olmalı";
-        } else {
-            ASSERT_EQ(g[0], '\0') << "günlüğün başlığı sıfır olmalı";
-            ASSERT_TRUE(test::dosya_oku(DB_NAME()) == duz);
-            ASSERT_NE(g.find("ÖĞRENCİ ÇAĞLA ŞEN"), std::string::npos) << "günlükte öğrenci adları olmalı";
+            ASSERT_EQ(db.tek_deger("PRAGMA journal_mode = WAL")->metin(), "wal");
+        }
+        const std::string duz = test::dosya_oku(DB_NAME());
+        if (tur != Tur::Wal) {
+            const bool sicak = tur == Tur::Sicak;
+            const int kod = test::alt_surecte({}, [sicak] {
+                vt::Baglanti db;
+                // Küçük önbellek: değişen sayfalar işlem bitmeden veritabanına taşar.
+                if (sicak) db.calistir("PRAGMA cache_size = 5");
+                db.islem_baslat();
+                db.calistir("UPDATE ogrenciler SET adi_soyadi = 'YARIM KALAN ' || id");
+                ::raise(SIGKILL);
+                return 0;
+            });
+            ASSERT_EQ(kod, 128 + SIGKILL);
+            const std::string g = test::dosya_oku(DB_NAME() + "-journal");
+            ASSERT_FALSE(g.empty());
+            if (sicak) {
+                ASSERT_NE(g[0], '\0') << "günlük sıcak olmalı";
+                ASSERT_FALSE(test::dosya_oku(DB_NAME()) == duz) << "veritabanına yazılmış olmalı";
+            } else {
+                ASSERT_EQ(g[0], '\0') << "günlüğün başlığı sıfır olmalı";
+                ASSERT_TRUE(test::dosya_oku(DB_NAME()) == duz);
+                ASSERT_NE(g.find("ÖĞRENCİ ÇAĞLA ŞEN"), std::string::npos) << "günlükte öğrenci adları olmalı";
+            }
         }
 
         test::ProgramAyari ayar;

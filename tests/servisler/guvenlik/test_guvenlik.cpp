@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <mutex>
@@ -458,5 +460,81 @@ TEST_F(GuvenlikTesti, DosyaBoyuSiniriVeYazilamayanKlasorGercekNedeniSoyler) {
     EXPECT_NE(kutu.metin.find("izin"), std::string::npos) << kutu.metin;
     EXPECT_EQ(kutu.metin.find("Yetkisiz"), std::string::npos) << kutu.metin;
 }
+
+// SQLite WAL başlığı (sihirli sayı, sürüm, sayfa boyu ...) ve `cerceve` kadar
+// tam çerçeve (24 baytlık çerçeve başlığı ve bir sayfa).
+std::string wal_dosyasi(int cerceve) {
+    std::string w(32, '\0');
+    auto yaz32 = [&w](size_t i, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) w[i + k] = static_cast<char>((v >> (24 - 8 * k)) & 0xff);
+    };
+    yaz32(0, 0x377f0682);
+    yaz32(4, 3007000);
+    yaz32(8, 4096);
+    for (int i = 0; i < cerceve; ++i) w += std::string(24, '\1') + std::string(4096, 'K');
+    return w;
+}
+
+TEST_F(GuvenlikTesti, SifreliVeritabanininYanindaYalnizBirSeyTasimayanYanDosyalarSilinir) {
+    // Kapanışta, şifrelemeden ve son bağlantı kapandıktan sonra. Asıl dosyada
+    // olmayan bir şey taşıyabilecek yan dosya (sıcak günlük, çerçeveli WAL ve
+    // onun dizini), düz veritabanının yan dosyaları ve bağlar kalır.
+    const std::string duz = gercek_veritabani();
+    const std::string sifreli = fernet::sifrele(anahtar, duz);
+    const std::string sifir_baslikli = std::string(28, '\0') + "ÖĞRENCİ ÇAĞLA ŞEN" + std::string(4000, 'x');
+    const std::string sicak = std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + std::string(4100, 'y');
+    const fs::path disarida = ev.yol() / "disarida";
+    const std::string BAG = "<bağ>";
+    struct Durum {
+        const char* ad;
+        std::string asil;
+        std::map<std::string, std::string> yanlar;   // ek -> içerik (BAG: dışarıdaki bir dosyaya bağ)
+        std::set<std::string> kalanlar;
+    };
+    const Durum durumlar[] = {
+        {"düz veritabanı: günlük o an yazan bir bağlantınınki olabilir", duz,
+         {{"-journal", sifir_baslikli}, {"-wal", wal_dosyasi(0)}, {"-shm", "dizin"}},
+         {"-journal", "-wal", "-shm"}},
+        {"boş veritabanı", "", {{"-journal", sifir_baslikli}}, {"-journal"}},
+        {"şifreli: başlığı sıfır günlük, çerçevesiz WAL, dizini", sifreli,
+         {{"-journal", sifir_baslikli}, {"-wal", wal_dosyasi(0)}, {"-shm", "dizin"}},
+         {}},
+        {"şifreli: boş günlük, başlığı bozuk WAL", sifreli,
+         {{"-journal", ""}, {"-wal", std::string(5000, 'z')}},
+         {}},
+        {"şifreli: yarım çerçeveli WAL", sifreli, {{"-wal", wal_dosyasi(1).substr(0, 32 + 24 + 4000)}}, {}},
+        {"şifreli: WAL'sız dizin", sifreli, {{"-shm", "dizin"}}, {}},
+        {"şifreli: sıcak günlük", sifreli, {{"-journal", sicak}}, {"-journal"}},
+        {"şifreli: çerçeveli WAL ve dizini", sifreli, {{"-wal", wal_dosyasi(1)}, {"-shm", "dizin"}},
+         {"-wal", "-shm"}},
+        {"şifreli: bağlar", sifreli, {{"-journal", BAG}, {"-shm", BAG}}, {"-journal", "-shm"}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        for (const auto& e : fs::directory_iterator(fs::path(yol).parent_path())) fs::remove(e.path());
+        fs::remove(disarida);
+        test::dosya_yaz(yol, d.asil);
+        for (const auto& [ek, icerik] : d.yanlar) {
+            if (icerik == BAG) {
+                test::dosya_yaz(disarida, sifir_baslikli);
+                fs::create_symlink(disarida, yol + ek);
+            } else {
+                test::dosya_yaz(yol + ek, icerik);
+            }
+        }
+        testing::internal::CaptureStdout();
+        sifreli_veritabaninin_yan_dosyalarini_sil(yol);
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        for (const auto& [ek, icerik] : d.yanlar) {
+            const bool kalmali = d.kalanlar.count(ek) > 0;
+            std::error_code ec;
+            EXPECT_EQ(fs::exists(fs::symlink_status(yol + ek, ec)), kalmali) << ek << "\n" << cikti;
+            if (kalmali && icerik != BAG) EXPECT_TRUE(test::dosya_oku(yol + ek) == icerik) << ek;
+        }
+        EXPECT_TRUE(test::dosya_oku(yol) == d.asil) << "asıl dosya değişti";
+        if (fs::exists(disarida)) EXPECT_TRUE(test::dosya_oku(disarida) == sifir_baslikli) << "bağın hedefi değişti";
+    }
+}
+
 
 }  // namespace
