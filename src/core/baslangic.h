@@ -106,7 +106,8 @@ struct Sonuc {
     std::string kilit_ayrintisi;
     SonucCifti yedek{true, ""};
     ariza::Tur yedek_arizasi = ariza::Tur::Yok;   // yedek alınamadıysa nedeninin türü
-    bool yedek_yer_yok = false;                   // boş yer yetmedi (aynı diskte: yalnız şifrelemeye yetti): yedek atlandı
+    bool yedek_yer_yok = false;                   // boş yer yetmedi (aynı diskte: yalnız şifrelemeye
+                                                  // yetti): yedek atlandı
     bool yedek_yarim_silindi = false;             // yedeğin yarım kalan kopyası silindi (kopya başlamıştı)
     bool yedek_diski_ayri = false;                // Yedekler klasörü veritabanından ayrı bir diskte
     guvenlik::Sonuc sifreleme;

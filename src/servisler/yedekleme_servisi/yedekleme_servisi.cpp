@@ -128,7 +128,9 @@ std::vector<std::pair<std::string, fs::path>> yedekler(const fs::path& klasor, c
         if (canli_var && st.st_dev == canli.st_dev && st.st_ino == canli.st_ino) continue;
         dosyalar.emplace_back(std::move(damga), it->path());
     }
-    if (ec) std::cout << "Yedekler klasörü okunamadı: " << klasor.string() << " - " << ariza::errno_metni(ec.value()) << std::endl;
+    if (ec)
+        std::cout << "Yedekler klasörü okunamadı: " << klasor.string() << " - " << ariza::errno_metni(ec.value())
+                  << std::endl;
     std::sort(dosyalar.begin(), dosyalar.end(),
               [&](const auto& a, const auto& b) { return daha_yeni(a.first, b.first, simdi); });
     return dosyalar;
