@@ -529,10 +529,14 @@ TEST_F(GuvenlikTesti, SifreliVeritabanininYanindaYalnizBirSeyTasimayanYanDosyala
             const bool kalmali = d.kalanlar.count(ek) > 0;
             std::error_code ec;
             EXPECT_EQ(fs::exists(fs::symlink_status(yol + ek, ec)), kalmali) << ek << "\n" << cikti;
-            if (kalmali && icerik != BAG) EXPECT_TRUE(test::dosya_oku(yol + ek) == icerik) << ek;
+            if (kalmali && icerik != BAG) {
+                EXPECT_TRUE(test::dosya_oku(yol + ek) == icerik) << ek;
+            }
         }
         EXPECT_TRUE(test::dosya_oku(yol) == d.asil) << "asıl dosya değişti";
-        if (fs::exists(disarida)) EXPECT_TRUE(test::dosya_oku(disarida) == sifir_baslikli) << "bağın hedefi değişti";
+        if (fs::exists(disarida)) {
+            EXPECT_TRUE(test::dosya_oku(disarida) == sifir_baslikli) << "bağın hedefi değişti";
+        }
     }
 }
 

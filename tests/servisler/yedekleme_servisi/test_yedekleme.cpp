@@ -828,8 +828,11 @@ TEST_F(Yedekleme, YedekAdliBaglarYedekSayilmazDokunulmazDondurmeVeOneriSurer) {
             << "yalnız en eski iyi yedek gitmeli; bağa dokunulmamalı";
         const fs::file_status sonra = fs::symlink_status(tuhaf);
         EXPECT_EQ(sonra.type(), once.type());
-        if (fs::is_symlink(sonra)) EXPECT_EQ(fs::read_symlink(tuhaf), hedef);
-        else EXPECT_TRUE(fs::equivalent(tuhaf, canli));
+        if (fs::is_symlink(sonra)) {
+            EXPECT_EQ(fs::read_symlink(tuhaf), hedef);
+        } else {
+            EXPECT_TRUE(fs::equivalent(tuhaf, canli));
+        }
     }
     EXPECT_EQ(dosyadaki_sinif_sayisi(disaridaki), 1);
 }
