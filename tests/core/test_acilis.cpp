@@ -537,6 +537,18 @@ std::uint64_t yedek_klasoru_boyu() {
     return toplam;
 }
 
+// 20 öğrencili okul ve 3 MB'lık bir ayar değeri (okulun verisi sayılmaz):
+// yedeğin kopyası birkaç 1 MiB'lik parça sürer. Düz içeriği döner.
+std::string kopyasi_parca_parca_suren_okul_kur() {
+    test::veritabani_kur();
+    ogrenci_ekle(20);
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO dagitim_ayarlari VALUES ('ek_veri', randomblob(3000000))");
+    }
+    return test::dosya_oku(DB_NAME());
+}
+
 }  // namespace
 
 TEST(Kapanis, DoluDiskteYedekSifrelemeninYeriniAlmaz) {
@@ -545,13 +557,7 @@ TEST(Kapanis, DoluDiskteYedekSifrelemeninYeriniAlmaz) {
     // şifreli veritabanı (geçici dosyası asıl dosyanın yanında yazılır)
     // birlikte sığmıyorsa önce veritabanı şifrelenmeli.
     test::GeciciEv ev;
-    test::veritabani_kur();
-    ogrenci_ekle(20);
-    {
-        vt::Baglanti db;
-        db.calistir("INSERT INTO dagitim_ayarlari VALUES ('ek_veri', randomblob(3000000))");
-    }
-    const std::string duz = test::dosya_oku(DB_NAME());
+    const std::string duz = kopyasi_parca_parca_suren_okul_kur();
     const std::uint64_t n = duz.size();
     const std::uint64_t t = fernet::belirtec_uzunlugu(n);
     constexpr std::uint64_t MB = 1u << 20;
@@ -918,6 +924,28 @@ std::vector<std::string> yedek_adlari() {
     return v;
 }
 
+// Okulun bir sınıfı ('9-A') ve onu taşıyan tek yedek: yedek_20200105_080000.db.
+void tek_dolu_yedekli_okul_kur() {
+    test::veritabani_kur();
+    (void)kurulum::veritabani_anahtari();
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    }
+    yedekleme::saat_kaynagi_ayarla(&eski_saat);
+    sahte_saat = 0;
+    otomatik_yedek_al();
+    yedekleme::saat_kaynagi_ayarla(nullptr);
+}
+
+// Program açılır açılmaz kapatılır.
+test::ProgramAyari acilip_kapanan_program() {
+    test::ProgramAyari ayar;
+    ayar.bitis_siniri_ms = 120000;
+    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+    return ayar;
+}
+
 long long sifreli_veritabanindaki_sinif_sayisi(const fs::path& gecici) {
     test::dosya_yaz(gecici, fernet::coz(kurulum::veritabani_anahtari(), test::dosya_oku(DB_NAME())));
     vt::Baglanti db(gecici.string());
@@ -985,16 +1013,7 @@ TEST(ProgramAcilisi, BosVeritabaniIcinBaskaProgramindosyasiOnerilmez) {
     // başka bir programın SQLite dosyası var. Öneri dolu yedeğimizdir; kabul
     // edilince okul geri gelir ve sonraki açılışlar sorunsuzdur.
     test::GeciciEv ev;
-    test::veritabani_kur();
-    (void)kurulum::veritabani_anahtari();
-    {
-        vt::Baglanti db;
-        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
-    }
-    yedekleme::saat_kaynagi_ayarla(&eski_saat);
-    sahte_saat = 0;
-    otomatik_yedek_al();
-    yedekleme::saat_kaynagi_ayarla(nullptr);
+    tek_dolu_yedekli_okul_kur();
     const fs::path yabanci = fs::path(YEDEK_KLASORU()) / "yedek_20200105_080009.db";
     test::betik_calistir(yabanci.string(), test::YABANCI_BENZER);
     const std::string yabanci_once = test::dosya_oku(yabanci);
@@ -1100,24 +1119,12 @@ TEST(ProgramAcilisi, YedekAdliBagBosVeritabaniOnerisiniVeCikisYedeginiEngellemez
     // kendini gösteren bir sembolik bağ var. Açılış dolu yedeği önerir, kabul
     // edilince okul geri gelir; çıkış yedeği alınır (kutu yok), bağ kalır.
     test::GeciciEv ev;
-    test::veritabani_kur();
-    (void)kurulum::veritabani_anahtari();
-    {
-        vt::Baglanti db;
-        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
-    }
-    yedekleme::saat_kaynagi_ayarla(&eski_saat);
-    sahte_saat = 0;
-    otomatik_yedek_al();
-    yedekleme::saat_kaynagi_ayarla(nullptr);
+    tek_dolu_yedekli_okul_kur();
     const fs::path bag = fs::path(YEDEK_KLASORU()) / "yedek_20200105_080009.db";
     fs::create_symlink(bag.filename(), bag);
     test::dosya_yaz(DB_NAME(), "");
 
-    test::ProgramAyari ayar;
-    ayar.bitis_siniri_ms = 120000;
-    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
-    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), acilip_kapanan_program());
     EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
     ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
     EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Veritabanı Boş");
@@ -1177,10 +1184,7 @@ TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
             }
         }
 
-        test::ProgramAyari ayar;
-        ayar.bitis_siniri_ms = 120000;
-        ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
-        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), acilip_kapanan_program());
         EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
         kapanis_tamamlandi(duz);
@@ -1197,13 +1201,7 @@ TEST(Kapanis, YedekKutusuYerAcilacakDiskiVeYarimKopyayiDogruSoyler) {
     // söyler. "Yarım kalan kopya silindi" ancak kopyanın bir kısmı yazılmışsa
     // söylenir.
     test::GeciciEv ev;
-    test::veritabani_kur();
-    ogrenci_ekle(20);
-    {
-        vt::Baglanti db;
-        db.calistir("INSERT INTO dagitim_ayarlari VALUES ('ek_veri', randomblob(3000000))");
-    }
-    const std::string duz = test::dosya_oku(DB_NAME());
+    const std::string duz = kopyasi_parca_parca_suren_okul_kur();
     constexpr std::uint64_t MB = 1u << 20;
     struct Durum {
         const char* ad;
