@@ -1145,7 +1145,8 @@ TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
     // kalmaz. Bir içe aktarma yazarken süreç öldürülmüştür (kill -9):
     //  - veritabanına yazılmaya başlanmışken: sıcak günlük (açılışta geri alınır);
     //  - veritabanına henüz dokunulmamışken: başlığı sıfır günlük; SQLite onu
-    //    sıcak saymaz, hiç silmez; içinde öğrencilerin adları düz metindir.
+    //    sıcak saymaz, bir sonraki yazmaya dek silmez; içinde öğrencilerin
+    //    adları düz metindir.
     // Ya da veritabanını başka bir araç WAL kipine geçirmiştir: kapanışın
     // kilidi kapanırken boş WAL ve dizini (-shm) kalırdı.
     enum class Tur { Sicak, SifirBaslikli, Wal };
