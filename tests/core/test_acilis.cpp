@@ -149,11 +149,25 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
             ::chmod(ANA_KLASOR().c_str(), 0500);
         };
     };
-    // Yanındaki dosyalar hazırlıktan sonra ve program bittikten sonra.
-    auto yan_once = std::make_shared<std::map<std::string, std::string>>();
-    auto yan_dosyalar_ayni = [yan_once] {
-        EXPECT_FALSE(yan_once->empty());
-        EXPECT_TRUE(yan_dosyalar() == *yan_once) << "-wal, -shm ya da -journal değişti";
+    // Başka bir programın, yanında -wal ya da -journal bırakan dosyası
+    // (`birak` hazırlanmış veritabanımızdan başlar): kutu gösterilir, yanındaki
+    // dosyalar da program bittikten sonra aynıdır.
+    auto yarida_birakilmis = [](const char* ad, std::function<void()> birak) {
+        auto yan_once = std::make_shared<std::map<std::string, std::string>>();
+        return AcilisDurumu{.ad = ad,
+                            .hazirla =
+                                [yan_once, birak] {
+                                    test::veritabani_kur();
+                                    birak();
+                                    *yan_once = yan_dosyalar();
+                                },
+                            .baslik = "Program Başlatılamadı",
+                            .metinde = "bu programın veritabanı değil",
+                            .denetle =
+                                [yan_once] {
+                                    EXPECT_FALSE(yan_once->empty());
+                                    EXPECT_TRUE(yan_dosyalar() == *yan_once) << "-wal, -shm ya da -journal değişti";
+                                }};
     };
     const AcilisDurumu durumlar[] = {
         {"başlığı bozuk", bozuk_baslik, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
@@ -197,34 +211,14 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
         // Başka bir programın yarıda bıraktığı dosyalar: denetim onları
         // SQLite'ın gördüğü hâliyle yargılar ve hiçbirine yazmaz (WAL ana
         // dosyaya aktarılmaz, -shm oluşmaz, günlük geri alınmaz).
-        {.ad = "başka programın WAL dosyası: tablosu yalnız -wal'da (-shm ile)",
-         .hazirla = [yan_once] {
-             test::veritabani_kur();
-             test::wal_ile_birak(DB_NAME(), MUHASEBE, true);
-             *yan_once = yan_dosyalar();
-         },
-         .baslik = "Program Başlatılamadı",
-         .metinde = "bu programın veritabanı değil",
-         .denetle = yan_dosyalar_ayni},
-        {.ad = "başka programın WAL dosyası: tablosu yalnız -wal'da (-shm yok)",
-         .hazirla = [yan_once] {
-             test::veritabani_kur();
-             test::wal_ile_birak(DB_NAME(), MUHASEBE, false);
-             *yan_once = yan_dosyalar();
-         },
-         .baslik = "Program Başlatılamadı",
-         .metinde = "bu programın veritabanı değil",
-         .denetle = yan_dosyalar_ayni},
-        {.ad = "başka programın dosyası, yarıda kalmış işlemiyle (sıcak günlük)",
-         .hazirla = [yan_once] {
-             test::veritabani_kur();
-             test::betik_calistir(DB_NAME(), MUHASEBE);
-             test::sicak_gunluk_birak(DB_NAME(), "DROP TABLE muhasebe");
-             *yan_once = yan_dosyalar();
-         },
-         .baslik = "Program Başlatılamadı",
-         .metinde = "bu programın veritabanı değil",
-         .denetle = yan_dosyalar_ayni},
+        yarida_birakilmis("başka programın WAL dosyası: tablosu yalnız -wal'da (-shm ile)",
+                          [] { test::wal_ile_birak(DB_NAME(), MUHASEBE, true); }),
+        yarida_birakilmis("başka programın WAL dosyası: tablosu yalnız -wal'da (-shm yok)",
+                          [] { test::wal_ile_birak(DB_NAME(), MUHASEBE, false); }),
+        yarida_birakilmis("başka programın dosyası, yarıda kalmış işlemiyle (sıcak günlük)", [] {
+            test::betik_calistir(DB_NAME(), MUHASEBE);
+            test::sicak_gunluk_birak(DB_NAME(), "DROP TABLE muhasebe");
+        }),
         // Aynı adlı ama başka sütunlu tablo da bizim değildir.
         {"başka programın SQLite dosyası, şifreli", [] {
              yabanci_veritabani("siniflar");
