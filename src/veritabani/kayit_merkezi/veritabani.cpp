@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -13,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -297,7 +297,9 @@ std::string dosya_adresi(const std::string& yol) {
     static const char* const ONALTILI = "0123456789ABCDEF";
     std::string a = "file://";
     for (const unsigned char c : std::filesystem::absolute(yol).string()) {
-        if (std::isalnum(c) || std::strchr("/._-~", c)) {
+        const bool duz = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos;
+        if (duz) {
             a += static_cast<char>(c);
         } else {
             a += '%';

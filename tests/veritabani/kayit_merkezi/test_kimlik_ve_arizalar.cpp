@@ -293,6 +293,23 @@ TEST(VeritabaniKimligi, YarimKalanYazmalarDenetimdeGorulurDosyalaraYazilmaz) {
     }
 }
 
+// Salt okunur açılış dosyayı bir SQLite adresiyle açar: adresin özel
+// karakterleri (?, #, %) ve Türkçe harfler taşıyan yoldaki dosya da aynı
+// dosyadır; yanında hiçbir şey oluşmaz.
+TEST(VeritabaniKimligi, SaltOkunurAcilisYoldakiOzelKarakterlerleAyniDosyayiOkur) {
+    test::GeciciEv ev;
+    const fs::path klasor = ev.yol() / "Okul ?mode=rw#1 %41 Şükrü";
+    fs::create_directories(klasor);
+    const std::string yol = (klasor / "veri?x=1#a%2F.sqlite3").string();
+    test::betik_calistir(yol, "CREATE TABLE siniflar (id INTEGER PRIMARY KEY AUTOINCREMENT, sinif_adi TEXT)");
+    const auto once = test::klasor_dokumu(klasor);
+    {
+        vt::Baglanti db(yol, vt::Baglanti::Kip::SaltOkunur);
+        EXPECT_EQ(sema_kimligi(db), SemaKimligi::Yarim);
+    }
+    EXPECT_TRUE(test::klasor_dokumu(klasor) == once);
+}
+
 TEST(VeritabaniKimligi, OkulunVerisiAyarlarVeSablonSalonDisindakiKayitlardir) {
     struct Durum {
         const char* ad;
