@@ -963,6 +963,14 @@ std::vector<std::string> yedek_adlari() {
     return v;
 }
 
+// Program açılır ve hemen kapanır (soru sorulmazsa).
+test::Calisma acip_kapat(const fs::path& ev) {
+    test::ProgramAyari ayar;
+    ayar.bitis_siniri_ms = 120000;
+    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+    return test::programi_alt_surecte_ac(ev, ayar);
+}
+
 long long sifreli_veritabanindaki_sinif_sayisi(const fs::path& gecici) {
     test::dosya_yaz(gecici, fernet::coz(kurulum::veritabani_anahtari(), test::dosya_oku(DB_NAME())));
     vt::Baglanti db(gecici.string());
@@ -1062,10 +1070,7 @@ TEST(ProgramAcilisi, BosVeritabaniIcinBaskaProgramindosyasiOnerilmez) {
         EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), evet ? 1 : 0);
     }
     // Geri yüklenen okul sonraki açılışta soru sormadan açılır.
-    test::ProgramAyari ayar;
-    ayar.bitis_siniri_ms = 120000;
-    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
-    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    const test::Calisma c = acip_kapat(ev.yol());
     EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
     EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
     EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 1);
@@ -1098,10 +1103,7 @@ TEST(ProgramAcilisi, YarimKalanYazmaliKendiDosyasiDenetimdenSonraOlaganAcilistaT
         test::betik_calistir(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
         d.birak();
         if (::testing::Test::HasFatalFailure()) return;
-        test::ProgramAyari ayar;
-        ayar.bitis_siniri_ms = 120000;
-        ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
-        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        const test::Calisma c = acip_kapat(ev.yol());
         EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
         // Günlük geri alındı; WAL'daki kayıt şifrelenen dosyaya aktarıldı.
