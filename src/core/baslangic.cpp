@@ -223,11 +223,14 @@ void erisimi_denetle() {
 }
 
 // Veritabanı dosyası sağlam mı (SQLite'ın hızlı bütünlük denetimi), bu
-// programın mı, başka bir program kilitli tutmuyor mu. Bu denetim dosyaya
-// yazmaz.
+// programın mı, başka bir program kilitli tutmuyor mu. Bu denetim dosyaya da
+// yanındaki -wal, -shm ve -journal dosyalarına da yazmaz (salt okunur
+// bağlantı): başka bir programın dosyası olduğu gibi kalır. Yarıda kalmış
+// işlem denetimde yalnız okunurken geri alınmış sayılır; bizim dosyamızda
+// onu diskte olağan açılış (kurulum) geri alır.
 void dosyayi_denetle(const std::string& yol) {
     try {
-        vt::Baglanti db(yol);
+        vt::Baglanti db(yol, vt::Baglanti::Kip::SaltOkunur);
         // Sayfalar dosya eşlemesinden okunur (her sayfa için ayrı okuma
         // çağrısı ve kopya yok).
         (void)db.sorgula("PRAGMA mmap_size=268435456");

@@ -15,6 +15,7 @@
 #include "veritabani/kayit_merkezi/program_kilidi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 #include "x11_iletisi.h"
+#include "yarim_kalan_yazma.h"
 #include "xvfb_ekrani.h"
 
 #include <QFile>
@@ -31,6 +32,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -86,6 +89,17 @@ void yabanci_veritabani(const char* tablo) {
     db.calistir(std::string("INSERT INTO ") + tablo + " VALUES (1, 'tatil.jpg')");
 }
 
+// Başka bir programın tablosu ve kaydı (WAL ve günlük durumları için).
+constexpr const char* MUHASEBE = "CREATE TABLE muhasebe (fis_no INTEGER, tutar REAL); INSERT INTO muhasebe VALUES (1, 250.0)";
+
+// Veritabanının yanındaki dosyalar (-wal, -shm, -journal): adı ve baytları.
+std::map<std::string, std::string> yan_dosyalar() {
+    std::map<std::string, std::string> d;
+    for (const char* ek : {"-wal", "-shm", "-journal"})
+        if (fs::exists(DB_NAME() + ek)) d[ek] = test::dosya_oku(DB_NAME() + ek);
+    return d;
+}
+
 }  // namespace
 
 TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
@@ -135,6 +149,26 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
             ::chmod(ANA_KLASOR().c_str(), 0500);
         };
     };
+    // Başka bir programın, yanında -wal ya da -journal bırakan dosyası
+    // (`birak` hazırlanmış veritabanımızdan başlar): kutu gösterilir, yanındaki
+    // dosyalar da program bittikten sonra aynıdır.
+    auto yarida_birakilmis = [](const char* ad, std::function<void()> birak) {
+        auto yan_once = std::make_shared<std::map<std::string, std::string>>();
+        return AcilisDurumu{.ad = ad,
+                            .hazirla =
+                                [yan_once, birak] {
+                                    test::veritabani_kur();
+                                    birak();
+                                    *yan_once = yan_dosyalar();
+                                },
+                            .baslik = "Program Başlatılamadı",
+                            .metinde = "bu programın veritabanı değil",
+                            .denetle =
+                                [yan_once] {
+                                    EXPECT_FALSE(yan_once->empty());
+                                    EXPECT_TRUE(yan_dosyalar() == *yan_once) << "-wal, -shm ya da -journal değişti";
+                                }};
+    };
     const AcilisDurumu durumlar[] = {
         {"başlığı bozuk", bozuk_baslik, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
         {"gövdesi bozuk", bozuk_govde, "Program Başlatılamadı", "bozuk olduğu için açılamadı"},
@@ -174,6 +208,17 @@ TEST(ProgramAcilisi, ArizadaKutuGosterirBirIleBiterDosyayaDokunmaz) {
              test::betik_calistir(DB_NAME(), test::YABANCI_BENZER);
          },
          "Program Başlatılamadı", "bu programın veritabanı değil (başka bir programın SQLite dosyası)"},
+        // Başka bir programın yarıda bıraktığı dosyalar: denetim onları
+        // SQLite'ın gördüğü hâliyle yargılar ve hiçbirine yazmaz (WAL ana
+        // dosyaya aktarılmaz, -shm oluşmaz, günlük geri alınmaz).
+        yarida_birakilmis("başka programın WAL dosyası: tablosu yalnız -wal'da (-shm ile)",
+                          [] { test::wal_ile_birak(DB_NAME(), MUHASEBE, true); }),
+        yarida_birakilmis("başka programın WAL dosyası: tablosu yalnız -wal'da (-shm yok)",
+                          [] { test::wal_ile_birak(DB_NAME(), MUHASEBE, false); }),
+        yarida_birakilmis("başka programın dosyası, yarıda kalmış işlemiyle (sıcak günlük)", [] {
+            test::betik_calistir(DB_NAME(), MUHASEBE);
+            test::sicak_gunluk_birak(DB_NAME(), "DROP TABLE muhasebe");
+        }),
         // Aynı adlı ama başka sütunlu tablo da bizim değildir.
         {"başka programın SQLite dosyası, şifreli", [] {
              yabanci_veritabani("siniflar");
@@ -938,12 +983,12 @@ void tek_dolu_yedekli_okul_kur() {
     yedekleme::saat_kaynagi_ayarla(nullptr);
 }
 
-// Program açılır açılmaz kapatılır.
-test::ProgramAyari acilip_kapanan_program() {
+// Program açılır ve hemen kapanır (soru sorulmazsa).
+test::Calisma acip_kapat(const fs::path& ev) {
     test::ProgramAyari ayar;
     ayar.bitis_siniri_ms = 120000;
     ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
-    return ayar;
+    return test::programi_alt_surecte_ac(ev, ayar);
 }
 
 long long sifreli_veritabanindaki_sinif_sayisi(const fs::path& gecici) {
@@ -1036,13 +1081,50 @@ TEST(ProgramAcilisi, BosVeritabaniIcinBaskaProgramindosyasiOnerilmez) {
         EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), evet ? 1 : 0);
     }
     // Geri yüklenen okul sonraki açılışta soru sormadan açılır.
-    test::ProgramAyari ayar;
-    ayar.bitis_siniri_ms = 120000;
-    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
-    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    const test::Calisma c = acip_kapat(ev.yol());
     EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
     EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
     EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 1);
+}
+
+TEST(ProgramAcilisi, YarimKalanYazmaliKendiDosyasiDenetimdenSonraOlaganAcilistaTamamlanir) {
+    // Bizim dosyamız, başka bir bağlantının yarıda bıraktığı hâlde: denetim
+    // ona yazmaz; olağan açılış WAL'daki kaydı alır, sıcak günlükteki
+    // onaylanmamış işlemi geri alır. Program sorunsuz açılıp kapanır.
+    struct Durum {
+        const char* ad;
+        std::function<void()> birak;
+        long long sinif;   // kapanıştaki (şifreli) dosyada
+    };
+    const Durum durumlar[] = {
+        {"ikinci sınıf yalnız -wal'da, -shm yok",
+         [] { test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B')", false); }, 2},
+        {"sıcak günlükte yarım kalan sınıf ve yabancı tablo",
+         [] {
+             test::sicak_gunluk_birak(DB_NAME(), (std::string(MUHASEBE) + "; INSERT INTO siniflar (sinif_adi) VALUES "
+                                                                           "('9-B')").c_str());
+         },
+         1},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        (void)kurulum::veritabani_anahtari();
+        test::betik_calistir(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+        d.birak();
+        if (::testing::Test::HasFatalFailure()) return;
+        const test::Calisma c = acip_kapat(ev.yol());
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        // Günlük geri alındı; WAL'daki kayıt şifrelenen dosyaya aktarıldı.
+        EXPECT_FALSE(fs::exists(DB_NAME() + "-journal"));
+        EXPECT_EQ(yan_dosyalar().count("-wal") ? yan_dosyalar().at("-wal").size() : 0u, 0u);
+        const fs::path cozulmus = ev.yol() / "cozulmus.db";
+        EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(cozulmus), d.sinif);
+        vt::Baglanti db(cozulmus.string());
+        EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM sqlite_master WHERE name = 'muhasebe'"), 0);
+    }
 }
 
 TEST(ProgramKapanisi, YedekAlinamayincaKapanistaBirKezKlasoruyleSoylenir) {
@@ -1124,7 +1206,7 @@ TEST(ProgramAcilisi, YedekAdliBagBosVeritabaniOnerisiniVeCikisYedeginiEngellemez
     fs::create_symlink(bag.filename(), bag);
     test::dosya_yaz(DB_NAME(), "");
 
-    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), acilip_kapanan_program());
+    const test::Calisma c = acip_kapat(ev.yol());
     EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
     ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
     EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Veritabanı Boş");
@@ -1185,7 +1267,7 @@ TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
             }
         }
 
-        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), acilip_kapanan_program());
+        const test::Calisma c = acip_kapat(ev.yol());
         EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
         kapanis_tamamlandi(duz);

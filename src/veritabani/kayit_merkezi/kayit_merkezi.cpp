@@ -6,10 +6,13 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
-// Tablolar, oluşturulma sırasıyla. Araya sütun eklemeleri girer.
+// Tabloların kuruluşları. Saklanan şema bu metinlerdir: değişirse yeni
+// dosyaların sqlite_master'ı da değişir.
 const char* const SQL_SINIFLAR =
     "CREATE TABLE IF NOT EXISTS siniflar ("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -75,6 +78,16 @@ const char* const SQL_SINAV_PROGRAMLARI =
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "program_adi TEXT UNIQUE NOT NULL, "
     "olusturma_tarihi TEXT)";
+const char* const SQL_SINAV_PROGRAMI_DETAY =
+    "CREATE TABLE IF NOT EXISTS sinav_programi_detay ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "program_id INTEGER, "
+    "tarih TEXT, "
+    "saat TEXT, "
+    "siniflar TEXT, "
+    "ders_adi TEXT, "
+    "zorluk INTEGER, "
+    "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
 const char* const SQL_KISISEL_SABLONLAR =
     "CREATE TABLE IF NOT EXISTS kisisel_sinav_sablonlari ("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -90,41 +103,52 @@ const char* const SQL_GECMIS_DAGITIMLAR =
     "tarih TEXT, "
     "dagitim_verisi TEXT)";
 
-// Bu programın dosyalarının taşıyabileceği tablolar ve sütunları (yukarıdaki
-// kuruluşlar ve sütun eklemeleri; biri değişirse bu liste de değişir):
-// `kurulus` tablo kurulurken gelen sütunlar, `eklenen` eski sürümlerin
-// dosyalarına sonradan eklenen ve o dosyalarda bulunmayabilen sütunlar.
-struct SemaTablosu {
+// Tabloların tek listesi, kuruluş sırasıyla: kurulum bunları sırayla
+// çalıştırır, kimlik denetimi bugünkü şemayı bunlardan kurar.
+struct TabloKurulusu {
     const char* ad;
-    std::initializer_list<const char*> kurulus;
-    std::initializer_list<const char*> eklenen;
+    const char* sql;
 };
-const SemaTablosu SEMA[] = {
-    {"siniflar", {"id", "sinif_adi"}, {}},
-    {"ogrenciler", {"id", "okul_no", "adi_soyadi", "cinsiyet", "sinif_id", "ozel_durum", "sinav_dersi"}, {}},
-    {"salonlar", {"id", "salon_adi", "satir_sayisi", "sutun_sayisi"}, {}},
-    {"salon_siralar", {"id", "salon_id", "satir", "sutun", "durum"}, {}},
-    {"ogretmenler", {"id", "adi_soyadi"}, {"unvan"}},
-    {"ogretmen_program", {"id", "ogretmen_id", "gun", "ders_saati", "sinif_adi"}, {}},
-    {"dersler", {"id", "ders_adi", "zorluk"}, {"ortak_sinav"}},
-    {"sinif_dersleri", {"sinif_id", "ders_id"}, {"ortak_sinav"}},
-    {"dagitim_ayarlari", {"ayar_adi", "deger"}, {}},
-    {"sinav_programlari", {"id", "program_adi", "olusturma_tarihi"}, {}},
-    {"sinav_programi_detay", {"id", "program_id", "tarih", "saat", "ders_adi", "zorluk"}, {"siniflar"}},
-    {"kisisel_sinav_sablonlari", {"id", "dagitim_adi", "ders_adi", "pdf_yolu", "ogr_kutu", "sinav_kutu"}, {}},
-    {"gecmis_dagitimlar", {"id", "kayit_adi", "tarih", "dagitim_verisi"}, {}},
+const TabloKurulusu TABLOLAR[] = {
+    {"siniflar", SQL_SINIFLAR},
+    {"ogrenciler", SQL_OGRENCILER},
+    {"salonlar", SQL_SALONLAR},
+    {"salon_siralar", SQL_SALON_SIRALAR},
+    {"ogretmenler", SQL_OGRETMENLER},
+    {"ogretmen_program", SQL_OGRETMEN_PROGRAM},
+    {"dersler", SQL_DERSLER},
+    {"sinif_dersleri", SQL_SINIF_DERSLERI},
+    {"dagitim_ayarlari", SQL_DAGITIM_AYARLARI},
+    {"sinav_programlari", SQL_SINAV_PROGRAMLARI},
+    {"sinav_programi_detay", SQL_SINAV_PROGRAMI_DETAY},
+    {"kisisel_sinav_sablonlari", SQL_KISISEL_SABLONLAR},
+    {"gecmis_dagitimlar", SQL_GECMIS_DAGITIMLAR},
 };
 
-// Korumalı sütun eklemelerinin tek kaynağı.
-const char* ekleme_sql(SutunEklemesi e) {
-    switch (e) {
-        case SutunEklemesi::OgretmenUnvani: return "ALTER TABLE ogretmenler ADD COLUMN unvan TEXT DEFAULT 'Öğretmen'";
-        case SutunEklemesi::DersSinavBayragi: return "ALTER TABLE dersler ADD COLUMN ortak_sinav INTEGER DEFAULT 1";
-        case SutunEklemesi::MufredatSinavBayragi:
-            return "ALTER TABLE sinif_dersleri ADD COLUMN ortak_sinav INTEGER DEFAULT 1";
-        case SutunEklemesi::ProgramDetaySiniflari: return "ALTER TABLE sinav_programi_detay ADD COLUMN siniflar TEXT";
-    }
-    return "";
+// Eski sürümlerin dosyalarına sonradan eklenen sütunlar (bugünkü kuruluşta
+// zaten vardırlar): kurulum her birini kendi tablosundan hemen sonra dener;
+// kimlik denetimi bunların eksikliğini eski sürümün dosyası sayar.
+struct EklemeTanimi {
+    SutunEklemesi tur;
+    const char* tablo;
+    const char* sutun;
+    const char* tanim;
+};
+const EklemeTanimi EKLEMELER[] = {
+    {SutunEklemesi::OgretmenUnvani, "ogretmenler", "unvan", "TEXT DEFAULT 'Öğretmen'"},
+    {SutunEklemesi::DersSinavBayragi, "dersler", "ortak_sinav", "INTEGER DEFAULT 1"},
+    {SutunEklemesi::MufredatSinavBayragi, "sinif_dersleri", "ortak_sinav", "INTEGER DEFAULT 1"},
+    {SutunEklemesi::ProgramDetaySiniflari, "sinav_programi_detay", "siniflar", "TEXT"},
+};
+
+std::string ekleme_sql(const EklemeTanimi& e) {
+    return std::string("ALTER TABLE ") + e.tablo + " ADD COLUMN " + e.sutun + " " + e.tanim;
+}
+
+std::string ekleme_sql(SutunEklemesi tur) {
+    for (const auto& e : EKLEMELER)
+        if (e.tur == tur) return ekleme_sql(e);
+    return {};
 }
 
 }  // namespace
@@ -138,17 +162,6 @@ void sutun_eklemelerini_uygula(std::initializer_list<SutunEklemesi> eklemeler) n
     }
 }
 
-const char* const SQL_SINAV_PROGRAMI_DETAY =
-    "CREATE TABLE IF NOT EXISTS sinav_programi_detay ("
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "program_id INTEGER, "
-    "tarih TEXT, "
-    "saat TEXT, "
-    "siniflar TEXT, "
-    "ders_adi TEXT, "
-    "zorluk INTEGER, "
-    "FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON DELETE CASCADE)";
-
 void takvim_detay_tablosunu_hazirla() noexcept {
     try {
         vt::Baglanti db;
@@ -161,23 +174,11 @@ void takvim_detay_tablosunu_hazirla() noexcept {
 
 void veritabanini_hazirla() {
     vt::Baglanti db;
-    db.calistir(SQL_SINIFLAR);
-    db.calistir(SQL_OGRENCILER);
-    db.calistir(SQL_SALONLAR);
-    db.calistir(SQL_SALON_SIRALAR);
-    db.calistir(SQL_OGRETMENLER);
-    db.dene(ekleme_sql(SutunEklemesi::OgretmenUnvani));
-    db.calistir(SQL_OGRETMEN_PROGRAM);
-    db.calistir(SQL_DERSLER);
-    db.dene(ekleme_sql(SutunEklemesi::DersSinavBayragi));
-    db.calistir(SQL_SINIF_DERSLERI);
-    db.dene(ekleme_sql(SutunEklemesi::MufredatSinavBayragi));
-    db.calistir(SQL_DAGITIM_AYARLARI);
-    db.calistir(SQL_SINAV_PROGRAMLARI);
-    db.calistir(SQL_SINAV_PROGRAMI_DETAY);
-    db.dene(ekleme_sql(SutunEklemesi::ProgramDetaySiniflari));
-    db.calistir(SQL_KISISEL_SABLONLAR);
-    db.calistir(SQL_GECMIS_DAGITIMLAR);
+    for (const auto& t : TABLOLAR) {
+        db.calistir(t.sql);
+        for (const auto& e : EKLEMELER)
+            if (std::string_view(e.tablo) == t.ad) db.dene(ekleme_sql(e));
+    }
 
     auto sayi = db.tek_deger("SELECT COUNT(*) FROM salonlar");
     if (sayi && sayi->tam() == 0) {
@@ -259,6 +260,86 @@ std::vector<std::string> sutunlar(vt::Baglanti& db, const std::string& tablo) {
     return v;
 }
 
+// Bu programın dosyalarının taşıyabileceği bir tablo: `kurulus` tablo
+// kurulurken gelen sütunlar, `eklenen` eski sürümlerin dosyalarına sonradan
+// eklenen ve o dosyalarda bulunmayabilen sütunlar.
+struct SemaTablosu {
+    std::string ad;
+    std::vector<std::string> kurulus;
+    std::vector<std::string> eklenen;
+};
+
+// Bugünkü şema, kurulumun kendi CREATE ifadelerinden: bellekte boş bir
+// veritabanında kurulur, sütunları oradan okunur.
+std::vector<SemaTablosu> bugunku_sema() {
+    vt::Baglanti db(":memory:");
+    for (const auto& t : TABLOLAR) db.calistir(t.sql);
+    std::vector<SemaTablosu> sema;
+    for (const auto& t : TABLOLAR) {
+        SemaTablosu s{t.ad, {}, {}};
+        for (const auto& e : EKLEMELER)
+            if (std::string_view(e.tablo) == t.ad) s.eklenen.emplace_back(e.sutun);
+        std::vector<std::string> hepsi;
+        for (const auto& r : db.sorgula("SELECT name FROM pragma_table_xinfo(?)", {t.ad})) hepsi.push_back(r[0].metin());
+        for (const auto& e : s.eklenen)
+            if (std::find(hepsi.begin(), hepsi.end(), e) == hepsi.end())
+                throw std::logic_error("sütun eklemesi kuruluşta yok: " + s.ad + "." + e);
+        for (auto& a : hepsi)
+            if (std::find(s.eklenen.begin(), s.eklenen.end(), a) == s.eklenen.end()) s.kurulus.push_back(std::move(a));
+        if (s.kurulus.empty()) throw std::logic_error("kuruluşu olmayan tablo: " + s.ad);
+        sema.push_back(std::move(s));
+    }
+    return sema;
+}
+
+const std::vector<SemaTablosu>& sema() {
+    static const std::vector<SemaTablosu> s = bugunku_sema();
+    return s;
+}
+
+// SQLite adları büyük-küçük harf ayırmaz: karşılaştırma küçük harfle.
+std::string kucuk(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool iceriyor(const std::vector<std::string>& l, const std::string& s) {
+    return std::find(l.begin(), l.end(), s) != l.end();
+}
+
+// Bir tablonun sütunları bu programın mı: hepsi görünür (hesaplanan ya da
+// gizli değil) ve tabloda bulunmuş; kuruluş sütunlarının hepsi var. Değilse
+// nedeni, bizimse boş.
+std::string sutun_yargisi(vt::Baglanti& db, const std::string& ad, const SemaTablosu& t) {
+    std::vector<std::string> var;
+    for (const auto& r : db.sorgula("SELECT name, hidden FROM pragma_table_xinfo(?)", {ad})) {
+        const std::string s = kucuk(r[0].metin());
+        if (r[1].tam() != 0) return "hesaplanan sütun: " + ad + "." + r[0].metin();
+        if (!iceriyor(t.kurulus, s) && !iceriyor(t.eklenen, s)) return "tanınmayan sütun: " + ad + "." + r[0].metin();
+        var.push_back(s);
+    }
+    for (const auto& s : t.kurulus)
+        if (!iceriyor(var, s)) return "eksik sütun: " + ad + "." + s;
+    return {};
+}
+
+// Elle kurulmuş bir dizin bu programın dosyalarında bulunabilecek türden mi:
+// tablolarımızdan birinin sütunlarına, SQLite'ın kendi sıralamalarıyla,
+// koşulsuz ve tekliği zorlamadan. İfade, koşul, teklik ya da başka bir
+// sıralama bu programın bilmediği bir kural getirir (yazmaları reddeder ya
+// da bu programda olmayan bir işlevi ister).
+bool dizin_bizim_mi(vt::Baglanti& db, const std::string& ad, const std::string& tablo) {
+    const auto liste =
+        db.sorgula("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ?", {tablo, ad});
+    if (liste.size() != 1 || liste[0][0].tam() != 0 || liste[0][1].tam() != 0) return false;
+    for (const auto& r : db.sorgula("SELECT cid, coll FROM pragma_index_xinfo(?) WHERE key = 1", {ad})) {
+        const std::string sira = kucuk(r[1].metin());
+        if (r[0].tam() < 0 || (sira != "binary" && sira != "nocase" && sira != "rtrim")) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SemaKimligi sema_kimligi(vt::Baglanti& db, std::string* neden) {
@@ -266,37 +347,34 @@ SemaKimligi sema_kimligi(vt::Baglanti& db, std::string* neden) {
         if (neden) *neden = std::move(n);
         return SemaKimligi::Yabanci;
     };
-    // SQLite adları büyük-küçük harf ayırmaz: karşılaştırma küçük harfle.
-    auto kucuk = [](std::string s) {
-        for (char& c : s)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return s;
-    };
+    // Önce tablolar, görünümler ve tetikleyiciler; dizinler tablolarından sonra.
+    // SQLite'ın kendi nesneleri (sqlite_sequence, kısıtların kendiliğinden
+    // dizinleri) yargıya girmez.
     const auto nesneler = db.sorgula(
-        "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
-        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+        "SELECT type, name, tbl_name, sql, rootpage FROM sqlite_master WHERE type IN ('table', 'view', 'trigger', "
+        "'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type = 'index', rowid");
     if (nesneler.empty()) return SemaKimligi::Bos;
     std::vector<std::string> tablolar;
     for (const auto& n : nesneler) {
         const std::string tur = n[0].metin();
         const std::string ad = n[1].metin();
-        if (tur != "table") return yabanci(std::string(tur == "view" ? "görünüm: " : "tetikleyici: ") + ad);
+        if (tur == "view") return yabanci("görünüm: " + ad);
+        if (tur == "trigger") return yabanci("tetikleyici: " + ad);
+        if (tur == "index") {
+            if (!iceriyor(tablolar, kucuk(n[2].metin())) || !dizin_bizim_mi(db, ad, n[2].metin()))
+                return yabanci("tanınmayan dizin: " + ad);
+            continue;
+        }
+        // Sanal tablonun sayfası yoktur; sütunları bir eklentinin elindedir.
+        if (n[4].tam() == 0 || kucuk(n[3].metin()).starts_with("create virtual"))
+            return yabanci("sanal tablo: " + ad);
         const std::string k = kucuk(ad);
-        const auto t = std::find_if(std::begin(SEMA), std::end(SEMA), [&](const SemaTablosu& s) { return k == s.ad; });
-        if (t == std::end(SEMA)) return yabanci("tanınmayan tablo: " + ad);
-        std::vector<std::string> var;
-        for (const auto& r : db.sorgula("SELECT name FROM pragma_table_info(?)", {ad})) var.push_back(kucuk(r[0].metin()));
-        auto iceriyor = [](std::initializer_list<const char*> l, const std::string& s) {
-            return std::find_if(l.begin(), l.end(), [&](const char* x) { return s == x; }) != l.end();
-        };
-        for (const auto& s : var)
-            if (!iceriyor(t->kurulus, s) && !iceriyor(t->eklenen, s))
-                return yabanci("tanınmayan sütun: " + ad + "." + s);
-        for (const char* s : t->kurulus)
-            if (std::find(var.begin(), var.end(), s) == var.end()) return yabanci("eksik sütun: " + ad + "." + s);
+        const auto t = std::find_if(sema().begin(), sema().end(), [&](const SemaTablosu& s) { return k == s.ad; });
+        if (t == sema().end()) return yabanci("tanınmayan tablo: " + ad);
+        if (std::string y = sutun_yargisi(db, ad, *t); !y.empty()) return yabanci(std::move(y));
         tablolar.push_back(k);
     }
-    auto var_mi = [&](const char* t) { return std::find(tablolar.begin(), tablolar.end(), t) != tablolar.end(); };
+    auto var_mi = [&](const char* t) { return iceriyor(tablolar, t); };
     if (var_mi("siniflar") && var_mi("ogrenciler") && var_mi("salonlar")) return SemaKimligi::Program;
     // Hazırlık siniflar ile başlar: o yoksa dosya bu programın değildir.
     if (!var_mi("siniflar")) return yabanci("siniflar tablosu yok");

@@ -25,16 +25,24 @@ void veritabanini_hazirla();
 
 // Bir SQLite dosyasının bu programın veritabanı olup olmadığı: açılış,
 // geri yükleme, boş veritabanı için yedek önerisi ve yedeklerin döndürmesi
-// bu tek denetimi kullanır; dosyaya hiçbir şey yazmaz.
+// bu tek denetimi kullanır; dosyaya hiçbir şey yazmaz. Bağlantı salt okunur
+// açılmış olmalıdır (vt::Baglanti::Kip::SaltOkunur): şema SQLite'ın gördüğü
+// hâliyle (WAL uygulanmış, yarıda kalmış işlem geri alınmış) yargılanır,
+// dosyaya ve yanındakilere dokunulmaz.
 //
-// Dosyadaki her tablo bu programın şemasının bir tablosu olmalı ve
-// sütunları o tablonun bu programın dosyalarında bulunmuş sütunlarıdır:
-// tablo kurulurken gelen sütunların hepsi, sonradan eklenen sütunlardan
-// (SutunEklemesi) istenen kadarı (eski sürümün dosyasında onlar yoktur).
-// Bu programın hiç kurmadığı bir tablo, görünüm ya da tetikleyici, ya da
-// tablolarımızdan birinde başka bir sütun (ya da eksik bir kuruluş sütunu)
-// dosyayı yabancı yapar. SQLite'ın kendi tabloları (sqlite_*) ve dizinler
-// yargıya girmez.
+// Dosyadaki her tablo bu programın şemasının bir tablosu olmalı ve bütün
+// sütunları (hesaplanan ve gizli sütunlar dahil) o tablonun bu programın
+// dosyalarında bulunmuş sütunlarıdır: tablo kurulurken gelen sütunların
+// hepsi, sonradan eklenen sütunlardan (SutunEklemesi) istenen kadarı (eski
+// sürümün dosyasında onlar yoktur). Bugünkü şema kurulumun kendi CREATE
+// ifadelerinden okunur. Bu programın hiç kurmadığı bir tablo, sanal tablo,
+// görünüm ya da tetikleyici, tablolarımızdan birinde başka bir sütun,
+// hesaplanan bir sütun ya da eksik bir kuruluş sütunu dosyayı yabancı yapar.
+// Elle kurulmuş dizinlerden yalnız tablolarımızın sütunlarına kurulmuş düz
+// dizinler (eski sürümlerin dosyalarında bulunur) kabul edilir; ifadeye,
+// koşula, tekliğe ya da başka bir sıralamaya dayanan dizin yabancıdır.
+// SQLite'ın kendi tabloları (sqlite_*) ve kısıtların kendiliğinden
+// dizinleri yargıya girmez.
 enum class SemaKimligi {
     Bos,       // hiç tablo yok: yeni (henüz hazırlanmamış) dosya
     Yarim,     // ilk hazırlık yarıda kalmış: siniflar var, ogrenciler ya da salonlar henüz yok

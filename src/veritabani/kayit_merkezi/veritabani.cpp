@@ -2,7 +2,17 @@
 
 #include "veritabani/kayit_merkezi/ariza.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -48,6 +58,256 @@ void dosyayi_0600_olustur(const std::string& yol) {
     if (!dosya_yolu_mu(yol)) return;
     const int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd >= 0) ::close(fd);
+}
+
+// --- Salt okunur açılışın bellekteki kopyası ---
+//
+// SQLite salt okunur bir bağlantıyla da bazı durumlarda dosyanın yanına
+// yazar ya da hiç okuyamaz: WAL kipindeki bir dosyanın -shm dosyası yoksa onu
+// oluşturur (WAL dosyası yoksa boş bir -wal de), sıcak bir günlüğü (yarıda
+// kalmış işlem) geri alamadığı için okumayı reddeder. Bu durumlarda dosya ve
+// yanındaki -wal ya da -journal bir paylaşılan kilit altında belleğe okunur;
+// SQLite günlüğü geri alır ya da WAL'ı uygular, ama yazdığı her şey bu
+// bellekteki kopyaya gider: diskteki dosyalara hiçbir şey yazılmaz.
+
+// Bellekteki dosyalar, ada göre. Her bağlantı kendi ad önekini kullanır.
+struct BellekDeposu {
+    std::mutex kilit;
+    std::map<std::string, std::shared_ptr<std::string>> dosyalar;
+};
+
+BellekDeposu& bellek_deposu() {
+    static BellekDeposu d;
+    return d;
+}
+
+// SQLite'ın ayırdığı dosya yapısı (boyu szOsFile): içine yerleştirilir,
+// xClose'da yıkılır.
+struct BellekDosyasi {
+    sqlite3_file taban;
+    std::shared_ptr<std::string> icerik;
+};
+
+std::string& icerik(sqlite3_file* f) { return *reinterpret_cast<BellekDosyasi*>(f)->icerik; }
+
+int bellek_kapat(sqlite3_file* f) {
+    reinterpret_cast<BellekDosyasi*>(f)->~BellekDosyasi();
+    return SQLITE_OK;
+}
+
+int bellek_oku(sqlite3_file* f, void* tampon, int n, sqlite3_int64 konum) {
+    const std::string& s = icerik(f);
+    const auto boy = static_cast<sqlite3_int64>(s.size());
+    const sqlite3_int64 var = konum >= boy ? 0 : std::min<sqlite3_int64>(n, boy - konum);
+    if (var > 0) std::memcpy(tampon, s.data() + konum, static_cast<size_t>(var));
+    if (var == n) return SQLITE_OK;
+    std::memset(static_cast<char*>(tampon) + var, 0, static_cast<size_t>(n - var));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int bellek_yaz(sqlite3_file* f, const void* tampon, int n, sqlite3_int64 konum) {
+    std::string& s = icerik(f);
+    const auto son = static_cast<size_t>(konum) + static_cast<size_t>(n);
+    if (s.size() < son) s.resize(son, '\0');
+    std::memcpy(s.data() + konum, tampon, static_cast<size_t>(n));
+    return SQLITE_OK;
+}
+
+int bellek_kes(sqlite3_file* f, sqlite3_int64 boy) {
+    std::string& s = icerik(f);
+    if (static_cast<sqlite3_int64>(s.size()) > boy) s.resize(static_cast<size_t>(boy));
+    return SQLITE_OK;
+}
+
+int bellek_esitle(sqlite3_file*, int) { return SQLITE_OK; }
+
+int bellek_boyu(sqlite3_file* f, sqlite3_int64* boy) {
+    *boy = static_cast<sqlite3_int64>(icerik(f).size());
+    return SQLITE_OK;
+}
+
+// Kopyayı yalnız kendi bağlantısı görür: kilitler göstermeliktir.
+int bellek_kilit(sqlite3_file*, int) { return SQLITE_OK; }
+int bellek_ayrilmis_kilit(sqlite3_file*, int* var) {
+    *var = 0;
+    return SQLITE_OK;
+}
+int bellek_denetim(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int bellek_kesim_boyu(sqlite3_file*) { return 4096; }
+int bellek_aygit(sqlite3_file*) { return 0; }
+
+// Sürüm 1: paylaşılan bellek yok. WAL dizini bu yüzden özel kilit kipinde
+// bağlantının kendi belleğinde tutulur (açarken locking_mode=EXCLUSIVE).
+const sqlite3_io_methods BELLEK_YONTEMLERI = {
+    1,           bellek_kapat,      bellek_oku,     bellek_yaz,           bellek_kes,     bellek_esitle,
+    bellek_boyu, bellek_kilit,      bellek_kilit,   bellek_ayrilmis_kilit, bellek_denetim, bellek_kesim_boyu,
+    bellek_aygit, nullptr,          nullptr,        nullptr,              nullptr,        nullptr,
+    nullptr,
+};
+
+int bellek_ac(sqlite3_vfs*, const char* ad, sqlite3_file* f, int bayraklar, int* cikan) {
+    std::shared_ptr<std::string> s;
+    if (!ad || (bayraklar & SQLITE_OPEN_DELETEONCLOSE)) {
+        s = std::make_shared<std::string>();
+    } else {
+        BellekDeposu& d = bellek_deposu();
+        std::lock_guard<std::mutex> k(d.kilit);
+        auto& yer = d.dosyalar[ad];
+        if (!yer) {
+            if (!(bayraklar & SQLITE_OPEN_CREATE)) {
+                d.dosyalar.erase(ad);
+                return SQLITE_CANTOPEN;
+            }
+            yer = std::make_shared<std::string>();
+        }
+        s = yer;
+    }
+    new (f) BellekDosyasi{{&BELLEK_YONTEMLERI}, std::move(s)};
+    if (cikan) *cikan = bayraklar;
+    return SQLITE_OK;
+}
+
+int bellek_sil(sqlite3_vfs*, const char* ad, int) {
+    BellekDeposu& d = bellek_deposu();
+    std::lock_guard<std::mutex> k(d.kilit);
+    d.dosyalar.erase(ad);
+    return SQLITE_OK;
+}
+
+// unix VFS'i gibi: boş dosya yok sayılır.
+int bellek_var_mi(sqlite3_vfs*, const char* ad, int, int* sonuc) {
+    BellekDeposu& d = bellek_deposu();
+    std::lock_guard<std::mutex> k(d.kilit);
+    const auto it = d.dosyalar.find(ad);
+    *sonuc = it != d.dosyalar.end() && !it->second->empty();
+    return SQLITE_OK;
+}
+
+int bellek_tam_ad(sqlite3_vfs*, const char* ad, int n, char* cikis) {
+    const size_t boy = std::strlen(ad);
+    if (boy + 1 > static_cast<size_t>(n)) return SQLITE_CANTOPEN;
+    std::memcpy(cikis, ad, boy + 1);
+    return SQLITE_OK;
+}
+
+// Zaman, uyku ve rastgelelik sistemin VFS'inden.
+sqlite3_vfs* sistem_vfs() { return sqlite3_vfs_find(nullptr); }
+int bellek_rastgele(sqlite3_vfs*, int n, char* c) { return sistem_vfs()->xRandomness(sistem_vfs(), n, c); }
+int bellek_uyu(sqlite3_vfs*, int us) { return sistem_vfs()->xSleep(sistem_vfs(), us); }
+int bellek_zaman(sqlite3_vfs*, double* t) { return sistem_vfs()->xCurrentTime(sistem_vfs(), t); }
+int bellek_son_hata(sqlite3_vfs*, int, char*) { return 0; }
+
+const char* const BELLEK_VFS_ADI = "tovalin_bellek";
+
+void bellek_vfs_kaydet() {
+    static const bool kayitli = [] {
+        static sqlite3_vfs vfs{};
+        vfs.iVersion = 1;
+        vfs.szOsFile = sizeof(BellekDosyasi);
+        vfs.mxPathname = 512;
+        vfs.zName = BELLEK_VFS_ADI;
+        vfs.xOpen = bellek_ac;
+        vfs.xDelete = bellek_sil;
+        vfs.xAccess = bellek_var_mi;
+        vfs.xFullPathname = bellek_tam_ad;
+        vfs.xRandomness = bellek_rastgele;
+        vfs.xSleep = bellek_uyu;
+        vfs.xCurrentTime = bellek_zaman;
+        vfs.xGetLastError = bellek_son_hata;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    if (!kayitli) throw VeritabaniHatasi("Veritabanı açılamadı: bellek kopyası kurulamadı.", SQLITE_ERROR);
+}
+
+// Diskteki bir dosyayı sistemin VFS'iyle açan tanıtıcı. SQLite'ın kendi
+// açma ve kapatma yolundan geçer: aynı süreçte aynı dosyayı tutan başka
+// bağlantıların POSIX kilitleri, bu tanıtıcı kapanırken düşmez.
+class SistemDosyasi {
+public:
+    // Açılamazsa (dosya yok, izin yok) fırlatır.
+    SistemDosyasi(const std::string& yol, int tur)
+        : f_((static_cast<size_t>(sistem_vfs()->szOsFile) + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)) {
+        int cikan = 0;
+        const int rc = sistem_vfs()->xOpen(sistem_vfs(), yol.c_str(), dosya(), SQLITE_OPEN_READONLY | tur, &cikan);
+        if (rc == SQLITE_OK) return;
+        const int hata = errno;
+        std::string mesaj = ariza::vt_hata_metni(rc, hata);
+        if (mesaj.empty()) mesaj = "Veritabanı açılamadı: " + std::string(sqlite3_errstr(rc));
+        throw VeritabaniHatasi(mesaj, rc, hata);
+    }
+    ~SistemDosyasi() {
+        if (kilitli_) dosya()->pMethods->xUnlock(dosya(), SQLITE_LOCK_NONE);
+        dosya()->pMethods->xClose(dosya());
+    }
+    SistemDosyasi(const SistemDosyasi&) = delete;
+    SistemDosyasi& operator=(const SistemDosyasi&) = delete;
+
+    // Paylaşılan kilit (başka bağlantılar okuyabilir, hiçbiri dosyaya ya da
+    // günlüğüne yazıp geri alamaz); tutuluyorsa 5 s denenir.
+    void paylasilan_kilit() {
+        for (int deneme = 0;; ++deneme) {
+            const int rc = dosya()->pMethods->xLock(dosya(), SQLITE_LOCK_SHARED);
+            if (rc == SQLITE_OK) {
+                kilitli_ = true;
+                return;
+            }
+            if ((rc & 0xff) != SQLITE_BUSY || deneme >= 500) hata_firlat(nullptr, rc);
+            sistem_vfs()->xSleep(sistem_vfs(), 10000);
+        }
+    }
+
+    // Dosyanın başından en çok `en_cok` bayt (varsayılan: hepsi).
+    std::string oku(sqlite3_int64 en_cok = -1) {
+        sqlite3_int64 boy = 0;
+        int rc = dosya()->pMethods->xFileSize(dosya(), &boy);
+        std::string s;
+        if (rc == SQLITE_OK) {
+            if (en_cok >= 0) boy = std::min(boy, en_cok);
+            s.resize(static_cast<size_t>(boy));
+            for (sqlite3_int64 konum = 0; rc == SQLITE_OK && konum < boy;) {
+                const int n = static_cast<int>(std::min<sqlite3_int64>(boy - konum, 1 << 20));
+                rc = dosya()->pMethods->xRead(dosya(), s.data() + konum, n, konum);
+                konum += n;
+            }
+        }
+        if (rc != SQLITE_OK) throw VeritabaniHatasi("Veritabanı dosyası okunamadı.", rc, errno);
+        return s;
+    }
+
+private:
+    sqlite3_file* dosya() { return reinterpret_cast<sqlite3_file*>(f_.data()); }
+    std::vector<std::max_align_t> f_;
+    bool kilitli_ = false;
+};
+
+// WAL kipindeki dosya mı (başlığın yazma ya da okuma sürümü 2)? Okunamayan
+// ya da SQLite olmayan dosya için false.
+bool wal_basligi(const std::string& yol) {
+    try {
+        const std::string s = SistemDosyasi(yol, SQLITE_OPEN_MAIN_DB).oku(20);
+        return s.size() >= 20 && s.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0 &&
+               (s[18] == 2 || s[19] == 2);
+    } catch (const VeritabaniHatasi&) {
+        return false;
+    }
+}
+
+// Dosya yolu SQLite adresi olarak ("file:" + yüzde kodlaması).
+std::string dosya_adresi(const std::string& yol) {
+    static const char* const ONALTILI = "0123456789ABCDEF";
+    std::string a = "file://";
+    for (const unsigned char c : std::filesystem::absolute(yol).string()) {
+        const bool duz = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos;
+        if (duz) {
+            a += static_cast<char>(c);
+        } else {
+            a += '%';
+            a += ONALTILI[c >> 4];
+            a += ONALTILI[c & 15];
+        }
+    }
+    return a;
 }
 
 }  // namespace
@@ -141,6 +401,10 @@ Satir Sorgu::satir() const {
 }
 
 Baglanti::Baglanti(const std::string& yol, Kip kip) {
+    if (kip == Kip::SaltOkunur && dosya_yolu_mu(yol)) {
+        salt_okunur_ac(yol);
+        return;
+    }
     const bool salt_okunur = kip == Kip::SaltOkunur;
     if (!salt_okunur) dosyayi_0600_olustur(yol);
     const int bayraklar =
@@ -151,10 +415,107 @@ Baglanti::Baglanti(const std::string& yol, Kip kip) {
     sqlite3_extended_result_codes(db_, 1);
 }
 
+namespace {
+
+// Şemayı okur (salt okunur açılışın sınaması): SQLite'ın kodu.
+int semayi_oku(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(db);
+}
+
+void bellek_dosyalarini_sil(const std::string& onek) {
+    BellekDeposu& d = bellek_deposu();
+    std::lock_guard<std::mutex> k(d.kilit);
+    for (auto it = d.dosyalar.lower_bound(onek); it != d.dosyalar.end() && it->first.starts_with(onek);)
+        it = d.dosyalar.erase(it);
+}
+
+}  // namespace
+
+// Salt okunur açılış dosyaya da yanındakilere de yazmaz: denetim noktası,
+// günlük, -shm yok (WAL dosyası olduğu gibi okunur, kapanışta ana dosyaya
+// aktarılmaz). SQLite'ın kendisi yazmadan okuyamadığı dosyalar (WAL kipinde
+// -shm ya da -wal eksik; sıcak günlük) bellekteki kopyadan okunur.
+void Baglanti::salt_okunur_ac(const std::string& yol) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool wal = fs::exists(yol + "-wal", ec), shm = fs::exists(yol + "-shm", ec);
+    if (fs::exists(yol, ec) && (wal || wal_basligi(yol)) && !(wal && shm)) {
+        bellekte_ac(yol);
+        return;
+    }
+    // readonly_shm: var olan -shm de yalnız okunur (ilk bağlanan onu
+    // kesip yeniden kurmaz); onu tutan bir yazar yoksa SQLite WAL'ı kendisi okur.
+    const int rc = sqlite3_open_v2((dosya_adresi(yol) + "?mode=ro&readonly_shm=1").c_str(), &db_,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) acma_hatasi_firlat(db_, rc);
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const int oku = semayi_oku(db_);
+    if (oku == SQLITE_OK) {
+        dene("PRAGMA query_only=1");
+        return;
+    }
+    // Sıcak günlük (geri alınması yazmak demek) ya da açılamayan -shm.
+    if ((oku & 0xff) == SQLITE_READONLY || (oku & 0xff) == SQLITE_CANTOPEN) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        bellekte_ac(yol);
+        return;
+    }
+    acma_hatasi_firlat(db_, oku);
+}
+
+void Baglanti::bellekte_ac(const std::string& yol) {
+    namespace fs = std::filesystem;
+    bellek_vfs_kaydet();
+    static std::atomic<unsigned long long> sayac{0};
+    const std::string ad = "/tovalin_bellek/" + std::to_string(++sayac) + "/vt";
+    std::vector<std::pair<std::string, std::string>> dosyalar;
+    {
+        // Paylaşılan kilit altında okunur: bu sırada kimse ana dosyaya
+        // yazamaz, günlüğü geri alamaz.
+        SistemDosyasi ana(yol, SQLITE_OPEN_MAIN_DB);
+        ana.paylasilan_kilit();
+        dosyalar.emplace_back(ad, ana.oku());
+        std::error_code ec;
+        for (const auto& [ek, tur] : {std::pair{"-wal", SQLITE_OPEN_WAL}, std::pair{"-journal", SQLITE_OPEN_MAIN_JOURNAL}})
+            if (fs::exists(yol + ek, ec)) dosyalar.emplace_back(ad + ek, SistemDosyasi(yol + ek, tur).oku());
+    }
+    {
+        BellekDeposu& d = bellek_deposu();
+        std::lock_guard<std::mutex> k(d.kilit);
+        for (auto& [a, icerik] : dosyalar) d.dosyalar[a] = std::make_shared<std::string>(std::move(icerik));
+    }
+    bellek_adi_ = ad;
+    int rc = sqlite3_open_v2(ad.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, BELLEK_VFS_ADI);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_extended_result_codes(db_, 1);
+        rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = semayi_oku(db_);
+        if (rc == SQLITE_OK) {
+            dene("PRAGMA query_only=1");
+            return;
+        }
+        rc = sqlite3_extended_errcode(db_);
+    }
+    bellek_dosyalarini_sil(ad);
+    acma_hatasi_firlat(db_, rc);
+}
+
 Baglanti::~Baglanti() {
     if (!db_) return;
     if (islemde_mi()) geri_al();
     sqlite3_close_v2(db_);
+    if (!bellek_adi_.empty()) bellek_dosyalarini_sil(bellek_adi_);
 }
 
 Sorgu Baglanti::hazirla(const std::string& sql) {

@@ -100,10 +100,19 @@ class Baglanti {
 public:
     enum class Kip {
         OkumaYazma,   // dosya yoksa oluşturulur
-        SaltOkunur,   // dosya oluşturulmaz, yazılmaz (yedeklerin ve adayların denetimi)
+        SaltOkunur,   // dosya oluşturulmaz, yazılmaz (açılış denetimi, yedeklerin ve adayların denetimi)
     };
     // Dosyayı açar (okuma-yazma kipinde, yoksa boş olarak, yalnız sahibinin
     // okuyup yazabileceği 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
+    //
+    // Salt okunur kip diske hiçbir şey yazmaz: ne dosyaya ne yanındaki
+    // -wal, -shm ya da -journal dosyalarına (oluşturmaz, değiştirmez,
+    // silmez); kapanışta WAL ana dosyaya aktarılmaz. Okunan, SQLite'ın
+    // gördüğü hâlidir: WAL'daki değişiklikler uygulanmış, sıcak günlükteki
+    // (yarıda kalmış) işlem geri alınmış. SQLite'ın bunu yazmadan
+    // yapamadığı durumlarda (WAL kipinde -shm ya da -wal eksik, sıcak
+    // günlük) dosya ve günlüğü paylaşılan kilit altında belleğe okunur ve
+    // orada açılır. Dosya açılamaz ya da şeması okunamazsa kurucu fırlatır.
     explicit Baglanti(const std::string& yol, Kip kip = Kip::OkumaYazma);
     // Programın veritabanı dosyası (DB_NAME()). Tanımı kayit_merkezi'ndedir
     // (yolları o bilir): bu kurucuyu kullanan kayit_merkezi'ne bağlanır.
@@ -134,7 +143,11 @@ public:
     sqlite3* ham() { return db_; }
 
 private:
+    void salt_okunur_ac(const std::string& yol);
+    void bellekte_ac(const std::string& yol);
+
     sqlite3* db_ = nullptr;
+    std::string bellek_adi_;   // bellekteki kopyadan açıldıysa dosyalarının adı
 };
 
 // Veritabanı dosyasını bir SQLite kilidi altında tutar ve ham baytlarını

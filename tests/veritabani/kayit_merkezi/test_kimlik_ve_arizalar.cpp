@@ -4,12 +4,14 @@
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "yarim_kalan_yazma.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +115,83 @@ TEST(VeritabaniKimligi, BuProgramiTablolarindanVeSutunlarindanTanir) {
              db.calistir("CREATE TRIGGER sinif_izi AFTER INSERT ON siniflar BEGIN DELETE FROM ogrenciler; END");
          },
          SemaKimligi::Yabanci, "tetikleyici: sinif_izi"},
+        // Hesaplanan sütunlar PRAGMA table_info'da görünmez; yine de yargılanır.
+        {"ogrenciler'de hesaplanan sütun (VIRTUAL)",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("ALTER TABLE ogrenciler ADD COLUMN buyuk_ad TEXT GENERATED ALWAYS AS (upper(adi_soyadi)) VIRTUAL");
+         },
+         SemaKimligi::Yabanci, "hesaplanan sütun: ogrenciler.buyuk_ad"},
+        {"ogrenciler'de hesaplanan sütun (STORED)",
+         [](vt::Baglanti& db) {
+             db.calistir("CREATE TABLE siniflar (id INTEGER PRIMARY KEY AUTOINCREMENT, sinif_adi TEXT UNIQUE NOT NULL)");
+             db.calistir("CREATE TABLE ogrenciler (id INTEGER PRIMARY KEY AUTOINCREMENT, okul_no TEXT UNIQUE NOT NULL, "
+                         "adi_soyadi TEXT NOT NULL, cinsiyet TEXT, sinif_id INTEGER, ozel_durum TEXT DEFAULT 'Normal', "
+                         "sinav_dersi TEXT DEFAULT 'Sınıf Sınavı', yas INTEGER GENERATED ALWAYS AS (length(okul_no)) "
+                         "STORED)");
+         },
+         SemaKimligi::Yabanci, "hesaplanan sütun: ogrenciler.yas"},
+        {"sütunumuzun adını taşıyan hesaplanan sütun",
+         [](vt::Baglanti& db) {
+             db.calistir("CREATE TABLE siniflar (id INTEGER PRIMARY KEY, sinif_adi TEXT GENERATED ALWAYS AS ('9-A'))");
+         },
+         SemaKimligi::Yabanci, "hesaplanan sütun: siniflar.sinif_adi"},
+        {"bütün tablolarımız, artı bir sanal tablo",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE VIRTUAL TABLE muhasebe USING fts5(aciklama)");
+         },
+         SemaKimligi::Yabanci, "sanal tablo: muhasebe"},
+        // Başka bir programın, bu SQLite'ta bulunmayan bir eklentiyle kurduğu
+        // sanal tablo: sütunları okunamaz, adı bizim tablomuzun adı.
+        {"bilinmeyen eklentinin siniflar adlı sanal tablosu",
+         [](vt::Baglanti& db) {
+             db.calistir("PRAGMA writable_schema=ON");
+             db.calistir("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', 'siniflar', "
+                         "'siniflar', 0, 'CREATE VIRTUAL TABLE siniflar USING uzamsal_dizin(id, sinif_adi)')");
+             db.calistir("PRAGMA writable_schema=OFF");
+             const long long surum = db.tam_sayi("PRAGMA schema_version");
+             db.calistir("PRAGMA schema_version=" + std::to_string(surum + 1));
+         },
+         SemaKimligi::Yabanci, "sanal tablo: siniflar"},
+        // Eski sürümlerin dosyalarındaki gibi düz bir dizin bizimdir (eski
+        // sürümün dosyası yukarıda); başka kurallar getiren dizin değildir.
+        {"ogrenciler'de ifadeye kurulmuş dizin",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE INDEX buyuk_ad ON ogrenciler (upper(adi_soyadi))");
+         },
+         SemaKimligi::Yabanci, "tanınmayan dizin: buyuk_ad"},
+        {"koşullu dizin",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE INDEX kizlar ON ogrenciler (adi_soyadi) WHERE cinsiyet = 'Kız'");
+         },
+         SemaKimligi::Yabanci, "tanınmayan dizin: kizlar"},
+        {"teklik dizini (aynı sınıfta ikinci öğrenciyi reddeder)",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE UNIQUE INDEX sinif_basina_bir ON ogrenciler (sinif_id)");
+         },
+         SemaKimligi::Yabanci, "tanınmayan dizin: sinif_basina_bir"},
+        {"başka programın sıralamasıyla dizin",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             auto karsilastir = [](void*, int n1, const void* a, int n2, const void* b) {
+                 return std::string_view(static_cast<const char*>(a), n1).compare(
+                     std::string_view(static_cast<const char*>(b), n2));
+             };
+             ASSERT_EQ(sqlite3_create_collation(db.ham(), "TURKCE", SQLITE_UTF8, nullptr, karsilastir), SQLITE_OK);
+             db.calistir("CREATE INDEX ad_sirasi ON ogrenciler (adi_soyadi COLLATE TURKCE)");
+         },
+         SemaKimligi::Yabanci, "tanınmayan dizin: ad_sirasi"},
+        {"tablolarımızın sütunlarına düz dizinler",
+         [](vt::Baglanti& db) {
+             hazirla_sessiz();
+             db.calistir("CREATE INDEX ogrenci_adi ON ogrenciler (adi_soyadi COLLATE NOCASE, okul_no DESC)");
+             db.calistir("CREATE INDEX ders_adi ON dersler (ders_adi)");
+         },
+         SemaKimligi::Program},
         {"adlar büyük harfle (SQLite adları harf büyüklüğüne bakmaz)",
          [](vt::Baglanti& db) {
              db.calistir("CREATE TABLE SINIFLAR (ID INTEGER PRIMARY KEY AUTOINCREMENT, SINIF_ADI TEXT UNIQUE NOT NULL)");
@@ -129,6 +208,106 @@ TEST(VeritabaniKimligi, BuProgramiTablolarindanVeSutunlarindanTanir) {
         EXPECT_EQ(sema_kimligi(db, &neden), d.beklenen);
         EXPECT_EQ(neden, d.neden);
     }
+}
+
+// Denetim, başka bir yazarın yarıda bıraktığı dosyayı SQLite'ın gördüğü
+// hâliyle (WAL uygulanmış, sıcak günlükteki işlem geri alınmış) yargılar ve
+// hiçbir dosyaya yazmaz: ana dosya, -wal, -shm, -journal ve klasördeki her
+// şey bayt bayt aynı kalır, yeni dosya oluşmaz. Bizim dosyamızın yarım işlemi
+// ancak ardından gelen olağan açılışta (kurulum) geri alınır.
+TEST(VeritabaniKimligi, YarimKalanYazmalarDenetimdeGorulurDosyalaraYazilmaz) {
+    const char* const MUHASEBE = "CREATE TABLE muhasebe (fis_no INTEGER, tutar REAL); INSERT INTO muhasebe VALUES (1, 250.0)";
+    struct Durum {
+        const char* ad;
+        std::function<void()> kur;   // hazırlanmış veritabanından başlar
+        SemaKimligi beklenen;
+        const char* neden;
+        bool veri;                   // okul_verisi_var
+        std::function<void()> sonra = {};   // olağan açılıştan (kurulumdan) sonra
+    };
+    const Durum durumlar[] = {
+        {"yabancı tablo yalnız -wal'da, -shm duruyor (çöken yazar)",
+         [&] { test::wal_ile_birak(DB_NAME(), MUHASEBE, true); }, SemaKimligi::Yabanci, "tanınmayan tablo: muhasebe",
+         false},
+        {"yabancı tablo yalnız -wal'da, -shm yok (kopyalanmış dosyalar)",
+         [&] { test::wal_ile_birak(DB_NAME(), MUHASEBE, false); }, SemaKimligi::Yabanci, "tanınmayan tablo: muhasebe",
+         false},
+        {"WAL kipinde kapanmış yabancı dosya (-wal ve -shm yok)",
+         [&] {
+             vt::Baglanti db;
+             ASSERT_EQ(db.tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+             ASSERT_TRUE(db.dene(MUHASEBE));
+         },
+         SemaKimligi::Yabanci, "tanınmayan tablo: muhasebe", false},
+        {"bizim dosya, ilk sınıf yalnız -wal'da",
+         [] { test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-A')", false); },
+         SemaKimligi::Program, "", true,
+         [] { EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM siniflar WHERE sinif_adi = '9-A'"), 1); }},
+        {"bizim dosya, sıcak günlükte yarım kalan yabancı tablo ve sınıf",
+         [&] {
+             test::sicak_gunluk_birak(DB_NAME(), (std::string(MUHASEBE) + "; INSERT INTO siniflar (sinif_adi) VALUES "
+                                                                           "('9-A')").c_str());
+         },
+         SemaKimligi::Program, "", false,
+         [] {
+             EXPECT_FALSE(fs::exists(DB_NAME() + "-journal"));
+             EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM sqlite_master WHERE name = 'muhasebe'"), 0);
+             EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM siniflar"), 0);
+         }},
+        {"yabancı dosya, sıcak günlükte yarım kalan silme",
+         [&] {
+             calistir("CREATE TABLE muhasebe (fis_no INTEGER, tutar REAL)");
+             test::sicak_gunluk_birak(DB_NAME(), "DROP TABLE muhasebe");
+         },
+         SemaKimligi::Yabanci, "tanınmayan tablo: muhasebe", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        d.kur();
+        if (::testing::Test::HasFatalFailure()) return;
+        const auto once = test::klasor_dokumu(ANA_KLASOR());
+        {
+            vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::SaltOkunur);
+            // Açılış denetimi gibi: önce bütünlük, sonra kimlik.
+            EXPECT_EQ(db.tek_deger("PRAGMA quick_check")->metin(), "ok");
+            std::string neden;
+            EXPECT_EQ(sema_kimligi(db, &neden), d.beklenen);
+            EXPECT_EQ(neden, d.neden);
+            EXPECT_EQ(okul_verisi_var(db), d.veri);
+        }
+        const auto sonra = test::klasor_dokumu(ANA_KLASOR());
+        std::string adlar_once, adlar_sonra;
+        for (const auto& [ad, _] : once) adlar_once += ad + " ";
+        for (const auto& [ad, _] : sonra) adlar_sonra += ad + " ";
+        EXPECT_EQ(adlar_sonra, adlar_once);
+        for (const auto& [ad, icerik] : once) {
+            const auto it = sonra.find(ad);
+            EXPECT_TRUE(it != sonra.end() && it->second == icerik) << ad << " değişti";
+        }
+        if (d.sonra) {
+            hazirla_sessiz();
+            d.sonra();
+        }
+    }
+}
+
+// Salt okunur açılış dosyayı bir SQLite adresiyle açar: adresin özel
+// karakterleri (?, #, %) ve Türkçe harfler taşıyan yoldaki dosya da aynı
+// dosyadır; yanında hiçbir şey oluşmaz.
+TEST(VeritabaniKimligi, SaltOkunurAcilisYoldakiOzelKarakterlerleAyniDosyayiOkur) {
+    test::GeciciEv ev;
+    const fs::path klasor = ev.yol() / "Okul ?mode=rw#1 %41 Şükrü";
+    fs::create_directories(klasor);
+    const std::string yol = (klasor / "veri?x=1#a%2F.sqlite3").string();
+    test::betik_calistir(yol, "CREATE TABLE siniflar (id INTEGER PRIMARY KEY AUTOINCREMENT, sinif_adi TEXT)");
+    const auto once = test::klasor_dokumu(klasor);
+    {
+        vt::Baglanti db(yol, vt::Baglanti::Kip::SaltOkunur);
+        EXPECT_EQ(sema_kimligi(db), SemaKimligi::Yarim);
+    }
+    EXPECT_TRUE(test::klasor_dokumu(klasor) == once);
 }
 
 TEST(VeritabaniKimligi, OkulunVerisiAyarlarVeSablonSalonDisindakiKayitlardir) {

@@ -1,3 +1,4 @@
+#include "hazir_veritabani.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -142,6 +143,49 @@ TEST(Sema, IlkAcilistaKlasorlerTablolarVeSablonSalon) {
         EXPECT_EQ(siralar[i][1].tam(), i % 3);
         EXPECT_EQ(siralar[i][2].metin(), i / 3 == 6 ? "BOS" : "CIFTLI");
     }
+}
+
+// Yeni dosyanın saklanan şeması (sqlite_master'daki CREATE metinleri,
+// sırasıyla): var olan dosyalar ve yedekler bu metinleri taşır.
+TEST(Sema, YeniDosyaninSaklananSemasi) {
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    vt::Baglanti db;
+    std::vector<std::string> metinler;
+    for (auto& r : db.sorgula("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"))
+        metinler.push_back(r[0].metin());
+    const std::vector<std::string> beklenen = {
+        "CREATE TABLE siniflar (id INTEGER PRIMARY KEY AUTOINCREMENT, sinif_adi TEXT UNIQUE NOT NULL)",
+        "CREATE TABLE sqlite_sequence(name,seq)",
+        "CREATE TABLE ogrenciler (id INTEGER PRIMARY KEY AUTOINCREMENT, okul_no TEXT UNIQUE NOT NULL, adi_soyadi TEXT NOT "
+        "NULL, cinsiyet TEXT, sinif_id INTEGER, ozel_durum TEXT DEFAULT 'Normal', sinav_dersi TEXT DEFAULT 'Sınıf "
+        "Sınavı', FOREIGN KEY(sinif_id) REFERENCES siniflar(id) ON DELETE CASCADE)",
+        "CREATE TABLE salonlar (id INTEGER PRIMARY KEY AUTOINCREMENT, salon_adi TEXT UNIQUE NOT NULL, satir_sayisi "
+        "INTEGER NOT NULL, sutun_sayisi INTEGER NOT NULL)",
+        "CREATE TABLE salon_siralar (id INTEGER PRIMARY KEY AUTOINCREMENT, salon_id INTEGER, satir INTEGER NOT NULL, "
+        "sutun INTEGER NOT NULL, durum TEXT NOT NULL, FOREIGN KEY(salon_id) REFERENCES salonlar(id) ON DELETE CASCADE, "
+        "UNIQUE(salon_id, satir, sutun))",
+        "CREATE TABLE ogretmenler (id INTEGER PRIMARY KEY AUTOINCREMENT, adi_soyadi TEXT UNIQUE, unvan TEXT DEFAULT "
+        "'Öğretmen')",
+        "CREATE TABLE ogretmen_program (id INTEGER PRIMARY KEY AUTOINCREMENT, ogretmen_id INTEGER, gun TEXT, ders_saati "
+        "INTEGER, sinif_adi TEXT, FOREIGN KEY(ogretmen_id) REFERENCES ogretmenler(id))",
+        "CREATE TABLE dersler (id INTEGER PRIMARY KEY AUTOINCREMENT, ders_adi TEXT UNIQUE NOT NULL, zorluk INTEGER "
+        "DEFAULT 2, ortak_sinav INTEGER DEFAULT 1)",
+        "CREATE TABLE sinif_dersleri (sinif_id INTEGER, ders_id INTEGER, ortak_sinav INTEGER DEFAULT 1, FOREIGN "
+        "KEY(sinif_id) REFERENCES siniflar(id) ON DELETE CASCADE, FOREIGN KEY(ders_id) REFERENCES dersler(id) ON DELETE "
+        "CASCADE, UNIQUE(sinif_id, ders_id))",
+        "CREATE TABLE dagitim_ayarlari (ayar_adi TEXT PRIMARY KEY, deger TEXT)",
+        "CREATE TABLE sinav_programlari (id INTEGER PRIMARY KEY AUTOINCREMENT, program_adi TEXT UNIQUE NOT NULL, "
+        "olusturma_tarihi TEXT)",
+        "CREATE TABLE sinav_programi_detay (id INTEGER PRIMARY KEY AUTOINCREMENT, program_id INTEGER, tarih TEXT, saat "
+        "TEXT, siniflar TEXT, ders_adi TEXT, zorluk INTEGER, FOREIGN KEY(program_id) REFERENCES sinav_programlari(id) ON "
+        "DELETE CASCADE)",
+        "CREATE TABLE kisisel_sinav_sablonlari (id INTEGER PRIMARY KEY AUTOINCREMENT, dagitim_adi TEXT, ders_adi TEXT, "
+        "pdf_yolu TEXT, ogr_kutu TEXT, sinav_kutu TEXT)",
+        "CREATE TABLE gecmis_dagitimlar (id INTEGER PRIMARY KEY AUTOINCREMENT, kayit_adi TEXT UNIQUE NOT NULL, tarih "
+        "TEXT, dagitim_verisi TEXT)",
+    };
+    EXPECT_EQ(metinler, beklenen);
 }
 
 TEST(Sema, IkinciHazirlikHicbirSeyiDegistirmez) {
