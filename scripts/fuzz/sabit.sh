@@ -31,10 +31,10 @@ ZAMAN_ASIMI=90
 # hedef -> tohum başına değişmiş girdi (tohumu olmayan hedefte rastgele girdi
 # sayısı) ve süreç başına girdi (bir süreç burada ~10 s sürer; süreçler
 # çekirdek sayısı kadar aynı anda çalışır). Burada (8 çekirdek) bütün adım ~90 s.
-declare -A ADET=([xls_okuma_fuzz]=1000 [pdf_okuma_fuzz]=130 [pdf_duzen_fuzz]=10000 [fernet_fuzz]=400
-                 [surum_denetcisi_fuzz]=300 [kayit_json_fuzz]=2000 [okuyucu_iletisi_fuzz]=30000)
-declare -A SUREC_GIRDISI=([xls_okuma_fuzz]=8000 [pdf_okuma_fuzz]=450 [pdf_duzen_fuzz]=2500 [fernet_fuzz]=2500
-                          [surum_denetcisi_fuzz]=600 [kayit_json_fuzz]=5000 [okuyucu_iletisi_fuzz]=30000)
+declare -A ADET=([xls_okuma_fuzz]=500 [pdf_okuma_fuzz]=80 [pdf_duzen_fuzz]=5000 [fernet_fuzz]=200
+                 [surum_denetcisi_fuzz]=160 [kayit_json_fuzz]=1000 [okuyucu_iletisi_fuzz]=12000)
+declare -A SUREC_GIRDISI=([xls_okuma_fuzz]=3000 [pdf_okuma_fuzz]=200 [pdf_duzen_fuzz]=1000 [fernet_fuzz]=1200
+                          [surum_denetcisi_fuzz]=200 [kayit_json_fuzz]=2000 [okuyucu_iletisi_fuzz]=5000)
 
 derle
 

@@ -329,9 +329,10 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.is_sayisi) as havuz:
         list(havuz.map(Surec.calistir, surecler))
 
-    bulgu = 0
+    bulgu = bulgulu_hedef = 0
     for h in hedefler:
         bunlar = [s for s in surecler if s.hedef == h["ad"]]
+        bulgulu_hedef += any(s.bulgular for s in bunlar)
         calisan = sum(s.calisan for s in bunlar)
         sureler = sorted((t for s in bunlar for t in s.sureler), reverse=True)
         en_yavas = f", en yavaş girdi {sureler[0][0] / 1000:.2f} s ({os.path.basename(sureler[0][1])})" if sureler else ""
@@ -341,13 +342,10 @@ def main():
         for s in bunlar:
             for girdi, sebep, gunluk in s.bulgular:
                 bulgu += 1
-                print(f"BULGU: {h['ad']}: {girdi or '(girdiye bağlanamadı)'}\n  {sebep}\n  günlük: {gunluk}",
-                      file=sys.stderr)
-    if bulgu:
-        print(f"fuzz (sabit tur): {bulgu} bulgu ({time.monotonic() - baslangic:.0f} s)", file=sys.stderr)
-        return 1
-    print(f"fuzz (sabit tur): {toplam} girdi, bulgu yok ({time.monotonic() - baslangic:.0f} s)")
-    return 0
+                print(f"BULGU: {h['ad']}: {girdi or '(girdiye bağlanamadı)'}\n  {sebep}\n  günlük: {gunluk}")
+    print(f"sabit tur: {toplam} girdi, {bulgu} bulgu ({time.monotonic() - baslangic:.0f} s)")
+    print(f"fuzz: {len(hedefler) - bulgulu_hedef} passed, {bulgulu_hedef} failed")
+    return 1 if bulgu else 0
 
 
 if __name__ == "__main__":
