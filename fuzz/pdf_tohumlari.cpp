@@ -38,7 +38,9 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -75,6 +77,7 @@ void sabitle(const fs::path& yol) {
     std::string veri;
     {
         std::ifstream f(yol, std::ios::binary);
+        if (!f) throw std::runtime_error(yol.string() + " okunamadı");
         veri.assign(std::istreambuf_iterator<char>(f), {});
     }
     static const std::regex tarih(R"(/(?:CreationDate|ModDate) *\(D:([0-9]{14}))");
@@ -85,7 +88,9 @@ void sabitle(const fs::path& yol) {
             for (std::size_t g = 1; g < it->size(); ++g)
                 yerler.emplace_back(static_cast<std::size_t>(it->position(g)), static_cast<std::size_t>(it->length(g)));
     for (const auto& [bas, uzunluk] : yerler) veri.replace(bas, uzunluk, uzunluk, '1');
-    std::ofstream(yol, std::ios::binary | std::ios::trunc).write(veri.data(), static_cast<std::streamsize>(veri.size()));
+    std::ofstream f(yol, std::ios::binary | std::ios::trunc);
+    if (!f.write(veri.data(), static_cast<std::streamsize>(veri.size())) || !f.flush())
+        throw std::runtime_error(yol.string() + " yazılamadı");
 }
 
 // Akışlar sıkıştırılmadan, nesne akışı kullanılmadan yazılır.
