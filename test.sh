@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Eksik paketleri kurar, her şeyi (benchmark'lar ve vitrinler dahil) derler, bütün
-# testleri çalıştırır; ardından dışarıdan gelen dosyaları okuyan kodun kısa bulanık
-# testini (scripts/fuzz/calistir.sh) yapar. Sonra test programlarını AddressSanitizer +
-# UndefinedBehaviorSanitizer ile ayrı bir klasörde ($SAN_DIR) derler ve bütün
-# testleri bir kez daha çalıştırır: bellek hatası, tanımsız davranış ya da sızıntı
-# bulunan test başarısız sayılır. İkinci derleme yalnız test programlarını ve
-# kitaplıklarını kurar (benchmark, vitrin ve program yok), -O0 ve hata ayıklama
-# bilgisi olmadan: -O1 aynı dosyada derleyiciye ~%65, -g ~%30 daha çok iş
-# yükler; yığın dökümleri işlev adlarını yine gösterir. Süreler: README, "Tests".
+# testleri çalıştırır; ardından dışarıdan gelen dosyaları okuyan kodun bulanık
+# testinin sabit turunu (scripts/fuzz/sabit.sh) yapar. Sonra test programlarını
+# AddressSanitizer + UndefinedBehaviorSanitizer ile ayrı bir klasörde ($SAN_DIR)
+# derler ve bütün testleri bir kez daha çalıştırır: bellek hatası, tanımsız
+# davranış ya da sızıntı bulunan test başarısız sayılır. İkinci derleme yalnız
+# test programlarını ve kitaplıklarını kurar (benchmark, vitrin ve program yok),
+# -O0 ve hata ayıklama bilgisi olmadan: -O1 aynı dosyada derleyiciye ~%65, -g
+# ~%30 daha çok iş yükler; yığın dökümleri işlev adlarını yine gösterir.
+# Süreler: README, "Tests".
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -29,9 +30,11 @@ cmake --build "$BUILD_DIR" -j "$IS"
 export QT_QPA_PLATFORM=offscreen
 adim "testler"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$IS")
-# Dışarıdan gelen dosyaları okuyan kodun kısa bulanık testi (clang; ASan + UBSan).
+# Dışarıdan gelen dosyaları okuyan kodun bulanık testi (clang; ASan + UBSan), sabit
+# tur: regresyon kümesi, tohumlar ve sabit tohumlu değişmiş girdiler, her biri bir
+# kez; aynı commit'te her çalışmada aynı iş. Açık uçlu tur: scripts/fuzz/calistir.sh.
 adim "bulanık test"
-scripts/fuzz/calistir.sh 80
+scripts/fuzz/sabit.sh
 
 # Sanitizer adımı: TOVALIN_SANITIZER_ADIMI=1 her zaman, =0 hiç; verilmezse en az 4
 # çekirdekte. 2 çekirdekte iki derleme birlikte CI süresinin yarısını aşar

@@ -12,6 +12,12 @@
 // sayfalar: Type0/Identity-H yazı tipi (/W, ToUnicode bfchar/bfrange),
 // /Differences'lı basit yazı tipi, Type3, metin durumu işleçleri, satır içi
 // resim, eğriler, kırpma yolları, iç içe formlar.
+//
+// Aynı kaynaktan her çalışmada bayt bayt aynı dosyalar çıkar (bulanık testin
+// sabit turu girdilerini bunlardan türetir): qpdf'in rastgele baytları
+// (şifreleme anahtarı, tuzlar, IV'ler) sabit tohumlu bir üreteçten gelir;
+// QPdfWriter'ın yazdığı oluşturma tarihi ve qpdf'in saatten türettiği
+// belge kimliği (/ID) aynı uzunlukta sabit değerlerle değiştirilir.
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
@@ -21,17 +27,71 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+#include <qpdf/RandomDataProvider.hh>
 
 #include <QGuiApplication>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// qpdf'in rastgele baytları: sabit tohumlu splitmix64 (yalnız tohum üretimi için;
+// şifreli tohumların gizli bir yanı yoktur).
+class SabitRastgele : public RandomDataProvider {
+  public:
+    void provideRandomData(unsigned char* veri, size_t uzunluk) override {
+        for (size_t i = 0; i < uzunluk; ++i) {
+            if (i % 8 == 0) durum_ = sonraki();
+            veri[i] = static_cast<unsigned char>(durum_ >> (8 * (i % 8)));
+        }
+    }
+
+  private:
+    std::uint64_t sonraki() {
+        std::uint64_t z = (sayac_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t sayac_ = 20240601;
+    std::uint64_t durum_ = 0;
+};
+
+// Dosyadaki tarihlerin ve belge kimliklerinin (/ID) rakamlarını "1" ile örter:
+// uzunluk aynı kaldığından xref konumları değişmez, tarih de geçerli kalır
+// (1111-11-11 11:11:11). Şifreli dosyalarda tarih şifreli metindedir (kaynağı
+// şifrelemeden önce sabitlenir); /ID şifrelenmez ve AES-256 anahtarına girmez.
+void sabitle(const fs::path& yol) {
+    std::string veri;
+    {
+        std::ifstream f(yol, std::ios::binary);
+        if (!f) throw std::runtime_error(yol.string() + " okunamadı");
+        veri.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    static const std::regex tarih(R"(/(?:CreationDate|ModDate) *\(D:([0-9]{14}))");
+    static const std::regex kimlik(R"(/ID *\[ *<([0-9a-fA-F]+)> *<([0-9a-fA-F]+)> *\])");
+    std::vector<std::pair<std::size_t, std::size_t>> yerler;
+    for (const std::regex* r : {&tarih, &kimlik})
+        for (auto it = std::sregex_iterator(veri.begin(), veri.end(), *r); it != std::sregex_iterator(); ++it)
+            for (std::size_t g = 1; g < it->size(); ++g)
+                yerler.emplace_back(static_cast<std::size_t>(it->position(g)), static_cast<std::size_t>(it->length(g)));
+    for (const auto& [bas, uzunluk] : yerler) veri.replace(bas, uzunluk, uzunluk, '1');
+    std::ofstream f(yol, std::ios::binary | std::ios::trunc);
+    if (!f.write(veri.data(), static_cast<std::streamsize>(veri.size())) || !f.flush())
+        throw std::runtime_error(yol.string() + " yazılamadı");
+}
 
 // Akışlar sıkıştırılmadan, nesne akışı kullanılmadan yazılır.
 void duz_yaz(QPDF& q, const fs::path& yol) {
@@ -174,10 +234,16 @@ int main(int argc, char** argv) {
     }
     const fs::path klasor = argv[1];
     fs::create_directories(klasor);
+    SabitRastgele rastgele;
+    QUtil::setRandomDataProvider(&rastgele);
     std::vector<fs::path> uretilen;
     auto yol = [&](const std::string& ad) {
         uretilen.push_back(klasor / ad);
         return (klasor / ad).string();
+    };
+    // Türetilen dosyalar sabitlenmiş kaynaktan okur; sabitle iki kez çalışsa da aynıdır.
+    auto sabitle_hepsi = [&] {
+        for (const fs::path& p : uretilen) sabitle(p);
     };
     try {
         fikstur::sinif_listesi_yaz(yol("eokul_sinif_listesi.pdf"), 2, 6);
@@ -203,6 +269,7 @@ int main(int argc, char** argv) {
             y.cerceve(40, 200, 300, 230);
             y.bitir();
         }
+        sabitle_hepsi();
         const std::string kaynak = (klasor / "izgara_cizgi.pdf").string();
         fikstur::form_xobjecte_tasi(kaynak, yol("form.pdf"));
         for (int d : {90, 180, 270})
@@ -210,6 +277,7 @@ int main(int argc, char** argv) {
         fikstur::sifrele(kaynak, yol("sifreli_bos_parola.pdf"), "", "sahip");
         fikstur::sifrele(kaynak, yol("sifreli_parolali.pdf"), "kullanici", "sahip");
         fikstur::kendini_cagiran_form_ekle(kaynak, yol("kendini_cagiran.pdf"));
+        sabitle_hepsi();
 
         for (const fs::path& p : std::vector<fs::path>(uretilen))
             if (p.filename().string().rfind("sifreli_", 0) != 0)
@@ -224,8 +292,8 @@ int main(int argc, char** argv) {
         };
         for (const auto& [tur, ad] : siskinlar)
             for (std::size_t kb : {48, 96})
-                fikstur::siskin_pdf_yaz((klasor / ("siskin_" + std::string(ad) + "_" + std::to_string(kb) + ".pdf")).string(),
-                                        tur, kb << 10);
+                fikstur::siskin_pdf_yaz(yol("siskin_" + std::string(ad) + "_" + std::to_string(kb) + ".pdf"), tur, kb << 10);
+        sabitle_hepsi();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tohum üretilemedi: %s\n", e.what());
         return 1;
