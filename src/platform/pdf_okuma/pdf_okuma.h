@@ -74,7 +74,14 @@
 //     okunurken açılmaz, sayılmaz; önizleme çiziminde (`resimler`) resimlerin
 //     açılmış boyu ayrı sınırlarla sayılır.
 //   * İş: basılan metin baytları ve yol çizim işlemleri, sayfa başına ve
-//     dosyada toplam; kaynak ağacında gezilen nesneler.
+//     dosyada toplam; kaynak ağacında gezilen nesneler. Kütüphanenin işi
+//     (iş birimi, sayfa başına ve dosyada toplam): içerik akışlarındaki her
+//     sözcük (işlenen ya da işleç), her form çizimi her çizilişinde (boş
+//     olsa da), Type3 glifleri, önizlemede döşeme deseni hücreleri. Satır
+//     içi resimler bildirdikleri açılmış boyla her kipte resim sınırına
+//     sayılır (kütüphanenin metin çıkarıcısı da o kadar baytı tek tek geçer).
+//   * Tablolar: çıkan her tablonun yerleri (satır x sütun), sayfa başına ve
+//     dosyada toplam; ızgara kurulmadan önce sayılır.
 //   * Sınırlar kütüphaneye hiçbir sayfa verilmeden, bütün sayfalar için
 //     önceden denetlenir (butun_sayfalari_denetle): akışlar sayılarak açılır,
 //     hiçbiri bütünüyle belleğe alınmaz, aşan akışın açılması yarıda kesilir.
@@ -149,10 +156,34 @@ inline constexpr std::size_t DOSYA_RESIM_SINIRI = std::size_t{512} << 20;
 // Sayfaların kaynak ağaçlarında (yazı tipleri, formlar, desenler...) gezilen
 // nesnelerin toplamı (2.000 sayfalık liste: 168.000).
 inline constexpr std::size_t DOSYA_ADIM_SINIRI = 4'000'000;
+// Kütüphanenin işi (iş birimi). Bir birim içerik akışındaki bir sözcüktür
+// (sayı, ad, metin dizisi, işleç...; PDF kütüphanesi ölçümde sözcük başına
+// 0,05-0,15 mikrosaniye harcar). Bir formun her çizilişi FORM_CIZIM_ISI
+// birimdir (boş bir formu çizmek 9,5 mikrosaniye, ~70 sözcük); işleçsiz
+// biriken işlenenlerin kütüphanenin tuttuğu 33'ten sonrakiler
+// FAZLA_ISLENEN_ISI birimdir (kütüphane her birinde bir hata kaydı yazar:
+// 0,4 mikrosaniye). Gerçek sayfalar (birim):
+//   sınıf listesi, sayfada 35 öğrenci                      7.800
+//   sınıf listesi, tek sayfada 1.000 öğrenci             220.000
+//   e-Okul ders programı, 16 saat x 5 gün                  ?
+//   soru kâğıdı gibi yoğun metin, 120 satır x 150 harf      ?
+//   vektör çizim, 20.000 çizgi parçası                      ?
+//   2.000 sayfalık liste, toplam                       15.600.000
+// Sayfa sınırı en yoğun sayfanın 18 katı; dosya sınırı 2.000 sayfalık
+// listenin 3 katından fazladır.
+inline constexpr std::size_t SAYFA_IS_SINIRI = 4'000'000;
+inline constexpr std::size_t DOSYA_IS_SINIRI = 48'000'000;
+inline constexpr std::size_t FORM_CIZIM_ISI = 64;
+inline constexpr std::size_t FAZLA_ISLENEN_ISI = 8;
+// Tabloların yerleri (her tablonun satır x sütun sayısı): 1.000 öğrencilik
+// liste sayfası 4.004 yer, e-Okul ders programı sayfası ~120, 2.000 sayfalık
+// liste 288.000. Programın okuduğu her yer ~80 bayt bellek tutar.
+inline constexpr std::size_t SAYFA_TABLO_SINIRI = 100'000;
+inline constexpr std::size_t DOSYA_TABLO_SINIRI = 1'000'000;
 
 // Hangi okuma sınırı.
 enum class Sinir { SayfaIcerigi, DosyaIcerigi, SayfaMetni, DosyaMetni, SayfaCizimi, DosyaCizimi, SayfaResmi,
-                   DosyaResmi, Kaynaklar };
+                   DosyaResmi, Kaynaklar, SayfaIsi, DosyaIsi, SayfaTablosu, DosyaTablosu };
 
 struct OkumaSinirlari {
     std::size_t sayfa_icerigi = SAYFA_ICERIK_SINIRI;
@@ -164,7 +195,13 @@ struct OkumaSinirlari {
     std::size_t sayfa_resmi = SAYFA_RESIM_SINIRI;
     std::size_t dosya_resmi = DOSYA_RESIM_SINIRI;
     std::size_t adim = DOSYA_ADIM_SINIRI;
-    bool resimler = false;   // önizleme çizimi: resim verisi de açılır ve sayılır
+    std::size_t sayfa_isi = SAYFA_IS_SINIRI;
+    std::size_t dosya_isi = DOSYA_IS_SINIRI;
+    std::size_t sayfa_tablosu = SAYFA_TABLO_SINIRI;
+    std::size_t dosya_tablosu = DOSYA_TABLO_SINIRI;
+    // Önizleme çizimi: resim verisi de açılır ve sayılır; Type3 gliflerinin
+    // ve döşeme desenlerinin çizimleri de işe sayılır.
+    bool resimler = false;
 };
 
 // Tek bir glif. Kutu punto cinsinden, görünen sayfanın sol üstünden.
