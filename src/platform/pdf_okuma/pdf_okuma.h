@@ -159,25 +159,30 @@ inline constexpr std::size_t DOSYA_ADIM_SINIRI = 4'000'000;
 // Kütüphanenin işi (iş birimi). Bir birim içerik akışındaki bir sözcüktür
 // (sayı, ad, metin dizisi, işleç...; PDF kütüphanesi ölçümde sözcük başına
 // 0,05-0,15 mikrosaniye harcar). Bir formun her çizilişi FORM_CIZIM_ISI
-// birimdir (boş bir formu çizmek 9,5 mikrosaniye, ~70 sözcük); işleçsiz
-// biriken işlenenlerin kütüphanenin tuttuğu 33'ten sonrakiler
-// FAZLA_ISLENEN_ISI birimdir (kütüphane her birinde bir hata kaydı yazar:
-// 0,4 mikrosaniye). Gerçek sayfalar (birim):
-//   sınıf listesi, sayfada 35 öğrenci                      7.800
-//   sınıf listesi, tek sayfada 1.000 öğrenci             220.000
-//   e-Okul ders programı, 16 saat x 5 gün                  ?
-//   soru kâğıdı gibi yoğun metin, 120 satır x 150 harf      ?
-//   vektör çizim, 20.000 çizgi parçası                      ?
-//   2.000 sayfalık liste, toplam                       15.600.000
-// Sayfa sınırı en yoğun sayfanın 18 katı; dosya sınırı 2.000 sayfalık
-// listenin 3 katından fazladır.
+// birimdir (boş bir formu çizmek 9,5 mikrosaniye, ~70 sözcük; önizlemede
+// Type3 glifleri de birer formdur); işleçsiz biriken işlenenlerden
+// kütüphanenin tuttuğu 33'ünü aşanlar FAZLA_ISLENEN_ISI birimdir (kütüphane
+// her birine bir hata kaydı yazar: 0,4 mikrosaniye). Gerçek sayfalar (birim):
+//   sınıf listesi, sayfada 35 öğrenci                          7.800
+//   sınıf listesi, tek sayfada 1.000 öğrenci                 206.000
+//   e-Okul ders programı, 16 saat x 5 gün, üç satırlı hücreler 21.000
+//   lejantlı ders programı, 12 saat, 43 satırlık lejant       16.000
+//   soru kâğıdı gibi yoğun metin, 120 satır x 150 harf, 6 pt  93.000
+//   vektör çizim, 20.000 çizgi parçası                       140.000
+//   LibreOffice öğretmen programı / ders programı sayfası  1.400 / 700
+//   2.000 sayfalık liste, toplam                          15.900.000
+// Sayfa sınırı en yoğun sayfanın 19 katı; dosya sınırı 2.000 sayfalık
+// listenin 3 katı (sınıra kadar işleyen bir dosya kütüphanede olağan
+// sözcüklerle ~6 saniye sürer).
 inline constexpr std::size_t SAYFA_IS_SINIRI = 4'000'000;
 inline constexpr std::size_t DOSYA_IS_SINIRI = 48'000'000;
 inline constexpr std::size_t FORM_CIZIM_ISI = 64;
 inline constexpr std::size_t FAZLA_ISLENEN_ISI = 8;
 // Tabloların yerleri (her tablonun satır x sütun sayısı): 1.000 öğrencilik
-// liste sayfası 4.004 yer, e-Okul ders programı sayfası ~120, 2.000 sayfalık
-// liste 288.000. Programın okuduğu her yer ~80 bayt bellek tutar.
+// liste sayfası 4.004, lejantlı ders programı 285, e-Okul ders programı 119,
+// LibreOffice öğretmen programı sayfası 57; 2.000 sayfalık liste toplam
+// 288.000. Sayfa sınırı en büyüğünün 25, dosya sınırı listenin 3,5 katı.
+// Programın okuduğu her yer ~80 bayt bellek tutar.
 inline constexpr std::size_t SAYFA_TABLO_SINIRI = 100'000;
 inline constexpr std::size_t DOSYA_TABLO_SINIRI = 1'000'000;
 
