@@ -266,7 +266,8 @@ int main(int argc, char** argv) {
         hata(hata_turu(e), e.what());
     } catch (const std::bad_alloc&) {
         hata(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) +
-                                   "\n\nDosya okunurken PDF okuyucusunun bellek sınırı (" + std::to_string(bellek >> 20) +
+                                   "\n\nDosya okunurken PDF okuyucusunun bellek sınırı (" +
+                                   std::to_string(bellek >> 20) +
                                    " MB) aşıldı. Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir; olağan bir "
                                    "sınıf listesi, ders programı ya da sınav kağıdı bu sınırın çok altında kalır.");
     } catch (const std::exception& e) {

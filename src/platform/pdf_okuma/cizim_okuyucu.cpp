@@ -5,8 +5,9 @@
 // sayfanın kaynaklarındaki yazı tipi dosyaları ve öteki akışlar) sayfanın ve
 // dosyanın ortak bütçesine sayılarak açılır: bütçe biterse açma yarıda
 // kesilir. Kütüphanenin işi de sayılır: her sözcük, her form çizimi, Type3
-// glifleri ve (önizlemede) döşeme desenlerinin hücreleri. Birkaç KB'lık sıkıştırılmış bir akış gigabaytlarca boşluğa
-// açılabilir; tamamı hiçbir zaman belleğe alınmaz. Açılan içerik tek kez
+// glifleri ve (önizlemede) döşeme desenlerinin hücreleri. Birkaç KB'lık
+// sıkıştırılmış bir akış gigabaytlarca boşluğa açılabilir; tamamı hiçbir
+// zaman belleğe alınmaz. Açılan içerik tek kez
 // kopyalanır (açılırken bir metne); ayrıştırıcı o metni kopyalamadan okur.
 // Ayrıştırıcının kendi belleği de sınırlıdır (grafik durumu yığını, dizi
 // derinliği ve uzunluğu, bekleyen işlenenler).
@@ -835,7 +836,8 @@ private:
     void boya(bool doldur, bool ciz) {
         if (doldur && gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, yol_alani(0));
         if (ciz && gd_.cizgi_deseni) {
-            const double kalinlik = std::fabs(gd_.kalinlik) * std::sqrt(std::fabs(gd_.ctm.a * gd_.ctm.d - gd_.ctm.b * gd_.ctm.c));
+            const Matris& m = gd_.ctm;
+            const double kalinlik = std::fabs(gd_.kalinlik) * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
             desen_boya(*gd_.cizgi_deseni, yol_alani(std::max(kalinlik, 1.0) / 2));
         }
         for (AltYol& a : yol_) {
@@ -899,7 +901,8 @@ private:
 
     // Döşeme deseniyle aygıt uzayında `boyanan` punto² boyanır: hücre sayısı
     // (boyanan alan / hücrenin aygıt uzayındaki alanı, en az 1) kez hücrenin
-    // çizimi. Hücresi sıfır ya da ölçülemeyecek kadar küçük desen sınırsız sayılır.
+    // çizimi. Hücresi sıfır ya da ölçülemeyecek kadar küçük desen sınırsız
+    // sayılır.
     void desen_boya(const Desen& d, double boyanan) {
         const double hucre = d.adim_alani * std::fabs(taban_.a * taban_.d - taban_.b * taban_.c);
         double adet = hucre > 0 ? std::ceil(boyanan / hucre) : HUGE_VAL;
@@ -984,7 +987,8 @@ private:
     // Satır içi resmin renk uzayı: kısaltma, kaynaklardaki bir ad ya da dizi.
     long long satir_ici_bileseni(const Islenen& renk) {
         if (renk.tur == Islenen::Ad) {
-            QPDFObjectHandle uzaylar = kaynaklar_.isDictionary() ? kaynaklar_.getKey("/ColorSpace") : QPDFObjectHandle();
+            QPDFObjectHandle uzaylar =
+                kaynaklar_.isDictionary() ? kaynaklar_.getKey("/ColorSpace") : QPDFObjectHandle();
             if (uzaylar.isDictionary() && uzaylar.hasKey(renk.metin)) return renk_bileseni(uzaylar.getKey(renk.metin));
             return renk_bileseni(QPDFObjectHandle::newName(renk.metin));
         }

@@ -83,21 +83,22 @@ const char* const SINIR_SONU =
             throw OkumaSiniriAsildi(bas + "Dosyadaki resimler (" + sayfa_no + "ya kadar) açıldığında bütün dosya "
                                     "için izin verilen " + mb_yazisi(s.dosya_resmi) + " sınırını aşıyor." + SINIR_SONU);
         case Sinir::SayfaIsi:
-            throw OkumaSiniriAsildi(bas + sayfa_no + "nın çizimi (içerik akışlarındaki sayı, ad ve işlemler, formların, "
-                                    "glif ve desenlerin her çizilişi) sayfa başına izin verilen sınırı (" +
+            throw OkumaSiniriAsildi(bas + sayfa_no + "nın çizimi (içerik akışlarındaki sayı, ad ve işlemler, "
+                                    "formların, glif ve desenlerin her çizilişi) sayfa başına izin verilen sınırı (" +
                                     sayi_yazisi(s.sayfa_isi) + " iş birimi) aşıyor." + SINIR_SONU);
         case Sinir::DosyaIsi:
-            throw OkumaSiniriAsildi(bas + "Dosyanın çizimi (" + sayfa_no + "ya kadar, içerik akışlarındaki sayı, ad ve "
-                                    "işlemler, formların, glif ve desenlerin her çizilişi) bütün dosya için izin verilen " +
+            throw OkumaSiniriAsildi(bas + "Dosyanın çizimi (" + sayfa_no +
+                                    "ya kadar, içerik akışlarındaki sayı, ad ve işlemler, formların, glif ve desenlerin "
+                                    "her çizilişi) bütün dosya için izin verilen " +
                                     sayi_yazisi(s.dosya_isi) + " iş birimi sınırını aşıyor." + SINIR_SONU);
         case Sinir::SayfaTablosu:
             throw OkumaSiniriAsildi(bas + sayfa_no + "daki tablolar sayfa başına izin verilen sınırı (" +
                                     sayi_yazisi(s.sayfa_tablosu) + " tablo hücresi yeri, satır x sütun) aşıyor." +
                                     SINIR_SONU);
         case Sinir::DosyaTablosu:
-            throw OkumaSiniriAsildi(bas + "Dosyadaki tablolar (" + sayfa_no + "ya kadar) bütün dosya için izin verilen " +
-                                    sayi_yazisi(s.dosya_tablosu) + " tablo hücresi yeri (satır x sütun) sınırını aşıyor." +
-                                    SINIR_SONU);
+            throw OkumaSiniriAsildi(bas + "Dosyadaki tablolar (" + sayfa_no +
+                                    "ya kadar) bütün dosya için izin verilen " + sayi_yazisi(s.dosya_tablosu) +
+                                    " tablo hücresi yeri (satır x sütun) sınırını aşıyor." + SINIR_SONU);
         case Sinir::Kaynaklar:
             break;
     }

@@ -70,16 +70,18 @@
 //     (yazı tipi dosyaları, ToUnicode ve kodlama tabloları, Type3 glifleri,
 //     desenler, renk profilleri...; her biri kullanıldığı her sayfada bir
 //     kez) birlikte sayılır: bir sayfada en çok `sayfa_icerigi`, bütün
-//     sayfalarda toplam en çok `dosya_icerigi`. Resim verisi metin
-//     okunurken açılmaz, sayılmaz; önizleme çiziminde (`resimler`) resimlerin
-//     açılmış boyu ayrı sınırlarla sayılır.
+//     sayfalarda toplam en çok `dosya_icerigi`. Resimlerin açılmış boyu
+//     ayrı sınırlarla sayılır: resim nesnelerininki önizleme çiziminde
+//     (`resimler`; metin okunurken açılmazlar), satır içi resimlerinki
+//     bildirdikleri boyla her kipte (metin çıkarıcı da o kadar baytı tek
+//     tek geçer).
 //   * İş: basılan metin baytları ve yol çizim işlemleri, sayfa başına ve
 //     dosyada toplam; kaynak ağacında gezilen nesneler. Kütüphanenin işi
 //     (iş birimi, sayfa başına ve dosyada toplam): içerik akışlarındaki her
-//     sözcük (işlenen ya da işleç), her form çizimi her çizilişinde (boş
-//     olsa da), Type3 glifleri, önizlemede döşeme deseni hücreleri. Satır
-//     içi resimler bildirdikleri açılmış boyla her kipte resim sınırına
-//     sayılır (kütüphanenin metin çıkarıcısı da o kadar baytı tek tek geçer).
+//     sözcük (işlenen ya da işleç), her form her çizilişinde (boş olsa da),
+//     her Type3 glifi (önizlemede en pahalı glif akışının işiyle), önizlemede
+//     döşeme desenlerinin hücreleri (boyanan alan / hücre alanı kez hücrenin
+//     işi; yolu bilinmeyen boyamada sayfanın alanı).
 //   * Tablolar: çıkan her tablonun yerleri (satır x sütun), sayfa başına ve
 //     dosyada toplam; ızgara kurulmadan önce sayılır.
 //   * Sınırlar kütüphaneye hiçbir sayfa verilmeden, bütün sayfalar için

@@ -722,8 +722,8 @@ TEST_F(PdfOkumaTest, SayilamayacakKadarDerinFormlarOkunmaz) {
     auto yaz = [&](const std::string& ad, int derinlik) {
         QPDF q;
         q.emptyPDF();
-        QPDFObjectHandle yazi_tipi = q.makeIndirectObject(
-            QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+        QPDFObjectHandle yazi_tipi = q.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
         QPDFObjectHandle alt;
         for (int i = 0; i < derinlik; ++i) {
             const bool en_ic = i == 0;
