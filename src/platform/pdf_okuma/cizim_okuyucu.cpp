@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 namespace pdf_okuma::ic {
@@ -571,6 +572,15 @@ bool sayi_oku(const std::string& s, double& v) {
     return r.ec == std::errc() && std::isfinite(v);
 }
 
+// İşlecin kodu: baytları tek bir sayıda (PDF işleçleri en çok üç bayttır;
+// daha uzun bir sözcük hiçbir işleç değildir: 0).
+constexpr unsigned islec(std::string_view s) {
+    if (s.empty() || s.size() > 3) return 0;
+    unsigned kod = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) kod |= static_cast<unsigned>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return kod;
+}
+
 class AkisOkuyucu {
 public:
     // `sahip`: kaynak sözlüğünü taşıyan sayfa ya da form.
@@ -711,10 +721,10 @@ public:
                 case QPDFTokenizer::tt_word:
                     if (sozluk > 0 || !diziler.empty()) break;   // bozuk akış: yoksay
                     bekleyen_ = 0;
-                    if (t.getValue() == "BI") {                  // satır içi resmin sözlüğü başlar
+                    if (islec(t.getValue()) == islec("BI")) {   // satır içi resmin sözlüğü başlar
                         satir_ici_ = true;
                         resim_ = {};
-                    } else if (t.getValue() == "ID") {           // satır içi resim verisini atla
+                    } else if (islec(t.getValue()) == islec("ID")) {   // satır içi resim verisini atla
                         satir_ici_resmi_say();
                         char c = ' ';
                         kaynak->read(&c, 1);
@@ -1116,137 +1126,163 @@ private:
             t_.sonuc.bosluklar.push_back(std::move(k));
     }
 
+    // İşleçler, ayrıştırıcıdan gelen her işleçte karşılaştırma zinciri
+    // olmadan: kodu (islec) ile.
     void isle(const std::string& op) {
         double v[6];
-        if (op == "q") {
-            if (yigin_.size() < EN_DERIN_YIGIN && atlanan_q_ == 0)
-                yigin_.push_back(gd_);
-            else
-                ++atlanan_q_;
-        } else if (op == "Q") {
-            if (atlanan_q_ > 0) {
-                --atlanan_q_;
-            } else if (!yigin_.empty()) {
-                gd_ = yigin_.back();
-                yigin_.pop_back();
-            }
-        } else if (op == "cm") {
-            if (sayilar(6, v)) gd_.ctm = ardarda({v[0], v[1], v[2], v[3], v[4], v[5]}, gd_.ctm);
-        } else if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "re" || op == "h") {
-            // Yol çizim işlemleri çizim sınırına sayılır.
-            t_.butce.cizim_ekle();
-            yol_islemi(op, v);
-        } else {
-            diger_islem(op, v);
-        }
-    }
-
-    void yol_islemi(const std::string& op, double* v) {
-        if (op == "m") {
-            if (sayilar(2, v)) tasi(v[0], v[1]);
-        } else if (op == "l") {
-            if (sayilar(2, v)) cizgi(v[0], v[1]);
-        } else if (op == "c") {
-            if (sayilar(6, v)) {
-                kontrol_noktasi(v[0], v[1]);
-                kontrol_noktasi(v[2], v[3]);
-                egri_sonu(v[4], v[5]);
-            }
-        } else if (op == "v" || op == "y") {
-            if (sayilar(4, v)) {
-                kontrol_noktasi(v[0], v[1]);
-                egri_sonu(v[2], v[3]);
-            }
-        } else if (op == "h") {
-            kapat();
-        } else if (op == "re") {
-            if (sayilar(4, v)) {
-                tasi(v[0], v[1]);
-                cizgi(v[0] + v[2], v[1]);
-                cizgi(v[0] + v[2], v[1] + v[3]);
-                cizgi(v[0], v[1] + v[3]);
-                kapat();
-            }
-        }
-    }
-
-    void diger_islem(const std::string& op, double* v) {
-        if (op == "S") {
-            boya(false, true);
-        } else if (op == "s") {
-            kapat();
-            boya(false, true);
-        } else if (op == "f" || op == "F" || op == "f*") {
-            boya(true, false);
-        } else if (op == "B" || op == "B*") {
-            boya(true, true);
-        } else if (op == "b" || op == "b*") {
-            kapat();
-            boya(true, true);
-        } else if (op == "n") {
-            yolu_bitir();
-        } else if (op == "w") {
-            if (sayilar(1, v)) gd_.kalinlik = v[0];
-        } else if (op == "scn") {
-            gd_.dolgu_deseni = desen_bul();
-        } else if (op == "SCN") {
-            gd_.cizgi_deseni = desen_bul();
-        } else if (op == "cs" || op == "sc" || op == "g" || op == "rg" || op == "k") {
-            gd_.dolgu_deseni = nullptr;
-        } else if (op == "CS" || op == "SC" || op == "G" || op == "RG" || op == "K") {
-            gd_.cizgi_deseni = nullptr;
-        } else if (op == "Do") {
-            form_ciz();
-        } else if (op == "BT") {
-            tm_ = tlm_ = Matris{};
-        } else if (op == "Tf") {
-            yazi_tipi_sec();
-        } else if (op == "Tc") {
-            if (sayilar(1, v)) gd_.tc = v[0];
-        } else if (op == "Tw") {
-            if (sayilar(1, v)) gd_.tw = v[0];
-        } else if (op == "Tz") {
-            if (sayilar(1, v)) gd_.th = v[0] / 100.0;
-        } else if (op == "TL") {
-            if (sayilar(1, v)) gd_.tl = v[0];
-        } else if (op == "Ts") {
-            if (sayilar(1, v)) gd_.ts = v[0];
-        } else if (op == "Td") {
-            if (sayilar(2, v)) satir_tasi(v[0], v[1]);
-        } else if (op == "TD") {
-            if (sayilar(2, v)) {
-                gd_.tl = -v[1];
-                satir_tasi(v[0], v[1]);
-            }
-        } else if (op == "Tm") {
-            if (sayilar(6, v)) tm_ = tlm_ = {v[0], v[1], v[2], v[3], v[4], v[5]};
-        } else if (op == "T*") {
-            satir_tasi(0, -gd_.tl);
-        } else if (op == "Tj" || op == "'" || op == "\"" || op == "TJ") {
-            // Desenle boyanan yazının alanı bilinmez: sayfanın tamamı.
-            if (gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, sayfa_alani());
-            metin_islemi(op, v);
-        }
-    }
-
-    void metin_islemi(const std::string& op, double* v) {
-        if (op == "Tj" || op == "'" || op == "\"") {
-            if (op == "\"" && sayilar(3, v)) {
-                gd_.tw = v[0];
-                gd_.tc = v[1];
-            }
-            if (op != "Tj") satir_tasi(0, -gd_.tl);
-            if (!islenenler_.empty() && islenenler_.back().tur == Islenen::Metin) metin_bas(islenenler_.back().metin);
-        } else if (op == "TJ") {
-            if (islenenler_.empty() || islenenler_.back().tur != Islenen::Dizi) return;
-            for (const Islenen& o : islenenler_.back().dizi) {
-                if (o.tur == Islenen::Metin) {
-                    metin_bas(o.metin);
-                } else if (o.tur == Islenen::Sayi) {
-                    const double tx = -o.sayi / 1000.0 * gd_.tfs * gd_.th;
-                    tm_ = ardarda({1, 0, 0, 1, tx, 0}, tm_);
+        const unsigned kod = islec(op);
+        switch (kod) {
+            case islec("q"):
+                if (yigin_.size() < EN_DERIN_YIGIN && atlanan_q_ == 0)
+                    yigin_.push_back(gd_);
+                else
+                    ++atlanan_q_;
+                break;
+            case islec("Q"):
+                if (atlanan_q_ > 0) {
+                    --atlanan_q_;
+                } else if (!yigin_.empty()) {
+                    gd_ = yigin_.back();
+                    yigin_.pop_back();
                 }
-            }
+                break;
+            case islec("cm"):
+                if (sayilar(6, v)) gd_.ctm = ardarda({v[0], v[1], v[2], v[3], v[4], v[5]}, gd_.ctm);
+                break;
+            // Yol çizim işlemleri çizim sınırına sayılır.
+            case islec("m"):
+                t_.butce.cizim_ekle();
+                if (sayilar(2, v)) tasi(v[0], v[1]);
+                break;
+            case islec("l"):
+                t_.butce.cizim_ekle();
+                if (sayilar(2, v)) cizgi(v[0], v[1]);
+                break;
+            case islec("c"):
+                t_.butce.cizim_ekle();
+                if (sayilar(6, v)) {
+                    kontrol_noktasi(v[0], v[1]);
+                    kontrol_noktasi(v[2], v[3]);
+                    egri_sonu(v[4], v[5]);
+                }
+                break;
+            case islec("v"):
+            case islec("y"):
+                t_.butce.cizim_ekle();
+                if (sayilar(4, v)) {
+                    kontrol_noktasi(v[0], v[1]);
+                    egri_sonu(v[2], v[3]);
+                }
+                break;
+            case islec("h"):
+                t_.butce.cizim_ekle();
+                kapat();
+                break;
+            case islec("re"):
+                t_.butce.cizim_ekle();
+                if (sayilar(4, v)) {
+                    tasi(v[0], v[1]);
+                    cizgi(v[0] + v[2], v[1]);
+                    cizgi(v[0] + v[2], v[1] + v[3]);
+                    cizgi(v[0], v[1] + v[3]);
+                    kapat();
+                }
+                break;
+            case islec("S"): boya(false, true); break;
+            case islec("s"):
+                kapat();
+                boya(false, true);
+                break;
+            case islec("f"):
+            case islec("F"):
+            case islec("f*"): boya(true, false); break;
+            case islec("B"):
+            case islec("B*"): boya(true, true); break;
+            case islec("b"):
+            case islec("b*"):
+                kapat();
+                boya(true, true);
+                break;
+            case islec("n"): yolu_bitir(); break;
+            case islec("Do"): form_ciz(); break;
+            // Çizgi kalınlığı ve renkler: dolgu ya da çizgi rengi döşeme deseni mi.
+            case islec("w"):
+                if (sayilar(1, v)) gd_.kalinlik = v[0];
+                break;
+            case islec("scn"): gd_.dolgu_deseni = desen_bul(); break;
+            case islec("SCN"): gd_.cizgi_deseni = desen_bul(); break;
+            case islec("cs"):
+            case islec("sc"):
+            case islec("g"):
+            case islec("rg"):
+            case islec("k"): gd_.dolgu_deseni = nullptr; break;
+            case islec("CS"):
+            case islec("SC"):
+            case islec("G"):
+            case islec("RG"):
+            case islec("K"): gd_.cizgi_deseni = nullptr; break;
+            default: metin_islemi(kod, v); break;
+        }
+    }
+
+    void metin_islemi(unsigned kod, double* v) {
+        switch (kod) {
+            case islec("BT"): tm_ = tlm_ = Matris{}; break;
+            case islec("Tf"): yazi_tipi_sec(); break;
+            case islec("Tc"):
+                if (sayilar(1, v)) gd_.tc = v[0];
+                break;
+            case islec("Tw"):
+                if (sayilar(1, v)) gd_.tw = v[0];
+                break;
+            case islec("Tz"):
+                if (sayilar(1, v)) gd_.th = v[0] / 100.0;
+                break;
+            case islec("TL"):
+                if (sayilar(1, v)) gd_.tl = v[0];
+                break;
+            case islec("Ts"):
+                if (sayilar(1, v)) gd_.ts = v[0];
+                break;
+            case islec("Td"):
+                if (sayilar(2, v)) satir_tasi(v[0], v[1]);
+                break;
+            case islec("TD"):
+                if (sayilar(2, v)) {
+                    gd_.tl = -v[1];
+                    satir_tasi(v[0], v[1]);
+                }
+                break;
+            case islec("Tm"):
+                if (sayilar(6, v)) tm_ = tlm_ = {v[0], v[1], v[2], v[3], v[4], v[5]};
+                break;
+            case islec("T*"): satir_tasi(0, -gd_.tl); break;
+            case islec("Tj"):
+            case islec("'"):
+            case islec("\""):
+                // Desenle boyanan yazının alanı bilinmez: sayfanın tamamı.
+                if (gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, sayfa_alani());
+                if (kod == islec("\"") && sayilar(3, v)) {
+                    gd_.tw = v[0];
+                    gd_.tc = v[1];
+                }
+                if (kod != islec("Tj")) satir_tasi(0, -gd_.tl);
+                if (!islenenler_.empty() && islenenler_.back().tur == Islenen::Metin)
+                    metin_bas(islenenler_.back().metin);
+                break;
+            case islec("TJ"):
+                if (gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, sayfa_alani());
+                if (islenenler_.empty() || islenenler_.back().tur != Islenen::Dizi) break;
+                for (const Islenen& o : islenenler_.back().dizi) {
+                    if (o.tur == Islenen::Metin) {
+                        metin_bas(o.metin);
+                    } else if (o.tur == Islenen::Sayi) {
+                        const double tx = -o.sayi / 1000.0 * gd_.tfs * gd_.th;
+                        tm_ = ardarda({1, 0, 0, 1, tx, 0}, tm_);
+                    }
+                }
+                break;
+            default: break;
         }
     }
 };
