@@ -43,8 +43,9 @@ constexpr std::size_t ONIZLEME_CIKTI_SINIRI = ONIZLEME_BAYT_SINIRI + 64 * MB;
 // bir ayraç); bu metin sayfa metinlerinde ve bir kez de tablo hücrelerinde
 // gelir. Tablonun her yeri en çok 64 bayttır (iki bayrak, metin uzunluğu,
 // kutu, satır ve tablo başlığından payı). Sayfa kayıtları sayfa başına 23
-// bayt; 16 MB 700.000 sayfaya yeter (okuyucunun belleği o kadar sayfalı bir
-// dosyayı açmaya yetmez). Toplam ~157 MB; 2.000 sayfalık liste ~6 MB yazar.
+// bayt; 16 MB 700.000 sayfaya yeter (okuyucu sayfa başına ~19 KB bellek
+// tutar: 448 MB'ı ~23.000 sayfalık bir dosyaya yeter). Toplam ~157 MB;
+// 2.000 sayfalık liste metin olarak 2,3 MB, tablolarıyla ~16 MB yazar.
 constexpr std::size_t METIN_CIKTI_SINIRI =
     2 * 5 * pdf_okuma::DOSYA_METIN_SINIRI + 64 * pdf_okuma::DOSYA_TABLO_SINIRI + 16 * MB;
 // Şablon denetimi: sayfa sayısı ya da bir hata metni.
