@@ -2,7 +2,9 @@
 // gelen bir PDF'i okuyan süreçten gelir: o süreç dosyadaki bir hatayla
 // bozulmuş olsa bile program iletiyi ya doğru okur ya PdfOkumaHatasi (bozuk
 // iletide OkuyucuDurdu) atar; başka her şey (çökme, bellek hatası, tanımsız
-// davranış, başka bir istisna, tutarsız sonuç) bulgudur. Girdinin ilk baytı
+// davranış, başka bir istisna, tutarsız sonuç) bulgudur. Okunan iletinin her
+// öğesi iletide yer kaplar: sayfa başına en az 6 bayt, tablo yerleri okuma
+// sınırlarının içinde (bellek iletiyle orantılı kalır). Girdinin ilk baytı
 // kipi seçer; geri kalanı iletidir (başına imza ve sürüm eklenir, böylece
 // kayıtlar hemen denenir).
 #include "platform/okuma_sureci/ileti.h"
@@ -23,12 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boyut) {
         switch (veri[0] % 3) {
             case 0: {
                 const okuma_sureci::OkunanPdf pdf = okuma_sureci::ic::metin_iletisi(ileti, yol);
-                if (pdf.sayfa_sayisi() < 0) __builtin_trap();
+                if (pdf.sayfa_sayisi() < 0 || static_cast<size_t>(pdf.sayfa_sayisi()) * 6 > ileti.size())
+                    __builtin_trap();
                 for (int i = 0; i < pdf.sayfa_sayisi() && i < 64; ++i) {
                     (void)pdf.sayfa_metni(i);
                     try {
-                        for (const pdf_okuma::Tablo& t : pdf.sayfa_tablolari(i))
+                        size_t yer = 0;
+                        for (const pdf_okuma::Tablo& t : pdf.sayfa_tablolari(i)) {
                             if (t.satirlar.size() != t.hucre_kutulari.size()) __builtin_trap();
+                            for (const auto& satir : t.satirlar) yer += satir.size();
+                        }
+                        if (yer > pdf_okuma::SAYFA_TABLO_SINIRI || yer * 2 > ileti.size()) __builtin_trap();
                     } catch (const pdf_okuma::PdfOkumaHatasi&) {
                     }
                 }

@@ -4,8 +4,11 @@
 // etkilemez: 2.000 sayfalık liste de sınırların çok altındadır ve denetim
 // içerik zaten okunurken yapılır. Ayrıca kötü niyetli listelerin reddi
 // (gigabaytlara açılan yazı tipleri ve ToUnicode, aynı şişkin akışı yüzlerce
-// sayfada kullanan dosyalar): red, dosyanın hiçbir sayfası PDF kütüphanesine
-// verilmeden gelir.
+// sayfada kullanan dosyalar; kütüphanenin işini şişiren iç içe boş formlar,
+// işleçsiz sayılar ve satır içi resimler): red, dosyanın hiçbir sayfası PDF
+// kütüphanesine verilmeden gelir. Aynı tabloda önizlemeyi (Type3 glifi,
+// satır içi resimler, döşeme deseni) ve ders programı tablolarını (her
+// satırı başka bir x'te bölünmüş tablolar) şişiren dosyalar da vardır.
 // Yükleme sınıfları ve öğrencileri silip yeniden yazar: veritabanı kendi
 // geçici HOME'undadır (geçerli HOME'daki okula ve aynı anda koşan başka bir
 // benchmark'ın veritabanına dokunulmaz).
@@ -13,6 +16,7 @@
 // Elle: build/bench/bench_liste_pdf_okuyucu --benchmark_filter=Sayfa2000
 #include "../pdf_okuma/liste_dosyasi.h"
 #include "ortak/test_yardimci.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
@@ -23,6 +27,7 @@
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -43,12 +48,14 @@ void TamYuklemeSayfa2000(benchmark::State& state) { yukle(state); }
 BENCHMARK(TamYuklemeKucuk)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(TamYuklemeSayfa2000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Kötü niyetli listeler: tür, açılan boy, sayfa sayısı.
+// Kötü niyetli dosyalar: tür, açılan boy (ya da adet), sayfa sayısı ve nasıl okunduğu.
+enum class Okunus { Liste, Tablolar, Onizleme };
 struct KotuListe {
     const char* ad;
     fikstur::Siskinlik tur;
     std::size_t boyut;
     int sayfa;
+    Okunus okunus = Okunus::Liste;
 };
 constexpr std::size_t MB = std::size_t{1} << 20;
 const KotuListe KOTU_LISTELER[] = {
@@ -58,7 +65,27 @@ const KotuListe KOTU_LISTELER[] = {
     {"bosluk_16MB_200_sayfa", fikstur::Siskinlik::IcerikAkisi, 16 * MB - 4096, 200},
     {"cizgi_16MB_200_sayfa", fikstur::Siskinlik::CizgiAkisi, 16 * MB - 4096, 200},
     {"metin_16MB_200_sayfa", fikstur::Siskinlik::UzunMetin, 16 * MB - 4096, 200},
+    {"bos_form_21.6M_cizim", fikstur::Siskinlik::IcIceBosForm, 21'600'000, 1},
+    {"islecsiz_sayi_8.3M_8_sayfa", fikstur::Siskinlik::IslecsizSayilar, 8'300'000, 8},
+    {"satir_ici_resim_1000", fikstur::Siskinlik::SatirIciResim, 1000, 1},
+    {"onizleme_type3_glif_500000", fikstur::Siskinlik::Type3Glif, 500'000, 1, Okunus::Onizleme},
+    {"onizleme_satir_ici_resim_1000", fikstur::Siskinlik::SatirIciResim, 1000, 1, Okunus::Onizleme},
+    {"onizleme_desen_0.05pt", fikstur::Siskinlik::DosemeDeseni, 50, 1, Okunus::Onizleme},
+    {"program_merdiven_1800_satir_25_sayfa", fikstur::Siskinlik::MerdivenTablo, 1800, 25, Okunus::Tablolar},
 };
+
+// Dosyayı okunuşuna göre okur (tablolarda her sayfanınkini ister).
+void oku(const KotuListe& k, const std::string& yol) {
+    switch (k.okunus) {
+        case Okunus::Liste: eokul_pdf_cozumle(yol); break;
+        case Okunus::Onizleme: okuma_sureci::onizleme_ciz(yol); break;
+        case Okunus::Tablolar: {
+            const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(yol, okuma_sureci::Okuma::MetinVeTablolar);
+            for (int i = 0; i < pdf.sayfa_sayisi(); ++i) benchmark::DoNotOptimize(pdf.sayfa_tablolari(i));
+            break;
+        }
+    }
+}
 
 void reddet(benchmark::State& state) {
     const KotuListe& k = KOTU_LISTELER[state.range(0)];
@@ -67,7 +94,7 @@ void reddet(benchmark::State& state) {
     bool reddedildi = false;
     for (auto _ : state) {
         try {
-            eokul_pdf_cozumle(yol);
+            oku(k, yol);
             reddedildi = false;
         } catch (const pdf_okuma::OkumaSiniriAsildi&) {
             reddedildi = true;
@@ -82,7 +109,10 @@ void KotuNiyetliListeRedKucuk(benchmark::State& state) { reddet(state); }
 void KotuNiyetliListeRed(benchmark::State& state) { reddet(state); }
 
 BENCHMARK(KotuNiyetliListeRedKucuk)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(KotuNiyetliListeRed)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(KotuNiyetliListeRed)
+    ->DenseRange(0, static_cast<int>(std::size(KOTU_LISTELER)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

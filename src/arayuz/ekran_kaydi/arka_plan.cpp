@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace arka_plan {
 
@@ -11,6 +12,12 @@ std::mutex kilit;
 std::condition_variable kosul;
 int sayac = 0;
 }  // namespace
+
+std::string hata_metni(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "İşlem için bilgisayarın belleği yetmedi. Başka programları kapatıp yeniden deneyin.";
+    return e.what();
+}
 
 void is_basladi() {
     std::lock_guard<std::mutex> k(kilit);

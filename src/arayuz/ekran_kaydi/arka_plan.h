@@ -20,6 +20,10 @@
 
 namespace arka_plan {
 
+// Kullanıcıya gösterilecek hata metni: hatanın kendi metni; ayrılamayan
+// bellekte (std::bad_alloc, metni İngilizce) Türkçe bir açıklama.
+std::string hata_metni(const std::exception& e);
+
 // Çalışan işlerin sayacı (kapanış bekler).
 void is_basladi();
 void is_bitti();
@@ -63,7 +67,7 @@ void arka_planda_calistir(Is is, QObject* hedef, Basari basari, Hata hata) {
             ana_iplikte_korumali(koruma, hedef_var,
                                  [basari = std::move(basari), sonuc = std::move(sonuc)]() mutable { basari(std::move(sonuc)); });
         } catch (const std::exception& e) {
-            std::string metin = e.what();
+            std::string metin = hata_metni(e);
             ana_iplikte_korumali(koruma, hedef_var, [hata = std::move(hata), metin]() mutable { hata(metin); });
         } catch (...) {
             ana_iplikte_korumali(koruma, hedef_var,

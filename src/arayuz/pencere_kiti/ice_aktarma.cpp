@@ -14,4 +14,9 @@ IlerlemeAyarlari ice_aktarma_penceresi(const QString& metin) {
     return a;
 }
 
+std::string ice_aktarma_bellek_metni() {
+    return "Dosya okunurken bilgisayarın belleği yetmedi. Dosya çok büyük ya da bozuk olabilir; başka programları "
+           "kapatıp yeniden deneyebilirsiniz. Veritabanında hiçbir değişiklik yapılmadı.";
+}
+
 }  // namespace kit

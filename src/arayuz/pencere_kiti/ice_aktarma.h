@@ -10,7 +10,8 @@
 // İş sürerken bir ilerleme penceresi açıktır ve işi başlatan düğmenin kilidi
 // (kit::suren_is_kilidi) tutulur. Sonuç ya da hata olay döngüsüne döner:
 // önce pencere kapanır ve kilit bırakılır, sonra `basari` ya da `hata`
-// (fırlatılan hatanın metniyle) çağrılır. Program kapanırken (pencere
+// (fırlatılan hatanın metniyle; bellek yetmediyse Türkçe bir açıklamayla)
+// çağrılır. Program kapanırken (pencere
 // kapandı ya da kapanış sinyali) dosyayı okuyan okuyucu süreci durdurulur:
 // iş veritabanına bir şey yazmadan biter, kapanış adımları onu bekler; bu
 // adımlar o zaman çalışmaz.
@@ -25,6 +26,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -33,6 +36,9 @@ namespace kit {
 // İçe aktarmaların ilerleme penceresi: "Lütfen Bekleyin" başlıklı, sistem
 // çerçeveli, belirsiz çubuklu, modal.
 IlerlemeAyarlari ice_aktarma_penceresi(const QString& metin);
+
+// İçe aktarma sırasında bellek yetmedi: kullanıcıya gösterilen metin.
+std::string ice_aktarma_bellek_metni();
 
 template <class Sonuc>
 void ice_aktarmayi_baslat(QWidget* ana, const IlerlemeAyarlari& ayarlar, std::function<Sonuc()> is,
@@ -46,7 +52,15 @@ void ice_aktarmayi_baslat(QWidget* ana, const IlerlemeAyarlari& ayarlar, std::fu
         if (pencere) delete pencere.data();
     };
     arka_plan::arka_planda_calistir(
-        std::move(is), ana,
+        [is = std::move(is)]() -> Sonuc {
+            try {
+                return is();
+            } catch (const std::bad_alloc&) {
+                // İş veritabanına ancak sonunda yazar: yarıda kalan yazma geri alınmıştır.
+                throw std::runtime_error(ice_aktarma_bellek_metni());
+            }
+        },
+        ana,
         [bitir, basari = std::move(basari)](Sonuc s) mutable {
             bitir();
             if (basari) basari(std::move(s));

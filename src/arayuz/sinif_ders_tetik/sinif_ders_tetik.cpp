@@ -1,5 +1,6 @@
 #include "arayuz/sinif_ders_tetik/sinif_ders_tetik.h"
 
+#include "arayuz/ekran_kaydi/arka_plan.h"
 #include "arayuz/ekran_kaydi/ekran_kaydi.h"
 #include "arayuz/pencere_kiti/dosya_secici.h"
 #include "arayuz/pencere_kiti/ice_aktarma.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <iostream>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -59,6 +61,9 @@ std::string programi_cozumle(const std::string& dosya_yolu) {
         throw;
     } catch (const okuma_sureci::OkumaDurduruldu&) {
         // Program kapanıyor: ikinci okuyucu denenmez.
+        throw;
+    } catch (const std::bad_alloc&) {
+        // Bellek yetmezliği de dosyanın düzeniyle ilgili değildir.
         throw;
     } catch (const std::exception& e) {
         // Veritabanının arızası (dolu disk, kilit) dosyanın biçimiyle ilgili değildir.
@@ -155,7 +160,8 @@ const bool kayit = kanca_kaydet("sinif_ders_tetikle", [](EkranBaglami& b) {
     } catch (const std::exception& e) {
         std::cout << "Ders programı içe aktarma başlatılamadı: " << e.what() << std::endl;
         hata_goster(QStringLiteral("Hata"),
-                    QStringLiteral("Ders programı içe aktarma başlatılamadı:\n") + QString::fromUtf8(e.what()));
+                    QStringLiteral("Ders programı içe aktarma başlatılamadı:\n") +
+                        QString::fromStdString(arka_plan::hata_metni(e)));
     }
 });
 

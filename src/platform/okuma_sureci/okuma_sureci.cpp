@@ -10,10 +10,13 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <new>
+#include <string_view>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -31,8 +34,28 @@ namespace {
 namespace fs = std::filesystem;
 namespace il = okuma_iletisi;
 
-// Okuyucunun standart çıktısının üst sınırı (önizleme resimleri dahil).
-constexpr std::size_t CIKTI_SINIRI = ONIZLEME_BAYT_SINIRI + (std::size_t{64} << 20);
+constexpr std::size_t MB = std::size_t{1} << 20;
+// Okuyucunun standart çıktısının üst sınırı, kipe göre. Önizleme: resimler
+// (ONIZLEME_BAYT_SINIRI) ve kayıtları.
+constexpr std::size_t ONIZLEME_CIKTI_SINIRI = ONIZLEME_BAYT_SINIRI + 64 * MB;
+// Metin ve tablolar: okuma sınırları içindeki bir dosyanın iletisi. Basılan
+// metnin her baytı en çok bir karakterdir (UTF-8'de en çok 4 bayt, ardından
+// bir ayraç); bu metin sayfa metinlerinde ve bir kez de tablo hücrelerinde
+// gelir. Tablonun her yeri en çok 64 bayttır (iki bayrak, metin uzunluğu,
+// kutu, satır ve tablo başlığından payı). Sayfa kayıtları sayfa başına 23
+// bayt; 16 MB 700.000 sayfaya yeter (okuyucu sayfa başına ~19 KB bellek
+// tutar: 448 MB'ı ~23.000 sayfalık bir dosyaya yeter). Toplam ~157 MB;
+// 2.000 sayfalık liste metin olarak 2,3 MB, tablolarıyla ~16 MB yazar.
+constexpr std::size_t METIN_CIKTI_SINIRI =
+    2 * 5 * pdf_okuma::DOSYA_METIN_SINIRI + 64 * pdf_okuma::DOSYA_TABLO_SINIRI + 16 * MB;
+// Şablon denetimi: sayfa sayısı ya da bir hata metni.
+constexpr std::size_t SABLON_CIKTI_SINIRI = MB;
+
+std::size_t cikti_siniri(const std::string& kip) {
+    if (kip == "onizleme") return ONIZLEME_CIKTI_SINIRI;
+    if (kip == "sablon") return SABLON_CIKTI_SINIRI;
+    return METIN_CIKTI_SINIRI;
+}
 // Hata akışından saklanan (konsola yazılan) kısım.
 constexpr std::size_t HATA_AKISI_SINIRI = std::size_t{64} << 10;
 
@@ -100,6 +123,22 @@ std::string durma_metni(const std::string& yol, const std::string& neden) {
            neden +
            "). Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir. Program ve kayıtlarınız bundan etkilenmedi; "
            "hiçbir şey değişmedi.";
+}
+
+// Okuyucunun yanıtını alırken ya da çözerken programın belleği yetmedi.
+[[noreturn]] void bellek_yetmedi(const std::string& yol) {
+    throw pdf_okuma::OkumaSiniriAsildi(
+        "PDF dosyası okunmadı: " + dosya_adi(yol) +
+        "\n\nDosyadan okunanlar için programın belleği yetmedi. Dosya çok büyük, bozuk ya da kasıtlı olarak "
+        "hazırlanmış olabilir; başka programları kapatıp yeniden deneyebilirsiniz. Hiçbir şey değişmedi.");
+}
+
+// Okuyucu bir bellek ayırması başarısız olunca durdu mu (kütüphanelerin ve
+// C++ çalışma ortamının hata akışına yazdıkları).
+bool bellek_yetmeyip_durdu(const std::string& hata_akisi) {
+    for (const char* iz : {"Out of memory", "out of memory", "std::bad_alloc", "Cannot allocate memory"})
+        if (hata_akisi.find(iz) != std::string::npos) return true;
+    return false;
 }
 
 // Çalışan okuyucu: bittiğinde (ya da hata yolunda) öldürülür, beklenir,
@@ -175,6 +214,7 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     posix_spawnattr_setsigdefault(&nitelikler, &varsayilan);
     posix_spawnattr_setpgroup(&nitelikler, 0);
     posix_spawnattr_setflags(&nitelikler, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    const std::size_t cikti_siniri_ = cikti_siniri(kip);
     pid_t pid = -1;
     const int spawn_hatasi = ::posix_spawn(&pid, program.c_str(), &eylemler, &nitelikler, argv.data(), environ);
     posix_spawn_file_actions_destroy(&eylemler);
@@ -218,9 +258,13 @@ std::string calistir(const std::string& kip, const std::string& yol) {
                 continue;
             }
             if (i == 0) {
-                if (cikti.size() + static_cast<size_t>(okunan) > CIKTI_SINIRI)
+                if (cikti.size() + static_cast<size_t>(okunan) > cikti_siniri_)
                     throw OkuyucuDurdu(durma_metni(yol, "okuyucunun çıktısı sınırı aştı"));
-                cikti.append(tampon, static_cast<size_t>(okunan));
+                try {
+                    cikti.append(tampon, static_cast<size_t>(okunan));
+                } catch (const std::bad_alloc&) {
+                    bellek_yetmedi(yol);
+                }
             } else if (hata_akisi.size() < HATA_AKISI_SINIRI) {
                 hata_akisi.append(tampon, std::min(static_cast<size_t>(okunan), HATA_AKISI_SINIRI - hata_akisi.size()));
             }
@@ -262,7 +306,9 @@ std::string calistir(const std::string& kip, const std::string& yol) {
                            "olağan bir sınıf listesi, ders programı ya da sınav kağıdı birkaç saniyede okunur. Hiçbir "
                            "şey değişmedi.");
     if (!bitti) throw OkuyucuDurdu(durma_metni(yol, "beklenemedi"));
-    if (WIFSIGNALED(durum)) throw OkuyucuDurdu(durma_metni(yol, sinyal_adi(WTERMSIG(durum))));
+    if (WIFSIGNALED(durum))
+        throw OkuyucuDurdu(durma_metni(yol, bellek_yetmeyip_durdu(hata_akisi) ? "okuyucunun bellek sınırı aşıldı"
+                                                                               : sinyal_adi(WTERMSIG(durum))));
     if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0)
         throw OkuyucuDurdu(durma_metni(yol, "çıkış kodu " + std::to_string(WEXITSTATUS(durum))));
     return cikti;
@@ -283,10 +329,16 @@ void basi_oku(il::Okuyucu& o) {
     if (o.u32() != il::SURUM) throw il::IletiBozuk("sürüm uymuyor");
 }
 
-// Sayı, ardından gelen verinin taşıyabileceğinden büyük olamaz (her öğe en az bir bayt).
-std::uint32_t sayi_oku(il::Okuyucu& o) {
+// Öğelerin iletideki en kısa yazılışları (bayt): sayfanın METIN kaydı
+// (etiket, sayfa, var baytı); tablo (kutu ve satır sayısı); satır (hücre
+// sayısı); hücre (metin ve kutu bayrakları).
+constexpr std::size_t EN_KISA_SAYFA = 6, EN_KISA_TABLO = 36, EN_KISA_SATIR = 4, EN_KISA_HUCRE = 2;
+
+// Öğe sayısı: ardından gelen veri her öğenin en kısa yazılışını
+// taşıyabilmeli; yoksa ileti bozuktur (sayı için bir şey ayrılmadan).
+std::uint32_t sayi_oku(il::Okuyucu& o, std::size_t en_kisa = 1) {
     const std::uint32_t n = o.u32();
-    if (n > o.kalan()) throw il::IletiBozuk("öğe sayısı veriden büyük");
+    if (n > o.kalan() / en_kisa) throw il::IletiBozuk("öğe sayısı veriden büyük");
     return n;
 }
 
@@ -299,10 +351,61 @@ pdf_okuma::Kutu kutu_oku(il::Okuyucu& o) {
     return k;
 }
 
+// Bir sayfanın TABLOLAR kaydının gövdesi. `hedef` boşsa yalnız denetlenir
+// (hiçbir şey ayrılmaz); her sayı kalan veriyle, yerlerin toplamı `yer`de
+// sınırlarla denetlenir. Ayırmalar denetlenmiş sayılar kadardır.
+void tablolari_oku(il::Okuyucu& o, std::vector<pdf_okuma::Tablo>* hedef, std::size_t& yer,
+                   std::size_t& dosya_yeri) {
+    const std::uint32_t tablo_sayisi = sayi_oku(o, EN_KISA_TABLO);
+    if (hedef) hedef->reserve(tablo_sayisi);
+    for (std::uint32_t t = 0; t < tablo_sayisi; ++t) {
+        pdf_okuma::Tablo tablo;
+        tablo.kutu = kutu_oku(o);
+        const std::uint32_t satir_sayisi = sayi_oku(o, EN_KISA_SATIR);
+        if (hedef) {
+            tablo.satirlar.reserve(satir_sayisi);
+            tablo.hucre_kutulari.reserve(satir_sayisi);
+        }
+        for (std::uint32_t r = 0; r < satir_sayisi; ++r) {
+            const std::uint32_t hucre_sayisi = sayi_oku(o, EN_KISA_HUCRE);
+            yer += hucre_sayisi;
+            dosya_yeri += hucre_sayisi;
+            if (yer > pdf_okuma::SAYFA_TABLO_SINIRI || dosya_yeri > pdf_okuma::DOSYA_TABLO_SINIRI)
+                throw il::IletiBozuk("tablo yerleri sınırı aşıyor");
+            std::vector<pdf_okuma::Hucre> satir;
+            std::vector<std::optional<pdf_okuma::Kutu>> kutular;
+            if (hedef) {
+                satir.reserve(hucre_sayisi);
+                kutular.reserve(hucre_sayisi);
+            }
+            for (std::uint32_t h = 0; h < hucre_sayisi; ++h) {
+                if (o.u8()) {
+                    const std::string_view metin = o.metin_gorunumu();
+                    if (hedef) satir.emplace_back(std::string(metin));
+                } else if (hedef) {
+                    satir.emplace_back();
+                }
+                if (o.u8()) {
+                    const pdf_okuma::Kutu k = kutu_oku(o);
+                    if (hedef) kutular.emplace_back(k);
+                } else if (hedef) {
+                    kutular.emplace_back();
+                }
+            }
+            if (hedef) {
+                tablo.satirlar.push_back(std::move(satir));
+                tablo.hucre_kutulari.push_back(std::move(kutular));
+            }
+        }
+        if (hedef) hedef->push_back(std::move(tablo));
+    }
+}
+
 // Okuyucunun iletisini okur: her kayıt `kayit` işlevine; HATA kaydı hatasını
-// atar; SON iletinin sonudur. Bozuk ileti OkuyucuDurdu.
+// atar; SON iletinin sonudur. Bozuk ileti OkuyucuDurdu; programın belleği
+// yetmezse Türkçe metinli OkumaSiniriAsildi.
 template <class F>
-void iletiyi_oku(const std::string& veri, const std::string& yol, F kayit) {
+void iletiyi_oku(std::string_view veri, const std::string& yol, F kayit) {
     try {
         il::Okuyucu o(veri);
         basi_oku(o);
@@ -320,6 +423,21 @@ void iletiyi_oku(const std::string& veri, const std::string& yol, F kayit) {
         }
     } catch (const il::IletiBozuk& e) {
         throw OkuyucuDurdu(durma_metni(yol, std::string("okuyucunun iletisi bozuk: ") + e.what()));
+    } catch (const std::bad_alloc&) {
+        bellek_yetmedi(yol);
+    }
+}
+
+// İletide denetlenmiş bir kaydı yeniden çözer: bozukluk (olmamalı) OkuyucuDurdu,
+// bellek yetmezliği Türkçe metinli OkumaSiniriAsildi.
+template <class F>
+auto kaydi_coz(const std::string& dosya_adi, F f) {
+    try {
+        return f();
+    } catch (const il::IletiBozuk& e) {
+        throw OkuyucuDurdu(durma_metni(dosya_adi, std::string("okuyucunun iletisi bozuk: ") + e.what()));
+    } catch (const std::bad_alloc&) {
+        bellek_yetmedi(dosya_adi);
     }
 }
 
@@ -333,15 +451,31 @@ const OkunanPdf::Sayfa& OkunanPdf::sayfa(int i) const {
     return sayfalar_[static_cast<size_t>(i)];
 }
 
-std::optional<std::string> OkunanPdf::sayfa_metni(int i) const { return sayfa(i).metin; }
+std::optional<std::string> OkunanPdf::sayfa_metni(int i) const {
+    const Sayfa& s = sayfa(i);
+    return kaydi_coz(dosya_adi_, [&]() -> std::optional<std::string> {
+        il::Okuyucu o(std::string_view(ileti_).substr(s.metin));
+        if (!o.u8()) return std::nullopt;
+        return o.metin();
+    });
+}
 
 std::vector<pdf_okuma::Tablo> OkunanPdf::sayfa_tablolari(int i) const {
     const Sayfa& s = sayfa(i);
-    if (s.tablo_hatasi) hata_at(static_cast<std::uint8_t>(s.tablo_hatasi->first), s.tablo_hatasi->second);
-    if (!s.tablolar_okundu)
+    if (!s.tablolar)
         throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfasının tabloları okunmadı: " +
                                         dosya_adi_);
-    return s.tablolar;
+    il::Okuyucu o(std::string_view(ileti_).substr(s.tablolar));
+    if (s.tablo_hatasi) {
+        const std::uint8_t tur = kaydi_coz(dosya_adi_, [&] { return o.u8(); });
+        hata_at(tur, kaydi_coz(dosya_adi_, [&] { return o.metin(); }));
+    }
+    return kaydi_coz(dosya_adi_, [&] {
+        std::vector<pdf_okuma::Tablo> tablolar;
+        std::size_t yer = 0, dosya_yeri = 0;
+        tablolari_oku(o, &tablolar, yer, dosya_yeri);
+        return tablolar;
+    });
 }
 
 OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma) {
@@ -356,58 +490,53 @@ Onizleme onizleme_ciz(const std::string& dosya_yolu) {
     return ic::onizleme_iletisi(calistir("onizleme", dosya_yolu), dosya_yolu);
 }
 
-OkunanPdf ic::metin_iletisi(const std::string& veri, const std::string& dosya_yolu) {
+// Metin iletisi: açılış, sonra her sayfa için sırayla METIN ve (tablolar
+// istendiyse) TABLOLAR ya da TABLO_HATASI. İleti burada bütünüyle denetlenir
+// (tabloları da, hiçbir şey ayrılmadan); saklanan yalnız ileti ve her
+// sayfanın kayıtlarının yeridir.
+OkunanPdf ic::metin_iletisi(std::string veri, const std::string& dosya_yolu) {
     OkunanPdf pdf;
     pdf.dosya_adi_ = dosya_adi(dosya_yolu);
+    if (veri.size() > UINT32_MAX) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi çok uzun"));
+    pdf.ileti_ = std::move(veri);
+    const std::string_view ileti(pdf.ileti_);
     bool acildi = false;
-    auto sayfa_no = [&](il::Okuyucu& o) {
-        const std::uint32_t i = o.u32();
-        if (!acildi || i >= pdf.sayfalar_.size()) throw il::IletiBozuk("sayfa numarası");
-        return i;
-    };
-    iletiyi_oku(veri, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
-        switch (etiket) {
-            case il::ACILIS:
-                if (acildi) throw il::IletiBozuk("iki açılış");
-                pdf.sayfalar_.resize(sayi_oku(o));
-                acildi = true;
-                break;
-            case il::METIN: {
-                OkunanPdf::Sayfa& s = pdf.sayfalar_[sayfa_no(o)];
-                if (o.u8()) s.metin = o.metin();
-                break;
-            }
-            case il::TABLOLAR: {
-                OkunanPdf::Sayfa& s = pdf.sayfalar_[sayfa_no(o)];
-                s.tablolar.clear();
-                for (std::uint32_t t = sayi_oku(o); t > 0; --t) {
-                    pdf_okuma::Tablo tablo;
-                    tablo.kutu = kutu_oku(o);
-                    for (std::uint32_t r = sayi_oku(o); r > 0; --r) {
-                        std::vector<pdf_okuma::Hucre> satir;
-                        std::vector<std::optional<pdf_okuma::Kutu>> kutular;
-                        for (std::uint32_t h = sayi_oku(o); h > 0; --h) {
-                            satir.push_back(o.u8() ? pdf_okuma::Hucre(o.metin()) : std::nullopt);
-                            kutular.push_back(o.u8() ? std::optional<pdf_okuma::Kutu>(kutu_oku(o)) : std::nullopt);
-                        }
-                        tablo.satirlar.push_back(std::move(satir));
-                        tablo.hucre_kutulari.push_back(std::move(kutular));
-                    }
-                    s.tablolar.push_back(std::move(tablo));
-                }
-                s.tablolar_okundu = true;
-                break;
-            }
-            case il::TABLO_HATASI: {
-                OkunanPdf::Sayfa& s = pdf.sayfalar_[sayfa_no(o)];
-                const std::uint8_t tur = o.u8();
-                s.tablo_hatasi.emplace(tur, o.metin());
-                break;
-            }
-            default: throw il::IletiBozuk("bilinmeyen kayıt");
+    std::size_t okunan_sayfa = 0, dosya_yeri = 0;
+    iletiyi_oku(ileti, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
+        auto yer = [&] { return static_cast<std::uint32_t>(ileti.size() - o.kalan()); };
+        if (etiket == il::ACILIS) {
+            if (acildi) throw il::IletiBozuk("iki açılış");
+            // Her sayfa en az bir METIN kaydı tutar.
+            pdf.sayfalar_.resize(sayi_oku(o, EN_KISA_SAYFA));
+            acildi = true;
+            return;
+        }
+        if (!acildi) throw il::IletiBozuk("açılıştan önce kayıt");
+        const std::uint32_t no = o.u32();
+        if (etiket == il::METIN) {
+            if (no != okunan_sayfa || no >= pdf.sayfalar_.size()) throw il::IletiBozuk("sayfa numarası");
+            pdf.sayfalar_[no].metin = yer();
+            if (o.u8()) o.metin_gorunumu();
+            ++okunan_sayfa;
+            return;
+        }
+        if (etiket != il::TABLOLAR && etiket != il::TABLO_HATASI) throw il::IletiBozuk("bilinmeyen kayıt");
+        // Tablolar sayfanın metninden hemen sonra, bir kez.
+        if (no + std::size_t{1} != okunan_sayfa || pdf.sayfalar_[no].tablolar) throw il::IletiBozuk("sayfa numarası");
+        OkunanPdf::Sayfa& s = pdf.sayfalar_[no];
+        s.tablolar = yer();
+        s.tablo_hatasi = etiket == il::TABLO_HATASI;
+        if (s.tablo_hatasi) {
+            o.u8();
+            o.metin_gorunumu();
+        } else {
+            std::size_t sayfa_yeri = 0;
+            tablolari_oku(o, nullptr, sayfa_yeri, dosya_yeri);
         }
     });
     if (!acildi) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: açılış yok"));
+    if (okunan_sayfa != pdf.sayfalar_.size())
+        throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: sayfa eksik"));
     return pdf;
 }
 

@@ -26,6 +26,7 @@
 #include <QImage>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,15 +57,20 @@ struct Onizleme;
 
 namespace ic {
 // Okuyucunun iletisinin çözümü (bulanık testi için ayrı). Biçime uymayan
-// ileti OkuyucuDurdu; iletideki hata kaydı kendi hatası.
-OkunanPdf metin_iletisi(const std::string& veri, const std::string& dosya_yolu);
+// ileti OkuyucuDurdu; iletideki hata kaydı kendi hatası; programın belleği
+// yetmezse OkumaSiniriAsildi (Türkçe metniyle). Metin iletisi bütünüyle
+// denetlenir ve OkunanPdf'te saklanır: sayfaların metinleri ve tabloları
+// istendikçe ondan çıkarılır (bellek iletinin boyuyla orantılı kalır).
+OkunanPdf metin_iletisi(std::string veri, const std::string& dosya_yolu);
 int sablon_iletisi(const std::string& veri, const std::string& dosya_yolu);
 Onizleme onizleme_iletisi(const std::string& veri, const std::string& dosya_yolu);
 }  // namespace ic
 
 // Okuyucunun okuduğu PDF: her sayfanın akan metni ve (istendiyse) çizgili
 // tabloları, pdf_okuma::PdfBelgesi'nin kurallarıyla. Bir sayfanın tabloları
-// okunamadıysa o hata yalnız o sayfanın tabloları istenince atılır.
+// okunamadıysa o hata yalnız o sayfanın tabloları istenince atılır. Bir
+// sayfanın tabloları en çok pdf_okuma::SAYFA_TABLO_SINIRI, bütün dosyanınki
+// DOSYA_TABLO_SINIRI yer tutar.
 class OkunanPdf {
 public:
     int sayfa_sayisi() const { return static_cast<int>(sayfalar_.size()); }
@@ -75,15 +81,16 @@ public:
     std::vector<pdf_okuma::Tablo> sayfa_tablolari(int sayfa) const;
 
 private:
-    friend OkunanPdf ic::metin_iletisi(const std::string&, const std::string&);
+    friend OkunanPdf ic::metin_iletisi(std::string, const std::string&);
+    // Sayfanın kayıtlarının iletideki yerleri (0: kayıt yok).
     struct Sayfa {
-        std::optional<std::string> metin;
-        bool tablolar_okundu = false;
-        std::vector<pdf_okuma::Tablo> tablolar;
-        std::optional<std::pair<int, std::string>> tablo_hatasi;   // (tür, metin)
+        std::uint32_t metin = 0;      // METIN kaydının "var" baytı
+        std::uint32_t tablolar = 0;   // TABLOLAR kaydının tablo sayısı ya da TABLO_HATASI'nın hata türü
+        bool tablo_hatasi = false;
     };
     const Sayfa& sayfa(int i) const;
     std::string dosya_adi_;
+    std::string ileti_;
     std::vector<Sayfa> sayfalar_;
 };
 

@@ -217,6 +217,7 @@ void onizleme_ciz(const std::string& yol, Cikti& c) {
         QImage resim = sayfa->renderToImage(dpi, dpi);
         if (resim.isNull()) throw pdf_okuma::PdfOkumaHatasi("sayfa çizilemedi");
         if (resim.format() != QImage::Format_ARGB32) resim = resim.convertToFormat(QImage::Format_ARGB32);
+        if (resim.isNull()) throw std::bad_alloc();   // dönüşüm için bellek yetmedi
         const std::size_t satir = static_cast<std::size_t>(resim.bytesPerLine());
         const std::size_t boyut = satir * static_cast<std::size_t>(resim.height());
         if (boyut > okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI || toplam + boyut > okuma_sureci::ONIZLEME_BAYT_SINIRI) break;
@@ -238,8 +239,8 @@ void onizleme_ciz(const std::string& yol, Cikti& c) {
 int main(int argc, char** argv) {
     if (argc != 6) return 64;
     const std::string kip = argv[1], yol = argv[2];
-    sinirlari_kur(static_cast<std::size_t>(std::strtoull(argv[3], nullptr, 10)), std::strtol(argv[4], nullptr, 10),
-                  static_cast<pid_t>(std::strtol(argv[5], nullptr, 10)));
+    const std::size_t bellek = static_cast<std::size_t>(std::strtoull(argv[3], nullptr, 10));
+    sinirlari_kur(bellek, std::strtol(argv[4], nullptr, 10), static_cast<pid_t>(std::strtol(argv[5], nullptr, 10)));
     Cikti c;
     il::Yazici& y = c.y();
     y.ham(il::IMZA.data(), il::IMZA.size());
@@ -266,7 +267,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         hata(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) +
                                    "\n\nDosya okunurken PDF okuyucusunun bellek sınırı (" +
-                                   std::to_string(okuma_sureci::OKUYUCU_BELLEK_SINIRI >> 20) +
+                                   std::to_string(bellek >> 20) +
                                    " MB) aşıldı. Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir; olağan bir "
                                    "sınıf listesi, ders programı ya da sınav kağıdı bu sınırın çok altında kalır.");
     } catch (const std::exception& e) {

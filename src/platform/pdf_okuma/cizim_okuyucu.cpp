@@ -4,8 +4,10 @@
 // Her akış (sayfa içeriği, çizilen form, not görünümü, ToUnicode tablosu,
 // sayfanın kaynaklarındaki yazı tipi dosyaları ve öteki akışlar) sayfanın ve
 // dosyanın ortak bütçesine sayılarak açılır: bütçe biterse açma yarıda
-// kesilir. Birkaç KB'lık sıkıştırılmış bir akış gigabaytlarca boşluğa
-// açılabilir; tamamı hiçbir zaman belleğe alınmaz. Açılan içerik tek kez
+// kesilir. Kütüphanenin işi de sayılır: her sözcük, her form çizimi, Type3
+// glifleri ve (önizlemede) döşeme desenlerinin hücreleri. Birkaç KB'lık
+// sıkıştırılmış bir akış gigabaytlarca boşluğa açılabilir; tamamı hiçbir
+// zaman belleğe alınmaz. Açılan içerik tek kez
 // kopyalanır (açılırken bir metne); ayrıştırıcı o metni kopyalamadan okur.
 // Ayrıştırıcının kendi belleği de sınırlıdır (grafik durumu yığını, dizi
 // derinliği ve uzunluğu, bekleyen işlenenler).
@@ -24,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 namespace pdf_okuma::ic {
@@ -31,7 +34,11 @@ namespace pdf_okuma::ic {
 namespace {
 
 constexpr double EKSEN_TOLERANSI = 0.01;   // yatay/dikey sayılmak için
+// İç içe formların derinliği. Kütüphane formları ~100 düzeye kadar çizer:
+// bundan derindeki bir formun işi sayılamaz, sayfa iş sınırını aşmış sayılır.
 constexpr int EN_DERIN_FORM = 32;
+// Kütüphanenin bir işleç için tuttuğu en çok işlenen; fazlası hata kaydıdır.
+constexpr std::size_t KUTUPHANE_ISLENEN_SINIRI = 33;
 // Ayrıştırıcının belleği: bozuk ya da kasıtlı bir akış ("q q q ...", "[[[[",
 // işleçsiz milyonlarca sayı) bunların ötesinde yer tutmaz. Gerçek içerikte
 // grafik durumu birkaç, diziler iki düzey derinliktedir; bir işleç en çok 6
@@ -59,13 +66,30 @@ Matris ardarda(const Matris& m, const Matris& n) {
 // `kullanilan`dan sonra `sinir`a kalan (kullanılan sınırı aşmışsa sıfır).
 std::size_t kalan(std::size_t kullanilan, std::size_t sinir) { return sinir - std::min(kullanilan, sinir); }
 
+// a x b, taşmadan: sonuç en çok 2^62 (bütün sınırlar bunun çok altındadır).
+std::size_t carp(std::size_t a, std::size_t b) {
+    constexpr std::size_t TAVAN = std::size_t{1} << 62;
+    if (a != 0 && b > TAVAN / a) return TAVAN;
+    return std::min(a * b, TAVAN);
+}
+
+// Bir çizimin (Type3 glifi, desen hücresi) bir kez çizilişinin işi ve resim baytları.
+struct CizimIsi {
+    std::size_t is = 0, resim = 0;
+};
+
 // Bir sayfanın sayaçları; her sayaç dosyanınkine de eklenir. Aşılan ilk
 // sınırda IcerikSiniriAsildi.
 struct Butce {
     explicit Butce(DosyaButcesi& d) : dosya(d) {}
     DosyaButcesi& dosya;
-    std::size_t bayt = 0, metin = 0, cizim = 0, resim = 0;
+    std::size_t bayt = 0, metin = 0, cizim = 0, resim = 0, is = 0;
     std::set<QPDFObjGen> sayilan_kaynaklar;   // bu sayfada sayılmış kaynak akışları
+    // Bu sayfada bir kez ölçülen çizimler (Type3 glifleri, desen hücreleri)
+    // ve şu an ölçülenler (kendini kullanan çizim sonsuz ölçülmesin).
+    std::map<QPDFObjGen, CizimIsi> olculen;
+    std::set<QPDFObjGen> olculuyor;
+    double sayfa_eni = 612, sayfa_boyu = 792;   // görünen sayfa (punto)
 
     // Sayfa ve dosya sayacına `n` ekler; sınırı aşan eklemede hiçbirini
     // değiştirmeden atar.
@@ -94,6 +118,14 @@ struct Butce {
     }
     void adim_ekle() {
         if (++dosya.adim > dosya.sinirlar.adim) throw IcerikSiniriAsildi(Sinir::Kaynaklar);
+    }
+    void is_ekle(std::size_t n) {
+        ekle(is, dosya.sinirlar.sayfa_isi, Sinir::SayfaIsi, dosya.is, dosya.sinirlar.dosya_isi, Sinir::DosyaIsi, n);
+    }
+    // Bir çizimin `adet` kez çizilişi.
+    void cizim_isi_ekle(const CizimIsi& c, std::size_t adet) {
+        is_ekle(carp(adet, std::max<std::size_t>(c.is, 1)));
+        if (c.resim) resim_ekle(carp(adet, c.resim));
     }
     // Bu sayfada ve dosyada daha kaç bayt açılabilir; ikisinden hangisi dar.
     std::size_t kalan_bayt() const {
@@ -204,44 +236,46 @@ std::size_t akis_boyu(QPDFObjectHandle akis, Butce& butce) {
     return boy;
 }
 
+// Renk uzayının bileşen sayısı (satır içi resimlerin kısaltmaları da:
+// /G, /RGB, /CMYK, /I). Bilinmeyen uzay 3 sayılır.
+long long renk_bileseni(QPDFObjectHandle renk) {
+    if (renk.isNameAndEquals("/DeviceGray") || renk.isNameAndEquals("/CalGray") || renk.isNameAndEquals("/G") ||
+        renk.isNameAndEquals("/Indexed") || renk.isNameAndEquals("/I"))
+        return 1;
+    if (renk.isNameAndEquals("/DeviceCMYK") || renk.isNameAndEquals("/CMYK")) return 4;
+    if (renk.isArray() && renk.getArrayNItems() > 0) {
+        QPDFObjectHandle tur = renk.getArrayItem(0);
+        if (tur.isNameAndEquals("/Indexed") || tur.isNameAndEquals("/I")) return 1;
+        if (tur.isNameAndEquals("/DeviceN") && renk.getArrayNItems() > 1 && renk.getArrayItem(1).isArray())
+            return std::max(1, renk.getArrayItem(1).getArrayNItems());
+        if (tur.isNameAndEquals("/ICCBased") && renk.getArrayNItems() > 1 && renk.getArrayItem(1).isStream()) {
+            QPDFObjectHandle n = renk.getArrayItem(1).getDict().getKey("/N");
+            if (n.isInteger() && n.getIntValue() >= 1 && n.getIntValue() <= 32) return n.getIntValue();
+        }
+    }
+    return 3;
+}
+
 // Resmin açılmış boyu (bayt): en x boy x bileşen x bit derinliği / 8. Boyu
 // yazılmamış ya da anlamsız resim sıfır sayılır (kütüphane onu çizmez).
+std::size_t resim_boyu(long long en, long long boy, long long bilesen, long long bit) {
+    if (en <= 0 || boy <= 0) return 0;
+    if (bit <= 0 || bit > 16) bit = 8;
+    const std::size_t bitler =
+        carp(carp(carp(static_cast<std::size_t>(en), static_cast<std::size_t>(boy)), static_cast<std::size_t>(bilesen)),
+             static_cast<std::size_t>(bit));
+    return bitler / 8 + (bitler % 8 != 0);
+}
+
 std::size_t resim_boyu(QPDFObjectHandle sozluk) {
     auto sayi = [&](const char* ad, long long varsayilan) {
         QPDFObjectHandle o = sozluk.getKey(ad);
         return o.isInteger() ? o.getIntValue() : varsayilan;
     };
-    const long long en = sayi("/Width", 0), boy = sayi("/Height", 0);
-    if (en <= 0 || boy <= 0) return 0;
-    long long bit = sayi("/BitsPerComponent", 8);
-    if (bit <= 0 || bit > 16) bit = 8;
-    long long bilesen = 3;
-    QPDFObjectHandle renk = sozluk.getKey("/ColorSpace");
-    if (sozluk.getKey("/ImageMask").isBool() && sozluk.getKey("/ImageMask").getBoolValue()) {
-        bilesen = 1;
-        bit = 1;
-    } else if (renk.isNameAndEquals("/DeviceGray") || renk.isNameAndEquals("/CalGray")) {
-        bilesen = 1;
-    } else if (renk.isNameAndEquals("/DeviceCMYK")) {
-        bilesen = 4;
-    } else if (renk.isArray() && renk.getArrayNItems() > 0) {
-        QPDFObjectHandle tur = renk.getArrayItem(0);
-        if (tur.isNameAndEquals("/Indexed") || tur.isNameAndEquals("/I")) bilesen = 1;
-        else if (tur.isNameAndEquals("/DeviceN") && renk.getArrayNItems() > 1 && renk.getArrayItem(1).isArray())
-            bilesen = std::max(1, renk.getArrayItem(1).getArrayNItems());
-        else if (tur.isNameAndEquals("/ICCBased") && renk.getArrayNItems() > 1 && renk.getArrayItem(1).isStream()) {
-            QPDFObjectHandle n = renk.getArrayItem(1).getDict().getKey("/N");
-            if (n.isInteger() && n.getIntValue() >= 1 && n.getIntValue() <= 32) bilesen = n.getIntValue();
-        }
-    }
-    // Taşmasız çarpım: sınırların hepsi 2^62'nin çok altındadır.
-    constexpr unsigned long long TAVAN = std::size_t{1} << 62;
-    unsigned long long bitler = static_cast<unsigned long long>(en);
-    for (long long c : {boy, bilesen, bit}) {
-        if (bitler > TAVAN / static_cast<unsigned long long>(c)) return static_cast<std::size_t>(TAVAN);
-        bitler *= static_cast<unsigned long long>(c);
-    }
-    return static_cast<std::size_t>((bitler + 7) / 8);
+    if (sozluk.getKey("/ImageMask").isBool() && sozluk.getKey("/ImageMask").getBoolValue())
+        return resim_boyu(sayi("/Width", 0), sayi("/Height", 0), 1, 1);
+    return resim_boyu(sayi("/Width", 0), sayi("/Height", 0), renk_bileseni(sozluk.getKey("/ColorSpace")),
+                      sayi("/BitsPerComponent", 8));
 }
 
 // Sayfanın kaynak ağacındaki (yazı tipleri, formların ve desenlerin
@@ -306,6 +340,8 @@ bool matris_oku(QPDFObjectHandle dizi, Matris& m) {
 struct YaziTipi {
     bool gecerli = false;        // kodlar, genişlikler ve boşluk kodları çözülebildi
     bool cift_bayt = false;      // Type0 + Identity-H: her kod 2 bayt
+    bool type3 = false;          // glifleri içerik akışı (CharProcs)
+    CizimIsi glif;               // Type3: en pahalı glifin bir çizilişi (önizlemede ölçülür)
     std::map<unsigned, double> genislik;                            // kod -> 1/1000 birim
     std::vector<std::tuple<unsigned, unsigned, double>> araliklar;  // CID aralığı genişlikleri
     double varsayilan = 0;
@@ -437,7 +473,10 @@ YaziTipi yazi_tipi_coz(QPDFObjectHandle f, Butce& butce) {
         y.gecerli = true;
         return y;
     }
-    if (alt_tur.isNameAndEquals("/Type3")) return y;
+    if (alt_tur.isNameAndEquals("/Type3")) {
+        y.type3 = true;
+        return y;
+    }
     // Basit yazı tipi: tek baytlık kodlar, /Widths zorunlu.
     QPDFObjectHandle ilk = f.getKey("/FirstChar"), w = f.getKey("/Widths");
     if (!ilk.isInteger() || !w.isArray()) return y;
@@ -486,11 +525,22 @@ struct AltYol {
     bool kapali = false;
 };
 
+// Döşeme deseni (PatternType 1): bir hücresinin alanı ve çizimi.
+struct Desen {
+    QPDFObjectHandle akis;
+    double adim_alani = 0;   // |XStep x YStep| x desen matrisinin ölçeği (desenin üst uzayında)
+    Matris matris;
+};
+
 struct GrafikDurumu {
     Matris ctm;
     double tc = 0, tw = 0, th = 1, tl = 0, ts = 0, tfs = 0;   // metin durumu
     const YaziTipi* yazi = nullptr;
     bool yazi_var = false;   // Tf görüldü
+    double kalinlik = 1;     // çizgi kalınlığı (kullanıcı uzayında)
+    // Dolgu ve çizgi rengi döşeme deseniyse deseni (önizleme).
+    const Desen* dolgu_deseni = nullptr;
+    const Desen* cizgi_deseni = nullptr;
 };
 
 // Bir sayfa boyunca ortak olan çıktı, bütçe ve önbellekler.
@@ -503,11 +553,12 @@ struct Toplayici {
     // Dolaysız yazı tipleri: kaynak sözlüğünün sahibi (sayfa ya da form) ve
     // adıyla, bir kez (her çizişte yeniden çözülmez, birikmez).
     std::map<std::pair<QPDFObjGen, std::string>, YaziTipi> dogrudan;
+    std::map<QPDFObjGen, Desen> desenler;         // döşeme desenleri (akışlar dolaylıdır)
 };
 
 // İçerik akışındaki bir işlenen: yalnızca kenar ve boşluk için gerekenler.
 struct Islenen {
-    enum Tur { Sayi, Metin, Ad, Dizi, Diger } tur = Diger;
+    enum Tur { Sayi, Metin, Ad, Dizi, Dogru, Diger } tur = Diger;   // Dogru: true
     double sayi = 0;
     std::string metin;           // Metin: çözülmüş bayt dizisi; Ad: "/Ad"
     std::vector<Islenen> dizi;
@@ -521,11 +572,20 @@ bool sayi_oku(const std::string& s, double& v) {
     return r.ec == std::errc() && std::isfinite(v);
 }
 
+// İşlecin kodu: baytları tek bir sayıda (PDF işleçleri en çok üç bayttır;
+// daha uzun bir sözcük hiçbir işleç değildir: 0).
+constexpr unsigned islec(std::string_view s) {
+    if (s.empty() || s.size() > 3) return 0;
+    unsigned kod = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) kod |= static_cast<unsigned>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return kod;
+}
+
 class AkisOkuyucu {
 public:
     // `sahip`: kaynak sözlüğünü taşıyan sayfa ya da form.
     AkisOkuyucu(const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, QPDFObjGen sahip, Toplayici& t, int derinlik)
-        : gd_(gd), kaynaklar_(kaynaklar), sahip_(sahip), t_(t), derinlik_(derinlik) {}
+        : gd_(gd), taban_(gd.ctm), kaynaklar_(kaynaklar), sahip_(sahip), t_(t), derinlik_(derinlik) {}
 
     // Bir form akışını (sayfanın çizdiği form ya da bir notun görünümü)
     // sayfanın bütçesiyle açar ve işler; işlenirken açık formlar arasındadır
@@ -537,6 +597,27 @@ public:
         t.ziyaret.insert(kimlik);
         AkisOkuyucu(gd, kaynaklar, kaynak_sahibi, t, derinlik).oku(veri);
         t.ziyaret.erase(kimlik);
+    }
+
+    // Bir çizimin (Type3 glifi, desen hücresi) bir çizilişinin işi: akışı
+    // sonucu kullanılmayan bir toplayıcıyla bir kez okunur (harcadığı iş ve
+    // resim baytları sayfanın bütçesine de sayılır). Akış sayfanın
+    // kaynaklarındandır: baytları yeniden sayılmaz. Sayfada bir kez ölçülür;
+    // ölçülürken kendini kullanan çizim orada sıfır sayılır.
+    static CizimIsi olc(QPDFObjectHandle akis, const GrafikDurumu& gd, QPDFObjectHandle kaynaklar, Butce& butce,
+                        int derinlik) {
+        const QPDFObjGen kimlik = akis.getObjGen();
+        auto b = butce.olculen.find(kimlik);
+        if (b != butce.olculen.end()) return b->second;
+        if (!butce.olculuyor.insert(kimlik).second) return {};
+        const std::size_t is = butce.is, resim = butce.resim;
+        {
+            const std::string veri = kaynak_akisi_oku(akis, butce);
+            Toplayici bos(butce);
+            AkisOkuyucu(gd, kaynaklar, kimlik, bos, derinlik).oku(veri);
+        }
+        butce.olculuyor.erase(kimlik);
+        return butce.olculen.emplace(kimlik, CizimIsi{butce.is - is, butce.resim - resim}).first->second;
     }
 
     // Bir içerik akışını (çözülmüş baytlar) baştan sona işler. Baytlar
@@ -554,6 +635,10 @@ public:
             if (!diziler.empty()) {
                 if (diziler.back().size() < EN_UZUN_DIZI) diziler.back().push_back(std::move(i));
             } else {
+                // Kütüphane bir işlecin ancak 33 işlenenini tutar; fazlasının
+                // her biri için hata kaydı yazar (sözcükten pahalı).
+                if (++bekleyen_ > KUTUPHANE_ISLENEN_SINIRI) t_.butce.is_ekle(FAZLA_ISLENEN_ISI - 1);
+                if (satir_ici_) satir_ici_oge(i);
                 // Bir işleç en çok son altı işlenenine bakar: işleçsiz uzun
                 // bir sayı dizisi birikmez.
                 if (islenenler_.size() >= EN_COK_ISLENEN)
@@ -582,8 +667,10 @@ public:
                 if (k != bas) kaynak->seek(static_cast<qpdf_offset_t>(k), SEEK_SET);
             }
             const QPDFTokenizer::Token t = tok.readToken(kaynak, "icerik", true);
+            if (t.getType() == QPDFTokenizer::tt_eof) return;
+            // Her sözcük (işlenen ya da işleç) kütüphanenin bir iş birimi.
+            t_.butce.is_ekle(1);
             switch (t.getType()) {
-                case QPDFTokenizer::tt_eof: return;
                 case QPDFTokenizer::tt_integer:
                 case QPDFTokenizer::tt_real: {
                     Islenen i;
@@ -621,13 +708,24 @@ public:
                         ekle(std::move(i));
                     }
                     break;
+                case QPDFTokenizer::tt_bool: {
+                    Islenen i;
+                    if (t.getValue() == "true") i.tur = Islenen::Dogru;
+                    ekle(std::move(i));
+                    break;
+                }
                 case QPDFTokenizer::tt_dict_open: ++sozluk; break;
                 case QPDFTokenizer::tt_dict_close:
                     if (sozluk > 0 && --sozluk == 0) ekle(Islenen{});
                     break;
                 case QPDFTokenizer::tt_word:
                     if (sozluk > 0 || !diziler.empty()) break;   // bozuk akış: yoksay
-                    if (t.getValue() == "ID") {                  // satır içi resim verisini atla
+                    bekleyen_ = 0;
+                    if (islec(t.getValue()) == islec("BI")) {   // satır içi resmin sözlüğü başlar
+                        satir_ici_ = true;
+                        resim_ = {};
+                    } else if (islec(t.getValue()) == islec("ID")) {   // satır içi resim verisini atla
+                        satir_ici_resmi_say();
                         char c = ' ';
                         kaynak->read(&c, 1);
                         tok.expectInlineImage(kaynak);
@@ -643,7 +741,16 @@ public:
     }
 
 private:
+    // Satır içi resmin (BI ... ID) sözlüğünden boyu belirleyenler; aynı
+    // anahtar birden çok kez yazılmışsa en büyüğü.
+    struct SatirIciResim {
+        std::string anahtar;   // değeri beklenen anahtar
+        long long en = 0, boy = 0, bilesen = 0, bit = 0;
+        bool maske = false;
+    };
+
     GrafikDurumu gd_;
+    Matris taban_;   // akışın varsayılan uzayı (desenler bu uzaya göre döşenir)
     std::vector<GrafikDurumu> yigin_;
     std::size_t atlanan_q_ = 0;   // EN_DERIN_YIGIN'in altındaki "q"lar
     QPDFObjectHandle kaynaklar_;
@@ -651,7 +758,13 @@ private:
     Toplayici& t_;
     int derinlik_;
     std::vector<Islenen> islenenler_;
+    std::size_t bekleyen_ = 0;   // son işleçten beri gelen işlenenler
+    bool satir_ici_ = false;     // BI ile ID arası
+    SatirIciResim resim_;
     std::vector<AltYol> yol_;
+    // Yolun aygıt uzayındaki kutusu (kontrol noktaları dahil).
+    bool kutu_var_ = false;
+    double kx0_ = 0, ky0_ = 0, kx1_ = 0, ky1_ = 0;
     Matris tm_, tlm_;   // metin matrisi ve satır matrisi
 
     bool sayilar(size_t adet, double* v) {
@@ -669,8 +782,28 @@ private:
         return yol_.back();
     }
 
+    // Yolun kutusuna aygıt uzayında bir nokta katar.
+    void kutuya_kat(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        if (!kutu_var_) {
+            kx0_ = kx1_ = x;
+            ky0_ = ky1_ = y;
+            kutu_var_ = true;
+            return;
+        }
+        kx0_ = std::min(kx0_, x);
+        kx1_ = std::max(kx1_, x);
+        ky0_ = std::min(ky0_, y);
+        ky1_ = std::max(ky1_, y);
+    }
+    void kontrol_noktasi(double x, double y) {
+        auto [dx, dy] = gd_.ctm.uygula(x, y);
+        kutuya_kat(dx, dy);
+    }
+
     void tasi(double x, double y) {
         auto [dx, dy] = gd_.ctm.uygula(x, y);
+        kutuya_kat(dx, dy);
         AltYol a;
         a.bas_x = a.cari_x = dx;
         a.bas_y = a.cari_y = dy;
@@ -679,6 +812,7 @@ private:
 
     void cizgi(double x, double y) {
         auto [dx, dy] = gd_.ctm.uygula(x, y);
+        kutuya_kat(dx, dy);
         AltYol& a = cari_alt_yol();
         a.parcalar.push_back({a.cari_x, a.cari_y, dx, dy});
         a.cari_x = dx;
@@ -687,6 +821,7 @@ private:
 
     void egri_sonu(double x, double y) {   // eğriler kenar vermez, yalnızca noktayı taşır
         auto [dx, dy] = gd_.ctm.uygula(x, y);
+        kutuya_kat(dx, dy);
         AltYol& a = cari_alt_yol();
         a.cari_x = dx;
         a.cari_y = dy;
@@ -701,12 +836,96 @@ private:
         a.cari_y = a.bas_y;
     }
 
-    void boya(bool doldur) {
+    void yolu_bitir() {
+        yol_.clear();
+        kutu_var_ = false;
+    }
+
+    // Yol boyanır: kenarları sonuca; dolgu ya da çizgi rengi döşeme
+    // deseniyse hücreleri bütçeye.
+    void boya(bool doldur, bool ciz) {
+        if (doldur && gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, yol_alani(0));
+        if (ciz && gd_.cizgi_deseni) {
+            const Matris& m = gd_.ctm;
+            const double kalinlik = std::fabs(gd_.kalinlik) * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+            desen_boya(*gd_.cizgi_deseni, yol_alani(std::max(kalinlik, 1.0) / 2));
+        }
         for (AltYol& a : yol_) {
             if (doldur && !a.kapali) a.parcalar.push_back({a.cari_x, a.cari_y, a.bas_x, a.bas_y});
             for (const Parca& p : a.parcalar) kenar_ekle(p);
         }
-        yol_.clear();
+        yolu_bitir();
+    }
+
+    // ---- döşeme desenleri (önizleme) ----
+
+    // Aygıt uzayındaki bir kutunun görünen sayfayla kesişiminin alanı.
+    double alan(double x0, double y0, double x1, double y1) const {
+        const double g = std::min(x1, t_.butce.sayfa_eni) - std::max(x0, 0.0);
+        const double y = std::min(y1, t_.butce.sayfa_boyu) - std::max(y0, 0.0);
+        return g > 0 && y > 0 ? g * y : 0;
+    }
+    double sayfa_alani() const { return alan(0, 0, t_.butce.sayfa_eni, t_.butce.sayfa_boyu); }
+    // Boyanan yolun alanı (çizgide kalınlığın yarısı kadar genişletilmiş).
+    double yol_alani(double pay) const {
+        return kutu_var_ ? alan(kx0_ - pay, ky0_ - pay, kx1_ + pay, ky1_ + pay) : 0;
+    }
+    // Birim karenin (resim maskesi) alanı.
+    double birim_kare_alani() const {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool ilk = true;
+        for (const auto& [u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
+            auto [x, y] = gd_.ctm.uygula(u, v);
+            x0 = ilk ? x : std::min(x0, x);
+            x1 = ilk ? x : std::max(x1, x);
+            y0 = ilk ? y : std::min(y0, y);
+            y1 = ilk ? y : std::max(y1, y);
+            ilk = false;
+        }
+        return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) ? alan(x0, y0, x1, y1)
+                                                                                                  : sayfa_alani();
+    }
+
+    // scn / SCN: son işlenen bir döşeme deseninin adıysa o desen (yalnız
+    // önizlemede; metin çıkarıcı desenleri çizmez).
+    const Desen* desen_bul() {
+        if (!t_.butce.dosya.sinirlar.resimler || islenenler_.empty() || islenenler_.back().tur != Islenen::Ad ||
+            !kaynaklar_.isDictionary())
+            return nullptr;
+        QPDFObjectHandle desenler = kaynaklar_.getKey("/Pattern");
+        if (!desenler.isDictionary()) return nullptr;
+        QPDFObjectHandle d = desenler.getKey(islenenler_.back().metin);
+        if (!d.isStream() || !d.isIndirect()) return nullptr;
+        auto b = t_.desenler.find(d.getObjGen());
+        if (b != t_.desenler.end()) return &b->second;
+        QPDFObjectHandle s = d.getDict();
+        if (!s.getKey("/PatternType").isInteger() || s.getKey("/PatternType").getIntValue() != 1) return nullptr;
+        Desen desen;
+        desen.akis = d;
+        matris_oku(s.getKey("/Matrix"), desen.matris);
+        auto sayi = [&](const char* ad) { return s.getKey(ad).isNumber() ? s.getKey(ad).getNumericValue() : 0.0; };
+        const Matris& m = desen.matris;
+        desen.adim_alani = std::fabs(sayi("/XStep") * sayi("/YStep") * (m.a * m.d - m.b * m.c));
+        return &t_.desenler.emplace(d.getObjGen(), std::move(desen)).first->second;
+    }
+
+    // Döşeme deseniyle aygıt uzayında `boyanan` punto² boyanır: hücre sayısı
+    // (boyanan alan / hücrenin aygıt uzayındaki alanı, en az 1) kez hücrenin
+    // çizimi. Hücresi sıfır ya da ölçülemeyecek kadar küçük desen sınırsız
+    // sayılır.
+    void desen_boya(const Desen& d, double boyanan) {
+        const double hucre = d.adim_alani * std::fabs(taban_.a * taban_.d - taban_.b * taban_.c);
+        double adet = hucre > 0 ? std::ceil(boyanan / hucre) : HUGE_VAL;
+        if (!(adet >= 1)) adet = std::isnan(adet) ? HUGE_VAL : 1;
+        constexpr double TAVAN = static_cast<double>(std::size_t{1} << 62);
+        if (derinlik_ + 1 >= EN_DERIN_FORM) throw IcerikSiniriAsildi(Sinir::SayfaIsi);
+        QPDFObjectHandle akis = d.akis;
+        QPDFObjectHandle k = akis.getDict().getKey("/Resources");
+        if (!k.isDictionary()) k = kaynaklar_;
+        GrafikDurumu hucre_durumu;
+        hucre_durumu.ctm = ardarda(d.matris, taban_);
+        const CizimIsi is = olc(akis, hucre_durumu, k, t_.butce, derinlik_ + 1);
+        t_.butce.cizim_isi_ekle(is, adet >= TAVAN ? static_cast<std::size_t>(TAVAN) : static_cast<std::size_t>(adet));
     }
 
     void kenar_ekle(const Parca& p) {
@@ -721,15 +940,26 @@ private:
 
     void form_ciz() {
         if (islenenler_.empty() || islenenler_.back().tur != Islenen::Ad) return;
-        if (derinlik_ >= EN_DERIN_FORM || !kaynaklar_.isDictionary()) return;
+        if (!kaynaklar_.isDictionary()) return;
         QPDFObjectHandle xler = kaynaklar_.getKey("/XObject");
         if (!xler.isDictionary()) return;
         QPDFObjectHandle x = xler.getKey(islenenler_.back().metin);
         if (!x.isStream()) return;
         QPDFObjectHandle sozluk = x.getDict();
+        if (sozluk.getKey("/Subtype").isNameAndEquals("/Image")) {
+            // Desenle boyanan resim maskesi.
+            QPDFObjectHandle maske = sozluk.getKey("/ImageMask");
+            if (gd_.dolgu_deseni && maske.isBool() && maske.getBoolValue())
+                desen_boya(*gd_.dolgu_deseni, birim_kare_alani());
+            return;
+        }
         if (!sozluk.getKey("/Subtype").isNameAndEquals("/Form")) return;
+        // Her çiziliş, boş bir form da, kütüphanenin bir form kurma işidir.
+        t_.butce.is_ekle(FORM_CIZIM_ISI);
         const QPDFObjGen kimlik = x.getObjGen();
         if (t_.ziyaret.count(kimlik)) return;   // kendini çağıran form
+        // Kütüphane bundan derindeki formları da çizer: işleri sayılamaz.
+        if (derinlik_ >= EN_DERIN_FORM) throw IcerikSiniriAsildi(Sinir::SayfaIsi);
         GrafikDurumu form_durumu = gd_;
         Matris m;
         if (matris_oku(sozluk.getKey("/Matrix"), m)) form_durumu.ctm = ardarda(m, gd_.ctm);
@@ -739,6 +969,56 @@ private:
         // formu her çizişte baştan işler.
         form_oku(x, form_durumu, form_kaynaklari,
                  sozluk.getKey("/Resources").isDictionary() ? kimlik : sahip_, t_, derinlik_ + 1);
+    }
+
+    // ---- satır içi resimler ----
+
+    // BI ile ID arasındaki sözlüğün bir öğesi (anahtar ya da değeri).
+    void satir_ici_oge(const Islenen& i) {
+        SatirIciResim& r = resim_;
+        if (r.anahtar.empty()) {
+            if (i.tur == Islenen::Ad) r.anahtar = i.metin;
+            return;
+        }
+        const std::string a = std::move(r.anahtar);
+        r.anahtar.clear();
+        if (i.tur == Islenen::Sayi) {
+            const long long n = i.sayi > 0 ? static_cast<long long>(std::min(i.sayi, 1e15)) : 0;
+            if (a == "/W" || a == "/Width") r.en = std::max(r.en, n);
+            else if (a == "/H" || a == "/Height") r.boy = std::max(r.boy, n);
+            else if (a == "/BPC" || a == "/BitsPerComponent") r.bit = std::max(r.bit, n);
+        } else if (a == "/IM" || a == "/ImageMask") {
+            r.maske = r.maske || i.tur == Islenen::Dogru;
+        } else if (a == "/CS" || a == "/ColorSpace") {
+            r.bilesen = std::max(r.bilesen, satir_ici_bileseni(i));
+        }
+    }
+
+    // Satır içi resmin renk uzayı: kısaltma, kaynaklardaki bir ad ya da dizi.
+    long long satir_ici_bileseni(const Islenen& renk) {
+        if (renk.tur == Islenen::Ad) {
+            QPDFObjectHandle uzaylar =
+                kaynaklar_.isDictionary() ? kaynaklar_.getKey("/ColorSpace") : QPDFObjectHandle();
+            if (uzaylar.isDictionary() && uzaylar.hasKey(renk.metin)) return renk_bileseni(uzaylar.getKey(renk.metin));
+            return renk_bileseni(QPDFObjectHandle::newName(renk.metin));
+        }
+        if (renk.tur == Islenen::Dizi && !renk.dizi.empty() && renk.dizi[0].tur == Islenen::Ad) {
+            const std::string& tur = renk.dizi[0].metin;
+            if (tur == "/I" || tur == "/Indexed") return 1;
+            if (tur == "/DeviceN" && renk.dizi.size() > 1 && renk.dizi[1].tur == Islenen::Dizi)
+                return std::max<long long>(1, static_cast<long long>(renk.dizi[1].dizi.size()));
+        }
+        return 3;
+    }
+
+    // Satır içi resim, bildirdiği açılmış boyuyla her kipte sayılır: metin
+    // çıkarıcı da o kadar baytı tek tek geçer (verisi daha kısa olsa bile).
+    void satir_ici_resmi_say() {
+        satir_ici_ = false;
+        const SatirIciResim& r = resim_;
+        t_.butce.resim_ekle(r.maske ? resim_boyu(r.en, r.boy, 1, 1)
+                                    : resim_boyu(r.en, r.boy, r.bilesen ? r.bilesen : 3, r.bit ? r.bit : 8));
+        if (r.maske && gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, birim_kare_alani());
     }
 
     // ---- metin ----
@@ -757,15 +1037,41 @@ private:
         if (!f.isDictionary()) return;
         if (f.isIndirect()) {
             auto b = t_.yazi_tipleri.find(f.getObjGen());
-            if (b == t_.yazi_tipleri.end())
-                b = t_.yazi_tipleri.emplace(f.getObjGen(), yazi_tipi_coz(f, t_.butce)).first;
+            if (b == t_.yazi_tipleri.end()) b = t_.yazi_tipleri.emplace(f.getObjGen(), yazi_tipi_kur(f)).first;
             gd_.yazi = &b->second;
         } else {
             const auto anahtar = std::make_pair(sahip_, islenenler_[islenenler_.size() - 2].metin);
             auto b = t_.dogrudan.find(anahtar);
-            if (b == t_.dogrudan.end()) b = t_.dogrudan.emplace(anahtar, yazi_tipi_coz(f, t_.butce)).first;
+            if (b == t_.dogrudan.end()) b = t_.dogrudan.emplace(anahtar, yazi_tipi_kur(f)).first;
             gd_.yazi = &b->second;
         }
+    }
+
+    YaziTipi yazi_tipi_kur(QPDFObjectHandle f) {
+        YaziTipi y = yazi_tipi_coz(f, t_.butce);
+        if (y.type3 && t_.butce.dosya.sinirlar.resimler) y.glif = type3_glif_isi(f);
+        return y;
+    }
+
+    // Önizlemede bir Type3 glifinin çizilişi: bir form kurma işi ve en
+    // pahalı glif akışının (CharProcs) işi ve resimleri.
+    CizimIsi type3_glif_isi(QPDFObjectHandle f) {
+        CizimIsi en_buyuk;
+        QPDFObjectHandle glifler = f.getKey("/CharProcs");
+        if (glifler.isDictionary()) {
+            if (derinlik_ + 1 >= EN_DERIN_FORM) throw IcerikSiniriAsildi(Sinir::SayfaIsi);
+            QPDFObjectHandle k = f.getKey("/Resources");
+            if (!k.isDictionary()) k = kaynaklar_;
+            for (const std::string& ad : glifler.getKeys()) {
+                QPDFObjectHandle g = glifler.getKey(ad);
+                if (!g.isStream()) continue;
+                const CizimIsi c = olc(g, gd_, k, t_.butce, derinlik_ + 1);
+                en_buyuk.is = std::max(en_buyuk.is, c.is);
+                en_buyuk.resim = std::max(en_buyuk.resim, c.resim);
+            }
+        }
+        en_buyuk.is += FORM_CIZIM_ISI;
+        return en_buyuk;
     }
 
     void satir_tasi(double tx, double ty) {
@@ -775,6 +1081,9 @@ private:
 
     void metin_bas(const std::string& baytlar) {
         const YaziTipi* y = gd_.yazi;
+        // Type3 glifi bir çizimdir: metin çıkarıcıda bir birim, önizlemede
+        // glif akışı (kodu tek bayt).
+        if (y && y->type3) t_.butce.cizim_isi_ekle(y->glif, baytlar.size());
         if (!y || !y->gecerli) {
             if (!baytlar.empty()) t_.sonuc.bosluklar_tam = false;
             return;
@@ -817,116 +1126,170 @@ private:
             t_.sonuc.bosluklar.push_back(std::move(k));
     }
 
+    // İşleçler, ayrıştırıcıdan gelen her işleçte karşılaştırma zinciri
+    // olmadan: kodu (islec) ile.
     void isle(const std::string& op) {
         double v[6];
-        if (op == "q") {
-            if (yigin_.size() < EN_DERIN_YIGIN && atlanan_q_ == 0)
-                yigin_.push_back(gd_);
-            else
-                ++atlanan_q_;
-        } else if (op == "Q") {
-            if (atlanan_q_ > 0) {
-                --atlanan_q_;
-            } else if (!yigin_.empty()) {
-                gd_ = yigin_.back();
-                yigin_.pop_back();
-            }
-        } else if (op == "cm") {
-            if (sayilar(6, v)) gd_.ctm = ardarda({v[0], v[1], v[2], v[3], v[4], v[5]}, gd_.ctm);
-        } else if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "re" || op == "h") {
-            // Yol çizim işlemleri çizim sınırına sayılır.
-            t_.butce.cizim_ekle();
-            yol_islemi(op, v);
-        } else {
-            diger_islem(op, v);
-        }
-    }
-
-    void yol_islemi(const std::string& op, double* v) {
-        if (op == "m") {
-            if (sayilar(2, v)) tasi(v[0], v[1]);
-        } else if (op == "l") {
-            if (sayilar(2, v)) cizgi(v[0], v[1]);
-        } else if (op == "c") {
-            if (sayilar(6, v)) egri_sonu(v[4], v[5]);
-        } else if (op == "v" || op == "y") {
-            if (sayilar(4, v)) egri_sonu(v[2], v[3]);
-        } else if (op == "h") {
-            kapat();
-        } else if (op == "re") {
-            if (sayilar(4, v)) {
-                tasi(v[0], v[1]);
-                cizgi(v[0] + v[2], v[1]);
-                cizgi(v[0] + v[2], v[1] + v[3]);
-                cizgi(v[0], v[1] + v[3]);
-                kapat();
-            }
-        }
-    }
-
-    void diger_islem(const std::string& op, double* v) {
-        if (op == "S") {
-            boya(false);
-        } else if (op == "s") {
-            kapat();
-            boya(false);
-        } else if (op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*") {
-            boya(true);
-        } else if (op == "b" || op == "b*") {
-            kapat();
-            boya(true);
-        } else if (op == "n") {
-            yol_.clear();
-        } else if (op == "Do") {
-            form_ciz();
-        } else if (op == "BT") {
-            tm_ = tlm_ = Matris{};
-        } else if (op == "Tf") {
-            yazi_tipi_sec();
-        } else if (op == "Tc") {
-            if (sayilar(1, v)) gd_.tc = v[0];
-        } else if (op == "Tw") {
-            if (sayilar(1, v)) gd_.tw = v[0];
-        } else if (op == "Tz") {
-            if (sayilar(1, v)) gd_.th = v[0] / 100.0;
-        } else if (op == "TL") {
-            if (sayilar(1, v)) gd_.tl = v[0];
-        } else if (op == "Ts") {
-            if (sayilar(1, v)) gd_.ts = v[0];
-        } else if (op == "Td") {
-            if (sayilar(2, v)) satir_tasi(v[0], v[1]);
-        } else if (op == "TD") {
-            if (sayilar(2, v)) {
-                gd_.tl = -v[1];
-                satir_tasi(v[0], v[1]);
-            }
-        } else if (op == "Tm") {
-            if (sayilar(6, v)) tm_ = tlm_ = {v[0], v[1], v[2], v[3], v[4], v[5]};
-        } else if (op == "T*") {
-            satir_tasi(0, -gd_.tl);
-        } else if (op == "Tj" || op == "'" || op == "\"") {
-            if (op == "\"" && sayilar(3, v)) {
-                gd_.tw = v[0];
-                gd_.tc = v[1];
-            }
-            if (op != "Tj") satir_tasi(0, -gd_.tl);
-            if (!islenenler_.empty() && islenenler_.back().tur == Islenen::Metin) metin_bas(islenenler_.back().metin);
-        } else if (op == "TJ") {
-            if (islenenler_.empty() || islenenler_.back().tur != Islenen::Dizi) return;
-            for (const Islenen& o : islenenler_.back().dizi) {
-                if (o.tur == Islenen::Metin) {
-                    metin_bas(o.metin);
-                } else if (o.tur == Islenen::Sayi) {
-                    const double tx = -o.sayi / 1000.0 * gd_.tfs * gd_.th;
-                    tm_ = ardarda({1, 0, 0, 1, tx, 0}, tm_);
+        const unsigned kod = islec(op);
+        switch (kod) {
+            case islec("q"):
+                if (yigin_.size() < EN_DERIN_YIGIN && atlanan_q_ == 0)
+                    yigin_.push_back(gd_);
+                else
+                    ++atlanan_q_;
+                break;
+            case islec("Q"):
+                if (atlanan_q_ > 0) {
+                    --atlanan_q_;
+                } else if (!yigin_.empty()) {
+                    gd_ = yigin_.back();
+                    yigin_.pop_back();
                 }
-            }
+                break;
+            case islec("cm"):
+                if (sayilar(6, v)) gd_.ctm = ardarda({v[0], v[1], v[2], v[3], v[4], v[5]}, gd_.ctm);
+                break;
+            // Yol çizim işlemleri çizim sınırına sayılır.
+            case islec("m"):
+                t_.butce.cizim_ekle();
+                if (sayilar(2, v)) tasi(v[0], v[1]);
+                break;
+            case islec("l"):
+                t_.butce.cizim_ekle();
+                if (sayilar(2, v)) cizgi(v[0], v[1]);
+                break;
+            case islec("c"):
+                t_.butce.cizim_ekle();
+                if (sayilar(6, v)) {
+                    kontrol_noktasi(v[0], v[1]);
+                    kontrol_noktasi(v[2], v[3]);
+                    egri_sonu(v[4], v[5]);
+                }
+                break;
+            case islec("v"):
+            case islec("y"):
+                t_.butce.cizim_ekle();
+                if (sayilar(4, v)) {
+                    kontrol_noktasi(v[0], v[1]);
+                    egri_sonu(v[2], v[3]);
+                }
+                break;
+            case islec("h"):
+                t_.butce.cizim_ekle();
+                kapat();
+                break;
+            case islec("re"):
+                t_.butce.cizim_ekle();
+                if (sayilar(4, v)) {
+                    tasi(v[0], v[1]);
+                    cizgi(v[0] + v[2], v[1]);
+                    cizgi(v[0] + v[2], v[1] + v[3]);
+                    cizgi(v[0], v[1] + v[3]);
+                    kapat();
+                }
+                break;
+            case islec("S"): boya(false, true); break;
+            case islec("s"):
+                kapat();
+                boya(false, true);
+                break;
+            case islec("f"):
+            case islec("F"):
+            case islec("f*"): boya(true, false); break;
+            case islec("B"):
+            case islec("B*"): boya(true, true); break;
+            case islec("b"):
+            case islec("b*"):
+                kapat();
+                boya(true, true);
+                break;
+            case islec("n"): yolu_bitir(); break;
+            case islec("Do"): form_ciz(); break;
+            // Çizgi kalınlığı ve renkler: dolgu ya da çizgi rengi döşeme deseni mi.
+            case islec("w"):
+                if (sayilar(1, v)) gd_.kalinlik = v[0];
+                break;
+            case islec("scn"): gd_.dolgu_deseni = desen_bul(); break;
+            case islec("SCN"): gd_.cizgi_deseni = desen_bul(); break;
+            case islec("cs"):
+            case islec("sc"):
+            case islec("g"):
+            case islec("rg"):
+            case islec("k"): gd_.dolgu_deseni = nullptr; break;
+            case islec("CS"):
+            case islec("SC"):
+            case islec("G"):
+            case islec("RG"):
+            case islec("K"): gd_.cizgi_deseni = nullptr; break;
+            default: metin_islemi(kod, v); break;
+        }
+    }
+
+    void metin_islemi(unsigned kod, double* v) {
+        switch (kod) {
+            case islec("BT"): tm_ = tlm_ = Matris{}; break;
+            case islec("Tf"): yazi_tipi_sec(); break;
+            case islec("Tc"):
+                if (sayilar(1, v)) gd_.tc = v[0];
+                break;
+            case islec("Tw"):
+                if (sayilar(1, v)) gd_.tw = v[0];
+                break;
+            case islec("Tz"):
+                if (sayilar(1, v)) gd_.th = v[0] / 100.0;
+                break;
+            case islec("TL"):
+                if (sayilar(1, v)) gd_.tl = v[0];
+                break;
+            case islec("Ts"):
+                if (sayilar(1, v)) gd_.ts = v[0];
+                break;
+            case islec("Td"):
+                if (sayilar(2, v)) satir_tasi(v[0], v[1]);
+                break;
+            case islec("TD"):
+                if (sayilar(2, v)) {
+                    gd_.tl = -v[1];
+                    satir_tasi(v[0], v[1]);
+                }
+                break;
+            case islec("Tm"):
+                if (sayilar(6, v)) tm_ = tlm_ = {v[0], v[1], v[2], v[3], v[4], v[5]};
+                break;
+            case islec("T*"): satir_tasi(0, -gd_.tl); break;
+            case islec("Tj"):
+            case islec("'"):
+            case islec("\""):
+                // Desenle boyanan yazının alanı bilinmez: sayfanın tamamı.
+                if (gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, sayfa_alani());
+                if (kod == islec("\"") && sayilar(3, v)) {
+                    gd_.tw = v[0];
+                    gd_.tc = v[1];
+                }
+                if (kod != islec("Tj")) satir_tasi(0, -gd_.tl);
+                if (!islenenler_.empty() && islenenler_.back().tur == Islenen::Metin)
+                    metin_bas(islenenler_.back().metin);
+                break;
+            case islec("TJ"):
+                if (gd_.dolgu_deseni) desen_boya(*gd_.dolgu_deseni, sayfa_alani());
+                if (islenenler_.empty() || islenenler_.back().tur != Islenen::Dizi) break;
+                for (const Islenen& o : islenenler_.back().dizi) {
+                    if (o.tur == Islenen::Metin) {
+                        metin_bas(o.metin);
+                    } else if (o.tur == Islenen::Sayi) {
+                        const double tx = -o.sayi / 1000.0 * gd_.tfs * gd_.th;
+                        tm_ = ardarda({1, 0, 0, 1, tx, 0}, tm_);
+                    }
+                }
+                break;
+            default: break;
         }
     }
 };
 
-// Görünen sayfa: kırpma kutusunun sol üstü başlangıç, y aşağı, /Rotate saat yönünde.
-Matris gorunum_matrisi(QPDFPageObjectHelper& sayfa) {
+// Görünen sayfa: kırpma kutusunun sol üstü başlangıç, y aşağı, /Rotate saat
+// yönünde. `en` ve `boy`: görünen sayfanın boyu.
+Matris gorunum_matrisi(QPDFPageObjectHelper& sayfa, double& en, double& boy) {
     double x1 = 0, y1 = 0, x2 = 612, y2 = 792;
     auto kutu_oku = [](QPDFObjectHandle k, double& a, double& b, double& c, double& d) {
         if (!k.isArray() || k.getArrayNItems() != 4) return false;
@@ -961,6 +1324,8 @@ Matris gorunum_matrisi(QPDFPageObjectHelper& sayfa) {
     QPDFObjectHandle r = sayfa.getAttribute("/Rotate", false);
     if (r.isInteger()) donme = static_cast<int>(r.getIntValue());
     donme = ((donme % 360) + 360) % 360;
+    en = donme == 90 || donme == 270 ? y : g;
+    boy = donme == 90 || donme == 270 ? g : y;
     const Matris cevir{1, 0, 0, -1, -x1, y2};
     Matris dondur;
     switch (donme) {
@@ -1000,6 +1365,7 @@ std::vector<QPDFObjectHandle> not_gorunumleri(QPDFPageObjectHelper& sayfa) {
 void not_gorunumlerini_say(const std::vector<QPDFObjectHandle>& gorunumler, Butce& butce) {
     Toplayici bos(butce);
     for (QPDFObjectHandle akis : gorunumler) {
+        butce.is_ekle(FORM_CIZIM_ISI);
         AkisOkuyucu::form_oku(akis, GrafikDurumu{}, akis.getDict().getKey("/Resources"), akis.getObjGen(), bos, 1);
         bos.sonuc = {};   // sonuç kullanılmaz; birikmesin
     }
@@ -1033,7 +1399,7 @@ IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya) {
     }
     Toplayici t(butce);
     GrafikDurumu gd;
-    gd.ctm = gorunum_matrisi(sayfa);
+    gd.ctm = gorunum_matrisi(sayfa, butce.sayfa_eni, butce.sayfa_boyu);
     AkisOkuyucu okuyucu(gd, kaynaklar, sayfa.getObjectHandle().getObjGen(), t, 0);
     okuyucu.oku(icerik);
     not_gorunumlerini_say(gorunumler, butce);

@@ -39,7 +39,7 @@ public:
 struct DosyaButcesi {
     explicit DosyaButcesi(const OkumaSinirlari& s) : sinirlar(s) {}
     OkumaSinirlari sinirlar;
-    std::size_t bayt = 0, metin = 0, cizim = 0, resim = 0, adim = 0;
+    std::size_t bayt = 0, metin = 0, cizim = 0, resim = 0, adim = 0, is = 0, tablo = 0;
     std::map<QPDFObjGen, std::size_t> akis_boylari;
 };
 
@@ -51,5 +51,12 @@ struct DosyaButcesi {
 // IcerikSiniriAsildi atar. Sayaçlar `dosya`ya eklenir. Bozuk akışta qpdf'in ya
 // da kendi hatasını (std::exception) atar.
 IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya);
+
+// Tablo kuralı, tablo yerlerinin sınırıyla: tabloların yerleri (satır x
+// sütun) bu sayfada `sayfa_payi`ndan, dosyada `dosya_payi`ndan fazla olursa
+// ızgaralar kurulmadan IcerikSiniriAsildi (SayfaTablosu ya da DosyaTablosu).
+// Kullanılan yer `yer`e yazılır. Kuralın kendi işi de sınırlıdır.
+std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& kenarlar, const std::vector<Karakter>& karakterler,
+                                   std::size_t sayfa_payi, std::size_t dosya_payi, std::size_t& yer);
 
 }  // namespace pdf_okuma::ic

@@ -252,8 +252,14 @@ std::string satirlara_diz(const std::vector<Karakter>& karakterler) {
     return diz(p);
 }
 
-std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
-                                   const std::vector<Karakter>& karakterler) {
+std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& kenarlar, const std::vector<Karakter>& karakterler) {
+    std::size_t yer = 0;
+    return ic::tablolari_cikar(kenarlar, karakterler, SAYFA_TABLO_SINIRI, SAYFA_TABLO_SINIRI, yer);
+}
+
+std::vector<Tablo> ic::tablolari_cikar(const std::vector<Kenar>& ham_kenarlar, const std::vector<Karakter>& karakterler,
+                                       std::size_t sayfa_payi, std::size_t dosya_payi, std::size_t& yer) {
+    yer = 0;
     const std::vector<DuzKenar> kenarlar = kenarlari_birlestir(ham_kenarlar);
     IsSayaci is;
 
@@ -359,6 +365,27 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
     std::stable_sort(tablolar.begin(), tablolar.end(),
                      [&](const auto& a, const auto& b) { return en_ust_sol(a) < en_ust_sol(b); });
 
+    // Izgaralar kurulmadan: her tablonun sütunları (hücre sol kenarları) ve
+    // satırları (hücre üst kenarları); yerleri (satır x sütun) sınırla sayılır.
+    struct Izgara {
+        std::vector<double> soller;
+        std::map<double, std::vector<const Kutu*>> satirlar;   // üst kenar -> o satırın hücreleri
+    };
+    std::vector<Izgara> izgaralar(tablolar.size());
+    for (size_t i = 0; i < tablolar.size(); ++i) {
+        std::set<double> soller;
+        for (const Kutu& k : tablolar[i]) {
+            is.ekle();
+            soller.insert(k.x0);
+            izgaralar[i].satirlar[k.ust].push_back(&k);
+        }
+        izgaralar[i].soller.assign(soller.begin(), soller.end());
+        const std::size_t tablo_yeri = izgaralar[i].soller.size() * izgaralar[i].satirlar.size();
+        if (tablo_yeri > sayfa_payi - std::min(yer, sayfa_payi)) throw IcerikSiniriAsildi(Sinir::SayfaTablosu);
+        if (tablo_yeri > dosya_payi - std::min(yer, dosya_payi)) throw IcerikSiniriAsildi(Sinir::DosyaTablosu);
+        yer += tablo_yeri;
+    }
+
     // Satırlar ve hücre metinleri. Karakterler ortalarının y'sine göre
     // sıralanır: her hücre yalnız kendi yüksekliğindeki karakterlere bakar;
     // hücrenin karakterleri yine sayfadaki sıralarıyla dizilir.
@@ -371,25 +398,27 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
     std::stable_sort(y_sirali.begin(), y_sirali.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Tablo> sonuc;
-    for (auto& hucre_listesi : tablolar) {
+    sonuc.reserve(tablolar.size());
+    for (size_t i = 0; i < tablolar.size(); ++i) {
+        const std::vector<Kutu>& hucre_listesi = tablolar[i];
+        const std::vector<double>& sol_liste = izgaralar[i].soller;
         Tablo t;
         t.kutu = hucre_listesi.front();
-        std::set<double> soller, ustler;
         for (const Kutu& k : hucre_listesi) {
-            soller.insert(k.x0);
-            ustler.insert(k.ust);
             t.kutu.x0 = std::min(t.kutu.x0, k.x0);
             t.kutu.ust = std::min(t.kutu.ust, k.ust);
             t.kutu.x1 = std::max(t.kutu.x1, k.x1);
             t.kutu.alt = std::max(t.kutu.alt, k.alt);
         }
-        const std::vector<double> sol_liste(soller.begin(), soller.end());
-        for (double ust : ustler) {
+        t.satirlar.reserve(izgaralar[i].satirlar.size());
+        t.hucre_kutulari.reserve(izgaralar[i].satirlar.size());
+        for (const auto& [ust, satir_hucreleri] : izgaralar[i].satirlar) {
+            is.ekle(sol_liste.size());
             std::vector<Hucre> satir(sol_liste.size());
             std::vector<std::optional<Kutu>> kutular(sol_liste.size());
-            for (const Kutu& k : hucre_listesi) {
-                if (k.ust != ust) continue;
-                const size_t yer = static_cast<size_t>(
+            for (const Kutu* kp : satir_hucreleri) {
+                const Kutu& k = *kp;
+                const size_t sutun = static_cast<size_t>(
                     std::lower_bound(sol_liste.begin(), sol_liste.end(), k.x0) - sol_liste.begin());
                 std::vector<size_t> sira;
                 auto bas = std::lower_bound(y_sirali.begin(), y_sirali.end(), k.ust,
@@ -403,9 +432,9 @@ std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& ham_kenarlar,
                 std::sort(sira.begin(), sira.end());
                 std::vector<const Karakter*> icindekiler;
                 icindekiler.reserve(sira.size());
-                for (size_t i : sira) icindekiler.push_back(&karakterler[i]);
-                satir[yer] = diz(icindekiler);
-                kutular[yer] = k;
+                for (size_t c : sira) icindekiler.push_back(&karakterler[c]);
+                satir[sutun] = diz(icindekiler);
+                kutular[sutun] = k;
             }
             t.satirlar.push_back(std::move(satir));
             t.hucre_kutulari.push_back(std::move(kutular));

@@ -82,6 +82,23 @@ const char* const SINIR_SONU =
         case Sinir::DosyaResmi:
             throw OkumaSiniriAsildi(bas + "Dosyadaki resimler (" + sayfa_no + "ya kadar) açıldığında bütün dosya "
                                     "için izin verilen " + mb_yazisi(s.dosya_resmi) + " sınırını aşıyor." + SINIR_SONU);
+        case Sinir::SayfaIsi:
+            throw OkumaSiniriAsildi(bas + sayfa_no + "nın çizimi (içerik akışlarındaki sayı, ad ve işlemler, "
+                                    "formların, glif ve desenlerin her çizilişi) sayfa başına izin verilen sınırı (" +
+                                    sayi_yazisi(s.sayfa_isi) + " iş birimi) aşıyor." + SINIR_SONU);
+        case Sinir::DosyaIsi:
+            throw OkumaSiniriAsildi(bas + "Dosyanın çizimi (" + sayfa_no +
+                                    "ya kadar, içerik akışlarındaki sayı, ad ve işlemler, formların, glif ve desenlerin "
+                                    "her çizilişi) bütün dosya için izin verilen " +
+                                    sayi_yazisi(s.dosya_isi) + " iş birimi sınırını aşıyor." + SINIR_SONU);
+        case Sinir::SayfaTablosu:
+            throw OkumaSiniriAsildi(bas + sayfa_no + "daki tablolar sayfa başına izin verilen sınırı (" +
+                                    sayi_yazisi(s.sayfa_tablosu) + " tablo hücresi yeri, satır x sütun) aşıyor." +
+                                    SINIR_SONU);
+        case Sinir::DosyaTablosu:
+            throw OkumaSiniriAsildi(bas + "Dosyadaki tablolar (" + sayfa_no +
+                                    "ya kadar) bütün dosya için izin verilen " + sayi_yazisi(s.dosya_tablosu) +
+                                    " tablo hücresi yeri (satır x sütun) sınırını aşıyor." + SINIR_SONU);
         case Sinir::Kaynaklar:
             break;
     }
@@ -261,10 +278,17 @@ std::vector<Kenar> PdfBelgesi::sayfa_kenarlari(int sayfa) const {
 std::vector<Tablo> PdfBelgesi::sayfa_tablolari(int sayfa) const {
     const std::vector<Kenar> kenarlar = sayfa_kenarlari(sayfa);
     if (kenarlar.empty()) return {};
+    ic::DosyaButcesi& b = ic_->butce;
     try {
-        return tablolari_cikar(kenarlar, sayfa_karakterleri(sayfa));
+        // Tabloların yerleri sayfa başına ve dosyada toplam sayılır.
+        std::size_t yer = 0;
+        std::vector<Tablo> tablolar =
+            ic::tablolari_cikar(kenarlar, sayfa_karakterleri(sayfa), b.sinirlar.sayfa_tablosu,
+                                b.sinirlar.dosya_tablosu - std::min(b.tablo, b.sinirlar.dosya_tablosu), yer);
+        b.tablo += yer;
+        return tablolar;
     } catch (const ic::IcerikSiniriAsildi& e) {
-        sinir_hatasi_at(e.sinir, sayfa, ic_->butce.sinirlar, ic_->yol);
+        sinir_hatasi_at(e.sinir, sayfa, b.sinirlar, ic_->yol);
     }
 }
 

@@ -70,11 +70,20 @@
 //     (yazı tipi dosyaları, ToUnicode ve kodlama tabloları, Type3 glifleri,
 //     desenler, renk profilleri...; her biri kullanıldığı her sayfada bir
 //     kez) birlikte sayılır: bir sayfada en çok `sayfa_icerigi`, bütün
-//     sayfalarda toplam en çok `dosya_icerigi`. Resim verisi metin
-//     okunurken açılmaz, sayılmaz; önizleme çiziminde (`resimler`) resimlerin
-//     açılmış boyu ayrı sınırlarla sayılır.
+//     sayfalarda toplam en çok `dosya_icerigi`. Resimlerin açılmış boyu
+//     ayrı sınırlarla sayılır: resim nesnelerininki önizleme çiziminde
+//     (`resimler`; metin okunurken açılmazlar), satır içi resimlerinki
+//     bildirdikleri boyla her kipte (metin çıkarıcı da o kadar baytı tek
+//     tek geçer).
 //   * İş: basılan metin baytları ve yol çizim işlemleri, sayfa başına ve
-//     dosyada toplam; kaynak ağacında gezilen nesneler.
+//     dosyada toplam; kaynak ağacında gezilen nesneler. Kütüphanenin işi
+//     (iş birimi, sayfa başına ve dosyada toplam): içerik akışlarındaki her
+//     sözcük (işlenen ya da işleç), her form her çizilişinde (boş olsa da),
+//     her Type3 glifi (önizlemede en pahalı glif akışının işiyle), önizlemede
+//     döşeme desenlerinin hücreleri (boyanan alan / hücre alanı kez hücrenin
+//     işi; yolu bilinmeyen boyamada sayfanın alanı).
+//   * Tablolar: çıkan her tablonun yerleri (satır x sütun), sayfa başına ve
+//     dosyada toplam; ızgara kurulmadan önce sayılır.
 //   * Sınırlar kütüphaneye hiçbir sayfa verilmeden, bütün sayfalar için
 //     önceden denetlenir (butun_sayfalari_denetle): akışlar sayılarak açılır,
 //     hiçbiri bütünüyle belleğe alınmaz, aşan akışın açılması yarıda kesilir.
@@ -149,10 +158,39 @@ inline constexpr std::size_t DOSYA_RESIM_SINIRI = std::size_t{512} << 20;
 // Sayfaların kaynak ağaçlarında (yazı tipleri, formlar, desenler...) gezilen
 // nesnelerin toplamı (2.000 sayfalık liste: 168.000).
 inline constexpr std::size_t DOSYA_ADIM_SINIRI = 4'000'000;
+// Kütüphanenin işi (iş birimi). Bir birim içerik akışındaki bir sözcüktür
+// (sayı, ad, metin dizisi, işleç...; PDF kütüphanesi ölçümde sözcük başına
+// 0,05-0,15 mikrosaniye harcar). Bir formun her çizilişi FORM_CIZIM_ISI
+// birimdir (boş bir formu çizmek 9,5 mikrosaniye, ~70 sözcük; önizlemede
+// Type3 glifleri de birer formdur); işleçsiz biriken işlenenlerden
+// kütüphanenin tuttuğu 33'ünü aşanlar FAZLA_ISLENEN_ISI birimdir (kütüphane
+// her birine bir hata kaydı yazar: 0,4 mikrosaniye). Gerçek sayfalar (birim):
+//   sınıf listesi, sayfada 35 öğrenci                          7.800
+//   sınıf listesi, tek sayfada 1.000 öğrenci                 206.000
+//   e-Okul ders programı, 16 saat x 5 gün, üç satırlı hücreler 21.000
+//   lejantlı ders programı, 12 saat, 43 satırlık lejant       16.000
+//   soru kâğıdı gibi yoğun metin, 120 satır x 150 harf, 6 pt  93.000
+//   vektör çizim, 20.000 çizgi parçası                       140.000
+//   LibreOffice öğretmen programı / ders programı sayfası  1.400 / 700
+//   2.000 sayfalık liste, toplam                          15.900.000
+// Sayfa sınırı en yoğun sayfanın 19 katı; dosya sınırı 2.000 sayfalık
+// listenin 3 katı (sınıra kadar işleyen bir dosya kütüphanede olağan
+// sözcüklerle ~6 saniye sürer).
+inline constexpr std::size_t SAYFA_IS_SINIRI = 4'000'000;
+inline constexpr std::size_t DOSYA_IS_SINIRI = 48'000'000;
+inline constexpr std::size_t FORM_CIZIM_ISI = 64;
+inline constexpr std::size_t FAZLA_ISLENEN_ISI = 8;
+// Tabloların yerleri (her tablonun satır x sütun sayısı): 1.000 öğrencilik
+// liste sayfası 4.004, lejantlı ders programı 285, e-Okul ders programı 119,
+// LibreOffice öğretmen programı sayfası 57; 2.000 sayfalık liste toplam
+// 288.000. Sayfa sınırı en büyüğünün 25, dosya sınırı listenin 3,5 katı.
+// Programın okuduğu her yer ~80 bayt bellek tutar.
+inline constexpr std::size_t SAYFA_TABLO_SINIRI = 100'000;
+inline constexpr std::size_t DOSYA_TABLO_SINIRI = 1'000'000;
 
 // Hangi okuma sınırı.
 enum class Sinir { SayfaIcerigi, DosyaIcerigi, SayfaMetni, DosyaMetni, SayfaCizimi, DosyaCizimi, SayfaResmi,
-                   DosyaResmi, Kaynaklar };
+                   DosyaResmi, Kaynaklar, SayfaIsi, DosyaIsi, SayfaTablosu, DosyaTablosu };
 
 struct OkumaSinirlari {
     std::size_t sayfa_icerigi = SAYFA_ICERIK_SINIRI;
@@ -164,7 +202,13 @@ struct OkumaSinirlari {
     std::size_t sayfa_resmi = SAYFA_RESIM_SINIRI;
     std::size_t dosya_resmi = DOSYA_RESIM_SINIRI;
     std::size_t adim = DOSYA_ADIM_SINIRI;
-    bool resimler = false;   // önizleme çizimi: resim verisi de açılır ve sayılır
+    std::size_t sayfa_isi = SAYFA_IS_SINIRI;
+    std::size_t dosya_isi = DOSYA_IS_SINIRI;
+    std::size_t sayfa_tablosu = SAYFA_TABLO_SINIRI;
+    std::size_t dosya_tablosu = DOSYA_TABLO_SINIRI;
+    // Önizleme çizimi: resim verisi de açılır ve sayılır; Type3 gliflerinin
+    // ve döşeme desenlerinin çizimleri de işe sayılır.
+    bool resimler = false;
 };
 
 // Tek bir glif. Kutu punto cinsinden, görünen sayfanın sol üstünden.

@@ -438,7 +438,7 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
             },
             hata);
     } catch (const std::exception& e) {
-        hata(e.what());
+        hata(arka_plan::hata_metni(e));
     }
 }
 

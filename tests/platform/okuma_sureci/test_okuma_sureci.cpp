@@ -7,6 +7,8 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 
+#include "platform/okuma_sureci/ileti.h"
+
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -15,13 +17,44 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <thread>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
+// Bu test programındaki her "new" buradan geçer (malloc ve free ile): bir
+// test, belli bir boydan büyük ayırmaları std::bad_alloc ile başarısız
+// kılabilir (bellek yetmezliğinin benzeri; 0: sınır yok).
+static std::atomic<std::size_t> buyuk_ayirma_siniri{0};
+
+void* operator new(std::size_t n) {
+    const std::size_t sinir = buyuk_ayirma_siniri.load(std::memory_order_relaxed);
+    if (sinir && n > sinir) throw std::bad_alloc();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
 namespace fs = std::filesystem;
+namespace il = okuma_iletisi;
 using okuma_sureci::Okuma;
 using okuma_sureci::OkumaDurduruldu;
 using okuma_sureci::OkuyucuDurdu;
@@ -77,6 +110,39 @@ std::string tablolar_yazisi(const std::vector<pdf_okuma::Tablo>& tablolar) {
         }
     }
     return m;
+}
+
+// Okuyucunun iletisi: imza, sürüm ve `kayitlar`.
+std::string ileti_yaz(const std::function<void(il::Yazici&)>& kayitlar) {
+    il::Yazici y;
+    y.ham(il::IMZA.data(), il::IMZA.size());
+    y.u32(il::SURUM);
+    kayitlar(y);
+    return y.tampon();
+}
+
+void metin_kaydi(il::Yazici& y, std::uint32_t sayfa, const std::optional<std::string>& metin) {
+    y.u8(il::METIN);
+    y.u32(sayfa);
+    y.u8(metin ? 1 : 0);
+    if (metin) y.metin(*metin);
+}
+
+// Tek tablolu TABLOLAR kaydı: `satir` satır, her birinde `hucre` yer;
+// hücrelerin hepsi birleştirilmiş alanın örttüğü (metinsiz, kutusuz) yer.
+void tablo_kaydi(il::Yazici& y, std::uint32_t sayfa, std::uint32_t satir, std::uint32_t hucre) {
+    y.u8(il::TABLOLAR);
+    y.u32(sayfa);
+    y.u32(1);
+    for (double v : {0.0, 0.0, 100.0, 100.0}) y.f64(v);
+    y.u32(satir);
+    for (std::uint32_t r = 0; r < satir; ++r) {
+        y.u32(hucre);
+        for (std::uint32_t h = 0; h < hucre; ++h) {
+            y.u8(0);
+            y.u8(0);
+        }
+    }
 }
 
 }  // namespace
@@ -223,11 +289,265 @@ TEST_F(OkumaSureciTest, BellekSiniriniAsanOkuyucuDurur) {
         w.write();
     }
     okuma_sureci::test::sinirlari_ayarla(0, std::size_t{24} << 20);
-    EXPECT_THROW(okuma_sureci::onizleme_ciz(dosya), pdf_okuma::PdfOkumaHatasi);
+    // Sonuç bellek sınırının kendisidir (okuyucunun bellek iletisi ya da
+    // bellek yetmeyince ölmesi); başlayamayan okuyucu ya da bozuk ileti değil.
+    try {
+        okuma_sureci::onizleme_ciz(dosya);
+        ADD_FAILURE() << "24 MB'lık okuyucu bu sayfayı çizememeliydi";
+    } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("bellek sınırı"), std::string::npos) << m;
+        EXPECT_EQ(m.find("başlatılamadı"), std::string::npos) << m;
+        EXPECT_EQ(m.find("iletisi bozuk"), std::string::npos) << m;
+    }
     EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
     okuma_sureci::test::sinirlari_ayarla(0, 0);
     const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(dosya);
     ASSERT_EQ(o.sayfalar.size(), 1u);
     EXPECT_LE(static_cast<std::size_t>(o.sayfalar[0].sizeInBytes()), okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI);
     EXPECT_GT(o.sayfalar[0].width(), 1000);
+}
+
+// İletideki her sayı ardından gelen veriyle (öğenin en kısa yazılışıyla) ve
+// tablo yerleri okuma sınırlarıyla denetlenir: taşıyamayacağı kadar öğe
+// bildiren ileti, o öğeler için bir şey ayrılmadan bozuk sayılır. Sayfalar
+// sırayla ve eksiksiz gelir.
+TEST(OkuyucuIletisi, SayilarVeriyleVeSinirlarlaDenetlenir) {
+    const std::uint32_t sayfa_yeri = static_cast<std::uint32_t>(pdf_okuma::SAYFA_TABLO_SINIRI);
+    const std::uint32_t dosya_sayfasi = static_cast<std::uint32_t>(pdf_okuma::DOSYA_TABLO_SINIRI / sayfa_yeri) + 1;
+    struct Durum {
+        const char* ad;
+        std::string ileti;
+        const char* beklenen;
+    } const durumlar[] = {
+        {"sayfa sayısı kayıtlarından büyük",
+         ileti_yaz([](il::Yazici& y) {
+             y.u8(il::ACILIS);
+             y.u32(100'000);
+             metin_kaydi(y, 0, std::string(300'000, 'a'));
+             y.u8(il::SON);
+         }),
+         "öğe sayısı veriden büyük"},
+        {"sayfa eksik",
+         ileti_yaz([](il::Yazici& y) {
+             y.u8(il::ACILIS);
+             y.u32(3);
+             metin_kaydi(y, 0, "bir");
+             metin_kaydi(y, 1, std::nullopt);
+             y.u8(il::SON);
+         }),
+         "sayfa eksik"},
+        {"sayfalar sırasız",
+         ileti_yaz([](il::Yazici& y) {
+             y.u8(il::ACILIS);
+             y.u32(2);
+             metin_kaydi(y, 1, "iki");
+             metin_kaydi(y, 0, "bir");
+             y.u8(il::SON);
+         }),
+         "sayfa numarası"},
+        {"hücre sayısı veriden büyük",
+         ileti_yaz([](il::Yazici& y) {
+             y.u8(il::ACILIS);
+             y.u32(1);
+             metin_kaydi(y, 0, "bir");
+             tablo_kaydi(y, 0, 1, 10);
+             y.tampon().resize(y.tampon().size() - 20);   // hücreler 2 bayt: son 10'u yok
+             y.tampon()[y.tampon().size() - 4] = static_cast<char>(1000 & 0xFF);
+             y.tampon()[y.tampon().size() - 3] = static_cast<char>(1000 >> 8);
+             for (int i = 0; i < 1500; ++i) y.u8(0);
+             y.u8(il::SON);
+         }),
+         "öğe sayısı veriden büyük"},
+        {"bir sayfanın tablo yerleri",
+         ileti_yaz([&](il::Yazici& y) {
+             y.u8(il::ACILIS);
+             y.u32(1);
+             metin_kaydi(y, 0, "bir");
+             tablo_kaydi(y, 0, 1, sayfa_yeri + 1);
+             y.u8(il::SON);
+         }),
+         "tablo yerleri sınırı aşıyor"},
+        {"dosyanın tablo yerleri",
+         ileti_yaz([&](il::Yazici& y) {
+             y.u8(il::ACILIS);
+             y.u32(dosya_sayfasi);
+             for (std::uint32_t i = 0; i < dosya_sayfasi; ++i) {
+                 metin_kaydi(y, i, "sayfa");
+                 tablo_kaydi(y, i, 1, sayfa_yeri);
+             }
+             y.u8(il::SON);
+         }),
+         "tablo yerleri sınırı aşıyor"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        try {
+            const okuma_sureci::OkunanPdf pdf = okuma_sureci::ic::metin_iletisi(d.ileti, "/tmp/liste.pdf");
+            ADD_FAILURE() << "ileti okunmamalıydı; sayfa sayısı " << pdf.sayfa_sayisi();
+        } catch (const OkuyucuDurdu& e) {
+            EXPECT_NE(std::string(e.what()).find("okuyucunun iletisi bozuk"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(d.beklenen), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("liste.pdf"), std::string::npos) << e.what();
+        }
+    }
+    // Sınırdaki ileti okunur: metinler, tablolar ve bir sayfanın tablo hatası.
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::ic::metin_iletisi(ileti_yaz([&](il::Yazici& y) {
+        y.u8(il::ACILIS);
+        y.u32(2);
+        metin_kaydi(y, 0, "bir");
+        tablo_kaydi(y, 0, 2, sayfa_yeri / 2);
+        metin_kaydi(y, 1, std::nullopt);
+        y.u8(il::TABLO_HATASI);
+        y.u32(1);
+        y.u8(il::SINIR_ASILDI);
+        y.metin("tablolar sınırı aşıyor");
+        y.u8(il::SON);
+    }), "/tmp/liste.pdf");
+    ASSERT_EQ(pdf.sayfa_sayisi(), 2);
+    EXPECT_EQ(pdf.sayfa_metni(0), std::optional<std::string>("bir"));
+    EXPECT_EQ(pdf.sayfa_metni(1), std::nullopt);
+    const std::vector<pdf_okuma::Tablo> tablolar = pdf.sayfa_tablolari(0);
+    ASSERT_EQ(tablolar.size(), 1u);
+    ASSERT_EQ(tablolar[0].satirlar.size(), 2u);
+    EXPECT_EQ(tablolar[0].satirlar[1].size(), sayfa_yeri / 2);
+    EXPECT_EQ(tablolar[0].satirlar[1][0], std::nullopt);
+    EXPECT_THROW(pdf.sayfa_tablolari(1), pdf_okuma::OkumaSiniriAsildi);
+}
+
+// Programın iletiyi okurken tuttuğu bellek iletinin boyuyla orantılıdır,
+// küçük bir katla: metinsiz 200.000 sayfa ve birleştirilmiş 90.000 hücre
+// (her biri iletide birkaç bayt) bellekte yapılara açılmaz.
+TEST(OkuyucuIletisi, BellekIletiyleOrantili) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer'ın ayırıcısı malloc sayaçlarını tutmaz";
+#endif
+    const std::string ileti = ileti_yaz([](il::Yazici& y) {
+        constexpr std::uint32_t SAYFA = 200'000;
+        y.u8(il::ACILIS);
+        y.u32(SAYFA);
+        metin_kaydi(y, 0, std::nullopt);
+        tablo_kaydi(y, 0, 1, 90'000);
+        for (std::uint32_t i = 1; i < SAYFA; ++i) metin_kaydi(y, i, std::nullopt);
+        y.u8(il::SON);
+    });
+    auto ayrilan = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const std::size_t once = ayrilan();
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::ic::metin_iletisi(ileti, "/tmp/liste.pdf");
+    const std::size_t sonra = ayrilan();
+    ASSERT_EQ(pdf.sayfa_sayisi(), 200'000);
+    EXPECT_LE(sonra - std::min(sonra, once), 4 * ileti.size()) << "ileti " << ileti.size() << " bayt";
+    EXPECT_EQ(pdf.sayfa_tablolari(0).at(0).satirlar.at(0).size(), 90'000u);
+}
+
+// İletiyi okurken programın belleği yetmezse kullanıcı İngilizce
+// "std::bad_alloc" değil, Türkçe bir okuma sınırı iletisi görür: 4 milyon
+// metinsiz sayfalık (24 MB) ileti, 16 MB'tan büyük ayırmalar başarısızken.
+TEST(OkuyucuIletisi, BellekYetmezseTurkceSoylenir) {
+    std::string ileti = ileti_yaz([](il::Yazici& y) {
+        constexpr std::uint32_t SAYFA = 4'000'000;
+        y.tampon().reserve(std::size_t{SAYFA} * 6 + 64);
+        y.u8(il::ACILIS);
+        y.u32(SAYFA);
+        for (std::uint32_t i = 0; i < SAYFA; ++i) metin_kaydi(y, i, std::nullopt);
+        y.u8(il::SON);
+    });
+    std::string sonuc;
+    buyuk_ayirma_siniri = std::size_t{16} << 20;
+    try {
+        okuma_sureci::ic::metin_iletisi(std::move(ileti), "/tmp/liste.pdf");
+        sonuc = "okundu";
+    } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+        sonuc = std::string("sınır: ") + e.what();
+    } catch (const std::exception& e) {
+        sonuc = std::string("başka: ") + e.what();
+    }
+    buyuk_ayirma_siniri = 0;
+    EXPECT_EQ(sonuc.rfind("sınır: ", 0), 0u) << sonuc;
+    EXPECT_NE(sonuc.find("liste.pdf"), std::string::npos) << sonuc;
+    EXPECT_NE(sonuc.find("belleği yetmedi"), std::string::npos) << sonuc;
+    EXPECT_EQ(sonuc.find("bad_alloc"), std::string::npos) << sonuc;
+}
+
+// Okuyucunun yanıtı kipine göre sınırlıdır: şablon denetiminin yanıtı
+// (sayfa sayısı ya da bir hata) küçüktür; sınırı aşan okuyucu durdurulur.
+TEST_F(OkumaSureciTest, YanitSiniriKipeGore) {
+    const std::string dosya = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(dosya, 1, 5);
+    sahte_okuyucu("head -c 4000000 /dev/zero; exit 0");
+    try {
+        okuma_sureci::sablonu_denetle(dosya);
+        ADD_FAILURE() << "4 MB'lık şablon yanıtı kabul edilmemeliydi";
+    } catch (const OkuyucuDurdu& e) {
+        EXPECT_NE(std::string(e.what()).find("okuyucunun çıktısı sınırı aştı"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
+}
+
+// Tabloların yerleri okuyucuda sınırlanır: her satırı başka bir x'te bölünmüş
+// 400 satırlık tablo (160.400 yer) okunmaz; sayfanın metni okunur.
+TEST_F(OkumaSureciTest, TabloYerleriOkuyucudaSinirlanir) {
+    const std::string dosya = yol("merdiven.pdf");
+    fikstur::siskin_pdf_yaz(dosya, fikstur::Siskinlik::MerdivenTablo, 400);
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar);
+    ASSERT_EQ(pdf.sayfa_sayisi(), 1);
+    EXPECT_NE(pdf.sayfa_metni(0).value_or("").find("SISKIN SAYFA"), std::string::npos);
+    try {
+        pdf.sayfa_tablolari(0);
+        ADD_FAILURE() << "tablo okunmamalıydı";
+    } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+        EXPECT_NE(std::string(e.what()).find("1. sayfadaki tablolar sayfa başına izin verilen sınırı (100.000 tablo"),
+                  std::string::npos)
+            << e.what();
+    }
+    // Küçük merdiven okunur: 40 satır, 41 sütun.
+    fikstur::siskin_pdf_yaz(dosya, fikstur::Siskinlik::MerdivenTablo, 40);
+    const std::vector<pdf_okuma::Tablo> t = okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar).sayfa_tablolari(0);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].satirlar.size(), 40u);
+    EXPECT_EQ(t[0].satirlar[0].size(), 41u);
+}
+
+// Önizlemede kütüphanenin işini şişiren küçük dosyalar bütçeyle, PDF
+// kütüphanesine hiçbir sayfa verilmeden reddedilir: 10.000 dolgulu Type3
+// glifi 500.000 kez, 20000x20000 bildiren 1.000 satır içi resim, 0,05 pt
+// adımlı döşeme deseni. Metin okunurken kütüphane glifleri ve desenleri
+// çizmez: o dosyalar metin olarak okunur; satır içi resmi metin çıkarıcı da
+// bayt bayt geçer.
+TEST_F(OkumaSureciTest, KotuNiyetliOnizlemelerButceyleReddedilir) {
+    using fikstur::Siskinlik;
+    struct Durum {
+        const char* ad;
+        Siskinlik tur;
+        std::size_t boyut;
+        const char* beklenen;
+        bool metin_okunur;
+    } const durumlar[] = {
+        {"Type3 glifi", Siskinlik::Type3Glif, 500'000, "iş birimi", true},
+        {"satır içi resimler", Siskinlik::SatirIciResim, 1000, "resimler açıldığında sayfa başına", false},
+        {"döşeme deseni", Siskinlik::DosemeDeseni, 50, "iş birimi", true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string dosya = yol("onizleme.pdf");
+        fikstur::siskin_pdf_yaz(dosya, d.tur, d.boyut);
+        try {
+            okuma_sureci::onizleme_ciz(dosya);
+            ADD_FAILURE() << "önizleme reddedilmeliydi";
+        } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+            EXPECT_NE(std::string(e.what()).find("PDF dosyası okunmadı: onizleme.pdf"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(d.beklenen), std::string::npos) << e.what();
+        }
+        if (d.metin_okunur)
+            EXPECT_NE(okuma_sureci::pdf_oku(dosya, Okuma::Metin).sayfa_metni(0).value_or("").find("SISKIN"),
+                      std::string::npos);
+        else
+            EXPECT_THROW(okuma_sureci::pdf_oku(dosya, Okuma::Metin), pdf_okuma::OkumaSiniriAsildi);
+    }
+    // Olağan adımlı (10 pt) desen önizlenir.
+    fikstur::siskin_pdf_yaz(yol("desen.pdf"), Siskinlik::DosemeDeseni, 10'000);
+    EXPECT_EQ(okuma_sureci::onizleme_ciz(yol("desen.pdf")).sayfalar.size(), 1u);
 }

@@ -658,6 +658,165 @@ TEST_F(PdfOkumaTest, GigabaytlarcaYaziTipiVePaylasilanSayfalarKutuphaneyeVerilme
     }
 }
 
+// Kütüphanenin işi sayfa başına ve dosyada sayılır: her sözcük (işleçsiz
+// biriken işlenenler dahil), boş da olsa her form çizilişi, Type3 glifleri;
+// önizlemede glifin akışı ve döşeme deseninin hücreleri. Satır içi resim
+// bildirdiği boyla her kipte sayılır. Hepsi kütüphaneye sayfa verilmeden.
+TEST_F(PdfOkumaTest, KutuphaneninIsiSayilir) {
+    using fikstur::Siskinlik;
+    using pdf_okuma::OkumaSiniriAsildi;
+    pdf_okuma::OkumaSinirlari s;
+    s.sayfa_isi = 100'000;
+    s.dosya_isi = 300'000;
+    struct Durum {
+        const char* ad;
+        Siskinlik tur;
+        std::size_t boyut;
+        int sayfa;
+        bool onizleme;
+        const char* beklenen;   // nullptr: okunur; yoksa iletinin bir parçası
+    };
+    const std::vector<Durum> durumlar = {
+        {"boş form her çizilişinde", Siskinlik::IcIceBosForm, 10'000, 1, false, "sınırı (100.000 iş birimi)"},
+        {"az çizilen boş form", Siskinlik::IcIceBosForm, 1'000, 1, false, nullptr},
+        {"işleçsiz sayılar", Siskinlik::IslecsizSayilar, 20'000, 1, false, "sınırı (100.000 iş birimi)"},
+        {"az işleçsiz sayı", Siskinlik::IslecsizSayilar, 5'000, 1, false, nullptr},
+        {"işleçsiz sayılar dosyada", Siskinlik::IslecsizSayilar, 10'000, 4, false,
+         "(4. sayfaya kadar, içerik akışlarındaki sayı, ad ve işlemler, formların, glif ve desenlerin her çizilişi) "
+         "bütün dosya için izin verilen 300.000 iş birimi"},
+        {"Type3 glifi metinde", Siskinlik::Type3Glif, 50'000, 1, false, nullptr},
+        {"Type3 glifi önizlemede", Siskinlik::Type3Glif, 10, 1, true, "sınırı (100.000 iş birimi)"},
+        {"0,5 pt adımlı desen önizlemede", Siskinlik::DosemeDeseni, 500, 1, true, "sınırı (100.000 iş birimi)"},
+        {"0,5 pt adımlı desen metinde", Siskinlik::DosemeDeseni, 500, 1, false, nullptr},
+        {"10 pt adımlı desen önizlemede", Siskinlik::DosemeDeseni, 10'000, 1, true, nullptr},
+        {"20000x20000 satır içi resim", Siskinlik::SatirIciResim, 1, 1, false,
+         "resimler açıldığında sayfa başına izin verilen 128 MB"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string dosya = yol("is.pdf");
+        fikstur::siskin_pdf_yaz(dosya, d.tur, d.boyut, d.sayfa);
+        pdf_okuma::OkumaSinirlari sinirlar = s;
+        sinirlar.resimler = d.onizleme;
+        PdfBelgesi pdf(dosya, sinirlar);
+        if (!d.beklenen) {
+            EXPECT_NO_THROW(pdf.butun_sayfalari_denetle());
+            EXPECT_NO_THROW(pdf_okuma::icerik_sinirini_denetle(dosya, sinirlar));
+            EXPECT_NE(pdf.sayfa_metni(0).value_or("").find("SISKIN"), std::string::npos);
+            continue;
+        }
+        try {
+            pdf.butun_sayfalari_denetle();
+            ADD_FAILURE() << "sınırı aşan dosya denetimden geçmemeliydi";
+        } catch (const OkumaSiniriAsildi& h) {
+            EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
+        }
+        EXPECT_THROW(pdf_okuma::icerik_sinirini_denetle(dosya, sinirlar), OkumaSiniriAsildi);
+    }
+}
+
+// Kütüphane iç içe formları ~100 düzeye kadar çizer; denetim 32 düzeyden
+// derinini dolaşmaz: onların işi sayılamadığından sayfa okunmaz. Sığ
+// formların yazısı okunur.
+TEST_F(PdfOkumaTest, SayilamayacakKadarDerinFormlarOkunmaz) {
+    auto yaz = [&](const std::string& ad, int derinlik) {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle yazi_tipi = q.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+        QPDFObjectHandle alt;
+        for (int i = 0; i < derinlik; ++i) {
+            const bool en_ic = i == 0;
+            QPDFObjectHandle form = QPDFObjectHandle::newStream(
+                &q, en_ic ? "BT /F1 12 Tf 50 700 Td (DERIN) Tj ET\n" : "/X Do\n");
+            QPDFObjectHandle sozluk = form.getDict();
+            sozluk.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            sozluk.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            sozluk.replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 595 842]"));
+            QPDFObjectHandle kaynaklar = QPDFObjectHandle::newDictionary();
+            if (en_ic) {
+                QPDFObjectHandle fontlar = QPDFObjectHandle::newDictionary();
+                fontlar.replaceKey("/F1", yazi_tipi);
+                kaynaklar.replaceKey("/Font", fontlar);
+            } else {
+                QPDFObjectHandle x = QPDFObjectHandle::newDictionary();
+                x.replaceKey("/X", alt);
+                kaynaklar.replaceKey("/XObject", x);
+            }
+            sozluk.replaceKey("/Resources", kaynaklar);
+            alt = q.makeIndirectObject(form);
+        }
+        QPDFObjectHandle sayfa = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>");
+        QPDFObjectHandle x = QPDFObjectHandle::newDictionary();
+        x.replaceKey("/X", alt);
+        QPDFObjectHandle kaynaklar = QPDFObjectHandle::newDictionary();
+        kaynaklar.replaceKey("/XObject", x);
+        sayfa.replaceKey("/Resources", kaynaklar);
+        sayfa.replaceKey("/Contents", q.makeIndirectObject(QPDFObjectHandle::newStream(&q, "/X Do\n")));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+        const std::string cikis = yol(ad);
+        QPDFWriter w(q, cikis.c_str());
+        w.write();
+    };
+    yaz("sig.pdf", 20);
+    EXPECT_EQ(PdfBelgesi(yol("sig.pdf")).sayfa_metni(0), std::optional<std::string>("DERIN"));
+    yaz("derin.pdf", 40);
+    PdfBelgesi pdf(yol("derin.pdf"));
+    try {
+        pdf.butun_sayfalari_denetle();
+        ADD_FAILURE() << "40 düzey iç içe form denetimden geçmemeliydi";
+    } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
+        EXPECT_NE(std::string(h.what()).find("iş birimi"), std::string::npos) << h.what();
+    }
+    EXPECT_THROW(pdf.sayfa_metni(0), pdf_okuma::OkumaSiniriAsildi);
+}
+
+// Tabloların yerleri (satır x sütun) sayfa başına ve dosyada toplam sayılır,
+// ızgara kurulmadan: her satırı başka bir x'te bölünmüş "merdiven" tablolar.
+// Sınırı aşan sayfanın tabloları okunmaz, metni okunur.
+TEST_F(PdfOkumaTest, TabloYerleriSayfaVeDosyaBasinaSinirli) {
+    using fikstur::Siskinlik;
+    pdf_okuma::OkumaSinirlari s;
+    s.sayfa_tablosu = 20'000;
+    s.dosya_tablosu = 45'000;
+    struct Durum {
+        const char* ad;
+        std::size_t satir;
+        int sayfa;
+        const char* beklenen;   // nullptr: okunur; yoksa son sayfanın iletisinin bir parçası
+    } const durumlar[] = {
+        {"sayfada", 200, 1, "1. sayfadaki tablolar sayfa başına izin verilen sınırı (20.000 tablo hücresi yeri"},
+        {"dosyada", 120, 4, "Dosyadaki tablolar (4. sayfaya kadar) bütün dosya için izin verilen 45.000 tablo"},
+        {"sınırın altında", 120, 3, nullptr},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string dosya = yol("merdiven.pdf");
+        fikstur::siskin_pdf_yaz(dosya, Siskinlik::MerdivenTablo, d.satir, d.sayfa);
+        PdfBelgesi pdf(dosya, s);
+        EXPECT_NO_THROW(pdf.butun_sayfalari_denetle());
+        for (int i = 0; i + 1 < d.sayfa; ++i) {
+            const std::vector<Tablo> t = pdf.sayfa_tablolari(i);
+            ASSERT_EQ(t.size(), 1u);
+            EXPECT_EQ(t[0].satirlar.size(), d.satir);
+            EXPECT_EQ(t[0].satirlar[0].size(), d.satir + 1);
+        }
+        const int son = d.sayfa - 1;
+        EXPECT_NE(pdf.sayfa_metni(son).value_or("").find("SISKIN SAYFA"), std::string::npos);
+        if (!d.beklenen) {
+            EXPECT_EQ(pdf.sayfa_tablolari(son).size(), 1u);
+            continue;
+        }
+        try {
+            pdf.sayfa_tablolari(son);
+            ADD_FAILURE() << "sınırı aşan tablolar okunmamalıydı";
+        } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
+            EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
+            EXPECT_NE(std::string(h.what()).find("merdiven.pdf"), std::string::npos) << h.what();
+        }
+    }
+}
+
 // Sıkıştırma fikstürünün kendisi: akış tam istenen boyuta açılır (fikstür
 // yanlış olursa yukarıdaki testler hiçbir şey kanıtlamaz).
 TEST(SiskinFikstur, BoslukAkisiIstenenBoyutaAcilir) {

@@ -365,6 +365,23 @@ TEST_F(EokulCozumle, SisenPdfReddedilirHicbirSeyDegismez) {
     EXPECT_EQ(program_dokumu::hepsi(), once);
 }
 
+// Sınıf başlığı olan sayfalarda her satırı başka bir x'te bölünmüş tablolar
+// (1.000 satır, 1.001 sütun): okuyucu tablo yerlerini sınırlar, okuma
+// reddedilir ve hiçbir kayıt değişmez.
+TEST_F(EokulCozumle, MerdivenTablolarReddedilirHicbirSeyDegismez) {
+    ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    const auto once = program_dokumu::hepsi();
+    fikstur::siskin_pdf_yaz(yol("merdiven.pdf"), fikstur::Siskinlik::MerdivenTablo, 1000, 2);
+    try {
+        eokul_ders_programi_cozumle(yol("merdiven.pdf"));
+        ADD_FAILURE() << "okuma sınırıyla reddedilmeliydi";
+    } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+        EXPECT_NE(std::string(e.what()).find("tablo hücresi yeri"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(program_dokumu::hepsi(), once);
+}
+
 // İkinci üretici (LibreOffice) PDF'i: 4 sütunlu ızgara, ders satırı yok; sınıf
 // tanınır ama ders okunamaz, sınıf da yazılmaz.
 TEST_F(EokulCozumle, IkinciUreticiDersVermeyinceOnaylanmaz) {

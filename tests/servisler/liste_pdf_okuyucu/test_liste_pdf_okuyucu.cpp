@@ -227,8 +227,11 @@ TEST_F(ListeVt, SisenPdfReddedilirVeritabaninaDokunmaz) {
 // Kötü niyetli sınıf listeleri (küçük dosyalar): gömülü yazı tipi 4 GiB ya da
 // 1 GiB'a, ToUnicode tablosu 1 GiB'a açılıyor; 256 MB'lık yazı tipini beş
 // sayfa, 16 MB'lık tek içerik akışını (boşluk, çizgi, uzun metin) 200 sayfa
-// kullanıyor. Hepsi PDF kütüphanesine hiçbir sayfa verilmeden okuma
-// sınırıyla reddedilir; hiçbir kayıt değişmez.
+// kullanıyor; açılan içeriği küçük ama kütüphanenin işi büyük olanlar: iç içe
+// formlarla 21,6 milyon kez çizilen boş form, sekiz sayfada 8,3 milyonar
+// işleçsiz sayı, 20000x20000 bildiren 1.000 satır içi resim. Hepsi PDF
+// kütüphanesine hiçbir sayfa verilmeden okuma sınırıyla reddedilir; hiçbir
+// kayıt değişmez.
 TEST_F(ListeVt, KotuNiyetliListelerOkumaSiniriylaReddedilir) {
     using fikstur::Siskinlik;
     constexpr std::size_t MB = std::size_t{1} << 20;
@@ -247,6 +250,9 @@ TEST_F(ListeVt, KotuNiyetliListelerOkumaSiniriylaReddedilir) {
         {"16 MB boşluk 200 sayfada", Siskinlik::IcerikAkisi, 16 * MB - 4096, 200},
         {"16 MB çizgi 200 sayfada", Siskinlik::CizgiAkisi, 16 * MB - 4096, 200},
         {"16 MB metin 200 sayfada", Siskinlik::UzunMetin, 16 * MB - 4096, 200},
+        {"21,6 milyon kez çizilen boş form", Siskinlik::IcIceBosForm, 21'600'000, 1},
+        {"8 sayfada 8,3 milyon işleçsiz sayı", Siskinlik::IslecsizSayilar, 8'300'000, 8},
+        {"1.000 satır içi resim", Siskinlik::SatirIciResim, 1000, 1},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
