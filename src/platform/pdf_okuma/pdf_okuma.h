@@ -174,10 +174,12 @@ inline constexpr std::size_t DOSYA_ADIM_SINIRI = 4'000'000;
 //   LibreOffice öğretmen programı / ders programı sayfası  1.400 / 700
 //   2.000 sayfalık liste, toplam                          15.900.000
 // Sayfa sınırı en yoğun sayfanın 19 katı; dosya sınırı 2.000 sayfalık
-// listenin 3 katı (sınıra kadar işleyen bir dosya kütüphanede olağan
-// sözcüklerle ~6 saniye sürer).
+// listenin 1,75 katı: sınıra kadar işleyen bir dosya kütüphanede olağan
+// sözcüklerle ~4 saniye, en pahalı sözcüklerle (türü yanlış işlenenli
+// işleçler; kütüphane her birine bir hata kaydı yazar, 0,7 mikrosaniye)
+// 20 saniyeden az sürer.
 inline constexpr std::size_t SAYFA_IS_SINIRI = 4'000'000;
-inline constexpr std::size_t DOSYA_IS_SINIRI = 48'000'000;
+inline constexpr std::size_t DOSYA_IS_SINIRI = 28'000'000;
 inline constexpr std::size_t FORM_CIZIM_ISI = 64;
 inline constexpr std::size_t FAZLA_ISLENEN_ISI = 8;
 // Tabloların yerleri (her tablonun satır x sütun sayısı): 1.000 öğrencilik
