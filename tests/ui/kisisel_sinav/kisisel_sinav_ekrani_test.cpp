@@ -574,3 +574,37 @@ TEST_F(KisiselSinavEkraniTest, OnizlemeSinirindaKalanSayfalarSoylenir) {
               QStringLiteral("Önizlemede soru PDF'inin ilk 1 sayfası gösteriliyor (toplam 3 sayfa). Sınav kağıtlarında "
                              "bütün sayfalar yer alır."));
 }
+
+// Okuyucu üç sayfalık PDF'in iki sayfasını çizdi, birincinin çizimi süre
+// payında kesildi: çizilenler gösterilir, kullanıcıya hangi sayfanın yarım
+// kaldığı ve önizlemenin eksik olduğu söylenir.
+TEST_F(KisiselSinavEkraniTest, YarimCizilenSayfalarSoylenir) {
+    const fs::path betik = ev_.yol() / "yarim_okuyucu.sh";
+    // İleti: imza, sürüm; açılış (3 sayfa); 0. sayfanın 2x2 resmi ve yarım
+    // kaydı; 1. sayfanın resmi; son.
+    const std::string resim = "\\002\\000\\000\\000\\002\\000\\000\\000\\010\\000\\000\\000\\020\\000\\000\\000\\000\\000\\000\\000"
+                              "\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377";
+    test::dosya_yaz(betik, "#!/bin/sh\nprintf 'TVOK\\001\\000\\000\\000A\\003\\000\\000\\000R\\000\\000\\000\\000" + resim +
+                               "Y\\000\\000\\000\\000R\\001\\000\\000\\000" + resim + "S'\n");
+    fs::permissions(betik, fs::perms::owner_all, fs::perm_options::replace);
+    okuma_sureci::test::program_ayarla(betik.string());
+    struct Sifirla {
+        ~Sifirla() { okuma_sureci::test::program_ayarla(""); }
+    } sifirla;
+
+    kit::test::UyariYakalayici uyarilar;
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    ekran.dagitim_sec(KAYIT);
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    ekran.pdf_sec();
+    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
+    EXPECT_EQ(cizili_sayfa(ekran), 2);
+    ASSERT_GE(uyarilar.sayi(), 1);
+    EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Bilgi"));
+    EXPECT_EQ(uyarilar.son().mesaj,
+              QStringLiteral("Önizlemede soru PDF'inin ilk 2 sayfası gösteriliyor (toplam 3 sayfa). Soru PDF'inin 1. "
+                             "sayfasının çizimi çok uzun sürdüğü için önizlemede yarıda kesildi; sayfa eksik "
+                             "görünebilir. Sınav kağıtlarında bütün sayfalar yer alır."));
+}
