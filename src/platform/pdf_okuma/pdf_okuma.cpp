@@ -46,6 +46,29 @@ std::string mb_yazisi(std::size_t bayt) {
     return std::to_string(onda / 10) + (onda % 10 ? "," + std::to_string(onda % 10) : std::string()) + " MB";
 }
 
+// Tek kod noktasının UTF-8'i. Kodlar QString::toUcs4'ten gelir (geçersiz
+// UTF-16 orada U+FFFD olur); yine de vekil ve aralık dışı kod U+FFFD yazılır.
+std::string utf8(char32_t k) {
+    if (k > 0x10FFFF || (k >= 0xD800 && k <= 0xDFFF)) k = 0xFFFD;
+    std::string s;
+    if (k < 0x80) {
+        s += static_cast<char>(k);
+    } else if (k < 0x800) {
+        s += static_cast<char>(0xC0 | (k >> 6));
+        s += static_cast<char>(0x80 | (k & 0x3F));
+    } else if (k < 0x10000) {
+        s += static_cast<char>(0xE0 | (k >> 12));
+        s += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (k & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (k >> 18));
+        s += static_cast<char>(0x80 | ((k >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (k & 0x3F));
+    }
+    return s;
+}
+
 // Sayıyı binlik noktalarıyla yazar (200.000).
 std::string sayi_yazisi(std::size_t n) {
     const std::string s = std::to_string(n);
@@ -370,7 +393,11 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
         throw PdfOkumaHatasi("PDF dosyasının " + std::to_string(sayfa + 1) + ". sayfası okunamadı: " +
                              dosya_adi(ic_->yol));
     int kelime_no = 0;
-    for (const auto& kutu : p->textList()) {
+    const std::vector<std::unique_ptr<Poppler::TextBox>> kutular = p->textList();
+    qsizetype uzunluk = 0;
+    for (const auto& kutu : kutular) uzunluk += kutu->text().size();
+    sonuc.reserve(static_cast<std::size_t>(uzunluk) + (ic ? ic->bosluklar.size() : 0));
+    for (const auto& kutu : kutular) {
         const QList<uint> kodlar = kutu->text().toUcs4();
         const QRectF butun = kutu->boundingBox();
         for (qsizetype j = 0; j < kodlar.size(); ++j) {
@@ -381,7 +408,7 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
                 continue;
             Karakter k;
             const char32_t kod = kodlar[j];
-            k.metin = QString::fromUcs4(&kod, 1).toStdString();
+            k.metin = utf8(kod);
             k.x0 = r.left();
             k.x1 = r.right();
             k.ust = r.top();
