@@ -325,9 +325,11 @@ struct PdfBelgesi::Ic {
         const std::string& t = temiz_kopya();
         poppler_sustur();
         // loadFromData baytları kopyalar; aygıt üzerinden okunan temiz kopya kopyalanmaz.
-        temiz_gorunum = QByteArray::fromRawData(t.data(), static_cast<qsizetype>(t.size()));
-        temiz_aygit.setBuffer(&temiz_gorunum);
-        if (!temiz_aygit.open(QIODevice::ReadOnly)) throw acilamadi(yol);
+        if (!temiz_aygit.isOpen()) {
+            temiz_gorunum = QByteArray::fromRawData(t.data(), static_cast<qsizetype>(t.size()));
+            temiz_aygit.setBuffer(&temiz_gorunum);
+            if (!temiz_aygit.open(QIODevice::ReadOnly)) throw acilamadi(yol);
+        }
         std::unique_ptr<Poppler::Document> b = Poppler::Document::load(&temiz_aygit);
         if (!b || b->isLocked()) throw acilamadi(yol);
         if (b->numPages() != static_cast<int>(sayfalar.size()))
