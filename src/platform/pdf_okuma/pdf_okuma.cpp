@@ -46,29 +46,6 @@ std::string mb_yazisi(std::size_t bayt) {
     return std::to_string(onda / 10) + (onda % 10 ? "," + std::to_string(onda % 10) : std::string()) + " MB";
 }
 
-// Tek kod noktasının UTF-8'i. Kodlar QString::toUcs4'ten gelir (geçersiz
-// UTF-16 orada U+FFFD olur); yine de vekil ve aralık dışı kod U+FFFD yazılır.
-std::string utf8(char32_t k) {
-    if (k > 0x10FFFF || (k >= 0xD800 && k <= 0xDFFF)) k = 0xFFFD;
-    std::string s;
-    if (k < 0x80) {
-        s += static_cast<char>(k);
-    } else if (k < 0x800) {
-        s += static_cast<char>(0xC0 | (k >> 6));
-        s += static_cast<char>(0x80 | (k & 0x3F));
-    } else if (k < 0x10000) {
-        s += static_cast<char>(0xE0 | (k >> 12));
-        s += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (k & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (k >> 18));
-        s += static_cast<char>(0x80 | ((k >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (k & 0x3F));
-    }
-    return s;
-}
-
 // Sayıyı binlik noktalarıyla yazar (200.000).
 std::string sayi_yazisi(std::size_t n) {
     const std::string s = std::to_string(n);
@@ -396,28 +373,35 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
                              dosya_adi(ic_->yol));
     int kelime_no = 0;
     const std::vector<std::unique_ptr<Poppler::TextBox>> kutular = p->textList();
-    qsizetype uzunluk = 0;
-    for (const auto& kutu : kutular) uzunluk += kutu->text().size();
-    sonuc.reserve(static_cast<std::size_t>(uzunluk) + (ic ? ic->bosluklar.size() : 0));
+    qsizetype toplam = 0;
+    for (const auto& kutu : kutular) toplam += kutu->text().size();
+    sonuc.reserve(static_cast<std::size_t>(toplam) + (ic ? ic->bosluklar.size() : 0));
+    std::vector<std::size_t> baslar;   // kelimenin UTF-8'inde her karakterin başı ve sonda uzunluk
     for (const auto& kutu : kutular) {
-        const QList<uint> kodlar = kutu->text().toUcs4();
+        // Kelime bir kez UTF-8'e çevrilir; karakterler (kod noktaları) baş
+        // baytlarından ayrılır.
+        const std::string kelime = kutu->text().toStdString();
+        baslar.clear();
+        for (std::size_t b = 0; b < kelime.size(); ++b)
+            if ((static_cast<unsigned char>(kelime[b]) & 0xC0) != 0x80) baslar.push_back(b);
+        baslar.push_back(kelime.size());
+        const std::size_t uzunluk = baslar.size() - 1;
         const QRectF butun = kutu->boundingBox();
-        for (qsizetype j = 0; j < kodlar.size(); ++j) {
+        for (std::size_t j = 0; j < uzunluk; ++j) {
             QRectF r = kutu->charBoundingBox(static_cast<int>(j));
             if (r.isNull()) r = butun;
             if (!std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top()) ||
                 !std::isfinite(r.bottom()))
                 continue;
             Karakter k;
-            const char32_t kod = kodlar[j];
-            k.metin = utf8(kod);
+            k.metin = kelime.substr(baslar[j], baslar[j + 1] - baslar[j]);
             k.x0 = r.left();
             k.x1 = r.right();
             k.ust = r.top();
             k.alt = r.bottom();
             k.kelime = kelime_no;
             k.kelime_basi = j == 0;
-            k.kelime_sonu = j + 1 == kodlar.size();
+            k.kelime_sonu = j + 1 == uzunluk;
             sonuc.push_back(std::move(k));
         }
         ++kelime_no;
