@@ -209,9 +209,9 @@ void sablon_denetle(const std::string& yol, Cikti& c) {
     c.buyuk_kayit(il::SABLON_PDF, temiz);
 }
 
-// Önizlemede çizimin işlemci süresi payları (ms): sayfa başına ve bütün
-// önizleme için. poppler çizerken her birkaç işlemde sorar; payını aşan
-// sayfanın çizimi kesilir, çizilmiş kısmı kalır.
+// Sürecin kullandığı işlemci süresi (ms). Önizlemede çizim bununla
+// paylaştırılır (okuma_sureci.h): poppler çizerken her birkaç işlemde
+// cizimi_kes'e sorar; payını aşan sayfanın çizimi kesilir, çizilmiş kısmı kalır.
 double islemci_ms() {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -254,7 +254,9 @@ void onizleme_ciz(const std::string& yol, Cikti& c) {
         const double baslangic = islemci_ms();
         if (baslangic >= bitis) break;
         std::unique_ptr<Poppler::Page> sayfa(belge.page(i));
-        if (!sayfa) throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası okunamadı: " + dosya_adi(yol));
+        if (!sayfa)
+            throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası okunamadı: " +
+                                            dosya_adi(yol));
         const QSizeF boy = sayfa->pageSizeF();
         double dpi = 72.0;
         const double bayt = std::max(1.0, boy.width()) * std::max(1.0, boy.height()) * 4.0;
@@ -267,7 +269,9 @@ void onizleme_ciz(const std::string& yol, Cikti& c) {
         // Kesilen çizimde poppler sonuç vermez: çizilmiş kısım son ara görüntüdedir.
         if (p.kesildi) resim = std::move(p.cizilen);
         if (resim.isNull() && p.kesildi) break;   // pay doldu, sayfadan hiçbir şey çizilmemişti
-        if (resim.isNull()) throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası çizilemedi: " + dosya_adi(yol));
+        if (resim.isNull())
+            throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası çizilemedi: " +
+                                            dosya_adi(yol));
         if (resim.format() != QImage::Format_ARGB32) resim = resim.convertToFormat(QImage::Format_ARGB32);
         const std::size_t satir = static_cast<std::size_t>(resim.bytesPerLine());
         const std::size_t boyut = satir * static_cast<std::size_t>(resim.height());
