@@ -399,6 +399,17 @@ TEST_F(OkumaSureciTest, MilyonSayfalikDosyaSayfaSiniriylaReddedilir) {
     }
 }
 
+// Sayfa ağacı 100.000 düzey iç içe olan dosya (okuyucuyu özyinelemeli
+// dolaşmada yığın taşmasıyla düşürüyordu): okuyucu düşmeden, bozuk dosya
+// olarak reddedilir.
+TEST_F(OkumaSureciTest, DerinSayfaAgaciOkuyucuyuDusurmez) {
+    fikstur::derin_sayfa_agacli_pdf_yaz(yol("derin.pdf"), 100'000);
+    const std::optional<Hata> h = hatasi([&] { okuma_sureci::pdf_oku(yol("derin.pdf"), Okuma::Metin); });
+    ASSERT_TRUE(h.has_value());
+    EXPECT_FALSE(h->sinir) << h->metin;
+    EXPECT_EQ(h->metin, "Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): derin.pdf");
+}
+
 // Parolalı dosya her kipte parolalı olduğunu söyler (şablon denetimi ve
 // önizleme dahil).
 TEST_F(OkumaSureciTest, ParolaliDosyaHerKipteParolayiSoyler) {
