@@ -26,6 +26,8 @@ enum Etiket : std::uint8_t {
     TABLOLAR = 'T',      // u32 sayfa, u32 tablo sayısı, tablolar
     TABLO_HATASI = 'X',  // u32 sayfa, u8 hata türü, metin
     RESIM = 'R',         // u32 sayfa, u32 en, u32 boy, u32 satır baytı, metin (ARGB32 pikseller)
+    YARIM = 'Y',         // u32 sayfa: az önceki RESIM'in çizimi süre payında kesildi
+    SABLON_PDF = 'P',    // metin: şablonun denetlenen temiz kopyası (kâğıtlar bundan basılır)
     HATA = 'H',          // u8 hata türü, metin: okuma bitti, sonuç yok
     SON = 'S',           // okuma tamam
 };

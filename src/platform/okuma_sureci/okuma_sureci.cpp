@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,8 +49,10 @@ constexpr std::size_t ONIZLEME_CIKTI_SINIRI = ONIZLEME_BAYT_SINIRI + 64 * MB;
 // 2.000 sayfalık liste metin olarak 2,3 MB, tablolarıyla ~16 MB yazar.
 constexpr std::size_t METIN_CIKTI_SINIRI =
     2 * 5 * pdf_okuma::DOSYA_METIN_SINIRI + 64 * pdf_okuma::DOSYA_TABLO_SINIRI + 16 * MB;
-// Şablon denetimi: sayfa sayısı ya da bir hata metni.
-constexpr std::size_t SABLON_CIKTI_SINIRI = MB;
+// Şablon denetimi: sayfa sayısı ve denetlenen temiz kopya (dosya en çok
+// DOSYA_BOYUT_SINIRI; kopyası akışları olduğu gibi taşır, nesne akışlarının
+// açılan nesneleri ve yeni çapraz başvuru tablosu için pay).
+constexpr std::size_t SABLON_CIKTI_SINIRI = DOSYA_BOYUT_SINIRI + 64 * MB;
 
 std::size_t cikti_siniri(const std::string& kip) {
     if (kip == "onizleme") return ONIZLEME_CIKTI_SINIRI;
@@ -168,8 +171,68 @@ public:
     void bitti() { pid_ = -1; }
 };
 
+// Boyu tam MB olarak, binlik noktalarıyla (2.048 MB).
+std::string mb_yazisi(std::uintmax_t bayt) {
+    std::string s = std::to_string(bayt >> 20);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ".");
+    return s + " MB";
+}
+
+// Okuyucu başlamadan: dosya var mı, dosya mı, okunabilir mi, boyu sınırın
+// altında mı, ilk 1024 baytında PDF imzası var mı (okuyucular imzayı bu
+// kadar içeride de kabul eder). Açma boruda ya da aygıtta beklemez.
+void dosyayi_yokla(const std::string& yol) {
+    const std::string ad = dosya_adi(yol);
+    const std::string izin_yok = "PDF dosyası okunamadı: " + ad +
+                                 "\n\nBu dosyayı okuma izniniz yok. Dosyanın izinlerini denetleyin ya da dosyayı "
+                                 "okuyabildiğiniz bir klasöre kopyalayıp yeniden seçin.";
+    auto sistem_hatasi = [&](int hata) -> pdf_okuma::PdfOkumaHatasi {
+        if (hata == ENOENT || hata == ENOTDIR) return pdf_okuma::PdfOkumaHatasi("PDF dosyası bulunamadı: " + yol);
+        if (hata == EACCES || hata == EPERM) return pdf_okuma::PdfOkumaHatasi(izin_yok);
+        return pdf_okuma::PdfOkumaHatasi("PDF dosyası açılamadı: " + ad + " (sistem hata kodu " +
+                                         std::to_string(hata) + ")");
+    };
+    struct stat st {};
+    if (::stat(yol.c_str(), &st) != 0) throw sistem_hatasi(errno);
+    if (S_ISDIR(st.st_mode))
+        throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + ad +
+                                        "\n\nSeçilen yol bir klasör; lütfen bir PDF dosyası seçin.");
+    if (!S_ISREG(st.st_mode))
+        throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + ad +
+                                        "\n\nSeçilen yol bir dosya değil (boru, aygıt ya da başka bir özel dosya); "
+                                        "lütfen bir PDF dosyası seçin.");
+    if (static_cast<std::uintmax_t>(st.st_size) > DOSYA_BOYUT_SINIRI)
+        throw pdf_okuma::OkumaSiniriAsildi(
+            "PDF dosyası okunmadı: " + ad + "\n\nDosya " + mb_yazisi(static_cast<std::uintmax_t>(st.st_size)) +
+            "; okunan en büyük dosya " + mb_yazisi(DOSYA_BOYUT_SINIRI) +
+            ". Olağan bir sınıf listesi ya da ders programı birkaç MB, taranmış bir sınav kağıdı en çok "
+            "onlarca MB olur; bu kadar büyük bir dosya büyük olasılıkla yanlış seçilmiştir.");
+    const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) throw sistem_hatasi(errno);
+    char bas[1024];
+    std::size_t okunan = 0;
+    int hata = 0;
+    while (okunan < sizeof bas) {
+        const ssize_t n = ::read(fd, bas + okunan, sizeof bas - okunan);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) hata = errno;
+        if (n <= 0) break;
+        okunan += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (hata != 0) throw sistem_hatasi(hata);
+    if (okunan == 0)
+        throw pdf_okuma::PdfOkumaHatasi("Dosya bir PDF değil: " + ad + "\n\nDosya boş (0 bayt).");
+    if (std::string_view(bas, okunan).find("%PDF-") == std::string_view::npos)
+        throw pdf_okuma::PdfOkumaHatasi(
+            "Dosya bir PDF değil: " + ad +
+            "\n\nDosyanın başında PDF imzası (%PDF-) yok; dosya başka türde (örneğin Excel, Word, metin ya da "
+            "resim) olabilir. Lütfen bir PDF dosyası seçin.");
+}
+
 std::string calistir(const std::string& kip, const std::string& yol) {
     if (durduruldu) throw OkumaDurduruldu(durdurma_metni(yol));
+    dosyayi_yokla(yol);
     const std::string program = okuyucu_yolu();
     int sure_ms = OKUYUCU_SURE_SINIRI_MS;
     std::size_t bellek = OKUYUCU_BELLEK_SINIRI;
@@ -482,8 +545,10 @@ OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma) {
     return ic::metin_iletisi(calistir(okuma == Okuma::Metin ? "metin" : "metin_tablo", dosya_yolu), dosya_yolu);
 }
 
-int sablonu_denetle(const std::string& dosya_yolu) {
-    return ic::sablon_iletisi(calistir("sablon", dosya_yolu), dosya_yolu);
+DenetlenenSablon sablonu_denetle(const std::string& dosya_yolu) {
+    DenetlenenSablon s;
+    s.sayfa_sayisi = ic::sablon_iletisi(calistir("sablon", dosya_yolu), dosya_yolu, &s.pdf);
+    return s;
 }
 
 Onizleme onizleme_ciz(const std::string& dosya_yolu) {
@@ -540,14 +605,22 @@ OkunanPdf ic::metin_iletisi(std::string veri, const std::string& dosya_yolu) {
     return pdf;
 }
 
-int ic::sablon_iletisi(const std::string& veri, const std::string& dosya_yolu) {
+int ic::sablon_iletisi(const std::string& veri, const std::string& dosya_yolu, QByteArray* pdf) {
     std::optional<std::uint32_t> sayfa;
+    std::optional<std::string_view> temiz;
     iletiyi_oku(veri, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
-        if (etiket != il::ACILIS || sayfa) throw il::IletiBozuk("bilinmeyen kayıt");
-        sayfa = o.u32();
+        if (etiket == il::ACILIS && !sayfa) {
+            sayfa = o.u32();
+        } else if (etiket == il::SABLON_PDF && sayfa && !temiz) {
+            temiz = o.metin_gorunumu();
+        } else {
+            throw il::IletiBozuk("bilinmeyen kayıt");
+        }
     });
     if (!sayfa || *sayfa > static_cast<std::uint32_t>(INT_MAX))
         throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: açılış yok"));
+    if (!temiz) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: şablonun kopyası yok"));
+    if (pdf) *pdf = QByteArray(temiz->data(), static_cast<qsizetype>(temiz->size()));
     return static_cast<int>(*sayfa);
 }
 
@@ -562,6 +635,14 @@ Onizleme ic::onizleme_iletisi(const std::string& veri, const std::string& dosya_
             if (n > static_cast<std::uint32_t>(INT_MAX)) throw il::IletiBozuk("sayfa sayısı");
             sonuc.toplam_sayfa = static_cast<int>(n);
             acildi = true;
+            return;
+        }
+        if (etiket == il::YARIM && acildi) {
+            const std::uint32_t sayfa = o.u32();
+            if (sonuc.sayfalar.empty() || sayfa != sonuc.sayfalar.size() - 1 ||
+                (!sonuc.yarim_sayfalar.empty() && static_cast<std::uint32_t>(sonuc.yarim_sayfalar.back()) == sayfa))
+                throw il::IletiBozuk("yarım sayfa numarası");
+            sonuc.yarim_sayfalar.push_back(static_cast<int>(sayfa));
             return;
         }
         if (etiket != il::RESIM || !acildi) throw il::IletiBozuk("bilinmeyen kayıt");

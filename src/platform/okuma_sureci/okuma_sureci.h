@@ -16,6 +16,12 @@
 // Okuma çağrıları okuyucu bitene kadar çağıranın iş parçacığını bekletir:
 // arayüz iş parçacığında değil, bir işçide çağrılır.
 //
+// Okuyucu başlatılmadan önce program dosyayı yoklar ve şunları hemen,
+// nedenini söyleyen bir Türkçe iletiyle reddeder (okuyucu hiç başlamaz):
+// bulunamayan dosya, dosya olmayan yol (klasör, boru, aygıt), okuma izni
+// olmayan dosya, DOSYA_BOYUT_SINIRI'ndan büyük dosya (OkumaSiniriAsildi) ve
+// ilk 1024 baytında "%PDF-" imzası olmayan (PDF olmayan ya da boş) dosya.
+//
 // Kapanışta hepsini_durdur() çalışan bütün okuyucuları öldürür: bekleyen
 // okumalar hemen OkumaDurduruldu ile döner (içe aktarma veritabanına bir şey
 // yazmadan biter), sonraki okumalar hiç başlamaz.
@@ -23,6 +29,7 @@
 
 #include "platform/pdf_okuma/pdf_okuma.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstddef>
@@ -50,6 +57,12 @@ public:
 inline constexpr std::size_t OKUYUCU_BELLEK_SINIRI = std::size_t{448} << 20;
 inline constexpr int OKUYUCU_SURE_SINIRI_MS = 120000;
 
+// Okunan en büyük dosya. 2.000 sayfalık, 70.000 öğrencilik sınıf listesi 5
+// MB, ders programları birkaç yüz KB'tır; taranmış çok sayfalı bir soru
+// kâğıdı onlarca MB olabilir (600 dpi renkli A4 taraması sayfa başına 1-3 MB
+// JPEG). Temiz kopyası okuyucunun belleğine ve (şablonda) iletisine sığar.
+inline constexpr std::uintmax_t DOSYA_BOYUT_SINIRI = std::uintmax_t{128} << 20;
+
 enum class Okuma { Metin, MetinVeTablolar };
 
 class OkunanPdf;
@@ -62,7 +75,8 @@ namespace ic {
 // denetlenir ve OkunanPdf'te saklanır: sayfaların metinleri ve tabloları
 // istendikçe ondan çıkarılır (bellek iletinin boyuyla orantılı kalır).
 OkunanPdf metin_iletisi(std::string veri, const std::string& dosya_yolu);
-int sablon_iletisi(const std::string& veri, const std::string& dosya_yolu);
+// Şablonun sayfa sayısı; `pdf` verilirse denetlenen temiz kopyanın baytları da.
+int sablon_iletisi(const std::string& veri, const std::string& dosya_yolu, QByteArray* pdf = nullptr);
 Onizleme onizleme_iletisi(const std::string& veri, const std::string& dosya_yolu);
 }  // namespace ic
 
@@ -99,21 +113,38 @@ private:
 // okuyucu durursa OkuyucuDurdu, kapanışta OkumaDurduruldu.
 OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma);
 
-// Sınav kâğıdı şablonu: dosya sınırlarla denetlenir ve kâğıtlar basılırken
+// Sınav kâğıdı şablonu: dosya sınırlarla denetlenir, qpdf denetlenen
+// nesnelerden temiz bir kopya yazar (pdf_okuma.h) ve kâğıtlar basılırken
 // yapılanlar (qpdf ile açma, sayfaları yeni bir belgeye kopyalayıp yazma)
-// okuyucuda bir kez denenir. Sayfa sayısını döner; hatalar pdf_oku gibi.
-int sablonu_denetle(const std::string& dosya_yolu);
+// okuyucuda o kopyada bir kez denenir. Kâğıtlar yalnız bu kopyanın
+// baytlarından basılır: program dışarıdan gelen şablon dosyasını kendisi
+// hiç ayrıştırmaz, dosya denetimden sonra değişse de basılan denetlenendir.
+// Hatalar pdf_oku gibi.
+struct DenetlenenSablon {
+    int sayfa_sayisi = 0;
+    QByteArray pdf;   // denetlenen temiz kopya
+};
+DenetlenenSablon sablonu_denetle(const std::string& dosya_yolu);
 
 // Önizleme: her sayfa 72 dpi'da çizilir (resimler de sınırlarla sayılır).
 // Çok büyük sayfa daha düşük çözünürlükte, toplam ONIZLEME_BAYT_SINIRI'ni
-// aşan sayfalar hiç çizilmez (toplam_sayfa hepsini sayar). Hatalar pdf_oku
-// gibi; açılamayan ya da çizilemeyen sayfa PdfOkumaHatasi.
+// aşan sayfalar hiç çizilmez (toplam_sayfa hepsini sayar). Çizim işlemci
+// süresiyle sınırlıdır: payını (ONIZLEME_SAYFA_PAYI_MS, önizlemenin kalanı
+// daha azsa o) aşan sayfanın çizimi kesilir, çizilen kısmı gelir ve sayfa
+// yarim_sayfalar'da olur; ONIZLEME_CIZIM_PAYI_MS dolunca kalan sayfalar
+// çizilmez. Hatalar pdf_oku gibi; açılamayan ya da çizilemeyen sayfa
+// PdfOkumaHatasi.
 struct Onizleme {
     std::vector<QImage> sayfalar;
     int toplam_sayfa = 0;
+    std::vector<int> yarim_sayfalar;   // çizimi kesilen sayfalar (0'dan, artan)
 };
 inline constexpr std::size_t ONIZLEME_SAYFA_BAYT_SINIRI = std::size_t{16} << 20;
 inline constexpr std::size_t ONIZLEME_BAYT_SINIRI = std::size_t{128} << 20;
+// İşlemci süresi payları (ms). Olağan bir sayfa 72 dpi'da saniyenin onda
+// birinden kısa sürede çizilir (sınıf listesi sayfası 70 ms).
+inline constexpr double ONIZLEME_SAYFA_PAYI_MS = 2000;
+inline constexpr double ONIZLEME_CIZIM_PAYI_MS = 10000;
 Onizleme onizleme_ciz(const std::string& dosya_yolu);
 
 // Kapanış: çalışan okuyucular öldürülür, bekleyen ve sonraki okumalar

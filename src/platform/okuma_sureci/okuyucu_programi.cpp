@@ -4,9 +4,12 @@
 //   tovalin_okuyucu <kip> <dosya> <bellek sınırı, bayt> <süre sınırı, s> <ebeveyn pid>
 //
 // Kipler: "metin" (her sayfanın akan metni), "metin_tablo" (metin ve
-// çizgili tablolar), "sablon" (sınav kâğıdı şablonunun denetimi), "onizleme"
-// (her sayfa 72 dpi'da çizilir). Önce bütün sayfalar okuma sınırlarıyla
-// denetlenir; sonuç standart çıktıya ileti biçiminde (ileti.h) yazılır.
+// çizgili tablolar), "sablon" (sınav kâğıdı şablonunun denetimi; denetlenen
+// temiz kopya programa geri yazılır), "onizleme" (her sayfa 72 dpi'da,
+// süre paylarıyla çizilir). Her kipte dosyayı pdf_okuma::PdfBelgesi açar:
+// önce bütün sayfalar okuma sınırlarıyla denetlenir, PDF kütüphanesi
+// (poppler) yalnız qpdf'in denetlenen nesnelerden yazdığı temiz kopyayı
+// okur. Sonuç standart çıktıya ileti biçiminde (ileti.h) yazılır.
 // Okuyucu kendi sınırlarını kendisi kurar: veri belleği, işlemci süresi,
 // dosya yazma yok, çekirdek dökümü yok; ebeveyni ölürse o da ölür.
 #include "platform/okuma_sureci/ileti.h"
@@ -25,9 +28,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -52,18 +57,30 @@ public:
         std::string& t = y_.tampon();
         if (!hepsi && tamam_ < (std::size_t{4} << 20)) return;
         const std::size_t boy = hepsi ? t.size() : tamam_;
+        yaz(t.data(), boy);
+        t.erase(0, boy);
+        tamam_ -= std::min(tamam_, boy);
+    }
+    // Büyük bir bayt dizisinin kaydı (etiket, uzunluk, baytlar): baytlar
+    // tampona kopyalanmadan doğrudan yazılır. Önceki kayıtlar tamamlanmış olmalı.
+    void buyuk_kayit(std::uint8_t etiket, std::string_view baytlar) {
+        y_.u8(etiket);
+        y_.u64(baytlar.size());
+        kayit_bitti();
+        bosalt(true);
+        yaz(baytlar.data(), baytlar.size());
+    }
+
+private:
+    static void yaz(const char* veri, std::size_t boy) {
         std::size_t yazilan = 0;
         while (yazilan < boy) {
-            const ssize_t n = ::write(1, t.data() + yazilan, boy - yazilan);
+            const ssize_t n = ::write(1, veri + yazilan, boy - yazilan);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) std::_Exit(74);   // program boruyu kapattı
             yazilan += static_cast<std::size_t>(n);
         }
-        t.erase(0, boy);
-        tamam_ -= std::min(tamam_, boy);
     }
-
-private:
     il::Yazici y_;
     std::size_t tamam_ = 0;
 };
@@ -159,63 +176,102 @@ void metin_oku(const std::string& yol, bool tablolar, Cikti& c) {
 }
 
 // Sınav kâğıdı şablonu: sınırlar, sonra kâğıtlar basılırken yapılanlar
-// (qpdf ile açma, sayfaları yeni bir belgeye kopyalama ve akışları açmadan
-// yazma).
+// denetlenen temiz kopyada denenir (qpdf ile bellekten açma, sayfaları yeni
+// bir belgeye kopyalama ve akışları açmadan yazma). Program kâğıtları bu
+// kopyanın baytlarından basar: dosya denetimden sonra değişse de basılan,
+// denetlenendir.
 void sablon_denetle(const std::string& yol, Cikti& c) {
-    pdf_okuma::icerik_sinirini_denetle(yol, pdf_okuma::OkumaSinirlari{});
-    int sayfa = 0;
+    pdf_okuma::PdfBelgesi pdf(yol, pdf_okuma::OkumaSinirlari{});
+    const std::string& temiz = pdf.denetlenen_pdf();
     try {
         QPDF q;
         q.setSuppressWarnings(true);
-        q.processFile(yol.c_str());
+        q.processMemoryFile(dosya_adi(yol).c_str(), temiz.data(), temiz.size());
         QPDFPageDocumentHelper(q).pushInheritedAttributesToPage();
         QPDF kopya;
         kopya.emptyPDF();
         QPDFPageDocumentHelper hedef(kopya);
-        for (const QPDFPageObjectHelper& s : QPDFPageDocumentHelper(q).getAllPages()) {
+        for (const QPDFPageObjectHelper& s : QPDFPageDocumentHelper(q).getAllPages())
             hedef.addPage(QPDFPageObjectHelper(s), false);
-            ++sayfa;
-        }
         Pl_Discard at;
         QPDFWriter w(kopya);
         w.setOutputPipeline(&at);
         w.setDecodeLevel(qpdf_dl_none);
         w.write();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         throw pdf_okuma::PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
     }
-    if (sayfa == 0) throw pdf_okuma::PdfOkumaHatasi("PDF dosyasında sayfa yok: " + dosya_adi(yol));
     c.y().u8(il::ACILIS);
-    c.y().u32(static_cast<std::uint32_t>(sayfa));
+    c.y().u32(static_cast<std::uint32_t>(pdf.sayfa_sayisi()));
     c.kayit_bitti();
+    c.buyuk_kayit(il::SABLON_PDF, temiz);
 }
 
+// Sürecin kullandığı işlemci süresi (ms). Önizlemede çizim bununla
+// paylaştırılır (okuma_sureci.h): poppler çizerken her birkaç işlemde
+// cizimi_kes'e sorar; payını aşan sayfanın çizimi kesilir, çizilmiş kısmı kalır.
+double islemci_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct CizimPayi {
+    double son_an = 0;   // işlemci süresi (ms)
+    bool kesildi = false;
+    QImage cizilen;      // poppler'in son ara görüntüsü (kesilirse sayfanın çizilmiş kısmı)
+};
+
+CizimPayi& pay(const QVariant& v) { return *static_cast<CizimPayi*>(v.value<void*>()); }
+
+bool cizimi_kes(const QVariant& v) {
+    CizimPayi& p = pay(v);
+    if (!p.kesildi && islemci_ms() >= p.son_an) p.kesildi = true;
+    return p.kesildi;
+}
+bool ara_goruntu_iste(const QVariant&) { return true; }
+void ara_goruntu(const QImage& resim, const QVariant& v) { pay(v).cizilen = resim.copy(); }
+
 // Önizleme: resimler de sayılarak denetlenir, her sayfa 72 dpi'da (çok büyük
-// sayfa daha düşük çözünürlükte) çizilir; resimler toplam sınıra gelince
-// kalan sayfalar çizilmez.
+// sayfa daha düşük çözünürlükte) çizilir. Sayfa süre payını aşarsa çizimi
+// kesilir, çizilen kısmı YARIM kaydıyla gönderilir; resimler toplam sınıra
+// ya da önizlemenin süre payı sona gelince kalan sayfalar çizilmez.
 void onizleme_ciz(const std::string& yol, Cikti& c) {
     pdf_okuma::OkumaSinirlari sinirlar;
     sinirlar.resimler = true;
-    pdf_okuma::icerik_sinirini_denetle(yol, sinirlar);
-    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
-    std::unique_ptr<Poppler::Document> belge(Poppler::Document::load(QString::fromStdString(yol)));
-    if (!belge || belge->isLocked()) throw pdf_okuma::PdfOkumaHatasi("dosya açılamadı ya da şifreli");
-    const int n = belge->numPages();
+    pdf_okuma::PdfBelgesi pdf(yol, sinirlar);
+    Poppler::Document& belge = pdf.kutuphane_belgesi();
+    const int n = pdf.sayfa_sayisi();
     il::Yazici& y = c.y();
     y.u8(il::ACILIS);
-    y.u32(static_cast<std::uint32_t>(std::max(n, 0)));
+    y.u32(static_cast<std::uint32_t>(n));
     c.kayit_bitti();
     std::size_t toplam = 0;
+    const double bitis = islemci_ms() + okuma_sureci::ONIZLEME_CIZIM_PAYI_MS;
     for (int i = 0; i < n; ++i) {
-        std::unique_ptr<Poppler::Page> sayfa(belge->page(i));
-        if (!sayfa) throw pdf_okuma::PdfOkumaHatasi("sayfa okunamadı");
+        const double baslangic = islemci_ms();
+        if (baslangic >= bitis) break;
+        std::unique_ptr<Poppler::Page> sayfa(belge.page(i));
+        if (!sayfa)
+            throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası okunamadı: " +
+                                            dosya_adi(yol));
         const QSizeF boy = sayfa->pageSizeF();
         double dpi = 72.0;
         const double bayt = std::max(1.0, boy.width()) * std::max(1.0, boy.height()) * 4.0;
         const double sayfa_siniri = static_cast<double>(okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI) * 0.9;
         if (!std::isfinite(bayt) || bayt > sayfa_siniri) dpi = 72.0 * std::sqrt(sayfa_siniri / (std::isfinite(bayt) ? bayt : 1e30));
-        QImage resim = sayfa->renderToImage(dpi, dpi);
-        if (resim.isNull()) throw pdf_okuma::PdfOkumaHatasi("sayfa çizilemedi");
+        CizimPayi p;
+        p.son_an = std::min(baslangic + okuma_sureci::ONIZLEME_SAYFA_PAYI_MS, bitis);
+        QImage resim = sayfa->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, ara_goruntu,
+                                            ara_goruntu_iste, cizimi_kes, QVariant::fromValue(static_cast<void*>(&p)));
+        // Kesilen çizimde poppler sonuç vermez: çizilmiş kısım son ara görüntüdedir.
+        if (p.kesildi) resim = std::move(p.cizilen);
+        if (resim.isNull() && p.kesildi) break;   // pay doldu, sayfadan hiçbir şey çizilmemişti
+        if (resim.isNull())
+            throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası çizilemedi: " +
+                                            dosya_adi(yol));
         if (resim.format() != QImage::Format_ARGB32) resim = resim.convertToFormat(QImage::Format_ARGB32);
         if (resim.isNull()) throw std::bad_alloc();   // dönüşüm için bellek yetmedi
         const std::size_t satir = static_cast<std::size_t>(resim.bytesPerLine());
@@ -230,6 +286,11 @@ void onizleme_ciz(const std::string& yol, Cikti& c) {
         y.u64(boyut);
         y.ham(resim.constBits(), boyut);
         c.kayit_bitti();
+        if (p.kesildi) {
+            y.u8(il::YARIM);
+            y.u32(static_cast<std::uint32_t>(i));
+            c.kayit_bitti();
+        }
         c.bosalt();
     }
 }

@@ -1,20 +1,28 @@
-// PdfBelgesi: poppler-qt6 (karakter kutuları) + qpdf (çizim).
+// PdfBelgesi: qpdf (açma, denetim, çizim, temiz kopya) + poppler-qt6
+// (karakter kutuları, temiz kopyadan).
 #include "platform/pdf_okuma/pdf_okuma.h"
 
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
 #include <poppler-qt6.h>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace pdf_okuma {
@@ -40,9 +48,13 @@ std::string mb_yazisi(std::size_t bayt) {
 
 // Sayıyı binlik noktalarıyla yazar (200.000).
 std::string sayi_yazisi(std::size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ".");
-    return s;
+    const std::string s = std::to_string(n);
+    std::string y;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && (s.size() - i) % 3 == 0) y += '.';
+        y += s[i];
+    }
+    return y;
 }
 
 const char* const SINIR_SONU =
@@ -106,17 +118,132 @@ const char* const SINIR_SONU =
                             sayi_yazisi(s.adim) + " nesne sınırını aşıyor." + SINIR_SONU);
 }
 
-// qpdf ile açar (uyarılar susturulur); açılamazsa PdfOkumaHatasi.
+PdfOkumaHatasi acilamadi(const std::string& yol) {
+    return PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
+}
+
+[[noreturn]] void sayfa_sayisi_hatasi(const std::string& yol, const std::string& kac_sayfa) {
+    throw OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\nDosyada " + kac_sayfa +
+                            " sayfa var; bir dosyada en çok " + sayi_yazisi(SAYFA_SAYISI_SINIRI) +
+                            " sayfa okunur. Olağan bir sınıf listesi, ders programı ya da sınav kağıdı bu "
+                            "sınırın çok altında kalır (2.000 sayfalık bir sınıf listesi 70.000 öğrencidir).");
+}
+
+// Gerçek dosyalarda sayfa ağacı birkaç düzeydir; bundan derini bozuktur (qpdf
+// ağacı özyinelemeyle dolaşır).
+constexpr std::size_t EN_DERIN_SAYFA_AGACI = 256;
+
+// Sayfa ağacını qpdf sayfa nesnelerini kurmadan (getAllPages) önce yoklar:
+// bildirilen /Count sınırı aşıyorsa ağaca hiç girmeden, bildirilen sayı
+// yalansa yapraklar sayılırken sınırı aşınca OkumaSiniriAsildi. Yapraklar
+// qpdf'in saydığı gibi sayılır: /Kids'i olan düğüm ara düğüm, öteki her şey
+// sayfadır (aynı sayfanın tekrarı qpdf'te ayrı bir kopya olur). İki kez
+// görülen ara düğüm (döngü ya da ortak alt ağaç; qpdf'e göre de döngü),
+// aşırı derinlik ya da sayfasız ara düğüm yığını bozuk dosyadır.
+void sayfa_agacini_yokla(QPDF& q, const std::string& yol) {
+    QPDFObjectHandle kok = q.getRoot().getKey("/Pages");
+    QPDFObjectHandle bildirilen = kok.isDictionary() ? kok.getKey("/Count") : QPDFObjectHandle::newNull();
+    if (bildirilen.isInteger() && bildirilen.getIntValue() > SAYFA_SAYISI_SINIRI)
+        sayfa_sayisi_hatasi(yol, sayi_yazisi(static_cast<std::size_t>(bildirilen.getIntValue())));
+    struct Duzey {
+        QPDFObjectHandle cocuklar;
+        int sira, sayi;
+    };
+    std::vector<Duzey> yigin;
+    std::set<QPDFObjGen> ara_dugumler;
+    std::size_t yaprak = 0, dugum = 0;
+    auto gir = [&](QPDFObjectHandle d) {
+        if (++dugum > std::size_t{4} * SAYFA_SAYISI_SINIRI) throw acilamadi(yol);
+        if (!d.isDictionary() || !d.hasKey("/Kids")) {
+            if (++yaprak > static_cast<std::size_t>(SAYFA_SAYISI_SINIRI))
+                sayfa_sayisi_hatasi(yol, sayi_yazisi(SAYFA_SAYISI_SINIRI) + "'den fazla");
+            return;
+        }
+        const QPDFObjGen kimlik = d.getObjGen();
+        if (yigin.size() >= EN_DERIN_SAYFA_AGACI || (kimlik.isIndirect() && !ara_dugumler.insert(kimlik).second))
+            throw acilamadi(yol);
+        QPDFObjectHandle cocuklar = d.getKey("/Kids");
+        yigin.push_back({cocuklar, 0, cocuklar.isArray() ? cocuklar.getArrayNItems() : 0});
+    };
+    gir(kok);
+    while (!yigin.empty()) {
+        Duzey& ust = yigin.back();
+        if (ust.sira == ust.sayi) {
+            yigin.pop_back();
+            continue;
+        }
+        gir(ust.cocuklar.getArrayItem(ust.sira++));
+    }
+}
+
+// qpdf ile açar (uyarılar susturulur) ve sayfa sayısını yoklar; açılamazsa
+// PdfOkumaHatasi (parolalı dosyada parolayı söyler), çok sayfalı dosyada
+// OkumaSiniriAsildi.
 std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObjectHelper>& sayfalar) {
     try {
         auto q = std::make_unique<QPDF>();
         q->setSuppressWarnings(true);
         q->processFile(yol.c_str());
+        sayfa_agacini_yokla(*q, yol);
         sayfalar = QPDFPageDocumentHelper(*q).getAllPages();
         return q;
+    } catch (const PdfOkumaHatasi&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            throw PdfOkumaHatasi("PDF dosyası parola ile korunduğu için okunamadı: " + dosya_adi(yol));
+        throw acilamadi(yol);
     } catch (const std::exception&) {
-        throw PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
+        throw acilamadi(yol);
     }
+}
+
+// Denetlenen nesnelerden temiz PDF (pdf_okuma.h'nin baş yorumu): sayfalar
+// kalıtılan özniteliklerini (kaynaklar, kutular, döndürme) kendileri taşır
+// ve tek bir sayfa düğümünün çocuklarıdır; katalogda yalnız o düğüm vardır,
+// trailer'da yalnız katalog. Belgenin geri kalanı (ana hatlar, formlar, ad
+// ağaçları, yapı ağacı, belge bilgisi) yazılmaz. Akışlar açılmadan ve
+// sıkıştırılmadan olduğu gibi, nesne akışları açık nesneler olarak yazılır.
+std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std::size_t tahmini_boy) {
+    static const char* const KALITILAN[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+    QPDFObjectHandle dugum = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle cocuklar = QPDFObjectHandle::newArray();
+    for (QPDFPageObjectHelper& s : sayfalar) {
+        QPDFObjectHandle sayfa = s.getObjectHandle();
+        for (const char* anahtar : KALITILAN)
+            if (!sayfa.hasKey(anahtar))
+                if (QPDFObjectHandle deger = s.getAttribute(anahtar, false); !deger.isNull())
+                    sayfa.replaceKey(anahtar, deger);
+        cocuklar.appendItem(sayfa);
+    }
+    for (QPDFPageObjectHelper& s : sayfalar) s.getObjectHandle().replaceKey("/Parent", dugum);
+    dugum.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    dugum.replaceKey("/Kids", cocuklar);
+    dugum.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(sayfalar.size())));
+    QPDFObjectHandle katalog = QPDFObjectHandle::newDictionary();
+    katalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
+    katalog.replaceKey("/Pages", dugum);
+    // Yazıcı /Size'ı (değerini kendisi yazar) ve /Encrypt'i (şifresiz
+    // yazarken atar) trailer'da bulmalıdır.
+    QPDFObjectHandle trailer = q.getTrailer();
+    for (const std::string& anahtar : trailer.getKeys())
+        if (anahtar != "/Encrypt") trailer.removeKey(anahtar);
+    trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+    trailer.replaceKey("/Root", q.makeIndirectObject(katalog));
+
+    std::string cikti;
+    cikti.reserve(tahmini_boy + (std::size_t{64} << 10));
+    Pl_String boru("temiz PDF", nullptr, cikti);
+    QPDFWriter w(q);
+    w.setOutputPipeline(&boru);
+    w.setDecodeLevel(qpdf_dl_none);
+    w.setCompressStreams(false);
+    w.setObjectStreamMode(qpdf_o_disable);
+    w.setPreserveEncryption(false);
+    w.write();
+    return cikti;
 }
 
 }  // namespace
@@ -125,9 +252,14 @@ struct PdfBelgesi::Ic {
     explicit Ic(const OkumaSinirlari& s) : butce(s) {}
     std::string yol;
     ic::DosyaButcesi butce;
-    std::unique_ptr<Poppler::Document> belge;
     std::unique_ptr<QPDF> qpdf;
     std::vector<QPDFPageObjectHelper> sayfalar;
+    // Temiz kopya ve onu kopyalamadan okuyan poppler belgesi (sırayla
+    // yıkılır: önce belge, sonra okuduğu aygıt ve baytlar).
+    std::optional<std::string> temiz;
+    QByteArray temiz_gorunum;
+    QBuffer temiz_aygit;
+    std::unique_ptr<Poppler::Document> belge;
     std::map<int, std::vector<Karakter>> karakterler;   // sayfa -> karakterler (bir kez çıkarılır)
     std::map<int, ic::IcerikSonucu> icerikler;          // sayfa -> içerik akışından çıkanlar
 
@@ -151,8 +283,53 @@ struct PdfBelgesi::Ic {
     std::optional<std::pair<Sinir, int>> asim;   // aşılan sınır ve sayfası
 
     void sayfa_denetle(int sayfa) const {
-        if (sayfa < 0 || sayfa >= belge->numPages())
+        if (sayfa < 0 || static_cast<std::size_t>(sayfa) >= sayfalar.size())
             throw PdfOkumaHatasi("PDF dosyasında " + std::to_string(sayfa + 1) + ". sayfa yok: " + dosya_adi(yol));
+    }
+
+    void butun_sayfalari_denetle() {
+        for (int i = 0; i < static_cast<int>(sayfalar.size()); ++i) {
+            try {
+                (void)icerik(i);
+            } catch (const OkumaSiniriAsildi&) {
+                throw;
+            } catch (const PdfOkumaHatasi&) {
+                // bozuk akış: sınır sorusu değil; sayfa okunurken kendi hatasını verir
+            }
+        }
+    }
+
+    const std::string& temiz_kopya() {
+        if (temiz) return *temiz;
+        butun_sayfalari_denetle();
+        std::error_code ec;
+        const std::uintmax_t boy = std::filesystem::file_size(yol, ec);
+        try {
+            temiz = temiz_yaz(*qpdf, sayfalar, ec ? 0 : static_cast<std::size_t>(boy));
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            throw acilamadi(yol);
+        }
+        return *temiz;
+    }
+
+    Poppler::Document& poppler() {
+        if (belge) return *belge;
+        const std::string& t = temiz_kopya();
+        poppler_sustur();
+        // loadFromData baytları kopyalar; aygıt üzerinden okunan temiz kopya kopyalanmaz.
+        if (!temiz_aygit.isOpen()) {
+            temiz_gorunum = QByteArray::fromRawData(t.data(), static_cast<qsizetype>(t.size()));
+            temiz_aygit.setBuffer(&temiz_gorunum);
+            if (!temiz_aygit.open(QIODevice::ReadOnly)) throw acilamadi(yol);
+        }
+        std::unique_ptr<Poppler::Document> b = Poppler::Document::load(&temiz_aygit);
+        if (!b || b->isLocked()) throw acilamadi(yol);
+        if (b->numPages() != static_cast<int>(sayfalar.size()))
+            throw PdfOkumaHatasi("PDF dosyasının sayfa yapısı bozuk: " + dosya_adi(yol));
+        belge = std::move(b);
+        return *belge;
     }
 };
 
@@ -173,44 +350,31 @@ PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sini
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dosya_yolu, ec))
         throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
-    poppler_sustur();
-    ic_->belge = Poppler::Document::load(QString::fromStdString(dosya_yolu));
-    if (!ic_->belge)
-        throw PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(dosya_yolu));
-    if (ic_->belge->isLocked())
-        throw PdfOkumaHatasi("PDF dosyası parola ile korunduğu için okunamadı: " + dosya_adi(dosya_yolu));
-    if (ic_->belge->numPages() <= 0)
-        throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
     ic_->qpdf = qpdf_ac(dosya_yolu, ic_->sayfalar);
-    if (static_cast<int>(ic_->sayfalar.size()) != ic_->belge->numPages())
-        throw PdfOkumaHatasi("PDF dosyasının sayfa yapısı bozuk: " + dosya_adi(dosya_yolu));
+    if (ic_->sayfalar.empty())
+        throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
 }
 
 PdfBelgesi::~PdfBelgesi() = default;
 
-void PdfBelgesi::butun_sayfalari_denetle() const {
-    for (int i = 0; i < sayfa_sayisi(); ++i) {
-        try {
-            (void)ic_->icerik(i);
-        } catch (const OkumaSiniriAsildi&) {
-            throw;
-        } catch (const PdfOkumaHatasi&) {
-            // bozuk akış: sınır sorusu değil; sayfa okunurken kendi hatasını verir
-        }
-    }
-}
+void PdfBelgesi::butun_sayfalari_denetle() const { ic_->butun_sayfalari_denetle(); }
 
-int PdfBelgesi::sayfa_sayisi() const { return ic_->belge->numPages(); }
+const std::string& PdfBelgesi::denetlenen_pdf() const { return ic_->temiz_kopya(); }
+
+Poppler::Document& PdfBelgesi::kutuphane_belgesi() const { return ic_->poppler(); }
+
+int PdfBelgesi::sayfa_sayisi() const { return static_cast<int>(ic_->sayfalar.size()); }
 
 const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     ic_->sayfa_denetle(sayfa);
     auto bulunan = ic_->karakterler.find(sayfa);
     if (bulunan != ic_->karakterler.end()) return bulunan->second;
 
-    // İçerik akışı poppler'den önce, sınırla okunur: sınırı aşan sayfa
-    // poppler'e hiç verilmez. Başka bir içerik hatasında (bozuk akış) metin
-    // yine poppler'in kelime sınırlarıyla verilir; aynı sayfanın tabloları
-    // ise hata verir.
+    // poppler yalnız bütün sayfalar sınırlarla denetlendikten sonra, temiz
+    // kopyadan okur: sınırı aşan dosyanın hiçbir sayfası ona verilmez. Bu
+    // sayfanın içerik akışı bozuksa metin yine poppler'in kelime
+    // sınırlarıyla verilir; aynı sayfanın tabloları ise hata verir.
+    Poppler::Document& belge = ic_->poppler();
     const ic::IcerikSonucu* ic = nullptr;
     try {
         ic = &ic_->icerik(sayfa);
@@ -220,30 +384,41 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     }
 
     std::vector<Karakter> sonuc;
-    std::unique_ptr<Poppler::Page> p(ic_->belge->page(sayfa));
+    std::unique_ptr<Poppler::Page> p(belge.page(sayfa));
     if (!p)
         throw PdfOkumaHatasi("PDF dosyasının " + std::to_string(sayfa + 1) + ". sayfası okunamadı: " +
                              dosya_adi(ic_->yol));
     int kelime_no = 0;
-    for (const auto& kutu : p->textList()) {
-        const QList<uint> kodlar = kutu->text().toUcs4();
+    const std::vector<std::unique_ptr<Poppler::TextBox>> kutular = p->textList();
+    qsizetype toplam = 0;
+    for (const auto& kutu : kutular) toplam += kutu->text().size();
+    sonuc.reserve(static_cast<std::size_t>(toplam) + (ic ? ic->bosluklar.size() : 0));
+    std::vector<std::size_t> baslar;   // kelimenin UTF-8'inde her karakterin başı ve sonda uzunluk
+    for (const auto& kutu : kutular) {
+        // Kelime bir kez UTF-8'e çevrilir; karakterler (kod noktaları) baş
+        // baytlarından ayrılır.
+        const std::string kelime = kutu->text().toStdString();
+        baslar.clear();
+        for (std::size_t b = 0; b < kelime.size(); ++b)
+            if ((static_cast<unsigned char>(kelime[b]) & 0xC0) != 0x80) baslar.push_back(b);
+        baslar.push_back(kelime.size());
+        const std::size_t uzunluk = baslar.size() - 1;
         const QRectF butun = kutu->boundingBox();
-        for (qsizetype j = 0; j < kodlar.size(); ++j) {
+        for (std::size_t j = 0; j < uzunluk; ++j) {
             QRectF r = kutu->charBoundingBox(static_cast<int>(j));
             if (r.isNull()) r = butun;
             if (!std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top()) ||
                 !std::isfinite(r.bottom()))
                 continue;
             Karakter k;
-            const char32_t kod = kodlar[j];
-            k.metin = QString::fromUcs4(&kod, 1).toStdString();
+            k.metin = kelime.substr(baslar[j], baslar[j + 1] - baslar[j]);
             k.x0 = r.left();
             k.x1 = r.right();
             k.ust = r.top();
             k.alt = r.bottom();
             k.kelime = kelime_no;
             k.kelime_basi = j == 0;
-            k.kelime_sonu = j + 1 == kodlar.size();
+            k.kelime_sonu = j + 1 == uzunluk;
             sonuc.push_back(std::move(k));
         }
         ++kelime_no;

@@ -91,6 +91,22 @@
 //     akışı yüzlerce sayfada yeniden kullanması böylece ne zaman ne bellek
 //     harcar. Dışarıdan gelen dosyalar ayrıca ayrı bir okuyucu sürecinde,
 //     bellek ve süre sınırıyla okunur (okuma_sureci).
+//
+// Dosyayı önce yalnız qpdf açar. PDF kütüphanesi (poppler) dosyanın kendi
+// yapısını hiç görmez: bütün sayfalar denetlendikten sonra qpdf denetlenen
+// nesnelerden bellekte temiz bir PDF yazar (denetlenen_pdf) ve poppler onu
+// okur. Temiz PDF'te yalnız sayfalar (kalıtılan öznitelikleri kendilerinde,
+// tek düzeyli sayfa ağacında) ve onların gösterdiği nesneler vardır; akışlar
+// açılmadan olduğu gibi kopyalanır, uzunlukları doğrudan yazılır, çapraz
+// başvuru tablosu yeniden kurulur, şifre kaldırılır. Bozuk çapraz başvuru
+// tablosu, iki kez tanımlanmış nesneler ya da uzunluğu başka bir nesnede
+// duran akışlar böylece yalnız qpdf'in (onarıp bir kez çözdüğü) sorunudur;
+// poppler'in kendi ayrıştırıcısı yalnız qpdf'in yazdığını okur.
+//
+// Sayfa sayısı, qpdf sayfa nesnelerini kurmadan önce sayfa ağacından
+// yoklanır: SAYFA_SAYISI_SINIRI'nı aşan dosya (bildirdiği sayıyla ya da
+// ortak alt ağaçlarla gösterdiği sayfalarla) OkumaSiniriAsildi ile hemen
+// reddedilir.
 #pragma once
 
 #include <cstddef>
@@ -99,6 +115,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace Poppler {
+class Document;
+}
 
 namespace pdf_okuma {
 
@@ -246,9 +266,17 @@ struct Kenar {
     double konum = 0, bas = 0, son = 0;
 };
 
-// Açık bir PDF dosyası. Kurucu dosyayı açar (poppler ile metin, qpdf ile
-// çizim); açılamazsa PdfOkumaHatasi atar. Her sayfa ilk kullanıldığında
-// sınırlarla denetlenir; sayaçlar bütün dosya boyunca ortaktır. Aşılan sınır
+// Bir dosyada okunan en çok sayfa. 2.000 sayfalık, 70.000 öğrencilik sınıf
+// listesinin beş katı; bir milyon sayfalık bir dosyanın sayfa nesneleri tek
+// başına gigabaytlarca bellek ister.
+inline constexpr int SAYFA_SAYISI_SINIRI = 10'000;
+
+// Açık bir PDF dosyası. Kurucu dosyayı qpdf ile açar ve sayfa sayısını
+// yoklar; açılamazsa PdfOkumaHatasi (parolalı dosyada parolayı söyleyen),
+// SAYFA_SAYISI_SINIRI'nı aşarsa OkumaSiniriAsildi atar. Her sayfa ilk
+// kullanıldığında sınırlarla denetlenir; sayaçlar bütün dosya boyunca
+// ortaktır. poppler'e (metin) dosyanın denetlenen temiz kopyası ilk metin
+// isteğinde verilir: bu istek önce bütün sayfaları denetler. Aşılan sınır
 // kalıcıdır: o sayfanın ve sonraki her sayfanın işlevleri OkumaSiniriAsildi
 // (sayfa içeriği sınırında SayfaSiniriAsildi) atar.
 class PdfBelgesi {
@@ -264,6 +292,15 @@ public:
     // aşılan ilk sınırda OkumaSiniriAsildi. Bozuk bir içerik akışı burada
     // hata değildir (o sayfa okunurken kendi hatasını verir).
     void butun_sayfalari_denetle() const;
+
+    // Bütün sayfaları denetler (butun_sayfalari_denetle) ve qpdf'in
+    // denetlenen nesnelerden yazdığı temiz PDF'i verir (yukarıda). Bir kez
+    // yazılır; belge yaşadıkça geçerlidir. Yazılamazsa PdfOkumaHatasi.
+    const std::string& denetlenen_pdf() const;
+
+    // poppler'in belgesi: denetlenen_pdf'ten, kopyalanmadan okunur (önizleme
+    // çizimi için). Açılamazsa PdfOkumaHatasi.
+    Poppler::Document& kutuphane_belgesi() const;
 
     int sayfa_sayisi() const;
 
@@ -289,9 +326,10 @@ private:
 };
 
 // Dosyanın her sayfasını sınırlarla yoklar (yalnızca qpdf ile; metin ve
-// tablo çıkarılmaz). Aşılan ilk sınırda OkumaSiniriAsildi; qpdf'in açamadığı
-// dosyada PdfOkumaHatasi. Bozuk bir içerik akışı burada hata değildir
-// (dosyayı açan kendi okuyucusu karar verir).
+// tablo çıkarılmaz). Aşılan ilk sınırda (sayfa sayısı dahil)
+// OkumaSiniriAsildi; qpdf'in açamadığı dosyada PdfOkumaHatasi. Bozuk bir
+// içerik akışı burada hata değildir (dosyayı açan kendi okuyucusu karar
+// verir).
 void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
 void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
 

@@ -1,6 +1,7 @@
 // Birleşik belge: şablon sayfalarını, bellekteki çizelgeleri ve öğrenci
 // kâğıtlarını (ilk sayfanın üstüne basılmış bilgi kutularıyla) tek PDF'te
-// toplar. Sayfa birleştirme ve üst baskı qpdf ile yapılır.
+// toplar. Sayfa birleştirme ve üst baskı qpdf ile yapılır. Şablonlar dosyadan
+// değil, okuyucu sürecinin denetleyip yeniden yazdığı baytlardan okunur.
 #include "servisler/kagit_matbaasi/ic.h"
 
 #include <qpdf/Buffer.hh>
@@ -9,28 +10,25 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <QFile>
-#include <QString>
-
 #include <list>
-#include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace kagit {
 
 struct Birlestirici::Ic {
     QPDF cikti;
     // Kopyalanan sayfaların akışları yazılırken kaynaktan okunur; bu yüzden
-    // kaynaklar belge yazılana kadar yaşar. Şablon dosyası bir kez belleğe
-    // okunur; her kâğıt o değişmemiş baytlardan yeniden ayrıştırılır.
-    std::map<std::string, QByteArray> dosyalar;
-    std::list<std::shared_ptr<QPDF>> kaynaklar;
-    std::shared_ptr<QPDF> dosya_oku(const std::string& yol);
+    // kaynaklar ve okudukları baytlar belge yazılana kadar yaşar. Her kâğıt
+    // şablonun değişmemiş (okuyucuda denetlenmiş) baytlarından yeniden
+    // ayrıştırılır.
+    std::list<std::pair<QByteArray, std::shared_ptr<QPDF>>> kaynaklar;
     int sayfa = 0;
 };
 
 struct Birlestirici::Sablon {
-    std::string yol;
+    std::string ad;
+    QByteArray pdf;
     std::shared_ptr<QPDF> q;
 };
 
@@ -52,37 +50,31 @@ void olcu(QPDFObjectHandle sayfa, double& g, double& h) {
     h = kutu.ury - kutu.lly;
 }
 
-}  // namespace
-
-std::shared_ptr<QPDF> Birlestirici::Ic::dosya_oku(const std::string& yol) {
-    auto it = dosyalar.find(yol);
-    if (it == dosyalar.end()) {
-        QFile f(QString::fromStdString(yol));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("PDF dosyası okunamadı: " + yol + " (" + f.errorString().toStdString() + ")");
-        it = dosyalar.emplace(yol, f.readAll()).first;
-    }
+// Şablonun baytlarını (QByteArray paylaşılır, kopyalanmaz) yeniden ayrıştırır.
+std::shared_ptr<QPDF> sablon_oku(const QByteArray& pdf, const std::string& ad) {
     auto q = std::make_shared<QPDF>();
     q->setSuppressWarnings(true);
-    q->processMemoryFile(yol.c_str(), it->second.constData(), size_t(it->second.size()));
+    q->processMemoryFile(ad.c_str(), pdf.constData(), size_t(pdf.size()));
     QPDFPageDocumentHelper(*q).pushInheritedAttributesToPage();
     return q;
 }
+
+}  // namespace
 
 Birlestirici::Birlestirici() : ic_(std::make_unique<Ic>()) { ic_->cikti.emptyPDF(); }
 Birlestirici::~Birlestirici() = default;
 
 int Birlestirici::sayfa_sayisi() const { return ic_->sayfa; }
 
-int Birlestirici::dosya_ekle(const std::string& yol, double& ilk_g, double& ilk_h) {
-    auto q = ic_->dosya_oku(yol);
+int Birlestirici::sablon_kopyasi_ekle(const QByteArray& pdf, const std::string& ad, double& ilk_g, double& ilk_h) {
+    auto q = sablon_oku(pdf, ad);
     const auto& sayfalar = q->getAllPages();
-    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + yol);
+    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + ad);
     olcu(sayfalar.front(), ilk_g, ilk_h);
     QPDFPageDocumentHelper hedef(ic_->cikti);
     for (const auto& s : sayfalar) hedef.addPage(QPDFPageObjectHelper(s), false);
     ic_->sayfa += int(sayfalar.size());
-    ic_->kaynaklar.push_back(q);
+    ic_->kaynaklar.emplace_back(pdf, q);
     return int(sayfalar.size());
 }
 
@@ -106,14 +98,16 @@ void Birlestirici::bos_sayfa(double g, double h) {
     ++ic_->sayfa;
 }
 
-std::shared_ptr<Birlestirici::Sablon> Birlestirici::sablon_ac(const std::string& yol, double& g, double& h) {
+std::shared_ptr<Birlestirici::Sablon> Birlestirici::sablon_ac(const QByteArray& pdf, const std::string& ad, double& g,
+                                                               double& h) {
     // Her kâğıt şablonun yeni açılmış, değişmemiş bir kopyasından başlar.
-    auto q = ic_->dosya_oku(yol);
+    auto q = sablon_oku(pdf, ad);
     const auto& sayfalar = q->getAllPages();
-    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + yol);
+    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + ad);
     olcu(sayfalar.front(), g, h);
     auto s = std::make_shared<Sablon>();
-    s->yol = yol;
+    s->ad = ad;
+    s->pdf = pdf;
     s->q = q;
     return s;
 }
@@ -122,7 +116,7 @@ int Birlestirici::kagit_ekle(const std::shared_ptr<Sablon>& sablon, const QByteA
     QPDF& c = ic_->cikti;
     auto q = sablon->q;
     const auto& sayfalar = q->getAllPages();
-    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + sablon->yol);
+    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + sablon->ad);
     QPDFPageDocumentHelper hedef(c);
     hedef.addPage(QPDFPageObjectHelper(sayfalar.front()), false);
     ++ic_->sayfa;
@@ -155,7 +149,7 @@ int Birlestirici::kagit_ekle(const std::shared_ptr<Sablon>& sablon, const QByteA
     }
     for (std::size_t i = 1; i < sayfalar.size(); ++i) hedef.addPage(QPDFPageObjectHelper(sayfalar[i]), false);
     ic_->sayfa += int(sayfalar.size()) - 1;
-    ic_->kaynaklar.push_back(q);
+    ic_->kaynaklar.emplace_back(sablon->pdf, q);
     return int(sayfalar.size());
 }
 

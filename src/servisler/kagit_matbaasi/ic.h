@@ -34,8 +34,10 @@ public:
     Birlestirici(const Birlestirici&) = delete;
     Birlestirici& operator=(const Birlestirici&) = delete;
 
-    // Dosyanın bütün sayfalarını ekler; sayfa sayısı ve ilk sayfanın ölçüsünü döndürür.
-    int dosya_ekle(const std::string& yol, double& ilk_g, double& ilk_h);
+    // Şablonun (okuma_sureci::sablonu_denetle'nin döndürdüğü denetlenmiş
+    // baytlar; `ad` hata iletileri için) bütün sayfalarını ekler; sayfa
+    // sayısı ve ilk sayfanın ölçüsünü döndürür.
+    int sablon_kopyasi_ekle(const QByteArray& pdf, const std::string& ad, double& ilk_g, double& ilk_h);
     // Bellekteki PDF'in bütün sayfalarını ekler; sayfa sayısını döndürür.
     int bellek_ekle(const QByteArray& pdf);
     void bos_sayfa(double g, double h);
@@ -44,7 +46,7 @@ public:
     // yoksa baskısız) basıp ekler, ardından kalan sayfaları ekler; şablonun
     // sayfa sayısını döndürür.
     struct Sablon;
-    std::shared_ptr<Sablon> sablon_ac(const std::string& yol, double& g, double& h);
+    std::shared_ptr<Sablon> sablon_ac(const QByteArray& pdf, const std::string& ad, double& g, double& h);
     int kagit_ekle(const std::shared_ptr<Sablon>& sablon, const QByteArray* ust_baski);
     int sayfa_sayisi() const;
     QByteArray yaz();

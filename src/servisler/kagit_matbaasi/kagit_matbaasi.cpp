@@ -24,6 +24,7 @@ namespace {
 
 struct SablonKaydi {
     std::string yol;
+    QByteArray pdf;   // okuyucunun denetleyip yeniden yazdığı baytlar: kâğıtlar bundan basılır
     std::optional<SablonKutusu> ogr;
     std::optional<SablonKutusu> sinav;
 };
@@ -140,10 +141,12 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         // Soru PDF'i dışarıdan gelir ve her kâğıtta yeniden işlenir: önce ayrı
         // okuyucu sürecinde, okuma sınırlarıyla ve kâğıtlar basılırken
         // yapılanlar denenerek denetlenir; sınırı aşan ya da okuyucuyu
-        // durduran şablon kâğıt basılmadan reddedilir.
-        for (const auto& [ders, sablon] : sablonlar) {
+        // durduran şablon kâğıt basılmadan reddedilir. Kâğıtlar okuyucunun
+        // denetlediği kopyadan basılır: dosya bu süreçte hiç ayrıştırılmaz,
+        // denetimden sonra değişse de basılan denetlenendir.
+        for (auto& [ders, sablon] : sablonlar) {
             try {
-                okuma_sureci::sablonu_denetle(sablon.yol);
+                sablon.pdf = okuma_sureci::sablonu_denetle(sablon.yol).pdf;
             } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
                 hata_bildir(std::string("'") + ders + "' dersinin sınav kağıdı şablonu kullanılamıyor.\n\n" + e.what());
                 return;
@@ -170,7 +173,8 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         // Şablonların değişmemiş kopyaları.
         for (const std::string& ders : hazir_dersler) {
             double g = 0, h = 0;
-            if (belge.dosya_ekle(sablonlar.at(ders).yol, g, h) % 2 == 1) belge.bos_sayfa(g, h);
+            const SablonKaydi& sablon = sablonlar.at(ders);
+            if (belge.sablon_kopyasi_ekle(sablon.pdf, sablon.yol, g, h) % 2 == 1) belge.bos_sayfa(g, h);
         }
 
         // Salonlar sınıf sırasıyla (eşitlikte kayıttaki sıra).
@@ -213,7 +217,7 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
 
                 const SablonKaydi& sablon = sablonlar.at(anahtar);
                 double pdf_w = 0, pdf_h = 0;
-                auto acik = belge.sablon_ac(sablon.yol, pdf_w, pdf_h);
+                auto acik = belge.sablon_ac(sablon.pdf, sablon.yol, pdf_w, pdf_h);
 
                 std::optional<QByteArray> ust_baski;
                 if (sablon.ogr || sablon.sinav) {

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
@@ -47,6 +48,15 @@ QString buton_renkleri(const QString& zemin, const QString& yazi, const QString&
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border-radius: 6px; padding: 4px; }"
                           "QPushButton:hover { background-color: %3; }")
         .arg(zemin, yazi, hover.isEmpty() ? zemin : hover);
+}
+
+// Sayfa numaraları (0'dan) okunuşuyla: "1.", "1. ve 3.", "1., 2. ve 4.".
+QString yarim_sayfa_listesi(const std::vector<int>& sayfalar) {
+    QStringList n;
+    for (int s : sayfalar) n << QString::number(s + 1) + QLatin1Char('.');
+    if (n.size() < 2) return n.join(QString());
+    const QString son = n.takeLast();
+    return n.join(QStringLiteral(", ")) + QStringLiteral(" ve ") + son;
 }
 
 QString sinav_etiketi(bool gozetmen) {
@@ -414,27 +424,24 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
     const std::string yol = pdf_yolu_->toStdString();
     try {
         arka_plan::arka_planda_calistir(
-            [yol, hedef]() -> std::optional<std::pair<std::vector<QImage>, int>> {
+            [yol, hedef]() -> std::optional<okuma_sureci::Onizleme> {
                 okuma_sureci::Onizleme onizleme;
                 try {
                     onizleme = okuma_sureci::onizleme_ciz(yol);
                 } catch (const okuma_sureci::OkumaDurduruldu&) {
                     return std::nullopt;   // program kapanıyor: gösterilecek bir şey yok
                 }
-                std::vector<QImage> sayfalar;
-                sayfalar.reserve(onizleme.sayfalar.size());
                 for (QImage& ham : onizleme.sayfalar) {
                     const int h = int(std::floor(double(hedef) * ham.height() / ham.width()));
-                    sayfalar.push_back(ham.scaled(hedef, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-                    ham = QImage();
+                    ham = ham.scaled(hedef, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 }
-                return std::make_pair(std::move(sayfalar), onizleme.toplam_sayfa);
+                return onizleme;
             },
             this,
-            [this, nesil](std::optional<std::pair<std::vector<QImage>, int>> sonuc) {
+            [this, nesil](std::optional<okuma_sureci::Onizleme> sonuc) {
                 if (nesil != onizleme_nesli_) return;
                 onizleme_suruyor_ = false;
-                if (sonuc) onizlemeyi_ciz(std::move(sonuc->first), sonuc->second);
+                if (sonuc) onizlemeyi_ciz(std::move(sonuc->sayfalar), sonuc->toplam_sayfa, sonuc->yarim_sayfalar);
             },
             hata);
     } catch (const std::exception& e) {
@@ -442,7 +449,7 @@ void KisiselSinavEkrani::pdf_ekrana_bas() {
     }
 }
 
-void KisiselSinavEkrani::onizlemeyi_ciz(std::vector<QImage> sayfalar, int toplam) {
+void KisiselSinavEkrani::onizlemeyi_ciz(std::vector<QImage> sayfalar, int toplam, const std::vector<int>& yarim) {
     double y = SAYFA_Y;
     for (std::size_t i = 0; i < sayfalar.size(); ++i) {
         const QImage& resim = sayfalar[i];
@@ -466,14 +473,23 @@ void KisiselSinavEkrani::onizlemeyi_ciz(std::vector<QImage> sayfalar, int toplam
     btn_ogr_->setEnabled(true);
     btn_sinav_->setEnabled(true);
     onizleme_butonlari(true, true, true, btn_sil_->isEnabled());
-    // Önizleme resimlerinin sınırında kalan sayfalar çizilmedi: kullanıcı bilir.
+    // Önizlemenin sınırında kalan sayfalar çizilmedi, süre payını aşanlar
+    // yarım çizildi: kullanıcı bilir.
+    QStringList bilgi;
     if (!sayfalar.empty() && static_cast<int>(sayfalar.size()) < toplam)
-        goster_otomatik_kapanan_uyari(
-            QStringLiteral("Bilgi"),
-            QStringLiteral("Önizlemede soru PDF'inin ilk %1 sayfası gösteriliyor (toplam %2 sayfa). Sınav "
-                           "kağıtlarında bütün sayfalar yer alır.")
-                .arg(sayfalar.size())
-                .arg(toplam));
+        bilgi << QStringLiteral("Önizlemede soru PDF'inin ilk %1 sayfası gösteriliyor (toplam %2 sayfa).")
+                     .arg(sayfalar.size())
+                     .arg(toplam);
+    if (!yarim.empty())
+        bilgi << QStringLiteral("Soru PDF'inin %1 %2 çizimi çok uzun sürdüğü için önizlemede yarıda kesildi; %3 eksik "
+                                "görünebilir.")
+                     .arg(yarim_sayfa_listesi(yarim),
+                          yarim.size() == 1 ? QStringLiteral("sayfasının") : QStringLiteral("sayfalarının"),
+                          yarim.size() == 1 ? QStringLiteral("sayfa") : QStringLiteral("bu sayfalar"));
+    if (!bilgi.isEmpty())
+        goster_otomatik_kapanan_uyari(QStringLiteral("Bilgi"),
+                                      bilgi.join(QLatin1Char(' ')) +
+                                          QStringLiteral(" Sınav kağıtlarında bütün sayfalar yer alır."));
 }
 
 void KisiselSinavEkrani::kutu_ciz(const QString& tur, const QRectF& r) {

@@ -104,8 +104,9 @@ protected:
 private:
     void arayuzu_kur();
     void tuvali_temizle();
-    // `toplam`: PDF'in sayfa sayısı (önizleme sınırında daha az sayfa çizilmiş olabilir).
-    void onizlemeyi_ciz(std::vector<QImage> sayfalar, int toplam);
+    // `toplam`: PDF'in sayfa sayısı (önizleme sınırında daha az sayfa çizilmiş olabilir);
+    // `yarim`: çizimi süre payında kesilen sayfalar (0'dan).
+    void onizlemeyi_ciz(std::vector<QImage> sayfalar, int toplam, const std::vector<int>& yarim);
     void onizleme_butonlari(bool yukle, bool alanlar, bool kaydet, bool sil);
     void kutu_ciz(const QString& tur, const QRectF& yer);
     void kutuyu_tasi(const QString& tur, QPointF sol_ust);

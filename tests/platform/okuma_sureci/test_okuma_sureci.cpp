@@ -20,10 +20,15 @@
 #include <cstdlib>
 #include <new>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 // Bu test programındaki her "new" buradan geçer (malloc ve free ile): bir
@@ -164,7 +169,7 @@ TEST_F(OkumaSureciTest, OkunanlarSurecIcindekiOkumaylaAynidir) {
     EXPECT_EQ(metin.sayfa_metni(2), yerel.sayfa_metni(2));
     EXPECT_THROW(metin.sayfa_tablolari(0), pdf_okuma::PdfOkumaHatasi);
     EXPECT_THROW(metin.sayfa_metni(3), pdf_okuma::PdfOkumaHatasi);
-    EXPECT_EQ(okuma_sureci::sablonu_denetle(dosya), 3);
+    EXPECT_EQ(okuma_sureci::sablonu_denetle(dosya).sayfa_sayisi, 3);
     const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(dosya);
     EXPECT_EQ(o.toplam_sayfa, 3);
     ASSERT_EQ(o.sayfalar.size(), 3u);
@@ -261,6 +266,7 @@ TEST_F(OkumaSureciTest, KapanistaBekleyenVeSonrakiOkumalarDurur) {
 
 // Programın açık tanıtıcıları (veritabanı, tek kopya kilidi) okuyucuya geçmez.
 TEST_F(OkumaSureciTest, AcikTaniticilarOkuyucuyaGecmez) {
+    fikstur::sinif_listesi_yaz(yol("liste.pdf"), 1, 5);   // okuyucu yalnız var olan PDF için başlar
     const int fd = ::open(yol("kilit").c_str(), O_CREAT | O_RDWR, 0600);   // O_CLOEXEC olmadan
     ASSERT_GE(fd, 3);
     const std::string isaret = yol("gordu");
@@ -473,14 +479,15 @@ TEST(OkuyucuIletisi, BellekYetmezseTurkceSoylenir) {
 }
 
 // Okuyucunun yanıtı kipine göre sınırlıdır: şablon denetiminin yanıtı
-// (sayfa sayısı ya da bir hata) küçüktür; sınırı aşan okuyucu durdurulur.
+// (sayfa sayısı ve en çok dosya sınırı kadar bir temiz kopya, payıyla)
+// 200 MB'a varmaz; sınırı aşan okuyucu durdurulur.
 TEST_F(OkumaSureciTest, YanitSiniriKipeGore) {
     const std::string dosya = yol("liste.pdf");
     fikstur::sinif_listesi_yaz(dosya, 1, 5);
-    sahte_okuyucu("head -c 4000000 /dev/zero; exit 0");
+    sahte_okuyucu("head -c 210000000 /dev/zero; exit 0");
     try {
         okuma_sureci::sablonu_denetle(dosya);
-        ADD_FAILURE() << "4 MB'lık şablon yanıtı kabul edilmemeliydi";
+        ADD_FAILURE() << "200 MB'lık şablon yanıtı kabul edilmemeliydi";
     } catch (const OkuyucuDurdu& e) {
         EXPECT_NE(std::string(e.what()).find("okuyucunun çıktısı sınırı aştı"), std::string::npos) << e.what();
     }
@@ -550,4 +557,208 @@ TEST_F(OkumaSureciTest, KotuNiyetliOnizlemelerButceyleReddedilir) {
     // Olağan adımlı (10 pt) desen önizlenir.
     fikstur::siskin_pdf_yaz(yol("desen.pdf"), Siskinlik::DosemeDeseni, 10'000);
     EXPECT_EQ(okuma_sureci::onizleme_ciz(yol("desen.pdf")).sayfalar.size(), 1u);
+}
+
+namespace {
+
+// `f`'in attığı hata (yoksa nullopt); sınıfı ve metniyle.
+struct Hata {
+    bool sinir = false;    // OkumaSiniriAsildi
+    bool durdu = false;    // OkuyucuDurdu
+    std::string metin;
+};
+template <class F>
+std::optional<Hata> hatasi(F f) {
+    try {
+        f();
+    } catch (const OkuyucuDurdu& e) {
+        return Hata{true, true, e.what()};
+    } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+        return Hata{true, false, e.what()};
+    } catch (const pdf_okuma::PdfOkumaHatasi& e) {
+        return Hata{false, false, e.what()};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Program dosyayı okuyucuyu başlatmadan yoklar: PDF olmayan, boş, dosya
+// olmayan ya da çok büyük (seyrek, diske yazılmamış 2 ve 20 GiB) dosya hemen,
+// nedenini söyleyen iletiyle reddedilir ("bozuk" demeden); okuyucu hiç
+// başlamaz. İmza ilk 1024 baytın içindeyse dosya okunur.
+TEST_F(OkumaSureciTest, DosyaOkuyucuBaslamadanYoklanir) {
+    const std::string liste = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(liste, 1, 3);
+    const std::string pdf = test::dosya_oku(liste);
+    test::dosya_yaz(yol("metin.pdf"), "Ad;Soyad\nAyşe;Yılmaz\n");
+    test::dosya_yaz(yol("bos.pdf"), "");
+    test::dosya_yaz(yol("onu_900.pdf"), std::string(900, 'x') + pdf);
+    test::dosya_yaz(yol("onu_1100.pdf"), std::string(1100, 'x') + pdf);
+    fs::create_directory(yol("klasor.pdf"));
+    ASSERT_EQ(::mkfifo(yol("boru.pdf").c_str(), 0600), 0);
+    for (const auto& [ad, boy] : {std::pair<const char*, off_t>{"iki.pdf", off_t{2} << 30}, {"yirmi.pdf", off_t{20} << 30}}) {
+        test::dosya_yaz(yol(ad), "%PDF-1.4\n");
+        const int fd = ::open(yol(ad).c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, boy), 0) << ad;   // seyrek: diske yazılmaz
+        ::close(fd);
+    }
+    struct Durum {
+        const char* ad;
+        bool sinir;
+        const char* beklenen;
+    } const durumlar[] = {
+        {"yok.pdf", false, "PDF dosyası bulunamadı"},
+        {"metin.pdf", false, "Dosya bir PDF değil: metin.pdf\n\nDosyanın başında PDF imzası (%PDF-) yok"},
+        {"bos.pdf", false, "Dosya bir PDF değil: bos.pdf\n\nDosya boş (0 bayt)."},
+        {"onu_1100.pdf", false, "Dosya bir PDF değil: onu_1100.pdf"},
+        {"klasor.pdf", false, "Seçilen yol bir klasör"},
+        {"boru.pdf", false, "Seçilen yol bir dosya değil"},
+        {"iki.pdf", true, "PDF dosyası okunmadı: iki.pdf\n\nDosya 2.048 MB; okunan en büyük dosya 128 MB."},
+        {"yirmi.pdf", true, "Dosya 20.480 MB"},
+    };
+    const std::string isaret = yol("basladi");
+    sahte_okuyucu(": > '" + isaret + "'; exit 0");   // başlarsa işaret bırakır
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        for (auto oku : std::vector<std::function<void()>>{
+                 [&] { okuma_sureci::pdf_oku(yol(d.ad), Okuma::Metin); },
+                 [&] { okuma_sureci::sablonu_denetle(yol(d.ad)); },
+                 [&] { okuma_sureci::onizleme_ciz(yol(d.ad)); }}) {
+            const std::optional<Hata> h = hatasi(oku);
+            ASSERT_TRUE(h.has_value());
+            EXPECT_FALSE(h->durdu) << h->metin;
+            EXPECT_EQ(h->sinir, d.sinir) << h->metin;
+            EXPECT_NE(h->metin.find(d.beklenen), std::string::npos) << h->metin;
+            EXPECT_EQ(h->metin.find("bozuk"), std::string::npos) << h->metin;
+        }
+        EXPECT_FALSE(fs::exists(isaret)) << "okuyucu başlamamalıydı";
+    }
+    okuma_sureci::test::program_ayarla("");
+    const okuma_sureci::OkunanPdf okunan = okuma_sureci::pdf_oku(yol("onu_900.pdf"), Okuma::Metin);
+    ASSERT_EQ(okunan.sayfa_sayisi(), 1);
+    EXPECT_EQ(okunan.sayfa_metni(0), pdf_okuma::PdfBelgesi(liste).sayfa_metni(0));
+}
+
+// Okuma izni olmayan dosya bunu söyler. İzinler kök kullanıcıyı da
+// bağlasın diye okuma, dosya izinlerini aşma yetkilerini (CAP_DAC_*) yalnız
+// kendi iş parçacığında bırakmış bir iş parçacığında yapılır.
+TEST_F(OkumaSureciTest, OkumaIzniOlmayanDosyaBunuSoyler) {
+    const std::string dosya = yol("gizli.pdf");
+    fikstur::sinif_listesi_yaz(dosya, 1, 3);
+    fs::permissions(dosya, fs::perms::none);
+    std::optional<Hata> h;
+    bool yetki_birakildi = false;
+    std::thread is([&] {
+        __user_cap_header_struct baslik{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct veri[2] = {};
+        if (::syscall(SYS_capget, &baslik, veri) != 0) return;
+        veri[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        if (::syscall(SYS_capset, &baslik, veri) != 0) return;
+        yetki_birakildi = true;
+        h = hatasi([&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); });
+    });
+    is.join();
+    ASSERT_TRUE(yetki_birakildi);
+    ASSERT_TRUE(h.has_value());
+    EXPECT_FALSE(h->sinir) << h->metin;
+    EXPECT_EQ(h->metin, "PDF dosyası okunamadı: gizli.pdf\n\nBu dosyayı okuma izniniz yok. Dosyanın izinlerini "
+                        "denetleyin ya da dosyayı okuyabildiğiniz bir klasöre kopyalayıp yeniden seçin.");
+}
+
+// Poppler'in kendi ayrıştırıcısını sonsuz döngüye sokan 16 KB'lık dosya
+// (iki kez tanımlanmış nesnelere başvuran akış uzunlukları, bozuk çapraz
+// başvuru tablosu): okuyucu dosyanın qpdf'le yazılmış temiz kopyasını
+// okuttuğundan her kipte hemen okunur ya da reddedilir.
+TEST_F(OkumaSureciTest, KutuphaneyiDonduranDosyaHemenBiter) {
+    const std::string dosya = (test::kaynak_agaci() / "tests/platform/pdf_okuma/pdf_okuma_zaman_asimi.pdf").string();
+    ASSERT_TRUE(fs::is_regular_file(dosya)) << dosya;
+    okuma_sureci::test::sinirlari_ayarla(20000, 0);
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar); },
+             [&] { okuma_sureci::onizleme_ciz(dosya); },
+             [&] { okuma_sureci::sablonu_denetle(dosya); }}) {
+        const auto bas = std::chrono::steady_clock::now();
+        const std::optional<Hata> h = hatasi(oku);
+        EXPECT_TRUE(!h || !h->durdu) << h->metin;
+        EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(20));
+    }
+}
+
+// Geçerli, bir milyon sayfalık (10 MB) dosya: sayfa sınırıyla, bozuk
+// denmeden ve hemen reddedilir; sayfa ağacının bildirdiği sayı yalan söylese
+// de (sayfalar sınıra kadar sayılır).
+TEST_F(OkumaSureciTest, MilyonSayfalikDosyaSayfaSiniriylaReddedilir) {
+    okuma_sureci::test::sinirlari_ayarla(20000, 0);
+    const std::vector<std::function<void(const std::string&)>> kipler = {
+        [](const std::string& y) { okuma_sureci::pdf_oku(y, Okuma::Metin); },
+        [](const std::string& y) { okuma_sureci::sablonu_denetle(y); },
+        [](const std::string& y) { okuma_sureci::onizleme_ciz(y); }};
+    struct Durum {
+        const char* ad;
+        long long bildirilen;
+        std::size_t kip_sayisi;   // bildirilen sayı her kipte, yalancı sayı metin okumasında
+        const char* beklenen;
+    } const durumlar[] = {
+        {"dogru_sayili.pdf", -1, 3, "Dosyada 1.000.000 sayfa var; bir dosyada en çok 10.000 sayfa okunur."},
+        {"yalanci.pdf", 1, 1, "Dosyada 10.000'den fazla sayfa var; bir dosyada en çok 10.000 sayfa okunur."},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        fikstur::cok_sayfali_pdf_yaz(yol(d.ad), 1'000'000, d.bildirilen);
+        for (std::size_t k = 0; k < d.kip_sayisi; ++k) {
+            const auto bas = std::chrono::steady_clock::now();
+            const std::optional<Hata> h = hatasi([&] { kipler[k](yol(d.ad)); });
+            EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(20));
+            ASSERT_TRUE(h.has_value());
+            EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
+            EXPECT_NE(h->metin.find(std::string("PDF dosyası okunmadı: ") + d.ad), std::string::npos) << h->metin;
+            EXPECT_NE(h->metin.find(d.beklenen), std::string::npos) << h->metin;
+            EXPECT_EQ(h->metin.find("bozuk"), std::string::npos) << h->metin;
+        }
+    }
+}
+
+// Sayfa ağacı 100.000 düzey iç içe olan dosya (okuyucuyu özyinelemeli
+// dolaşmada yığın taşmasıyla düşürüyordu): okuyucu düşmeden, bozuk dosya
+// olarak reddedilir.
+TEST_F(OkumaSureciTest, DerinSayfaAgaciOkuyucuyuDusurmez) {
+    fikstur::derin_sayfa_agacli_pdf_yaz(yol("derin.pdf"), 100'000);
+    const std::optional<Hata> h = hatasi([&] { okuma_sureci::pdf_oku(yol("derin.pdf"), Okuma::Metin); });
+    ASSERT_TRUE(h.has_value());
+    EXPECT_FALSE(h->sinir) << h->metin;
+    EXPECT_EQ(h->metin, "Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): derin.pdf");
+}
+
+// Parolalı dosya her kipte parolalı olduğunu söyler (şablon denetimi ve
+// önizleme dahil).
+TEST_F(OkumaSureciTest, ParolaliDosyaHerKipteParolayiSoyler) {
+    fikstur::sinif_listesi_yaz(yol("liste.pdf"), 1, 3);
+    fikstur::sifrele(yol("liste.pdf"), yol("parolali.pdf"), "gizli", "sahip");
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(yol("parolali.pdf"), Okuma::Metin); },
+             [&] { okuma_sureci::sablonu_denetle(yol("parolali.pdf")); },
+             [&] { okuma_sureci::onizleme_ciz(yol("parolali.pdf")); }}) {
+        const std::optional<Hata> h = hatasi(oku);
+        ASSERT_TRUE(h.has_value());
+        EXPECT_EQ(h->metin, "PDF dosyası parola ile korunduğu için okunamadı: parolali.pdf");
+    }
+}
+
+// Çizimi yavaş sayfalar (binlerce büyük dolgu): her sayfa süre payında
+// kesilir ve çizilen kısmıyla yarım olarak gelir, araya giren olağan sayfa
+// tam çizilir; önizlemenin payı dolunca kalan sayfa çizilmez.
+TEST_F(OkumaSureciTest, YavasCizilenSayfalarPayindaKesilir) {
+    okuma_sureci::test::sinirlari_ayarla(60000, 0);
+    fikstur::yavas_sayfali_pdf_yaz(yol("yavas.pdf"), {true, false, true, true, true, true, false});
+    const auto bas = std::chrono::steady_clock::now();
+    const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(yol("yavas.pdf"));
+    EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(60));
+    EXPECT_EQ(o.toplam_sayfa, 7);
+    ASSERT_EQ(o.sayfalar.size(), 6u);
+    EXPECT_EQ(o.yarim_sayfalar, (std::vector<int>{0, 2, 3, 4, 5}));
+    // Kesilen sayfada çizilen dolgular kalır (sayfa boş değil).
+    EXPECT_NE(o.sayfalar[0].pixel(300, 400), QColor(Qt::white).rgba());
+    EXPECT_EQ(o.sayfalar[1].width(), 595);
 }

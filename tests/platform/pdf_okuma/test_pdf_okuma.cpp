@@ -6,6 +6,7 @@
 #include "platform/pdf_okuma/siskin_pdf.h"
 
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 using pdf_okuma::Hucre;
@@ -814,6 +817,102 @@ TEST_F(PdfOkumaTest, TabloYerleriSayfaVeDosyaBasinaSinirli) {
             EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
             EXPECT_NE(std::string(h.what()).find("merdiven.pdf"), std::string::npos) << h.what();
         }
+    }
+}
+
+// Sayfa sayısı sınırı: sınıra kadar açılır; aşan dosya sayfa nesneleri
+// kurulmadan, sayfa ağacının bildirdiği sayı yalan olsa da sayfa sınırıyla
+// reddedilir (bozuk denmez); sayfasız yapı denetimi de aynı kararı verir.
+TEST_F(PdfOkumaTest, SayfaSayisiSiniri) {
+    struct Durum {
+        int sayfa;
+        long long bildirilen;
+        const char* beklenen;   // nullptr: açılır
+    } const durumlar[] = {
+        {10'000, -1, nullptr},
+        {10'001, -1, "Dosyada 10.001 sayfa var; bir dosyada en çok 10.000 sayfa okunur."},
+        {10'001, 10'000, "Dosyada 10.000'den fazla sayfa var; bir dosyada en çok 10.000 sayfa okunur."},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.sayfa);
+        const std::string dosya = yol("cok.pdf");
+        fikstur::cok_sayfali_pdf_yaz(dosya, d.sayfa, d.bildirilen);
+        if (!d.beklenen) {
+            EXPECT_EQ(PdfBelgesi(dosya).sayfa_sayisi(), d.sayfa);
+            EXPECT_NO_THROW(pdf_okuma::icerik_sinirini_denetle(dosya));
+            continue;
+        }
+        for (auto ac : std::vector<std::function<void()>>{[&] { PdfBelgesi pdf(dosya); },
+                                                          [&] { pdf_okuma::icerik_sinirini_denetle(dosya); }}) {
+            try {
+                ac();
+                ADD_FAILURE() << "açılmamalıydı";
+            } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
+                EXPECT_EQ(std::string(h.what()).rfind("PDF dosyası okunmadı: cok.pdf\n\n", 0), 0u) << h.what();
+                EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
+                EXPECT_EQ(std::string(h.what()).find("bozuk"), std::string::npos) << h.what();
+            }
+        }
+    }
+}
+
+// Kütüphane dosyanın denetlenen temiz kopyasını okur: ara sayfa düğümünden
+// kalıtılan kaynaklar, kutu ve döndürme sayfalara taşınır, metin ve yer
+// aynıdır; kopyada ana hatlar ve belge bilgisi yoktur, akış uzunlukları
+// doğrudan yazılır ve qpdf onu uyarısız açar.
+TEST_F(PdfOkumaTest, KutuphaneTemizKopyayiOkur) {
+    const std::string icerik = "BT /F1 12 Tf 50 500 Td (KALITIM) Tj ET";
+    test::dosya_yaz(yol("ham.pdf"),
+                    "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /Outlines 7 0 R >> endobj\n"
+                    "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 2 /MediaBox [0 0 600 800] /Rotate 90 "
+                    "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> endobj\n"
+                    "3 0 obj << /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >> endobj\n"
+                    "4 0 obj << /Type /Page /Parent 3 0 R /Contents 6 0 R >> endobj\n"
+                    "5 0 obj << /Type /Page /Parent 3 0 R /Contents 6 0 R /Rotate 0 >> endobj\n"
+                    "6 0 obj << /Length 8 0 R >> stream\n" + icerik + "\nendstream endobj\n"
+                    "7 0 obj << /Type /Outlines /Count 0 >> endobj\n8 0 obj " + std::to_string(icerik.size()) +
+                    " endobj\ntrailer << /Root 1 0 R /Info << /Title (ham) >> >>\n%%EOF\n");
+    {
+        // Çapraz başvuru tablosunu qpdf kurar; sayfa ağacı ve kalıtım olduğu gibi kalır.
+        QPDF q;
+        q.setSuppressWarnings(true);
+        q.processFile(yol("ham.pdf").c_str());
+        const std::string cikis = yol("kalitim.pdf");
+        QPDFWriter w(q, cikis.c_str());
+        w.write();
+    }
+    // Karakterler ve yerleri, poppler'in dosyanın kendisinde okuduklarıyla aynı.
+    PdfBelgesi pdf(yol("kalitim.pdf"));
+    ASSERT_EQ(pdf.sayfa_sayisi(), 2);
+    const std::unique_ptr<Poppler::Document> dogrudan = Poppler::Document::load(QString::fromStdString(yol("kalitim.pdf")));
+    ASSERT_TRUE(dogrudan);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::unique_ptr<Poppler::Page> sayfa(dogrudan->page(i));
+        const auto kutular = sayfa->textList();
+        ASSERT_EQ(kutular.size(), 1u);
+        const std::vector<Karakter>& k = pdf.sayfa_karakterleri(i);
+        ASSERT_EQ(k.size(), 7u);
+        for (int j = 0; j < 7; ++j) {
+            const QRectF r = kutular[0]->charBoundingBox(j);
+            EXPECT_EQ(k[static_cast<std::size_t>(j)].metin, std::string(1, "KALITIM"[j]));
+            EXPECT_NEAR(k[static_cast<std::size_t>(j)].x0, r.left(), 0.01);
+            EXPECT_NEAR(k[static_cast<std::size_t>(j)].ust, r.top(), 0.01);
+        }
+    }
+    EXPECT_EQ(pdf.sayfa_metni(1), std::optional<std::string>("KALITIM"));   // döndürülmemiş sayfa
+
+    const std::string& temiz = pdf.denetlenen_pdf();
+    QPDF q;
+    q.processMemoryFile("temiz", temiz.data(), temiz.size());
+    EXPECT_FALSE(q.anyWarnings());
+    EXPECT_EQ(q.getRoot().getKeys(), (std::set<std::string>{"/Pages", "/Type"}));
+    EXPECT_EQ(q.getTrailer().getKey("/Info").isNull(), true);
+    for (QPDFPageObjectHelper& s : QPDFPageDocumentHelper(q).getAllPages()) {
+        QPDFObjectHandle sayfa = s.getObjectHandle();
+        EXPECT_TRUE(sayfa.getKey("/Resources").isDictionary());
+        EXPECT_TRUE(sayfa.getKey("/MediaBox").isArray());
+        EXPECT_FALSE(sayfa.getKey("/Contents").getDict().getKey("/Length").isIndirect());
     }
 }
 

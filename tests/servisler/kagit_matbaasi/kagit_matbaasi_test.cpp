@@ -8,6 +8,7 @@
 #include "ortak/test_yardimci.h"
 #include "servisler/kagit_matbaasi/soru_kagidi.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -268,6 +269,37 @@ TEST_F(KagitMatbaasi, SisenSablonReddedilirKagitBasilmaz) {
         << k_.son_hata;
     EXPECT_NE(k_.son_hata.find("16 MB sınırını aşıyor"), std::string::npos) << k_.son_hata;
     EXPECT_EQ(oku(kagit_dosya_yolu(KAYIT)).size(), 0);   // en çok yoklamanın boş dosyası
+}
+
+// Kâğıtlar şablonun denetlenen kopyasından basılır: okuyucu şablonu
+// denetledikten hemen sonra dosya başka bir PDF'le (1 GiB'a açılan bir
+// içerikle) değiştirilse de birleşik dosyada denetlenen soru kâğıdı vardır;
+// değişen dosya hiç okunmaz.
+TEST_F(KagitMatbaasi, DenetimdenSonraDegisenSablonBasilmaz) {
+    const std::string soru = soru_pdf("mat9.pdf", 1);
+    const std::string bomba = (ev_.yol() / "bomba.pdf").string();
+    fikstur::siskin_pdf_yaz(bomba, fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
+    // Asıl okuyucu (ebeveyni bu betik), ardından şablonun değiştirilmesi.
+    const std::string betik = (ev_.yol() / "degistiren_okuyucu.sh").string();
+    test::dosya_yaz(betik, "#!/bin/sh\n'" + (test::derleme_koku() / "tovalin_okuyucu").string() +
+                               "' \"$1\" \"$2\" \"$3\" \"$4\" $$\nsonuc=$?\ncp '" + bomba + "' \"$2\"\nexit $sonuc\n");
+    fs::permissions(betik, fs::perms::owner_all);
+    okuma_sureci::test::program_ayarla(betik);
+    struct Sifirla {
+        ~Sifirla() { okuma_sureci::test::program_ayarla(""); }
+    } sifirla;
+
+    sablon_ekle(KAYIT, "9 MATEMATİK", soru);
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    ASSERT_EQ(test::dosya_oku(soru), test::dosya_oku(bomba));   // şablon denetimden sonra değişti
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    ASSERT_EQ(pdfinfo_sayfa(yol), "12");   // kopya 2 + 9-A: çizelge 2 + 3 kâğıt x 2 + 10-A: çizelge 2
+    for (int sayfa : {1, 5, 7, 9}) {
+        SCOPED_TRACE(sayfa);
+        EXPECT_NE(sayfa_metni(yol, sayfa).find("SORU 1"), std::string::npos);
+        EXPECT_EQ(sayfa_metni(yol, sayfa).find("SISKIN"), std::string::npos);
+    }
 }
 
 TEST_F(KagitMatbaasi, DosyaBaskaProgramdaAciksaHicbirSeyYazilmaz) {

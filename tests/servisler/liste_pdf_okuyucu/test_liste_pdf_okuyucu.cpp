@@ -267,6 +267,28 @@ TEST_F(ListeVt, KotuNiyetliListelerOkumaSiniriylaReddedilir) {
     }
 }
 
+// Boyu ya da sayfa sayısı hiçbir listenin olamayacağı kadar büyük dosya
+// (seyrek 2 GiB; 20.000 sayfa): okumadan, kendi sınırıyla reddedilir;
+// hiçbir kayıt değişmez.
+TEST_F(ListeVt, CokBuyukDosyaOkunmadanReddedilirVeritabaninaDokunmaz) {
+    liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
+    const std::string once = liste_test::dokum();
+    test::dosya_yaz(ev.yol() / "buyuk.pdf", "%PDF-1.4\n");
+    fs::resize_file(yol("buyuk.pdf"), std::uintmax_t{2} << 30);   // seyrek: diske yazılmaz
+    fikstur::cok_sayfali_pdf_yaz(yol("cok.pdf"), 20'000);
+    for (const auto& [ad, beklenen] : {std::pair<const char*, const char*>{"buyuk.pdf", "okunan en büyük dosya 128 MB"},
+                                       {"cok.pdf", "bir dosyada en çok 10.000 sayfa okunur"}}) {
+        SCOPED_TRACE(ad);
+        try {
+            eokul_pdf_cozumle(yol(ad));
+            ADD_FAILURE() << "dosya reddedilmeliydi";
+        } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+            EXPECT_NE(std::string(e.what()).find(beklenen), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(liste_test::dokum(), once);
+    }
+}
+
 TEST_F(ListeVt, VeritabaniHatasindaHepsiGeriAlinir) {
     liste_test::kayitlari_yaz({{"1", "ALİ VELİ", "9-A"}});
     {

@@ -121,12 +121,36 @@ protected:
         pdf_acici_kur(eski_acici_);
     }
 
+    // Okuyucunun yerine `ileti`yi (printf biçiminde) yazan bir betikle soru
+    // PDF'ini önizler; önizleme bitince döner (olağan okuyucu geri gelir).
+    bool hazir_iletiyle_onizle(KisiselSinavEkrani& ekran, const std::string& ileti) {
+        const fs::path betik = ev_.yol() / "hazir_okuyucu.sh";
+        test::dosya_yaz(betik, "#!/bin/sh\nprintf '" + ileti + "'\n");
+        fs::permissions(betik, fs::perms::owner_all, fs::perm_options::replace);
+        okuma_sureci::test::program_ayarla(betik.string());
+        ekran.resize(1280, 800);
+        ekran.show();
+        ekran.dagitim_sec(KAYIT);
+        ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+        ekran.pdf_sec();
+        const bool bitti = test::bekle_ki([&] { return !ekran.onizleme_suruyor(); });
+        okuma_sureci::test::program_ayarla("");
+        return bitti;
+    }
+
     test::GeciciEv ev_;
     kit::test::DosyaSeciciYakalayici secici_;
     std::string soru_;
     QString acilan_;
     PdfAcici eski_acici_;
 };
+
+// Okuyucu iletisinin parçaları (printf biçiminde): imza ve sürüm; 2x2 beyaz
+// resmin en, boy, satır baytı ve pikselleri.
+const std::string ILETI_BASI = "TVOK\\001\\000\\000\\000";
+const std::string BEYAZ_2X2 =
+    "\\002\\000\\000\\000\\002\\000\\000\\000\\010\\000\\000\\000\\020\\000\\000\\000\\000\\000\\000\\000"
+    "\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377";
 
 }  // namespace
 
@@ -547,30 +571,32 @@ TEST_F(KisiselSinavEkraniTest, EskiOnizlemeSonucuCizilmez) {
 // PDF'in yalnız ilk sayfasını çizdi): çizilen sayfa gösterilir ve kullanıcıya
 // önizlemenin eksik olduğu söylenir.
 TEST_F(KisiselSinavEkraniTest, OnizlemeSinirindaKalanSayfalarSoylenir) {
-    const fs::path betik = ev_.yol() / "kisa_okuyucu.sh";
-    // İleti: imza, sürüm; açılış (3 sayfa); 0. sayfanın 2x2 beyaz resmi; son.
-    test::dosya_yaz(betik, "#!/bin/sh\nprintf 'TVOK\\001\\000\\000\\000A\\003\\000\\000\\000"
-                           "R\\000\\000\\000\\000\\002\\000\\000\\000\\002\\000\\000\\000\\010\\000\\000\\000"
-                           "\\020\\000\\000\\000\\000\\000\\000\\000"
-                           "\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377\\377S'\n");
-    fs::permissions(betik, fs::perms::owner_all, fs::perm_options::replace);
-    okuma_sureci::test::program_ayarla(betik.string());
-    struct Sifirla {
-        ~Sifirla() { okuma_sureci::test::program_ayarla(""); }
-    } sifirla;
-
     kit::test::UyariYakalayici uyarilar;
     KisiselSinavEkrani ekran;
-    ekran.resize(1280, 800);
-    ekran.show();
-    ekran.dagitim_sec(KAYIT);
-    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
-    ekran.pdf_sec();
-    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
+    // İleti: imza, sürüm; açılış (3 sayfa); 0. sayfanın 2x2 beyaz resmi; son.
+    ASSERT_TRUE(hazir_iletiyle_onizle(ekran, ILETI_BASI + "A\\003\\000\\000\\000R\\000\\000\\000\\000" + BEYAZ_2X2 + "S"));
     EXPECT_GT(ekran.ilk_sayfa_genisligi(), 0);
     ASSERT_GE(uyarilar.sayi(), 1);
     EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Bilgi"));
     EXPECT_EQ(uyarilar.son().mesaj,
               QStringLiteral("Önizlemede soru PDF'inin ilk 1 sayfası gösteriliyor (toplam 3 sayfa). Sınav kağıtlarında "
                              "bütün sayfalar yer alır."));
+}
+
+// Okuyucu üç sayfalık PDF'in iki sayfasını çizdi, birincinin çizimi süre
+// payında kesildi: çizilenler gösterilir, kullanıcıya hangi sayfanın yarım
+// kaldığı ve önizlemenin eksik olduğu söylenir.
+TEST_F(KisiselSinavEkraniTest, YarimCizilenSayfalarSoylenir) {
+    kit::test::UyariYakalayici uyarilar;
+    KisiselSinavEkrani ekran;
+    // İleti: imza, sürüm; açılış (3 sayfa); 0. sayfanın resmi ve yarım kaydı; 1. sayfanın resmi; son.
+    ASSERT_TRUE(hazir_iletiyle_onizle(ekran, ILETI_BASI + "A\\003\\000\\000\\000R\\000\\000\\000\\000" + BEYAZ_2X2 +
+                                                 "Y\\000\\000\\000\\000R\\001\\000\\000\\000" + BEYAZ_2X2 + "S"));
+    EXPECT_EQ(cizili_sayfa(ekran), 2);
+    ASSERT_GE(uyarilar.sayi(), 1);
+    EXPECT_EQ(uyarilar.son().baslik, QStringLiteral("Bilgi"));
+    EXPECT_EQ(uyarilar.son().mesaj,
+              QStringLiteral("Önizlemede soru PDF'inin ilk 2 sayfası gösteriliyor (toplam 3 sayfa). Soru PDF'inin 1. "
+                             "sayfasının çizimi çok uzun sürdüğü için önizlemede yarıda kesildi; sayfa eksik "
+                             "görünebilir. Sınav kağıtlarında bütün sayfalar yer alır."));
 }
