@@ -172,11 +172,7 @@ public:
 };
 
 // Boyu tam MB olarak, binlik noktalarıyla (2.048 MB).
-std::string mb_yazisi(std::uintmax_t bayt) {
-    std::string s = std::to_string(bayt >> 20);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ".");
-    return s + " MB";
-}
+std::string mb_yazisi(std::uintmax_t bayt) { return pdf_okuma::sayi_yazisi(bayt >> 20) + " MB"; }
 
 // Okuyucu başlamadan: dosya var mı, dosya mı, okunabilir mi, boyu sınırın
 // altında mı, ilk 1024 baytında PDF imzası var mı (okuyucular imzayı bu
@@ -464,12 +460,24 @@ void tablolari_oku(il::Okuyucu& o, std::vector<pdf_okuma::Tablo>* hedef, std::si
     }
 }
 
-// Okuyucunun iletisini okur: her kayıt `kayit` işlevine; HATA kaydı hatasını
-// atar; SON iletinin sonudur. Bozuk ileti OkuyucuDurdu; programın belleği
+// İletinin bir parçasını çözer: bozuk ileti OkuyucuDurdu; programın belleği
 // yetmezse Türkçe metinli OkumaSiniriAsildi.
 template <class F>
-void iletiyi_oku(std::string_view veri, const std::string& yol, F kayit) {
+auto kaydi_coz(const std::string& yol, F f) {
     try {
+        return f();
+    } catch (const il::IletiBozuk& e) {
+        throw OkuyucuDurdu(durma_metni(yol, std::string("okuyucunun iletisi bozuk: ") + e.what()));
+    } catch (const std::bad_alloc&) {
+        bellek_yetmedi(yol);
+    }
+}
+
+// Okuyucunun iletisini okur: her kayıt `kayit` işlevine; HATA kaydı hatasını
+// atar; SON iletinin sonudur. Bozukluk ve bellek yetmezliği kaydi_coz gibi.
+template <class F>
+void iletiyi_oku(std::string_view veri, const std::string& yol, F kayit) {
+    kaydi_coz(yol, [&] {
         il::Okuyucu o(veri);
         basi_oku(o);
         for (;;) {
@@ -484,24 +492,7 @@ void iletiyi_oku(std::string_view veri, const std::string& yol, F kayit) {
             }
             kayit(etiket, o);
         }
-    } catch (const il::IletiBozuk& e) {
-        throw OkuyucuDurdu(durma_metni(yol, std::string("okuyucunun iletisi bozuk: ") + e.what()));
-    } catch (const std::bad_alloc&) {
-        bellek_yetmedi(yol);
-    }
-}
-
-// İletide denetlenmiş bir kaydı yeniden çözer: bozukluk (olmamalı) OkuyucuDurdu,
-// bellek yetmezliği Türkçe metinli OkumaSiniriAsildi.
-template <class F>
-auto kaydi_coz(const std::string& dosya_adi, F f) {
-    try {
-        return f();
-    } catch (const il::IletiBozuk& e) {
-        throw OkuyucuDurdu(durma_metni(dosya_adi, std::string("okuyucunun iletisi bozuk: ") + e.what()));
-    } catch (const std::bad_alloc&) {
-        bellek_yetmedi(dosya_adi);
-    }
+    });
 }
 
 }  // namespace
@@ -529,11 +520,11 @@ std::vector<pdf_okuma::Tablo> OkunanPdf::sayfa_tablolari(int i) const {
         throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfasının tabloları okunmadı: " +
                                         dosya_adi_);
     il::Okuyucu o(std::string_view(ileti_).substr(s.tablolar));
-    if (s.tablo_hatasi) {
-        const std::uint8_t tur = kaydi_coz(dosya_adi_, [&] { return o.u8(); });
-        hata_at(tur, kaydi_coz(dosya_adi_, [&] { return o.metin(); }));
-    }
     return kaydi_coz(dosya_adi_, [&] {
+        if (s.tablo_hatasi) {
+            const std::uint8_t tur = o.u8();
+            hata_at(tur, o.metin());
+        }
         std::vector<pdf_okuma::Tablo> tablolar;
         std::size_t yer = 0, dosya_yeri = 0;
         tablolari_oku(o, &tablolar, yer, dosya_yeri);

@@ -1151,42 +1151,14 @@ private:
                 break;
             // Yol çizim işlemleri çizim sınırına sayılır.
             case islec("m"):
-                t_.butce.cizim_ekle();
-                if (sayilar(2, v)) tasi(v[0], v[1]);
-                break;
             case islec("l"):
-                t_.butce.cizim_ekle();
-                if (sayilar(2, v)) cizgi(v[0], v[1]);
-                break;
             case islec("c"):
-                t_.butce.cizim_ekle();
-                if (sayilar(6, v)) {
-                    kontrol_noktasi(v[0], v[1]);
-                    kontrol_noktasi(v[2], v[3]);
-                    egri_sonu(v[4], v[5]);
-                }
-                break;
             case islec("v"):
             case islec("y"):
-                t_.butce.cizim_ekle();
-                if (sayilar(4, v)) {
-                    kontrol_noktasi(v[0], v[1]);
-                    egri_sonu(v[2], v[3]);
-                }
-                break;
             case islec("h"):
-                t_.butce.cizim_ekle();
-                kapat();
-                break;
             case islec("re"):
                 t_.butce.cizim_ekle();
-                if (sayilar(4, v)) {
-                    tasi(v[0], v[1]);
-                    cizgi(v[0] + v[2], v[1]);
-                    cizgi(v[0] + v[2], v[1] + v[3]);
-                    cizgi(v[0], v[1] + v[3]);
-                    kapat();
-                }
+                yol_islemi(kod, v);
                 break;
             case islec("S"): boya(false, true); break;
             case islec("s"):
@@ -1222,6 +1194,42 @@ private:
             case islec("RG"):
             case islec("K"): gd_.cizgi_deseni = nullptr; break;
             default: metin_islemi(kod, v); break;
+        }
+    }
+
+    void yol_islemi(unsigned kod, double* v) {
+        switch (kod) {
+            case islec("m"):
+                if (sayilar(2, v)) tasi(v[0], v[1]);
+                break;
+            case islec("l"):
+                if (sayilar(2, v)) cizgi(v[0], v[1]);
+                break;
+            case islec("c"):
+                if (sayilar(6, v)) {
+                    kontrol_noktasi(v[0], v[1]);
+                    kontrol_noktasi(v[2], v[3]);
+                    egri_sonu(v[4], v[5]);
+                }
+                break;
+            case islec("v"):
+            case islec("y"):
+                if (sayilar(4, v)) {
+                    kontrol_noktasi(v[0], v[1]);
+                    egri_sonu(v[2], v[3]);
+                }
+                break;
+            case islec("h"): kapat(); break;
+            case islec("re"):
+                if (sayilar(4, v)) {
+                    tasi(v[0], v[1]);
+                    cizgi(v[0] + v[2], v[1]);
+                    cizgi(v[0] + v[2], v[1] + v[3]);
+                    cizgi(v[0], v[1] + v[3]);
+                    kapat();
+                }
+                break;
+            default: break;
         }
     }
 

@@ -46,17 +46,6 @@ std::string mb_yazisi(std::size_t bayt) {
     return std::to_string(onda / 10) + (onda % 10 ? "," + std::to_string(onda % 10) : std::string()) + " MB";
 }
 
-// Sayıyı binlik noktalarıyla yazar (200.000).
-std::string sayi_yazisi(std::size_t n) {
-    const std::string s = std::to_string(n);
-    std::string y;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i > 0 && (s.size() - i) % 3 == 0) y += '.';
-        y += s[i];
-    }
-    return y;
-}
-
 const char* const SINIR_SONU =
     " Dosya bozuk ya da kasıtlı olarak şişirilmiş olabilir; olağan bir sınıf listesi, ders programı ya da sınav "
     "kağıdı bu sınırın çok altında kalır.";

@@ -266,6 +266,17 @@ struct Kenar {
     double konum = 0, bas = 0, son = 0;
 };
 
+// Sayıyı binlik noktalarıyla yazar (200.000): okuma sınırlarının iletileri.
+inline std::string sayi_yazisi(std::size_t n) {
+    const std::string s = std::to_string(n);
+    std::string y;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && (s.size() - i) % 3 == 0) y += '.';
+        y += s[i];
+    }
+    return y;
+}
+
 // Bir dosyada okunan en çok sayfa. 2.000 sayfalık, 70.000 öğrencilik sınıf
 // listesinin beş katı; bir milyon sayfalık bir dosyanın sayfa nesneleri tek
 // başına gigabaytlarca bellek ister.

@@ -279,8 +279,7 @@ std::vector<SemaTablosu> bugunku_sema() {
         SemaTablosu s{t.ad, {}, {}};
         for (const auto& e : EKLEMELER)
             if (std::string_view(e.tablo) == t.ad) s.eklenen.emplace_back(e.sutun);
-        std::vector<std::string> hepsi;
-        for (const auto& r : db.sorgula("SELECT name FROM pragma_table_xinfo(?)", {t.ad})) hepsi.push_back(r[0].metin());
+        std::vector<std::string> hepsi = sutunlar(db, t.ad);
         for (const auto& e : s.eklenen)
             if (std::find(hepsi.begin(), hepsi.end(), e) == hepsi.end())
                 throw std::logic_error("sütun eklemesi kuruluşta yok: " + s.ad + "." + e);
@@ -382,11 +381,11 @@ SemaKimligi sema_kimligi(vt::Baglanti& db, std::string* neden) {
 }
 
 bool okul_verisi_var(vt::Baglanti& db) {
-    static const char* const TABLOLAR[] = {"siniflar",          "ogrenciler",   "ogretmenler",
-                                           "ogretmen_program",  "dersler",      "sinif_dersleri",
-                                           "sinav_programlari", "sinav_programi_detay",
-                                           "kisisel_sinav_sablonlari", "gecmis_dagitimlar"};
-    for (const char* t : TABLOLAR) {
+    static const char* const VERI_TABLOLARI[] = {"siniflar",          "ogrenciler",   "ogretmenler",
+                                                 "ogretmen_program",  "dersler",      "sinif_dersleri",
+                                                 "sinav_programlari", "sinav_programi_detay",
+                                                 "kisisel_sinav_sablonlari", "gecmis_dagitimlar"};
+    for (const char* t : VERI_TABLOLARI) {
         if (sutunlar(db, t).empty()) continue;
         if (db.tam_sayi("SELECT EXISTS (SELECT 1 FROM " + vt::tanimlayici(t) + ")") != 0) return true;
     }
