@@ -14,6 +14,7 @@
 #include <cxxabi.h>
 #include <iostream>
 #include <map>
+#include <new>
 #include <typeinfo>
 
 namespace kagit {
@@ -50,6 +51,10 @@ std::pair<std::string, std::string> hata_coz(std::exception_ptr h) {
                               std::to_string(e.sistem_kodu()) + ")"};
     } catch (const vt::VeritabaniHatasi& e) {
         return {e.what(), tur_adi(typeid(e)) + " (SQLite kodu " + std::to_string(e.kod()) + "): " + e.what()};
+    } catch (const std::bad_alloc& e) {
+        // Metni İngilizce ("std::bad_alloc"): kullanıcıya Türkçe nedeni.
+        return {"İşlem için bilgisayarın belleği yetmedi. Başka programları kapatıp yeniden deneyin.",
+                tur_adi(typeid(e)) + ": " + e.what()};
     } catch (const std::exception& e) {
         return {e.what(), tur_adi(typeid(e)) + ": " + e.what()};
     } catch (...) {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sys/file.h>
 #include <unistd.h>
 #include <sstream>
@@ -42,10 +43,12 @@ struct Kayitci {
     std::vector<double> oranlar;
     std::string son_hata, son_basari, yol;
     bool basari_firlat = false;
+    bool ilerlemede_bellek_yetmesin = false;   // üretimin ortasında std::bad_alloc
     IlerlemeBildirimi ilerleme() {
         return [this](const std::string& u, const std::string& a, double o) {
             olaylar.push_back("P|" + u + "|" + a);
             oranlar.push_back(o);
+            if (ilerlemede_bellek_yetmesin) throw std::bad_alloc();
         };
     }
     BasariBildirimi basari() {
@@ -390,6 +393,21 @@ TEST_F(KagitMatbaasi, KorumaliEvredeHataKritikMesajVeEskiDosyaKalir) {
     calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
     EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
     EXPECT_EQ(k_.son_hata.rfind("PDF üretilirken kritik bir hata oluştu:\n", 0), 0u);
+}
+
+// Üretimin ortasında bellek yetmezse kullanıcı İngilizce "std::bad_alloc"
+// değil, Türkçe nedeni okur; eski dosya kalır.
+TEST_F(KagitMatbaasi, BellekYetmezseTurkceSoylenirEskiDosyaKalir) {
+    sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 1));
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    test::dosya_yaz(yol, "ESKI");
+    k_.ilerlemede_bellek_yetmesin = true;
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.olaylar.back(), "E");
+    EXPECT_EQ(k_.son_hata.rfind("PDF üretilirken kritik bir hata oluştu:\nİşlem için bilgisayarın belleği yetmedi.", 0),
+              0u)
+        << k_.son_hata;
+    EXPECT_EQ(test::dosya_oku(yol), "ESKI");
 }
 
 TEST_F(KagitMatbaasi, BasariCagrisiFirlatirsaArdindanHataGelir) {
