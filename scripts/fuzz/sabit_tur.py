@@ -271,7 +271,7 @@ class Surec:
         self.zaman_asimi, self.islemci_siniri, self.duvar_siniri = sinirlar
         self.calisan = 0
         self.sureler = []          # (ms, girdi)
-        self.bulgular = []         # (girdi ya da girdi listesinin dosyası, neden, günlük)
+        self.bulgular = []         # (girdi ya da girdiye bağlanamayanda sürecin girdileri, neden, günlük)
         self.saniye = 0.0
         self.islemci = 0.0         # sürecin işlemci zamanı (s)
 
