@@ -22,6 +22,13 @@
 
 set(TOVALIN_UYARILAR -Wall -Wextra -Wno-unused-parameter)
 
+# CTest'in test başına duvar saati sınırı (s): yalnız takılan bir programa karşı
+# emniyet. Testler beklediklerini olay olarak bekler (sınırları
+# tests/ortak/test_yardimci.h, BEKLEME_SINIRI_MS); bu sınır en uzun test
+# programının -O0 sanitizer derlemesinde, iki çekirdeği bir düzine meşgul
+# süreçle paylaşırken sürdüğünün çok üstündedir.
+set(TOVALIN_TEST_SINIRI 3600)
+
 # TOVALIN_SANITIZER acikken testlerin ortami: ilk bulguda test durur (abort) ve
 # basarisiz sayilir. LeakSanitizer acik; yalniz ucuncu taraf kitapliklarin
 # (fontconfig, Qt eklentileri...) cikista biraktiklari lsan_bastirmalari.supp'ta.
@@ -81,7 +88,7 @@ function(tovalin_test AD)
   if(TOVALIN_SANITIZER)
     list(APPEND ortam ${TOVALIN_SANITIZER_ORTAMI})
   endif()
-  set_tests_properties(${AD} PROPERTIES ENVIRONMENT "${ortam}" TIMEOUT 600)
+  set_tests_properties(${AD} PROPERTIES ENVIRONMENT "${ortam}" TIMEOUT ${TOVALIN_TEST_SINIRI})
   set_property(GLOBAL APPEND PROPERTY TOVALIN_TEST_HEDEFLERI ${AD})
 endfunction()
 
@@ -102,7 +109,7 @@ function(tovalin_bench AD)
     add_test(NAME ${AD}_kucuk COMMAND ${AD} --benchmark_filter=${B_KUCUK_FILTRE} --benchmark_min_time=0)
     set_tests_properties(${AD}_kucuk PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVALIN_KAYNAK_KOKU=${CMAKE_BINARY_DIR};HOME=${CMAKE_BINARY_DIR}/bench_home"
-      TIMEOUT 300)
+      TIMEOUT ${TOVALIN_TEST_SINIRI})
   endif()
 endfunction()
 

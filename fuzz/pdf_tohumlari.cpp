@@ -17,7 +17,11 @@
 // sabit turu girdilerini bunlardan türetir): qpdf'in rastgele baytları
 // (şifreleme anahtarı, tuzlar, IV'ler) sabit tohumlu bir üreteçten gelir;
 // QPdfWriter'ın yazdığı oluşturma tarihi ve qpdf'in saatten türettiği
-// belge kimliği (/ID) aynı uzunlukta sabit değerlerle değiştirilir.
+// belge kimliği (/ID) aynı uzunlukta sabit değerlerle değiştirilir. Metinler
+// makinenin yazı tipleriyle değil, deponun dağıttığı yazı tipleriyle (derleme
+// klasörünün assets/'i, TOVALIN_KAYNAK_KOKU) ve sabit çizim ayarlarıyla
+// yazılır: program kendi fontconfig ayarını kurar, sistemin yazı tiplerini ve
+// ayarlarını (ör. ipucu biçimi: harf aralıkları) görmez.
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
@@ -34,6 +38,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,14 +229,74 @@ void elle_kurulanlar(const fs::path& klasor) {
     }
 }
 
+std::string xml_kacis(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        switch (c) {
+            case '&': r += "&amp;"; break;
+            case '<': r += "&lt;"; break;
+            case '>': r += "&gt;"; break;
+            case '"': r += "&quot;"; break;
+            case '\'': r += "&apos;"; break;
+            default: r += c;
+        }
+    }
+    return r;
+}
+
+// Yalnız <kök>/assets/'teki yazı tiplerini, sabit çizim ayarlarıyla gösteren
+// fontconfig ayarını geçici klasöre yazar ve süreç için etkinleştirir
+// (QGuiApplication kurulmadan önce). Geçici klasörün yolunu döndürür.
+fs::path yazi_tiplerini_sabitle() {
+    const char* kok = std::getenv("TOVALIN_KAYNAK_KOKU");
+    if (!kok || !fs::is_regular_file(fs::path(kok) / "assets" / "Arimo-Regular.ttf"))
+        throw std::runtime_error("TOVALIN_KAYNAK_KOKU/assets/Arimo-Regular.ttf yok (derleme klasörü verilmeli)");
+    std::string sablon = (fs::temp_directory_path() / "tovalin_tohum_yazi.XXXXXX").string();
+    if (!::mkdtemp(sablon.data())) throw std::runtime_error("geçici klasör açılamadı");
+    const fs::path gecici = sablon;
+    const fs::path ayar = gecici / "fonts.conf";
+    std::ofstream f(ayar, std::ios::binary);
+    f << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+      << "  <dir>" << xml_kacis(fs::absolute(fs::path(kok) / "assets").string()) << "</dir>\n"
+      << "  <cachedir>" << xml_kacis((gecici / "onbellek").string()) << "</cachedir>\n"
+      << "  <match target=\"font\">\n"
+         "    <edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>\n"
+         "    <edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>\n"
+         "    <edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const></edit>\n"
+         "    <edit name=\"autohint\" mode=\"assign\"><bool>false</bool></edit>\n"
+         "    <edit name=\"rgba\" mode=\"assign\"><const>none</const></edit>\n"
+         "    <edit name=\"lcdfilter\" mode=\"assign\"><const>lcddefault</const></edit>\n"
+         "    <edit name=\"embeddedbitmap\" mode=\"assign\"><bool>false</bool></edit>\n"
+         "  </match>\n</fontconfig>\n";
+    if (!f.flush()) throw std::runtime_error(ayar.string() + " yazılamadı");
+    ::setenv("FONTCONFIG_FILE", ayar.c_str(), 1);
+    ::unsetenv("FONTCONFIG_PATH");
+    ::unsetenv("FONTCONFIG_SYSROOT");
+    return gecici;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication uygulama(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "kullanım: %s <klasör>\n", argv[0]);
         return 2;
     }
+    fs::path yazi_ayari;
+    try {
+        yazi_ayari = yazi_tiplerini_sabitle();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tohum üretilemedi: %s\n", e.what());
+        return 1;
+    }
+    struct Temizlik {
+        fs::path yol;
+        ~Temizlik() {
+            std::error_code ec;
+            fs::remove_all(yol, ec);
+        }
+    } temizlik{yazi_ayari};
+    QGuiApplication uygulama(argc, argv);
     const fs::path klasor = argv[1];
     fs::create_directories(klasor);
     SabitRastgele rastgele;

@@ -12,9 +12,10 @@
 # ve üretilen tohumlar: ortak.sh), sonra her tohumdan sabit tohumlu bir
 # değiştiricinin türettiği ADET girdi. Her hedef için girdi sayısı ve
 # özeti (sha256) yazılır: iki çalışma göz kararı karşılaştırılabilir. Bulguda
-# (çökme, bellek hatası, tanımsız davranış, ZAMAN_ASIMI saniyeyi aşan girdi,
-# bellek taşması) çıkış kodu 1'dir; girdinin ve günlüğün yolu yazılır, geçici
-# klasör silinmez.
+# (çökme, bellek hatası, tanımsız davranış, bellek taşması, sınırını aşan
+# süreç: aşağıda) çıkış kodu 1'dir; girdinin (girdiye bağlanamayan bulguda
+# sürecin girdilerinin) ve günlüğün yolu yazılır, geçici klasör silinmez. Son
+# satır "fuzz: N passed, N failed"dir (hedefler).
 #
 #   scripts/fuzz/sabit.sh [hedef ...]        # hedef verilmezse hepsi
 #
@@ -25,9 +26,16 @@ set -euo pipefail
 source "$(dirname "$0")/ortak.sh"
 hedefleri_sec "$@"
 
-# Girdi başına zaman aşımı: burada en yavaş girdi ~1 s; yavaş ya da meşgul iki
-# çekirdekli bir makinede de sağlam bir girdi aşmaz. Takılan girdi bulgudur.
-ZAMAN_ASIMI=90
+# Her libFuzzer sürecinin sınırları; aşan süreç bulgudur (o an çalışan girdi,
+# yoksa -hedef kurulurken ya da çıkışta takıldıysa- sürecin girdileri yazılır).
+# Karar işlemci zamanına bağlıdır: burada bir süreç ~10 s işlemci harcar, en
+# yavaş girdi ~1 s; işlemci zamanı makine ne kadar meşgul olursa olsun
+# değişmez. Duvar saati sınırları yalnız işlemci harcamadan takılana (uyuyan,
+# kilitlenen) karşı emniyettir ve yüklü, iki çekirdekli bir makinede sağlam bir
+# sürecin sürdüğünün çok üstündedir.
+ISLEMCI_SINIRI=300   # süreç başına işlemci zamanı (s; RLIMIT_CPU)
+ZAMAN_ASIMI=600      # girdi başına duvar saati (s; libFuzzer -timeout)
+DUVAR_SINIRI=1800    # süreç başına duvar saati (s)
 # hedef -> tohum başına değişmiş girdi (tohumu olmayan hedefte rastgele girdi
 # sayısı) ve süreç başına girdi (bir süreç burada ~10 s sürer; süreçler
 # çekirdek sayısı kadar aynı anda çalışır). Burada (8 çekirdek) bütün adım ~90 s.
@@ -47,7 +55,8 @@ for h in "${HEDEFLER[@]}"; do
   bilgi+=(--hedef "$h" "${EN_UZUN[$h]:-$VARSAYILAN_EN_UZUN}" "${ADET[$h]}" "${SUREC_GIRDISI[$h]}" "${SOZLUK[$h]:--}")
 done
 if ! /usr/bin/python3 "$KOK/scripts/fuzz/sabit_tur.py" --programlar "$BUILD/fuzz" --calisma "$CALISMA" \
-    --zaman-asimi "$ZAMAN_ASIMI" --is "$(nproc)" "${bilgi[@]}"; then
+    --zaman-asimi "$ZAMAN_ASIMI" --islemci-siniri "$ISLEMCI_SINIRI" --duvar-siniri "$DUVAR_SINIRI" \
+    --is "$(nproc)" "${bilgi[@]}"; then
   sil=0
   echo "çalışma klasörü (bulgular ve günlükler) silinmedi: $CALISMA" >&2
   exit 1

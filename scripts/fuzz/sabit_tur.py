@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Bulanık testin sabit turunun girdilerini kurar ve çalıştırır (scripts/fuzz/sabit.sh çağırır).
 
-    sabit_tur.py --programlar <klasör> --calisma <klasör> --zaman-asimi <s> --is <n>
+    sabit_tur.py --programlar <klasör> --calisma <klasör> --zaman-asimi <s> --islemci-siniri <s>
+                 --duvar-siniri <s> --is <n>
                  --hedef <ad> <en uzun> <adet> <süreç başına girdi> <sözlük ya da -> [--hedef ...]
 
 Bir hedefin girdileri, bu sırayla:
@@ -24,6 +25,16 @@ kısaltır, kapsamaya göre seçer ve değiştirirdi). Bir girdi bulgu verince s
 durur; bulgu kaydedilir ve süreç kalan girdilerle yeniden başlar: bulgu olsa da
 aynı girdiler çalışır.
 
+Her sürecin sınırları: işlemci zamanı (RLIMIT_CPU, --islemci-siniri saniye;
+aşan süreç SIGXCPU ile durur), girdi başına libFuzzer'ın zaman aşımı
+(--zaman-asimi) ve bütün süreç için duvar saati emniyeti (--duvar-siniri;
+aşan süreç ve alt süreçleri öldürülür; uyuyan ya da kilitlenen, işlemci
+harcamayan bir takılmayı da yakalar). Sınırlar sağlam bir sürecin yüklü
+makinede harcadığının çok üstündedir. Sınırı aşan süreç bulgudur: o sırada
+çalışan girdi adıyla yazılır; girdiye bağlanamıyorsa (hedef kurulurken ya da
+çıkışta takıldı) sürecin girdileri yazılır (ilkleri ve hepsinin listesinin
+dosyası).
+
 Önce her hedefin girdi sayısı ve özeti (girdi içeriklerinin sha256'larının
 sıralı listesinin sha256'sı) yazılır, sonra süreler ve bulgular. Bulgu varsa
 çıkış kodu 1'dir ve her bulgunun girdisi ve günlüğü adıyla yazılır.
@@ -31,11 +42,14 @@ sıralı listesinin sha256'sı) yazılır, sonra süreler ve bulgular. Bulgu var
 import argparse
 import concurrent.futures
 import hashlib
+import math
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
+import threading
 import time
 
 ILGINC_BAYTLAR = bytes([0x00, 0x01, 0x7F, 0x80, 0xFF, 0x09, 0x0A, 0x0D, 0x20, 0x22, 0x25, 0x28, 0x29, 0x2F, 0x3C,
@@ -48,6 +62,10 @@ ILGINC_SAYILAR = [b"0", b"-0", b"1", b"-1", b"2", b"255", b"256", b"65535", b"65
                   b"0." + b"0" * 40 + b"1", b"1e309", b"-1e-320", b"NaN", b"0.5", b"-0.0", b"007"]
 SAYI = re.compile(rb"-?[0-9]+(?:\.[0-9]*)?")
 PARCA_BOYLARI = (1, 4, 16, 64, 512, 4096)
+# Aritmetikle değiştirilen sayının en çok basamağı: daha uzun sayılar (float'a
+# sığmayan, 309'dan çok basamaklı) ilk bu kadar basamaklarıyla hesaplanır.
+# Python'un tamsayı-metin çevirme sınırı (4300 basamak) sonuçta da aşılmaz.
+EN_UZUN_SAYI = 4000
 
 
 def sozluk_oku(yol):
@@ -72,6 +90,21 @@ def sozluk_oku(yol):
                     i += 1
             sozcukler.append(bytes(deger))
     return sozcukler
+
+
+def sayi_turevleri(metin):
+    """SAYI ile eşleşen metnin (tamsayı kısmı n) aritmetik türevleri: n+1, n-1, -n, 2n, n//2, 1000n.
+
+    float'a sığan sayıda n = int(float(metin)) (kesirli ve uzun sayılar yuvarlanır); sığmayanda
+    (inf) n ilk EN_UZUN_SAYI basamaktan kurulur. Her eşleşme için sonlu bir tamsayı çıkar.
+    """
+    f = float(metin)
+    if math.isfinite(f):
+        n = int(f)
+    else:
+        isaret = b"-" if metin.startswith(b"-") else b""
+        n = int(isaret + metin.lstrip(b"-").partition(b".")[0][:EN_UZUN_SAYI])
+    return (n + 1, n - 1, -n, 2 * n, n // 2, n * 1000)
 
 
 class Degistirici:
@@ -147,8 +180,7 @@ class Degistirici:
         if self.r.random() < 0.7:
             yeni = self.r.choice(ILGINC_SAYILAR)
         else:
-            n = int(float(m.group()))
-            yeni = str(self.r.choice((n + 1, n - 1, -n, 2 * n, n // 2, n * 1000))).encode()
+            yeni = str(self.r.choice(sayi_turevleri(m.group()))).encode()
         v[m.start():m.end()] = yeni
 
     ISLEMLER = (bit_cevir, bayt_yaz, tamsayi_yaz, parca_sil, parca_cogalt, bayt_ekle, kes, birlestir, sozcuk_ekle,
@@ -232,14 +264,14 @@ def girdileri_kur(hedef, kok, calisma):
 class Surec:
     """Bir hedefin bir süreci: girdilerini sırayla çalıştırır, bulguda kalanlarla yeniden başlar."""
 
-    def __init__(self, hedef, sira, girdiler, programlar, calisma, zaman_asimi):
+    def __init__(self, hedef, sira, girdiler, programlar, calisma, sinirlar):
         self.hedef, self.sira, self.girdiler = hedef, sira, girdiler
-        self.program = os.path.join(programlar, hedef)
+        self.program = os.path.abspath(os.path.join(programlar, hedef))
         self.klasor = os.path.join(calisma, hedef, f"surec_{sira}")
-        self.zaman_asimi = zaman_asimi
+        self.zaman_asimi, self.islemci_siniri, self.duvar_siniri = sinirlar
         self.calisan = 0
         self.sureler = []          # (ms, girdi)
-        self.bulgular = []         # (girdi ya da None, neden, günlük)
+        self.bulgular = []         # (girdi ya da girdiye bağlanamayanda sürecin girdileri, neden, günlük)
         self.saniye = 0.0
         self.islemci = 0.0         # sürecin işlemci zamanı (s)
 
@@ -254,15 +286,24 @@ class Surec:
         kalan, deneme = list(self.girdiler), 0
         while kalan:
             gunluk = os.path.join(self.klasor, f"gunluk_{deneme}.txt")
+            liste = os.path.join(self.klasor, f"girdiler_{deneme}.txt")
+            with open(liste, "w", encoding="utf-8") as f:
+                f.write("".join(g + "\n" for g in kalan))
             # libFuzzer stderr'e yazar; hedefin kendi çıktısı satırlarına karışmasın diye ayrı dosyada.
             with open(gunluk, "wb") as g, open(os.path.join(self.klasor, f"cikti_{deneme}.txt"), "wb") as c:
+                # prlimit: işlemci zamanı sınırı (yumuşak sınırda SIGXCPU, 10 s sonra SIGKILL) ve
+                # çekirdek dökümü yok; program exec ile aynı süreçte çalışır. Kendi süreç
+                # grubunda: duvar saati emniyeti alt süreçleriyle birlikte öldürür.
                 p = subprocess.Popen(
-                    [self.program, f"-timeout={self.zaman_asimi}", "-rss_limit_mb=2048",
+                    ["prlimit", f"--cpu={self.islemci_siniri}:{self.islemci_siniri + 10}", "--core=0", "--",
+                     self.program, f"-timeout={self.zaman_asimi}", "-rss_limit_mb=2048",
                      f"-artifact_prefix={self.klasor}/", *kalan],
-                    cwd=self.klasor, env=ortam, stdin=subprocess.DEVNULL, stdout=c, stderr=g)
-                _, durum, kaynak = os.wait4(p.pid, 0)
+                    cwd=self.klasor, env=ortam, stdin=subprocess.DEVNULL, stdout=c, stderr=g,
+                    start_new_session=True)
+                durum, kaynak, duvar_asildi = self._bekle(p.pid)
                 p.returncode = kod = os.waitstatus_to_exitcode(durum)
-                self.islemci += kaynak.ru_utime + kaynak.ru_stime
+                islemci = kaynak.ru_utime + kaynak.ru_stime
+                self.islemci += islemci
             son, biten = None, set()
             with open(gunluk, "rb") as g:
                 for satir in g.read().decode("utf-8", "replace").splitlines():
@@ -272,18 +313,58 @@ class Surec:
                         biten.add(m.group(1))
                         self.sureler.append((int(m.group(2)), m.group(1)))
             self.calisan += len(biten)
-            if kod == 0 and len(biten) == len(kalan):
+            if kod == 0 and len(biten) == len(kalan) and not duvar_asildi:
                 break
+            sebep = self._sinir_nedeni(kod, duvar_asildi, islemci) or neden(gunluk)
             if son is None or son in biten:
-                # Girdiye bağlanamayan bulgu (başlangıçta ya da çıkışta): kalanlar çalışmaz.
-                self.bulgular.append((None, neden(gunluk), gunluk))
+                # Girdiye bağlanamayan bulgu (hedef kurulurken ya da çıkışta): sürecin girdileri
+                # adlandırılır; kalanlar çalışmaz.
+                self.bulgular.append((kalan, sebep, gunluk))
                 break
-            self.bulgular.append((son, neden(gunluk), gunluk))
+            self.bulgular.append((son, sebep, gunluk))
             self.calisan += 1
             kalan = kalan[kalan.index(son) + 1:]
             deneme += 1
         self.saniye = time.monotonic() - baslangic
         return self
+
+    def _bekle(self, pid):
+        """Süreci bekler; duvar saati sınırında süreç grubunu öldürür. (durum, kaynak, sınır aşıldı mı)"""
+        kilit, bitti, asildi = threading.Lock(), [False], [False]
+
+        def oldur():
+            with kilit:
+                if not bitti[0]:
+                    asildi[0] = True
+                    try:
+                        os.killpg(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+
+        bekci = threading.Timer(self.duvar_siniri, oldur)
+        bekci.daemon = True
+        bekci.start()
+        # Süreç bitene kadar beklenir ama toplanmaz: numarası (ve grubu) bekçi susana dek başkasına geçmez.
+        os.waitid(os.P_PID, pid, os.WEXITED | os.WNOWAIT)
+        with kilit:
+            bitti[0] = True
+        bekci.cancel()
+        # Süreç bitti (henüz toplanmadı, grup numarası hâlâ onundur); grubunda kalan alt
+        # süreçler (ör. takılan bir yardımcı) de durdurulur.
+        try:
+            os.killpg(pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+        _, durum, kaynak = os.wait4(pid, 0)
+        return durum, kaynak, asildi[0]
+
+    def _sinir_nedeni(self, kod, duvar_asildi, islemci):
+        if duvar_asildi:
+            return f"süreç duvar saati emniyet sınırını ({self.duvar_siniri} s) aştı: takıldı, öldürüldü"
+        # SIGXCPU yumuşak sınırda gelir; SIGKILL sınırdan 10 s sonra (SIGXCPU'yu yakalayan hedefe).
+        if kod == -signal.SIGXCPU or (kod == -signal.SIGKILL and islemci >= self.islemci_siniri):
+            return f"süreç işlemci zamanı sınırını ({self.islemci_siniri} s) aştı"
+        return None
 
 
 def neden(gunluk):
@@ -299,6 +380,8 @@ def main():
     ap.add_argument("--programlar", required=True)
     ap.add_argument("--calisma", required=True)
     ap.add_argument("--zaman-asimi", type=int, required=True)
+    ap.add_argument("--islemci-siniri", type=int, required=True)
+    ap.add_argument("--duvar-siniri", type=int, required=True)
     ap.add_argument("--is", dest="is_sayisi", type=int, required=True)
     ap.add_argument("--hedef", nargs=5, action="append", required=True,
                     metavar=("AD", "EN_UZUN", "ADET", "SUREC_GIRDISI", "SOZLUK"))
@@ -320,9 +403,12 @@ def main():
               f"değişmiş {s['degisen']}; aynı içerikli {s['tekrar']} girdi çıkarıldı), özet {s['ozet']}",
               flush=True)
         p = -(-len(yollar) // h["surec_girdisi"])
-        surecler += [Surec(h["ad"], i, yollar[i::p], a.programlar, a.calisma, a.zaman_asimi) for i in range(p)]
+        sinirlar = (a.zaman_asimi, a.islemci_siniri, a.duvar_siniri)
+        surecler += [Surec(h["ad"], i, yollar[i::p], a.programlar, a.calisma, sinirlar) for i in range(p)]
     print(f"== {len(hedefler)} hedef, {toplam} girdi ({time.monotonic() - baslangic:.0f} s'de kuruldu), "
-          f"{len(surecler)} süreç (aynı anda {a.is_sayisi}); girdi başına zaman aşımı {a.zaman_asimi} s", flush=True)
+          f"{len(surecler)} süreç (aynı anda {a.is_sayisi}); süreç başına işlemci zamanı sınırı "
+          f"{a.islemci_siniri} s, emniyet: girdi başına {a.zaman_asimi} s, süreç başına {a.duvar_siniri} s "
+          f"(duvar saati)", flush=True)
     baslangic = time.monotonic()
 
     # Süreçler kısadır (hedef başına ayarlı): çekirdek sayısı ne olursa olsun iş dengeli dağılır.
@@ -342,7 +428,16 @@ def main():
         for s in bunlar:
             for girdi, sebep, gunluk in s.bulgular:
                 bulgu += 1
-                print(f"BULGU: {h['ad']}: {girdi or '(girdiye bağlanamadı)'}\n  {sebep}\n  günlük: {gunluk}")
+                if isinstance(girdi, list):
+                    liste = os.path.join(os.path.dirname(gunluk),
+                                         os.path.basename(gunluk).replace("gunluk_", "girdiler_"))
+                    ilkler = "".join(f"\n    {g}" for g in girdi[:3])
+                    print(f"BULGU: {h['ad']}: süreç {s.sira}, girdiye bağlanamadı (hedef kurulurken ya da çıkışta); "
+                          f"sürecin {len(girdi)} girdisi:{ilkler}" + (f"\n    ... ({len(girdi) - 3} girdi daha)"
+                                                                  if len(girdi) > 3 else "") +
+                          f"\n  girdilerin listesi: {liste}\n  {sebep}\n  günlük: {gunluk}")
+                else:
+                    print(f"BULGU: {h['ad']}: {girdi}\n  {sebep}\n  günlük: {gunluk}")
     print(f"sabit tur: {toplam} girdi, {bulgu} bulgu ({time.monotonic() - baslangic:.0f} s)")
     print(f"fuzz: {len(hedefler) - bulgulu_hedef} passed, {bulgulu_hedef} failed")
     return 1 if bulgu else 0

@@ -129,7 +129,7 @@ Calisma programi_alt_surecte_ac(const fs::path& ev, const ProgramAyari& ayar) {
     if (ayar.alt_surec_ayari) p.setChildProcessModifier(ayar.alt_surec_ayari);
     p.start(QString::fromStdString(program.string()), {});
     Calisma c;
-    if (!p.waitForStarted(60000)) {
+    if (!p.waitForStarted(BEKLEME_SINIRI_MS)) {
         c.cikti = p.errorString();
         return c;
     }

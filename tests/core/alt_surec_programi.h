@@ -8,6 +8,8 @@
 // kullanıcıya kapalı olabilir.
 #pragma once
 
+#include "ortak/test_yardimci.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -32,8 +34,10 @@ struct ProgramAyari {
     // Program çalışırken (başladıktan sonra) sürecin numarası ve adım kaydı
     // dosyasıyla çağrılır; ör. bir adımı bekleyip sinyal gönderir.
     std::function<void(pid_t pid, const std::filesystem::path& adim_kaydi)> calisirken;
-    // Programın bitmesi için en çok bu kadar beklenir; sonra öldürülür.
-    int bitis_siniri_ms = 300000;
+    // Programın bitmesi için en çok bu kadar beklenir; sonra öldürülür
+    // (zaman_asimi). Yalnız takılmaya karşı emniyet: testler programın
+    // bitişini olay olarak bekler, süresine bakmaz.
+    int bitis_siniri_ms = BEKLEME_SINIRI_MS;
 };
 
 struct Calisma {
@@ -49,6 +53,7 @@ Calisma programi_alt_surecte_ac(const std::filesystem::path& ev, const ProgramAy
 
 // Adım kaydı dosyasında `adim` satırı görünene kadar (en çok `en_fazla_ms`)
 // bekler; göründüyse true.
-bool adimi_bekle(const std::filesystem::path& adim_kaydi, const std::string& adim, int en_fazla_ms = 120000);
+bool adimi_bekle(const std::filesystem::path& adim_kaydi, const std::string& adim,
+                 int en_fazla_ms = BEKLEME_SINIRI_MS);
 
 }  // namespace test

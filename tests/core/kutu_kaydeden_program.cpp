@@ -26,6 +26,8 @@
 //                             "IceAktarmaSuruyor" yazılır (TOVALIN_TEST_KAPAT=1
 //                             ise ardından "Programı Kapat"a basılır).
 //   TOVALIN_TEST_OKUYUCU      PDF okuyucusu programının yerine geçen program.
+//   TOVALIN_TEST_GUNCELLEME_ZAMAN_ASIMI_MS
+//                             güncelleme denetiminin zaman aşımı (ms).
 //
 // Dağıtılan program (sinav_masasi) hiçbir ortam değişkenine bakmaz ve
 // kutularını yalnız kullanıcı kapatır.
@@ -38,6 +40,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "core/baslangic.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
+#include "servisler/surum_denetcisi/surum_denetcisi.h"
 #include "ui/bilgi_pencereleri/bilgi_pencereleri.h"
 
 #include <QApplication>
@@ -170,6 +173,8 @@ int main(int argc, char** argv) {
     const QString ice_aktar = ortam("TOVALIN_TEST_ICE_AKTAR");
     if (const QString okuyucu = ortam("TOVALIN_TEST_OKUYUCU"); !okuyucu.isEmpty())
         okuma_sureci::test::program_ayarla(okuyucu.toStdString());
+    if (const QString ms = ortam("TOVALIN_TEST_GUNCELLEME_ZAMAN_ASIMI_MS"); !ms.isEmpty())
+        surum_denetcisi::zaman_asimi_ayarla(ms.toInt());
     if (!adim_kaydi.isEmpty()) {
         acilis::adim_kancasi_ayarla([adim_kaydi, pencereler, kapat, ice_aktar](acilis::Adim a) {
             satir_ekle(adim_kaydi, adim_adi(a));

@@ -387,7 +387,7 @@ public:
     }
 
     // Alt süreçten bir işaret bekler ('H' hazır, 'B' kilide takıldı, 'R' bitti).
-    char isaret(int ms = 120000) {
+    char isaret(int ms = test::BEKLEME_SINIRI_MS) {
         pollfd p{alt_[0], POLLIN, 0};
         if (::poll(&p, 1, ms) <= 0) return 0;
         char c = 0;
@@ -416,7 +416,7 @@ private:
         const char c = 'B';
         if (::write(b->cikis, &c, 1) != 1) return 0;
         pollfd p{b->giris, POLLIN, 0};
-        if (::poll(&p, 1, 120000) <= 0) return 0;
+        if (::poll(&p, 1, test::BEKLEME_SINIRI_MS) <= 0) return 0;
         char s = 0;
         return ::read(b->giris, &s, 1) == 1 && s == 'S' ? 1 : 0;
     }
@@ -714,17 +714,37 @@ std::string sifreli_okul_kur() {
 }
 
 // Program açılınca "Öğrenci Yükle" ile bir PDF içe aktarılmaya başlanır;
-// okuyucusu, PDF kütüphanesi dosyada sonsuz bir döngüye girmiş gibi, hiç
-// bitmez.
+// okuyucusu, PDF kütüphanesi dosyada sonsuz bir döngüye girmiş gibi, kendi
+// kendine hiç bitmez (test süreci sürdükçe): kapanış onu beklerse program
+// bitmez. Okuyucu süreç numarasını ev klasörüne yazar (takilan_okuyucu_suruyor()).
 void takilan_ice_aktarma(const fs::path& ev, test::ProgramAyari& ayar) {
     const fs::path okuyucu = ev / "takilan_okuyucu.sh";
-    test::dosya_yaz(okuyucu, "#!/bin/sh\nexec sleep 600\n");
+    test::dosya_yaz(okuyucu, "#!/bin/sh\necho $$ > '" + (ev / "okuyucu.pid").string() + "'\nwhile [ -d /proc/" +
+                                 std::to_string(::getpid()) + " ]; do sleep 1; done\n");
     fs::permissions(okuyucu, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
     const fs::path liste = ev / "liste.pdf";
     test::dosya_yaz(liste, "%PDF-1.4\n");
     ayar.ortam.emplace_back("TOVALIN_TEST_ICE_AKTAR", QString::fromStdString(liste.string()));
     ayar.ortam.emplace_back("TOVALIN_TEST_OKUYUCU", QString::fromStdString(okuyucu.string()));
+}
+
+// Takılan okuyucu program bitince de çalışıyorsa (kapanış onu durdurmadıysa)
+// true; test onu kendisi durdurur.
+bool takilan_okuyucu_suruyor(const fs::path& ev) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(test::dosya_oku(ev / "okuyucu.pid").c_str()));
+    if (pid <= 0) return false;
+    // Süreç yok ya da ölmüş (toplanmamış artığı kalmış olabilir: programın yerine
+    // onu toplayacak süreç her ortamda toplamaz).
+    const auto bitti = [&] {
+        const std::string durum = test::dosya_oku("/proc/" + std::to_string(pid) + "/stat");
+        const auto kapanis = durum.rfind(')');
+        return kapanis == std::string::npos || kapanis + 2 >= durum.size() || durum[kapanis + 2] == 'Z' ||
+               durum[kapanis + 2] == 'X';
+    };
+    if (test::bekle_ki(bitti)) return false;
+    ::kill(pid, SIGKILL);
+    return true;
 }
 
 void kapanis_tamamlandi(const std::string& beklenen_duz) {
@@ -765,7 +785,6 @@ TEST(ProgramKapanisi, AcikPencerelerVeSinyallerKapanisAdimlariniAtlatmaz) {
         const std::string duz = sifreli_okul_kur();
 
         test::ProgramAyari ayar;
-        ayar.bitis_siniri_ms = 120000;
         if (d.pencereler) ayar.ortam.emplace_back("TOVALIN_TEST_PENCERELER", "1");
         if (d.kapat) ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
         bool hazir = false;
@@ -785,8 +804,9 @@ TEST(ProgramKapanisi, AcikPencerelerVeSinyallerKapanisAdimlariniAtlatmaz) {
 }
 
 // İçe aktarma sürerken (dosyayı okuyan okuyucu takılmış) gelen kapanış
-// isteği ya da sinyali beklemez: okuyucu durdurulur, içe aktarma bir şey
-// yazmadan biter, kapanış adımları 10 saniye içinde yapılır.
+// isteği ya da sinyali okuyucuyu beklemez: okuyucu durdurulur, içe aktarma
+// bir şey yazmadan biter, kapanış adımları yapılır. Okuyucu kendiliğinden hiç
+// bitmediği için programın bitmesi beklemediğini gösterir (süreye bakılmaz).
 TEST(ProgramKapanisi, IceAktarmaSurerkenKapanisOkuyucuyuDurdururHicbirSeyYazilmaz) {
     struct Durum {
         const char* ad;
@@ -803,22 +823,18 @@ TEST(ProgramKapanisi, IceAktarmaSurerkenKapanisOkuyucuyuDurdururHicbirSeyYazilma
         const std::string duz = sifreli_okul_kur();
 
         test::ProgramAyari ayar;
-        ayar.bitis_siniri_ms = 120000;
         takilan_ice_aktarma(ev.yol(), ayar);
         if (d.kapat) ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
         bool suruyordu = false;
-        std::chrono::steady_clock::time_point istek;
         ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
             suruyordu = test::adimi_bekle(adimlar, "IceAktarmaSuruyor");
-            istek = std::chrono::steady_clock::now();
             if (suruyordu && d.sinyal) ::kill(pid, d.sinyal);
         };
         const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
-        const auto gecen = std::chrono::steady_clock::now() - istek;
         EXPECT_TRUE(suruyordu) << c.cikti.toStdString();
-        EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı\n" << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı (takılan okuyucuyu bekledi)\n" << c.cikti.toStdString();
         EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
-        EXPECT_LT(gecen, std::chrono::seconds(10)) << c.cikti.toStdString();
+        EXPECT_FALSE(takilan_okuyucu_suruyor(ev.yol())) << "okuyucu durdurulmadı\n" << c.cikti.toStdString();
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
         // Okulun 30 öğrencisi yerinde: veritabanı açılıştakiyle aynı, şifreli, bir yedek.
         kapanis_tamamlandi(duz);
@@ -842,9 +858,9 @@ std::uint32_t pencere_kimligi(const fs::path& adim_kaydi, const std::string& ad)
 // Pencere yöneticisinin ana pencereye kapatma isteği (X11'de WM_DELETE_WINDOW:
 // kullanıcı ana pencerenin kapatma kutusuna bastı), modal bir pencere açıkken
 // de sayılır: içe aktarmanın ilerleme penceresi ya da cevapsız bir mesaj kutusu
-// ana pencereyi engellerken program yine kapanış adımlarıyla 10 saniye içinde
-// biter; içe aktarma bir şey yazmaz. Modal kutunun kendi kapatma isteği yalnız
-// kutuyu kapatır. Davranış yalnız X11'dedir: program kendi Xvfb ekranında
+// ana pencereyi engellerken program yine kapanış adımlarıyla biter (istek
+// kaybolsaydı program hiç bitmezdi); içe aktarma bir şey yazmaz. Modal
+// kutunun kendi kapatma isteği yalnız kutuyu kapatır. Davranış yalnız X11'dedir: program kendi Xvfb ekranında
 // çalışır, istek ona pencere yöneticisi olmadan doğrudan gönderilir. Xvfb
 // kurulu değilse test atlanır.
 TEST(ProgramKapanisi, PencereYoneticisininKapatmaIstegiModalPencereAcikkenDeSayilir) {
@@ -870,14 +886,12 @@ TEST(ProgramKapanisi, PencereYoneticisininKapatmaIstegiModalPencereAcikkenDeSayi
         const std::string duz = sifreli_okul_kur();
 
         test::ProgramAyari ayar;
-        ayar.bitis_siniri_ms = 60000;
         ayar.ortam.emplace_back("QT_QPA_PLATFORM", "xcb");
         ayar.ortam.emplace_back("DISPLAY", QString::fromStdString(ekran.ekran()));
         if (d.ice_aktar) takilan_ice_aktarma(ev.yol(), ayar);
         if (d.pencereler) ayar.ortam.emplace_back("TOVALIN_TEST_PENCERELER", "1");
         bool gonderildi = false;
         std::string gonderim_hatasi;
-        std::chrono::steady_clock::time_point istek;
         ayar.calisirken = [&](pid_t, const fs::path& adimlar) {
             if (!test::adimi_bekle(adimlar, d.adim)) {
                 gonderim_hatasi = std::string("\"") + d.adim + "\" adımı gelmedi";
@@ -897,21 +911,20 @@ TEST(ProgramKapanisi, PencereYoneticisininKapatmaIstegiModalPencereAcikkenDeSayi
             };
             if (xcb_connection_has_error(c) != 0) {
                 gonderim_hatasi = "X ekranına bağlanılamadı: " + ekran.ekran();
-            } else if (d.once_kutu && !(kapat("Kutu") && test::adimi_bekle(adimlar, "KutuKapandi", 30000))) {
+            } else if (d.once_kutu && !(kapat("Kutu") && test::adimi_bekle(adimlar, "KutuKapandi"))) {
                 if (gonderim_hatasi.empty()) gonderim_hatasi = "kutunun kapatma isteği kutuyu kapatmadı ya da programı bitirdi";
             } else if (kapat("AnaPencere")) {
-                istek = std::chrono::steady_clock::now();
                 gonderildi = true;
             }
             xcb_disconnect(c);
         };
         const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
-        const auto gecen = std::chrono::steady_clock::now() - istek;
         ASSERT_TRUE(gonderildi) << gonderim_hatasi << "\n" << c.cikti.toStdString();
         EXPECT_FALSE(c.zaman_asimi) << "kapatma isteği kayboldu: program kapanmadı\n" << c.cikti.toStdString();
         EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
         EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
-        EXPECT_LT(gecen, std::chrono::seconds(10)) << c.cikti.toStdString();
+        if (d.ice_aktar)
+            EXPECT_FALSE(takilan_okuyucu_suruyor(ev.yol())) << "okuyucu durdurulmadı\n" << c.cikti.toStdString();
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
         EXPECT_EQ(std::count(c.adimlar.begin(), c.adimlar.end(), "KapanisBitti"), 1) << c.cikti.toStdString();
         // Okulun 30 öğrencisi yerinde: veritabanı açılıştakiyle aynı, şifreli, bir yedek.
@@ -921,8 +934,8 @@ TEST(ProgramKapanisi, PencereYoneticisininKapatmaIstegiModalPencereAcikkenDeSayi
 
 // Açılıştaki güncelleme denetimi, bağlantıyı kabul edip hiç cevap vermeyen
 // bir sunucuyu beklerken gelen kapanış isteği onu beklemez: istek kesilir,
-// kapanış adımları hemen yapılır (denetim 10 saniyelik zaman aşımını
-// beklerdi; kapanış da onu).
+// kapanış adımları hemen yapılır. Denetimin zaman aşımı burada bir gündür:
+// kapanış denetimi bekleseydi program bitmezdi (süreye bakılmaz).
 TEST(ProgramKapanisi, GuncellemeDenetimiCevapsizSunucudaKapanisiBekletmez) {
     test::CevapsizSunucu cevapsiz;
     ASSERT_TRUE(cevapsiz.hazir());
@@ -934,21 +947,18 @@ TEST(ProgramKapanisi, GuncellemeDenetimiCevapsizSunucudaKapanisiBekletmez) {
     kurulum::yaz(kurulum::GUNCELLEME_ADRESI, cevapsiz.adres("/surum"));
 
     test::ProgramAyari ayar;
-    ayar.bitis_siniri_ms = 120000;
+    ayar.ortam.emplace_back("TOVALIN_TEST_GUNCELLEME_ZAMAN_ASIMI_MS", QString::number(24 * 3600 * 1000));
     bool baglandi = false;
-    std::chrono::steady_clock::time_point istek;
     ayar.calisirken = [&](pid_t pid, const fs::path&) {
         // Denetim (açılıştan 3 s sonra, işçi iş parçacığında) sunucuya bağlandı ve cevap bekliyor.
-        baglandi = cevapsiz.baglanti_bekle(test::BEKLEME_SINIRI_MS * 4);
-        istek = std::chrono::steady_clock::now();
+        baglandi = cevapsiz.baglanti_bekle(test::BEKLEME_SINIRI_MS);
         ::kill(pid, SIGTERM);
     };
     const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
-    const auto gecen = std::chrono::steady_clock::now() - istek;
     EXPECT_TRUE(baglandi) << "güncelleme denetimi sunucuya bağlanmadı\n" << c.cikti.toStdString();
-    EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı\n" << c.cikti.toStdString();
+    EXPECT_FALSE(c.zaman_asimi) << "program kapanmadı: kapanış güncelleme denetimini bekledi\n"
+                                << c.cikti.toStdString();
     EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
-    EXPECT_LT(gecen, std::chrono::seconds(5)) << "kapanış güncelleme denetimini bekledi\n" << c.cikti.toStdString();
     EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
     kapanis_tamamlandi(duz);
 }
@@ -986,7 +996,6 @@ void tek_dolu_yedekli_okul_kur() {
 // Program açılır ve hemen kapanır (soru sorulmazsa).
 test::Calisma acip_kapat(const fs::path& ev) {
     test::ProgramAyari ayar;
-    ayar.bitis_siniri_ms = 120000;
     ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
     return test::programi_alt_surecte_ac(ev, ayar);
 }
@@ -1021,7 +1030,6 @@ TEST(ProgramAcilisi, BosaltilanVeritabaniIyiYedekleriSilmezEnYeniDoluYedekOneril
 
     auto calistir = [&](bool evet) {
         test::ProgramAyari ayar;
-        ayar.bitis_siniri_ms = 120000;
         ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
         if (!evet) ayar.ortam.emplace_back("TOVALIN_TEST_SORU_CEVABI", "hayir");
         return test::programi_alt_surecte_ac(ev.yol(), ayar);
@@ -1066,7 +1074,6 @@ TEST(ProgramAcilisi, BosVeritabaniIcinBaskaProgramindosyasiOnerilmez) {
     for (bool evet : {false, true}) {
         SCOPED_TRACE(evet ? "öneri kabul edildi" : "öneri reddedildi");
         test::ProgramAyari ayar;
-        ayar.bitis_siniri_ms = 120000;
         ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
         if (!evet) ayar.ortam.emplace_back("TOVALIN_TEST_SORU_CEVABI", "hayir");
         test::dosya_yaz(DB_NAME(), "");
@@ -1139,7 +1146,6 @@ TEST(ProgramKapanisi, YedekAlinamayincaKapanistaBirKezKlasoruyleSoylenir) {
     test::dosya_yaz(YEDEK_KLASORU(), "klasör değil");
 
     test::ProgramAyari ayar;
-    ayar.bitis_siniri_ms = 120000;
     ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
     const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
     EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();

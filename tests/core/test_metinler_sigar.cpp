@@ -62,6 +62,10 @@
 
 namespace {
 
+// Kendiliğinden kapanan bildirimlerin süresi: ölçülmeden kapanmasınlar
+// (yüklü makinede ölçüm ne kadar uzun sürerse sürsün).
+constexpr int ACIK_KALMA_MS = 24 * 3600 * 1000;
+
 // ------------------------------------------------------------------ denetçi
 
 // Yuvarlama payı (piksel).
@@ -452,11 +456,11 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
                 sahne(QStringLiteral("takvim: PDF seçenekleri"));
                 if (p) p->close();
                 e->surukle_motoru->goster_mini_uyari(QStringLiteral("Başarılı"),
-                                                     QStringLiteral("Sınav yerleşimi başarıyla değiştirildi."), 60000);
+                                                     QStringLiteral("Sınav yerleşimi başarıyla değiştirildi."), ACIK_KALMA_MS);
                 sahne(QStringLiteral("takvim: küçük bildirim"));
                 e->goster_otomatik_kapanan_uyari(
                     QStringLiteral("Geri Alındı"),
-                    QStringLiteral("Son yapılan değişiklik geri alındı.\nTakvim önceki haline döndü."), 60000);
+                    QStringLiteral("Son yapılan değişiklik geri alındı.\nTakvim önceki haline döndü."), ACIK_KALMA_MS);
                 sahne(QStringLiteral("takvim: bildirim"));
                 e->toggle_fullscreen();
                 sahne(QStringLiteral("takvim: tam ekrana geçiş"));
@@ -562,7 +566,7 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
                             ana.get(), *v, QString::fromUtf8(baslik),
                             QStringLiteral("Sınava girecek toplam 112 öğrenci var ancak seçili salonların toplam "
                                            "kapasitesi 84.\n\nLütfen daha fazla salon seçin."),
-                            60000);
+                            ACIK_KALMA_MS);
                         sahne(QStringLiteral("bildirim ") + QString::fromUtf8(baslik));
                         delete u;
                     }
@@ -570,7 +574,7 @@ TEST(MetinlerSigar, HerEkranVeAcilirPenceredeHerMetinButun) {
             for (const char* baslik : {"Başarılı", "Hata", "Bilgi", "Uyarı"}) {
                 akilli_bildirim(QString::fromUtf8(baslik),
                                 QStringLiteral("Salon oturma planları başarıyla oluşturuldu ve Arsiv klasörüne kaydedildi."),
-                                60000);
+                                ACIK_KALMA_MS);
                 sahne(QStringLiteral("belge bildirimi ") + QString::fromUtf8(baslik));
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->objectName() == QStringLiteral("akilliBildirim")) delete w;

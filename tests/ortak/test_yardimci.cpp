@@ -164,13 +164,15 @@ SahteXdgOpen::SahteXdgOpen(const std::filesystem::path& klasor, Tur tur) : klaso
         case Tur::Acar:
             break;
         case Tur::AcikKalir:
-            // Görüntüleyicinin ömrü (testin beklemesi değil): durdurulana ya da
-            // klasörü silinene kadar, en çok 60 s. Testin çıktısını tutmasın
-            // diye kendi çıktısı kapalıdır (yoksa test bitince onu bekletirdi).
-            betik += "exec >/dev/null 2>&1\n: > " + q(klasor_ / "basladi") + "\ni=0\nwhile [ ! -e " +
-                     q(klasor_ / "dur") + " ] && [ -d " + q(klasor_) +
-                     " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n[ -d " + q(klasor_) + " ] && : > " +
-                     q(klasor_ / "bitti") + "\n";
+            // Görüntüleyicinin ömrü (testin beklemesi değil): durdurulana,
+            // klasörü silinene ya da test süreci bitene kadar; süreye bağlı
+            // değildir (yüklü makinede test yavaşlasa da test bitmeden
+            // kendiliğinden kapanmaz). Testin çıktısını tutmasın diye kendi
+            // çıktısı kapalıdır (yoksa test bitince onu bekletirdi).
+            betik += "exec >/dev/null 2>&1\n: > " + q(klasor_ / "basladi") + "\nwhile [ ! -e " +
+                     q(klasor_ / "dur") + " ] && [ -d " + q(klasor_) + " ] && [ -d /proc/" +
+                     std::to_string(::getpid()) + " ]; do sleep 0.1; done\n[ -d " + q(klasor_) +
+                     " ] && : > " + q(klasor_ / "bitti") + "\n";
             break;
         case Tur::HataylaBiter:
             betik += "echo 'xdg-open: no method available' >&2\nexit 3\n";

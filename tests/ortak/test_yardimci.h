@@ -74,7 +74,7 @@ public:
     enum class Tur {
         Acar,         // argümanları yazar, 0 ile biter
         AcikKalir,    // görüntüleyici gibi: basladi() dosyasını yazar, durdur()
-                      // çağrılana kadar (en çok 60 s) açık kalır, sonra bitti()
+                      // çağrılana (ya da test bitene) kadar açık kalır, sonra bitti()
         HataylaBiter, // "no method available" der, 3 ile biter
         Yok,          // PATH'te xdg-open yok
     };
@@ -96,10 +96,14 @@ private:
 // ---- Olay döngüsünde bekleme
 //
 // Testler hiçbir zaman sabit bir süre uyumaz: beklenen koşul gerçekleşene
-// kadar olay döngüsünü döndürür. Sınır yalnız bir emniyettir (yavaş ya da çok
-// yüklü bir makinede de aşılmayacak kadar cömert); koşul sağlanır sağlanmaz
-// dönülür.
-inline constexpr int BEKLEME_SINIRI_MS = 30000;
+// kadar olay döngüsünü döndürür. Sınır yalnız takılmaya karşı bir emniyettir:
+// -O0 sanitizer derlemesinde, iki çekirdeği bir düzine meşgul süreçle paylaşan
+// bir makinede en yavaş beklemenin (saniyeler) çok üstünde. Koşul sağlanır
+// sağlanmaz dönülür; sağlam bir testte sınıra hiç varılmaz. Testin kararı
+// sınıra değil koşula (olaya, sayıya, işlemci zamanına) bağlıdır. Alt süreç
+// beklemeleri (QProcess::waitFor*, sahte görüntüleyicilerin ömrü) de bu sınırı
+// kullanır; CTest'in test başına sınırı (cmake/Tovalin.cmake) bunun da üstündedir.
+inline constexpr int BEKLEME_SINIRI_MS = 300000;
 
 // Olay döngüsünü (ertelenmiş silmeler dahil) `kosul` doğru olana ya da
 // `en_fazla_ms` dolana kadar döndürür; koşul sağlandıysa true.

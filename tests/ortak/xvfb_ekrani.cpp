@@ -1,5 +1,7 @@
 #include "xvfb_ekrani.h"
 
+#include "test_yardimci.h"
+
 #include <QElapsedTimer>
 #include <QStandardPaths>
 
@@ -16,10 +18,6 @@
 extern char** environ;
 
 namespace test {
-
-namespace {
-constexpr int HAZIRLIK_SINIRI_MS = 20000;
-}
 
 XvfbEkrani::XvfbEkrani(const QString& program) {
     int boru[2];
@@ -47,7 +45,7 @@ XvfbEkrani::XvfbEkrani(const QString& program) {
     std::string okunan;
     QElapsedTimer sure;
     sure.start();
-    while (okunan.find('\n') == std::string::npos && sure.elapsed() < HAZIRLIK_SINIRI_MS) {
+    while (okunan.find('\n') == std::string::npos && sure.elapsed() < BEKLEME_SINIRI_MS) {
         pollfd p{boru[0], POLLIN, 0};
         if (::poll(&p, 1, 200) <= 0) continue;
         char tampon[32];

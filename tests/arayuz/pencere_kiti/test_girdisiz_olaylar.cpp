@@ -9,6 +9,7 @@
 #include "arayuz/pencere_kiti/girdisiz_olaylar.h"
 #include "x11_iletisi.h"
 #include "xvfb_ekrani.h"
+#include "test_yardimci.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@
 namespace {
 
 constexpr const char* ALT_SUREC_ORTAMI = "TOVALIN_XCB_ALT_SUREC";
-constexpr int SINIR_MS = 20000;
+// Yalnız takılmaya karşı emniyet: beklemeler olayın kendisinde biter.
+constexpr int SINIR_MS = test::BEKLEME_SINIRI_MS;
 
 class KapanisSayan : public QWidget {
 public:
@@ -78,7 +80,7 @@ void alt_surecte_dene() {
     KapanisSayan pencere;
     pencere.resize(200, 120);
     pencere.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pencere));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pencere, SINIR_MS));
     QCoreApplication::processEvents();
 
     IsaretGozcusu gozcu(isaret);
@@ -132,7 +134,7 @@ TEST(GirdisizOlaylar, XcbKapatmaIstegiKaybolmaz) {
     alt.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=GirdisizOlaylar.XcbKapatmaIstegiKaybolmaz")});
     ASSERT_TRUE(alt.waitForStarted());
-    const bool bitti = alt.waitForFinished(3 * SINIR_MS);
+    const bool bitti = alt.waitForFinished(2 * SINIR_MS);
     if (!bitti) {
         alt.kill();
         alt.waitForFinished();

@@ -16,7 +16,6 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QLabel>
 #include <QWidget>
@@ -38,15 +37,7 @@ public:
 
 namespace {
 
-bool bekle(const std::function<bool()>& kosul, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+bool bekle(const std::function<bool()>& kosul) { return test::bekle_ki(kosul); }
 
 struct SinifDersTetik : ::testing::Test {
     test::GeciciEv ev;
@@ -67,7 +58,7 @@ struct SinifDersTetik : ::testing::Test {
         baglam.tanimlama_panosu = pano;
     }
     void TearDown() override {
-        arka_plan::isleri_bekle(20000);
+        arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS);
     }
     std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
 
@@ -99,7 +90,7 @@ struct SinifDersTetik : ::testing::Test {
         ASSERT_TRUE(kanca) << "kanca kayıtlı olmalı";
         kanca(baglam);
         ASSERT_TRUE(bekle([&] { return mesaj.sayi() > 0; }));
-        ASSERT_TRUE(arka_plan::isleri_bekle(20000));
+        ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
         QApplication::processEvents();
     }
 };

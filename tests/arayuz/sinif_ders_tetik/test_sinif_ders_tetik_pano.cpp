@@ -11,7 +11,6 @@
 #include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,10 +42,8 @@ TEST(SinifDersTetikPano, PdfYukleButonuVeKartlarinYenilenmesi) {
     kit::test::MesajYakalayici mesaj;
     testing::internal::CaptureStdout();
     buton->click();
-    QElapsedTimer t;
-    t.start();
-    while (mesaj.sayi() == 0 && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(arka_plan::isleri_bekle(20000));
+    test::bekle_ki([&] { return mesaj.sayi() > 0; });
+    ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
     QApplication::processEvents();
     testing::internal::GetCapturedStdout();
 

@@ -2,6 +2,8 @@
 // pdffonts, pdftotext) ve poppler-qt6 ile metin kutuları ve piksel renkleri.
 #pragma once
 
+#include "ortak/test_yardimci.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -21,7 +23,7 @@ namespace inceleme {
 inline std::string arac(const QString& program, const QStringList& argumanlar) {
     QProcess p;
     p.start(program, argumanlar);
-    p.waitForFinished(60000);
+    p.waitForFinished(test::BEKLEME_SINIRI_MS);
     return p.readAllStandardOutput().toStdString();
 }
 

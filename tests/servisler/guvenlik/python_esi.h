@@ -3,6 +3,8 @@
 // içerikleri verir; çözülenleri ve ürettiği belirteçleri döndürür.
 #pragma once
 
+#include "ortak/test_yardimci.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -32,11 +34,11 @@ inline std::string b64_coz(const std::string& s) {
 inline std::string python_calistir(const char* betik, const nlohmann::json& girdi) {
     QProcess p;
     p.start("/usr/bin/python3", QStringList{"-c", betik});
-    if (!p.waitForStarted(30000)) throw std::runtime_error("python3 başlatılamadı");
+    if (!p.waitForStarted(test::BEKLEME_SINIRI_MS)) throw std::runtime_error("python3 başlatılamadı");
     const std::string metin = girdi.dump();
     p.write(metin.data(), static_cast<qint64>(metin.size()));
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+    if (!p.waitForFinished(test::BEKLEME_SINIRI_MS) || p.exitCode() != 0)
         throw std::runtime_error("python3 başarısız: " + p.readAllStandardError().toStdString());
     return p.readAllStandardOutput().toStdString();
 }

@@ -217,9 +217,11 @@ TEST_F(SurumDenetcisi, CokDerinCevapBozukSayilir) {
 }
 
 TEST_F(SurumDenetcisi, ZamanAsimiVeKapaliPortAnahtariYazdirmaz) {
+    // Sunucu bir saat sonra cevap verir: makine ne kadar yüklü olursa olsun
+    // önce zaman aşımı gelir.
     surum_denetcisi::zaman_asimi_ayarla(1500);
     std::string konsol;
-    yok_sonucu(sor("/yavas", 200, R"({"surum": "9.9"})", &konsol, 4.0));
+    yok_sonucu(sor("/yavas", 200, R"({"surum": "9.9"})", &konsol, 3600.0));
     EXPECT_EQ(konsol.rfind("Güncelleme sunucusuna bağlanılamadı: ", 0), 0u) << konsol;
     EXPECT_NE(konsol.find(sunucu().adres("/yavas")), std::string::npos) << konsol;
     EXPECT_EQ(konsol.find("api_key"), std::string::npos) << konsol;
@@ -326,11 +328,12 @@ TEST_F(SurumDenetcisi, IsciIplikteDeCalisir) {
 TEST_F(SurumDenetcisi, KapanistaDurdurulanDenetimCevapsizSunucuyuBeklemez) {
     // Açılış denetimi işçi iş parçacığında, bağlantıyı kabul edip hiç cevap
     // vermeyen bir sunucuyu bekliyor. Program kapanırken durdurulur: denetim
-    // zaman aşımını (burada on dakika) beklemeden "güncelleme yok" der,
+    // zaman aşımını (burada bir gün) beklemeden "güncelleme yok" der,
     // ayarlara dokunmaz; sonraki denetim hiç istek yapmadan aynı cevabı verir.
+    // Durdurma işlemeseydi denetim testin emniyet sınırında hâlâ sürerdi.
     test::CevapsizSunucu cevapsiz;
     ASSERT_TRUE(cevapsiz.hazir());
-    surum_denetcisi::zaman_asimi_ayarla(600000);
+    surum_denetcisi::zaman_asimi_ayarla(24 * 3600 * 1000);
     kurulum::yaz(kurulum::GUNCELLEME_ADRESI, cevapsiz.adres("/surum"));
 
     std::mutex m;
@@ -351,7 +354,7 @@ TEST_F(SurumDenetcisi, KapanistaDurdurulanDenetimCevapsizSunucuyuBeklemez) {
     bool zamaninda = false;
     {
         std::unique_lock<std::mutex> k(m);
-        zamaninda = cv.wait_for(k, std::chrono::seconds(30), [&] { return bitti; });
+        zamaninda = cv.wait_for(k, std::chrono::milliseconds(test::BEKLEME_SINIRI_MS), [&] { return bitti; });
     }
     // Durdurma işlemediyse işçi bağlantı kapanınca biter (test asılı kalmaz).
     if (!zamaninda) cevapsiz.baglantilari_kapat();

@@ -73,7 +73,7 @@ YerelHttpsSunucusu::YerelHttpsSunucusu() {
                    k + "/sertifika.pem", QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
                    QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
                    QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+    if (!openssl.waitForFinished(BEKLEME_SINIRI_MS) || openssl.exitCode() != 0) {
         hata_ = "openssl: " + openssl.readAllStandardError().toStdString();
         return;
     }
@@ -100,7 +100,7 @@ YerelHttpsSunucusu::YerelHttpsSunucusu() {
 YerelHttpsSunucusu::~YerelHttpsSunucusu() {
     if (surec_) {
         surec_->kill();
-        surec_->waitForFinished(5000);
+        surec_->waitForFinished(BEKLEME_SINIRI_MS);
     }
     std::error_code ec;
     std::filesystem::remove_all(klasor_, ec);

@@ -71,7 +71,7 @@ TEST(Iletisim, OneriKonusuYuzdeKodluMailtoAcar) {
                          "import sys,urllib.parse as u;print(u.quote(sys.argv[1],safe='/'),end='');print('|',end='');"
                          "print(u.quote(sys.argv[2],safe='/'),end='')",
                          m.konu, m.govde});
-    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_TRUE(py.waitForFinished(test::BEKLEME_SINIRI_MS));
     const QStringList parca = QString::fromUtf8(py.readAllStandardOutput()).split('|');
     ASSERT_EQ(parca.size(), 2);
     EXPECT_EQ(url, "mailto:destek@okul.example?subject=" + parca[0] + "&body=" + parca[1]);

@@ -652,7 +652,7 @@ TEST_F(DagitimEkraniTest, CiftTiklamaTekDagitimVeSilinmisDersReddedilir) {
     kit::test::IlerlemeYakalayici ilerleme;
     E e;
     e.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, test::BEKLEME_SINIRI_MS));
     sepete(e, {"9-A", "9-B"}, "MATEMATİK");
     sepete(e, {"10-A"}, "FİZİK");
     tarih_sec(e, "14", "01", "2025", "3. Ders");

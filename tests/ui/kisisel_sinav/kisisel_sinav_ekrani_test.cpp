@@ -33,6 +33,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,7 +50,8 @@ const QString KAYIT = QStringLiteral("14.01.2026 - 3. Ders");
 
 // Okuyucu programının yerine geçen küçük betik. Önizlemesi istenen dosyanın
 // adı "yavas.pdf" ise başladığını bildirir, test devam_et() diyene kadar
-// bekler (en çok bir dakika) ve `son` komutunu çalıştırır; her dosya sonunda
+// bekler (süreye bağlı değil: test süreci bitince de durur) ve `son` komutunu
+// çalıştırır; her dosya sonunda
 // gerçek okuyucuyla okunur. Nesne yok olunca olağan okuyucu geri gelir.
 class SahteOkuyucu {
 public:
@@ -56,8 +60,8 @@ public:
         const fs::path gercek = test::derleme_koku() / "tovalin_okuyucu";
         const fs::path betik = klasor_ / "okuyucu.sh";
         test::dosya_yaz(betik, "#!/bin/sh\nulimit -c 0\ncase \"$2\" in\n  */yavas.pdf)\n    : > '" + basladi_dosyasi().string() +
-                                   "'\n    i=0\n    while [ ! -e '" + devam_dosyasi().string() +
-                                   "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n    " + son +
+                                   "'\n    while [ ! -e '" + devam_dosyasi().string() + "' ] && [ -d /proc/" +
+                                   std::to_string(::getpid()) + " ]; do sleep 0.05; done\n    " + son +
                                    " ;;\nesac\nexec '" + gercek.string() + "' \"$@\"\n");
         fs::permissions(betik, fs::perms::owner_all, fs::perm_options::replace);
         okuma_sureci::test::program_ayarla(betik.string());
@@ -372,7 +376,7 @@ TEST_F(KisiselSinavEkraniTest, GoruntuleyiciYoksaOrtakIleti) {
     ekran.show();
     ekran.dagitim_sec(KAYIT);
     ekran.pdf_birlestir_baslat_ui();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == pdf_acilamadi_basligi(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == pdf_acilamadi_basligi(); }, test::BEKLEME_SINIRI_MS));
     const std::string yol = (fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_14_01_2026_3_Ders.pdf").string();
     EXPECT_EQ(mesajlar.son().mesaj, pdf_acilamadi_mesaji(yol));
     EXPECT_TRUE(fs::exists(yol));
@@ -405,7 +409,7 @@ TEST_F(KisiselSinavEkraniTest, CiftTiklamaTekIsBaslatir) {
         KisiselSinavEkrani ekran;
         ekran.resize(1280, 800);
         ekran.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ekran));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ekran, test::BEKLEME_SINIRI_MS));
         ekran.dagitim_sec(KAYIT);
         QPushButton* dugme = ekran.calistir_butonu();
         QTest::mouseDClick(dugme, Qt::LeftButton);
