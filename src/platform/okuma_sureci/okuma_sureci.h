@@ -53,9 +53,44 @@ public:
     using pdf_okuma::PdfOkumaHatasi::PdfOkumaHatasi;
 };
 
-// Okuyucu sürecinin veri belleği (yığın ve eşlemeler) ve süresi.
+// Okuyucu sürecinin veri belleği (yığın ve eşlemeler). Okuyucunun süresi
+// işlemci süresiyle sınırlıdır (aşağıdaki paylar; okuyucunun kendi bekçisi
+// tutar, çekirdeğin işlemci süresi sınırı da payların üstünde durdurur).
+// OKUYUCU_SURE_SINIRI_MS yalnız takılıp işlemci harcamayan okuyucu içindir:
+// en yavaş derlemede, çok yüklü bir makinede en büyük dosyanın
+// gerektirdiğinin çok üstündedir.
 inline constexpr std::size_t OKUYUCU_BELLEK_SINIRI = std::size_t{448} << 20;
-inline constexpr int OKUYUCU_SURE_SINIRI_MS = 120000;
+inline constexpr int OKUYUCU_SURE_SINIRI_MS = 900000;
+
+// Okuyucunun işlemci süresi payları (ms). Dosyanın toplam payı
+// DOSYA_TABAN_PAYI_MS ve her sayfa için DOSYA_SAYFA_BASI_PAYI_MS'dir
+// (açılış, qpdf'in bozuk çapraz başvuru tablosunu onarması, sayfaların
+// denetimi, temiz kopya ve bütün sayfaların okunması ya da çizimi bu payın
+// içindedir); her sayfanın denetimi ve metin kiplerinde okunması ayrıca
+// OKUMA_SAYFA_PAYI_MS'le sınırlıdır. Payını aşan okuma, aşamayı ve sayfayı
+// söyleyen Türkçe bir OkumaSiniriAsildi ile reddedilir (önizlemede sayfa
+// yarım kalır, aşağıda). Payların sınırladığı, PDF'in ne tuttuğu değil,
+// harcanan süredir: bir tek çizim işleminin ya da kütüphanenin
+// ayrıştırıcısının içinde de geçerlidir. Sanitizer derlemesinde
+// (iyileştirmesiz) paylar ISLEMCI_PAYI_CARPANI katıdır.
+inline constexpr double OKUMA_SAYFA_PAYI_MS = 4000;
+inline constexpr double DOSYA_TABAN_PAYI_MS = 10000;
+inline constexpr double DOSYA_SAYFA_BASI_PAYI_MS = 25;
+// Önizlemede kütüphane tek bir çizim işleminin (gölgelendirme, resim
+// çözümü...) içinde kalıp sayfanın payına bakmazsa, paydan bu kadar sonra
+// sayfa çizilmiş kısmıyla (ya da boş) yarım olarak gelir ve önizleme biter.
+inline constexpr double CIZIM_KESME_PAYI_MS = 1000;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double ISLEMCI_PAYI_CARPANI = 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr double ISLEMCI_PAYI_CARPANI = 8;
+#else
+inline constexpr double ISLEMCI_PAYI_CARPANI = 1;
+#endif
+#else
+inline constexpr double ISLEMCI_PAYI_CARPANI = 1;
+#endif
 
 // Okunan en büyük dosya. 2.000 sayfalık, 70.000 öğrencilik sınıf listesi 5
 // MB, ders programları birkaç yüz KB'tır; taranmış çok sayfalı bir soru
