@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,7 @@ std::mutex ayar_kilidi;
 std::string ozel_program;
 int ozel_sure_ms = 0;
 std::size_t ozel_bellek = 0;
+double ozel_pay_carpani = 0;
 
 std::atomic<bool> durduruldu{false};
 std::atomic<int> calisan{0};
@@ -268,10 +270,12 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     const std::string program = okuyucu_yolu();
     int sure_ms = OKUYUCU_SURE_SINIRI_MS;
     std::size_t bellek = OKUYUCU_BELLEK_SINIRI;
+    double pay_carpani = 1;
     {
         std::lock_guard<std::mutex> k(ayar_kilidi);
         if (ozel_sure_ms > 0) sure_ms = ozel_sure_ms;
         if (ozel_bellek > 0) bellek = ozel_bellek;
+        if (ozel_pay_carpani > 0) pay_carpani = ozel_pay_carpani;
     }
     const int durdurma = durdurma_okuma_ucu();
 
@@ -285,9 +289,11 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     }
     s.hata_ = hata[0];
 
-    // Argüman listesi (kabuk yok): kip, dosya, bellek sınırı, süre sınırı (s), ebeveyn.
+    // Argüman listesi (kabuk yok): kip, dosya, bellek sınırı, süre sınırı (s),
+    // ebeveyn ve (yalnız testlerde) işlemci paylarının çarpanı (binde).
     std::vector<std::string> argumanlar = {program, kip, yol, std::to_string(bellek),
                                            std::to_string((sure_ms + 999) / 1000), std::to_string(::getpid())};
+    if (pay_carpani != 1) argumanlar.push_back(std::to_string(std::lround(pay_carpani * 1000)));
     std::vector<char*> argv;
     for (auto& a : argumanlar) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -716,6 +722,11 @@ void sinirlari_ayarla(int sure_ms, std::size_t bellek) {
     std::lock_guard<std::mutex> k(ayar_kilidi);
     ozel_sure_ms = sure_ms;
     ozel_bellek = bellek;
+}
+
+void paylari_ayarla(double carpan) {
+    std::lock_guard<std::mutex> k(ayar_kilidi);
+    ozel_pay_carpani = carpan;
 }
 
 void durdurmayi_kaldir() {

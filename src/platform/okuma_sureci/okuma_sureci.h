@@ -190,6 +190,9 @@ namespace test {
 // Okuyucu programının yolu (boş: olağan arama) ve sınırları (0: olağan).
 void program_ayarla(const std::string& yol);
 void sinirlari_ayarla(int sure_ms, std::size_t bellek);
+// Okuyucunun bütün işlemci süresi paylarını `carpan` (0, 1] ile küçültür
+// (0: olağan): ağır dosyaların testleri kısa sürer.
+void paylari_ayarla(double carpan);
 // hepsini_durdur'un etkisini kaldırır.
 void durdurmayi_kaldir();
 // Şu an çalışan okuyucu süreçlerinin sayısı.

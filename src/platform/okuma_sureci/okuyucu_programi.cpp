@@ -1,7 +1,9 @@
 // tovalin_okuyucu: dışarıdan gelen bir PDF'i okuyan ayrı süreç (bkz.
 // okuma_sureci.h). Program onu argüman listesiyle başlatır:
 //
-//   tovalin_okuyucu <kip> <dosya> <bellek sınırı, bayt> <süre sınırı, s> <ebeveyn pid>
+//   tovalin_okuyucu <kip> <dosya> <bellek sınırı, bayt> <süre sınırı, s> <ebeveyn pid> [pay çarpanı]
+//
+// (pay çarpanı, binde 10..1000: yalnız testler işlemci süresi paylarını küçültür.)
 //
 // Dosya, programın denetlediği açık tanıtıcıdan (3) okunur; <dosya> yalnız
 // iletilerde adı içindir, yol yeniden açılmaz (denetimden sonra yerine
@@ -39,6 +41,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -219,8 +222,10 @@ Bekci::SonSoz sure_reddi(const std::string& yol, int sayfa, double sayfa_payi_ms
     };
 }
 
+// Testlerin verdiği pay çarpanı (olağan: 1).
+double pay_carpani = 1;
 // Okumanın payları (okuma_sureci.h), derlemenin hızıyla çarpılmış.
-double carpilmis(double ms) { return ms * okuma_sureci::ISLEMCI_PAYI_CARPANI; }
+double carpilmis(double ms) { return ms * okuma_sureci::ISLEMCI_PAYI_CARPANI * pay_carpani; }
 double dosya_payi_ms(int sayfa_sayisi) {
     return carpilmis(okuma_sureci::DOSYA_TABAN_PAYI_MS + okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi));
 }
@@ -452,13 +457,13 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
         c.kayit_bitti();
     }
     std::size_t toplam = 0;   // yazılan resimlerin baytları (bekçinin kilidiyle)
-    const double bitis = islemci_ms() + okuma_sureci::ONIZLEME_CIZIM_PAYI_MS;
+    const double bitis = islemci_ms() + okuma_sureci::ONIZLEME_CIZIM_PAYI_MS * pay_carpani;
     for (int i = 0; i < n; ++i) {
         const double baslangic = islemci_ms();
         if (baslangic >= bitis) break;
         CizimPayi p;
         p.bekci = &b;
-        p.son_an = std::min(baslangic + okuma_sureci::ONIZLEME_SAYFA_PAYI_MS, bitis);
+        p.son_an = std::min(baslangic + okuma_sureci::ONIZLEME_SAYFA_PAYI_MS * pay_carpani, bitis);
         // Sayfanın boyu bilinmeden (açılışı da kütüphanenin işidir) süre
         // dolarsa sayfa çizilmemiş sayılır: önizleme orada biter.
         b.asama_son_ani(p.son_an + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS), nullptr);
@@ -501,7 +506,8 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) return 64;
+    if (argc != 6 && argc != 7) return 64;
+    if (argc == 7) pay_carpani = static_cast<double>(std::clamp(std::strtol(argv[6], nullptr, 10), 10L, 1000L)) / 1000;
     const std::string kip = argv[1], yol = argv[2];
     const std::size_t bellek = static_cast<std::size_t>(std::strtoull(argv[3], nullptr, 10));
     sinirlari_kur(bellek, std::strtol(argv[4], nullptr, 10), static_cast<pid_t>(std::strtol(argv[5], nullptr, 10)));
