@@ -940,7 +940,8 @@ TEST_F(PdfOkumaTest, TemizKopyaYalnizDenetlenenleriTasir) {
             for (const std::string& ad : s.getAttribute("/Resources", false).getKey("/Font").getKeys())
                 s.getAttribute("/Resources", false).getKey("/Font").getKey(ad).replaceKey("/PieceInfo", cop);
         }
-        QPDFWriter w(q, yol("cop.pdf").c_str());
+        const std::string cikis = yol("cop.pdf");
+        QPDFWriter w(q, cikis.c_str());
         w.write();
     }
     ASSERT_GT(std::filesystem::file_size(yol("cop.pdf")), std::size_t{200} << 10);
