@@ -8,15 +8,16 @@
 // PDF kütüphanesinin dışarıdan gelen bir dosyada çökmesi, belleği tüketmesi
 // ya da hiç bitmeyen bir döngüye girmesi böylece yalnız okuyucuyu düşürür:
 //   * okuyucunun veri belleği sınırlıdır (OKUYUCU_BELLEK_SINIRI; aşan
-//     ayırma başarısız olur), çalışması OKUYUCU_SURE_SINIRI_MS'de kesilir
-//     (öldürülür), dosya yazamaz, çekirdek dökümü bırakmaz, program ölürse
-//     o da ölür;
+//     ayırma başarısız olur), işlemci süresi paylarıyla (aşağıda) biter,
+//     işlemci harcamadan takılırsa OKUYUCU_SURE_SINIRI_MS'de öldürülür,
+//     dosya yazamaz, çekirdek dökümü bırakmaz, program ölürse o da ölür;
 //   * ölen, öldürülen ya da bozuk ileti yazan okuyucu OkuyucuDurdu olur
 //     (Türkçe metniyle); program ve veritabanı etkilenmez.
 // Okuma çağrıları okuyucu bitene kadar çağıranın iş parçacığını bekletir:
 // arayüz iş parçacığında değil, bir işçide çağrılır.
 //
-// Okuyucu başlatılmadan önce program dosyayı yoklar ve şunları hemen,
+// Okuyucu başlatılmadan önce program dosyayı açar, açtığını yoklar (okuyucu
+// yolu değil bu açık dosyayı okur) ve şunları hemen,
 // nedenini söyleyen bir Türkçe iletiyle reddeder (okuyucu hiç başlamaz):
 // bulunamayan dosya, dosya olmayan yol (klasör, boru, aygıt), okuma izni
 // olmayan dosya, DOSYA_BOYUT_SINIRI'ndan büyük dosya (OkumaSiniriAsildi) ve
@@ -167,7 +168,9 @@ DenetlenenSablon sablonu_denetle(const std::string& dosya_yolu);
 // süresiyle sınırlıdır: payını (ONIZLEME_SAYFA_PAYI_MS, önizlemenin kalanı
 // daha azsa o) aşan sayfanın çizimi kesilir, çizilen kısmı gelir ve sayfa
 // yarim_sayfalar'da olur; ONIZLEME_CIZIM_PAYI_MS dolunca kalan sayfalar
-// çizilmez. Hatalar pdf_oku gibi; açılamayan ya da çizilemeyen sayfa
+// çizilmez. Kütüphane tek bir işlemin içinde kalırsa sayfa paydan
+// CIZIM_KESME_PAYI_MS sonra çizilmiş kısmıyla (ya da boş) yarım gelir ve
+// sonraki sayfalar çizilmez. Hatalar pdf_oku gibi; açılamayan ya da çizilemeyen sayfa
 // PdfOkumaHatasi.
 struct Onizleme {
     std::vector<QImage> sayfalar;

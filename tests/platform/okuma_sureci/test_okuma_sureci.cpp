@@ -73,6 +73,7 @@ protected:
     void TearDown() override {
         okuma_sureci::test::program_ayarla("");
         okuma_sureci::test::sinirlari_ayarla(0, 0);
+        okuma_sureci::test::paylari_ayarla(0);
         okuma_sureci::test::durdurmayi_kaldir();
     }
     std::string yol(const std::string& ad) const { return (ev_.yol() / ad).string(); }
