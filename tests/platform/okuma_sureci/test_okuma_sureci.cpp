@@ -21,6 +21,7 @@
 #include <new>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -220,9 +221,11 @@ TEST_F(OkumaSureciTest, CokenTakilanVeBozukIletiliOkuyucu) {
         {"boş çıktı", "exit 0", "okuyucunun iletisi bozuk"},
         {"hata kodu", "echo kirik >&2; exit 3", "çıkış kodu 3"},
     };
-    okuma_sureci::test::sinirlari_ayarla(1000, 0);
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
+        // Yalnız takılan okuyucu süre sınırına varır: ötekilerin sonucu makinenin yüküne bağlı olmasın.
+        const bool takilir = std::string_view(d.betik).starts_with("exec sleep");
+        okuma_sureci::test::sinirlari_ayarla(takilir ? 1000 : 0, 0);
         sahte_okuyucu(d.betik);
         const auto bas = std::chrono::steady_clock::now();
         try {
