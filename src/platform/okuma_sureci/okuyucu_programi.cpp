@@ -158,7 +158,6 @@ public:
         son_soz_ = std::move(son_soz);
         son_an_ = std::min(asama_son_ani_, dosya_son_ani_);
     }
-    double baslangic() const { return baslangic_; }
 
 private:
     void bekle() {
@@ -188,9 +187,11 @@ private:
     SonSoz son_soz_;
 };
 
+// Süre, saniye olarak (10 saniyenin altında bir ondalıkla: "2,5 saniye").
 std::string saniye_yazisi(double ms) {
     const long onda = std::lround(ms / 100.0);
-    if (onda >= 100 || onda % 10 == 0) return pdf_okuma::sayi_yazisi(static_cast<std::size_t>(std::lround(ms / 1000.0))) + " saniye";
+    if (onda >= 100 || onda % 10 == 0)
+        return pdf_okuma::sayi_yazisi(static_cast<std::size_t>(std::lround(ms / 1000.0))) + " saniye";
     return std::to_string(onda / 10) + "," + std::to_string(onda % 10) + " saniye";
 }
 
@@ -227,7 +228,8 @@ double pay_carpani = 1;
 // Okumanın payları (okuma_sureci.h), derlemenin hızıyla çarpılmış.
 double carpilmis(double ms) { return ms * okuma_sureci::ISLEMCI_PAYI_CARPANI * pay_carpani; }
 double dosya_payi_ms(int sayfa_sayisi) {
-    return carpilmis(okuma_sureci::DOSYA_TABAN_PAYI_MS + okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi));
+    return carpilmis(okuma_sureci::DOSYA_TABAN_PAYI_MS +
+                     okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi));
 }
 
 // Dosyayı açar ve sayfalarını denetler: açılış dosyanın taban payında, her
@@ -245,7 +247,6 @@ std::unique_ptr<pdf_okuma::PdfBelgesi> ac_ve_denetle(const std::string& yol, con
     b.asama(1e300, sure_reddi(yol, n - 1, sayfa, dosya));
     return pdf;
 }
-
 
 void sinir_koy(int kaynak, rlim_t deger) {
     rlimit r{deger, deger};
@@ -475,19 +476,21 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
         double dpi = 72.0;
         const double bayt = std::max(1.0, boy.width()) * std::max(1.0, boy.height()) * 4.0;
         const double sayfa_siniri = static_cast<double>(okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI) * 0.9;
-        if (!std::isfinite(bayt) || bayt > sayfa_siniri) dpi = 72.0 * std::sqrt(sayfa_siniri / (std::isfinite(bayt) ? bayt : 1e30));
+        if (!std::isfinite(bayt) || bayt > sayfa_siniri)
+            dpi = 72.0 * std::sqrt(sayfa_siniri / (std::isfinite(bayt) ? bayt : 1e30));
         // Kütüphane çizimin içinde kalırsa: son ara görüntü, yoksa boş sayfa, yarım olarak.
         const int en = std::max(1, static_cast<int>(std::ceil(std::max(1.0, boy.width()) * dpi / 72.0)));
         const int yukseklik = std::max(1, static_cast<int>(std::ceil(std::max(1.0, boy.height()) * dpi / 72.0)));
-        b.asama_son_ani(p.son_an + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS), [&p, &toplam, i, en, yukseklik](Cikti& c, bool) {
-            QImage resim = p.cizilen;
-            if (resim.isNull()) {
-                resim = QImage(en, yukseklik, QImage::Format_ARGB32);
-                if (resim.isNull()) return;
-                resim.fill(Qt::white);
-            }
-            resim_kaydi(c, i, std::move(resim), true, toplam);
-        });
+        b.asama_son_ani(p.son_an + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS),
+                        [&p, &toplam, i, en, yukseklik](Cikti& c, bool) {
+                            QImage resim = p.cizilen;
+                            if (resim.isNull()) {
+                                resim = QImage(en, yukseklik, QImage::Format_ARGB32);
+                                if (resim.isNull()) return;
+                                resim.fill(Qt::white);
+                            }
+                            resim_kaydi(c, i, std::move(resim), true, toplam);
+                        });
         QImage resim = sayfa->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, ara_goruntu,
                                             ara_goruntu_iste, cizimi_kes, QVariant::fromValue(static_cast<void*>(&p)));
         b.asama_son_ani(1e300, nullptr);
