@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,6 +38,8 @@ namespace fs = std::filesystem;
 namespace il = okuma_iletisi;
 
 constexpr std::size_t MB = std::size_t{1} << 20;
+// Okuyucunun okuduğu dosyanın tanıtıcısı (okuyucu_programi.cpp).
+constexpr int OKUNAN_TANITICI = 3;
 // Okuyucunun standart çıktısının üst sınırı, kipe göre. Önizleme: resimler
 // (ONIZLEME_BAYT_SINIRI) ve kayıtları.
 constexpr std::size_t ONIZLEME_CIKTI_SINIRI = ONIZLEME_BAYT_SINIRI + 64 * MB;
@@ -66,6 +70,7 @@ std::mutex ayar_kilidi;
 std::string ozel_program;
 int ozel_sure_ms = 0;
 std::size_t ozel_bellek = 0;
+double ozel_pay_carpani = 0;
 
 std::atomic<bool> durduruldu{false};
 std::atomic<int> calisan{0};
@@ -174,10 +179,29 @@ public:
 // Boyu tam MB olarak, binlik noktalarıyla (2.048 MB).
 std::string mb_yazisi(std::uintmax_t bayt) { return pdf_okuma::sayi_yazisi(bayt >> 20) + " MB"; }
 
+// Açık bir dosya tanıtıcısı (yıkılınca kapanır).
+class Tanitici {
+public:
+    explicit Tanitici(int fd = -1) : fd_(fd) {}
+    ~Tanitici() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Tanitici(Tanitici&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Tanitici(const Tanitici&) = delete;
+    Tanitici& operator=(const Tanitici&) = delete;
+    Tanitici& operator=(Tanitici&&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // Okuyucu başlamadan: dosya var mı, dosya mı, okunabilir mi, boyu sınırın
 // altında mı, ilk 1024 baytında PDF imzası var mı (okuyucular imzayı bu
-// kadar içeride de kabul eder). Açma boruda ya da aygıtta beklemez.
-void dosyayi_yokla(const std::string& yol) {
+// kadar içeride de kabul eder). Açma boruda ya da aygıtta beklemez. Dönen,
+// denetlenen açık dosyadır: okuyucu yolu değil onu okur (denetimden sonra
+// yolun yerine konan başka bir dosya okunmaz).
+Tanitici dosyayi_yokla(const std::string& yol) {
     const std::string ad = dosya_adi(yol);
     const std::string izin_yok = "PDF dosyası okunamadı: " + ad +
                                  "\n\nBu dosyayı okuma izniniz yok. Dosyanın izinlerini denetleyin ya da dosyayı "
@@ -188,34 +212,40 @@ void dosyayi_yokla(const std::string& yol) {
         return pdf_okuma::PdfOkumaHatasi("PDF dosyası açılamadı: " + ad + " (sistem hata kodu " +
                                          std::to_string(hata) + ")");
     };
+    // Türü ve boyu açılan dosyanın kendisinde denetlenir; yolun önceden
+    // yoklanması yalnız özel dosyaların (aygıt, boru) hiç açılmaması içindir.
+    auto turu_ve_boyu = [&](const struct stat& st) {
+        if (S_ISDIR(st.st_mode))
+            throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + ad +
+                                            "\n\nSeçilen yol bir klasör; lütfen bir PDF dosyası seçin.");
+        if (!S_ISREG(st.st_mode))
+            throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + ad +
+                                            "\n\nSeçilen yol bir dosya değil (boru, aygıt ya da başka bir özel "
+                                            "dosya); lütfen bir PDF dosyası seçin.");
+        if (static_cast<std::uintmax_t>(st.st_size) > DOSYA_BOYUT_SINIRI)
+            throw pdf_okuma::OkumaSiniriAsildi(
+                "PDF dosyası okunmadı: " + ad + "\n\nDosya " + mb_yazisi(static_cast<std::uintmax_t>(st.st_size)) +
+                "; okunan en büyük dosya " + mb_yazisi(DOSYA_BOYUT_SINIRI) +
+                ". Olağan bir sınıf listesi ya da ders programı birkaç MB, taranmış bir sınav kağıdı en çok "
+                "onlarca MB olur; bu kadar büyük bir dosya büyük olasılıkla yanlış seçilmiştir.");
+    };
     struct stat st {};
     if (::stat(yol.c_str(), &st) != 0) throw sistem_hatasi(errno);
-    if (S_ISDIR(st.st_mode))
-        throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + ad +
-                                        "\n\nSeçilen yol bir klasör; lütfen bir PDF dosyası seçin.");
-    if (!S_ISREG(st.st_mode))
-        throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + ad +
-                                        "\n\nSeçilen yol bir dosya değil (boru, aygıt ya da başka bir özel dosya); "
-                                        "lütfen bir PDF dosyası seçin.");
-    if (static_cast<std::uintmax_t>(st.st_size) > DOSYA_BOYUT_SINIRI)
-        throw pdf_okuma::OkumaSiniriAsildi(
-            "PDF dosyası okunmadı: " + ad + "\n\nDosya " + mb_yazisi(static_cast<std::uintmax_t>(st.st_size)) +
-            "; okunan en büyük dosya " + mb_yazisi(DOSYA_BOYUT_SINIRI) +
-            ". Olağan bir sınıf listesi ya da ders programı birkaç MB, taranmış bir sınav kağıdı en çok "
-            "onlarca MB olur; bu kadar büyük bir dosya büyük olasılıkla yanlış seçilmiştir.");
-    const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) throw sistem_hatasi(errno);
+    turu_ve_boyu(st);
+    Tanitici fd(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.fd() < 0) throw sistem_hatasi(errno);
+    if (::fstat(fd.fd(), &st) != 0) throw sistem_hatasi(errno);
+    turu_ve_boyu(st);
     char bas[1024];
     std::size_t okunan = 0;
     int hata = 0;
     while (okunan < sizeof bas) {
-        const ssize_t n = ::read(fd, bas + okunan, sizeof bas - okunan);
+        const ssize_t n = ::pread(fd.fd(), bas + okunan, sizeof bas - okunan, static_cast<off_t>(okunan));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) hata = errno;
         if (n <= 0) break;
         okunan += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     if (hata != 0) throw sistem_hatasi(hata);
     if (okunan == 0)
         throw pdf_okuma::PdfOkumaHatasi("Dosya bir PDF değil: " + ad + "\n\nDosya boş (0 bayt).");
@@ -224,18 +254,28 @@ void dosyayi_yokla(const std::string& yol) {
             "Dosya bir PDF değil: " + ad +
             "\n\nDosyanın başında PDF imzası (%PDF-) yok; dosya başka türde (örneğin Excel, Word, metin ya da "
             "resim) olabilir. Lütfen bir PDF dosyası seçin.");
+    // Okuyucuya 3 numarayla verilir: kendisi 3 ise kopyası (aynı numaraya
+    // aktarmada kapanışta-kapat bayrağı kalkmaz).
+    if (fd.fd() <= OKUNAN_TANITICI) {
+        Tanitici kopya(::fcntl(fd.fd(), F_DUPFD_CLOEXEC, OKUNAN_TANITICI + 1));
+        if (kopya.fd() < 0) throw sistem_hatasi(errno);
+        return kopya;
+    }
+    return fd;
 }
 
 std::string calistir(const std::string& kip, const std::string& yol) {
     if (durduruldu) throw OkumaDurduruldu(durdurma_metni(yol));
-    dosyayi_yokla(yol);
+    const Tanitici dosya = dosyayi_yokla(yol);
     const std::string program = okuyucu_yolu();
     int sure_ms = OKUYUCU_SURE_SINIRI_MS;
     std::size_t bellek = OKUYUCU_BELLEK_SINIRI;
+    double pay_carpani = 1;
     {
         std::lock_guard<std::mutex> k(ayar_kilidi);
         if (ozel_sure_ms > 0) sure_ms = ozel_sure_ms;
         if (ozel_bellek > 0) bellek = ozel_bellek;
+        if (ozel_pay_carpani > 0) pay_carpani = ozel_pay_carpani;
     }
     const int durdurma = durdurma_okuma_ucu();
 
@@ -249,9 +289,11 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     }
     s.hata_ = hata[0];
 
-    // Argüman listesi (kabuk yok): kip, dosya, bellek sınırı, süre sınırı (s), ebeveyn.
+    // Argüman listesi (kabuk yok): kip, dosya, bellek sınırı, süre sınırı (s),
+    // ebeveyn ve (yalnız testlerde) işlemci paylarının çarpanı (binde).
     std::vector<std::string> argumanlar = {program, kip, yol, std::to_string(bellek),
                                            std::to_string((sure_ms + 999) / 1000), std::to_string(::getpid())};
+    if (pay_carpani != 1) argumanlar.push_back(std::to_string(std::lround(pay_carpani * 1000)));
     std::vector<char*> argv;
     for (auto& a : argumanlar) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -263,8 +305,10 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     posix_spawn_file_actions_addopen(&eylemler, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&eylemler, cikis[1], 1);
     posix_spawn_file_actions_adddup2(&eylemler, hata[1], 2);
-    // Açık tanıtıcılar (veritabanı, program kilidi...) okuyucuya geçmez.
-    posix_spawn_file_actions_addclosefrom_np(&eylemler, 3);
+    // Denetlenen dosya 3 numarada; öteki açık tanıtıcılar (veritabanı,
+    // program kilidi...) okuyucuya geçmez.
+    posix_spawn_file_actions_adddup2(&eylemler, dosya.fd(), OKUNAN_TANITICI);
+    posix_spawn_file_actions_addclosefrom_np(&eylemler, OKUNAN_TANITICI + 1);
     sigset_t bos, varsayilan;
     sigemptyset(&bos);
     sigemptyset(&varsayilan);
@@ -678,6 +722,11 @@ void sinirlari_ayarla(int sure_ms, std::size_t bellek) {
     std::lock_guard<std::mutex> k(ayar_kilidi);
     ozel_sure_ms = sure_ms;
     ozel_bellek = bellek;
+}
+
+void paylari_ayarla(double carpan) {
+    std::lock_guard<std::mutex> k(ayar_kilidi);
+    ozel_pay_carpani = carpan;
 }
 
 void durdurmayi_kaldir() {

@@ -8,15 +8,16 @@
 // PDF kütüphanesinin dışarıdan gelen bir dosyada çökmesi, belleği tüketmesi
 // ya da hiç bitmeyen bir döngüye girmesi böylece yalnız okuyucuyu düşürür:
 //   * okuyucunun veri belleği sınırlıdır (OKUYUCU_BELLEK_SINIRI; aşan
-//     ayırma başarısız olur), çalışması OKUYUCU_SURE_SINIRI_MS'de kesilir
-//     (öldürülür), dosya yazamaz, çekirdek dökümü bırakmaz, program ölürse
-//     o da ölür;
+//     ayırma başarısız olur), işlemci süresi paylarıyla (aşağıda) biter,
+//     işlemci harcamadan takılırsa OKUYUCU_SURE_SINIRI_MS'de öldürülür,
+//     dosya yazamaz, çekirdek dökümü bırakmaz, program ölürse o da ölür;
 //   * ölen, öldürülen ya da bozuk ileti yazan okuyucu OkuyucuDurdu olur
 //     (Türkçe metniyle); program ve veritabanı etkilenmez.
 // Okuma çağrıları okuyucu bitene kadar çağıranın iş parçacığını bekletir:
 // arayüz iş parçacığında değil, bir işçide çağrılır.
 //
-// Okuyucu başlatılmadan önce program dosyayı yoklar ve şunları hemen,
+// Okuyucu başlatılmadan önce program dosyayı açar, açtığını yoklar (okuyucu
+// yolu değil bu açık dosyayı okur) ve şunları hemen,
 // nedenini söyleyen bir Türkçe iletiyle reddeder (okuyucu hiç başlamaz):
 // bulunamayan dosya, dosya olmayan yol (klasör, boru, aygıt), okuma izni
 // olmayan dosya, DOSYA_BOYUT_SINIRI'ndan büyük dosya (OkumaSiniriAsildi) ve
@@ -53,9 +54,44 @@ public:
     using pdf_okuma::PdfOkumaHatasi::PdfOkumaHatasi;
 };
 
-// Okuyucu sürecinin veri belleği (yığın ve eşlemeler) ve süresi.
+// Okuyucu sürecinin veri belleği (yığın ve eşlemeler). Okuyucunun süresi
+// işlemci süresiyle sınırlıdır (aşağıdaki paylar; okuyucunun kendi bekçisi
+// tutar, çekirdeğin işlemci süresi sınırı da payların üstünde durdurur).
+// OKUYUCU_SURE_SINIRI_MS yalnız takılıp işlemci harcamayan okuyucu içindir:
+// en yavaş derlemede, çok yüklü bir makinede en büyük dosyanın
+// gerektirdiğinin çok üstündedir.
 inline constexpr std::size_t OKUYUCU_BELLEK_SINIRI = std::size_t{448} << 20;
-inline constexpr int OKUYUCU_SURE_SINIRI_MS = 120000;
+inline constexpr int OKUYUCU_SURE_SINIRI_MS = 900000;
+
+// Okuyucunun işlemci süresi payları (ms). Dosyanın toplam payı
+// DOSYA_TABAN_PAYI_MS ve her sayfa için DOSYA_SAYFA_BASI_PAYI_MS'dir
+// (açılış, qpdf'in bozuk çapraz başvuru tablosunu onarması, sayfaların
+// denetimi, temiz kopya ve bütün sayfaların okunması ya da çizimi bu payın
+// içindedir); her sayfanın denetimi ve metin kiplerinde okunması ayrıca
+// OKUMA_SAYFA_PAYI_MS'le sınırlıdır. Payını aşan okuma, aşamayı ve sayfayı
+// söyleyen Türkçe bir OkumaSiniriAsildi ile reddedilir (önizlemede sayfa
+// yarım kalır, aşağıda). Payların sınırladığı, PDF'in ne tuttuğu değil,
+// harcanan süredir: bir tek çizim işleminin ya da kütüphanenin
+// ayrıştırıcısının içinde de geçerlidir. Sanitizer derlemesinde
+// (iyileştirmesiz) paylar ISLEMCI_PAYI_CARPANI katıdır.
+inline constexpr double OKUMA_SAYFA_PAYI_MS = 4000;
+inline constexpr double DOSYA_TABAN_PAYI_MS = 10000;
+inline constexpr double DOSYA_SAYFA_BASI_PAYI_MS = 25;
+// Önizlemede kütüphane tek bir çizim işleminin (gölgelendirme, resim
+// çözümü...) içinde kalıp sayfanın payına bakmazsa, paydan bu kadar sonra
+// sayfa çizilmiş kısmıyla (ya da boş) yarım olarak gelir ve önizleme biter.
+inline constexpr double CIZIM_KESME_PAYI_MS = 1000;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double ISLEMCI_PAYI_CARPANI = 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr double ISLEMCI_PAYI_CARPANI = 8;
+#else
+inline constexpr double ISLEMCI_PAYI_CARPANI = 1;
+#endif
+#else
+inline constexpr double ISLEMCI_PAYI_CARPANI = 1;
+#endif
 
 // Okunan en büyük dosya. 2.000 sayfalık, 70.000 öğrencilik sınıf listesi 5
 // MB, ders programları birkaç yüz KB'tır; taranmış çok sayfalı bir soru
@@ -132,7 +168,9 @@ DenetlenenSablon sablonu_denetle(const std::string& dosya_yolu);
 // süresiyle sınırlıdır: payını (ONIZLEME_SAYFA_PAYI_MS, önizlemenin kalanı
 // daha azsa o) aşan sayfanın çizimi kesilir, çizilen kısmı gelir ve sayfa
 // yarim_sayfalar'da olur; ONIZLEME_CIZIM_PAYI_MS dolunca kalan sayfalar
-// çizilmez. Hatalar pdf_oku gibi; açılamayan ya da çizilemeyen sayfa
+// çizilmez. Kütüphane tek bir işlemin içinde kalırsa sayfa paydan
+// CIZIM_KESME_PAYI_MS sonra çizilmiş kısmıyla (ya da boş) yarım gelir ve
+// sonraki sayfalar çizilmez. Hatalar pdf_oku gibi; açılamayan ya da çizilemeyen sayfa
 // PdfOkumaHatasi.
 struct Onizleme {
     std::vector<QImage> sayfalar;
@@ -155,6 +193,9 @@ namespace test {
 // Okuyucu programının yolu (boş: olağan arama) ve sınırları (0: olağan).
 void program_ayarla(const std::string& yol);
 void sinirlari_ayarla(int sure_ms, std::size_t bellek);
+// Okuyucunun bütün işlemci süresi paylarını `carpan` (0, 1] ile küçültür
+// (0: olağan): ağır dosyaların testleri kısa sürer.
+void paylari_ayarla(double carpan);
 // hepsini_durdur'un etkisini kaldırır.
 void durdurmayi_kaldir();
 // Şu an çalışan okuyucu süreçlerinin sayısı.

@@ -1,7 +1,13 @@
 // tovalin_okuyucu: dışarıdan gelen bir PDF'i okuyan ayrı süreç (bkz.
 // okuma_sureci.h). Program onu argüman listesiyle başlatır:
 //
-//   tovalin_okuyucu <kip> <dosya> <bellek sınırı, bayt> <süre sınırı, s> <ebeveyn pid>
+//   tovalin_okuyucu <kip> <dosya> <bellek sınırı, bayt> <süre sınırı, s> <ebeveyn pid> [pay çarpanı]
+//
+// (pay çarpanı, binde 10..1000: yalnız testler işlemci süresi paylarını küçültür.)
+//
+// Dosya, programın denetlediği açık tanıtıcıdan (3) okunur; <dosya> yalnız
+// iletilerde adı içindir, yol yeniden açılmaz (denetimden sonra yerine
+// konan başka bir dosya okunmaz).
 //
 // Kipler: "metin" (her sayfanın akan metni), "metin_tablo" (metin ve
 // çizgili tablolar), "sablon" (sınav kâğıdı şablonunun denetimi; denetlenen
@@ -12,6 +18,16 @@
 // okur. Sonuç standart çıktıya ileti biçiminde (ileti.h) yazılır.
 // Okuyucu kendi sınırlarını kendisi kurar: veri belleği, işlemci süresi,
 // dosya yazma yok, çekirdek dökümü yok; ebeveyni ölürse o da ölür.
+//
+// İşlemci süresi payları (okuma_sureci.h) bir bekçi iş parçacığıyla
+// tutulur: bekçi sürecin işlemci saatini o anki aşamanın (açılış, bir
+// sayfanın denetimi ya da okunması, çizimi) son anıyla karşılaştırır; son an
+// geçince yanıtı kendisi yazar (o ana kadar tamamlanan kayıtlar, sonra
+// aşamanın son sözü: metinde sayfayı söyleyen Türkçe ret, önizlemede sayfanın
+// çizilmiş kısmı yarım olarak) ve süreci bitirir. Süre böylece PDF'in ne
+// tuttuğundan bağımsız olarak, kütüphanenin tek bir işleminin ya da
+// ayrıştırıcısının içinde de sınırlıdır. Standart çıktıya yazan ve kayıt
+// kuran her kod bekçinin kilidini tutar.
 #include "platform/okuma_sureci/ileti.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
@@ -25,18 +41,26 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +110,143 @@ private:
 };
 
 std::string dosya_adi(const std::string& yol) { return std::filesystem::path(yol).filename().string(); }
+
+// Programın açıp denetlediği dosyanın tanıtıcısı.
+constexpr int OKUNAN_TANITICI = 3;
+
+// Sürecin (bütün iş parçacıklarının) kullandığı işlemci süresi (ms).
+double islemci_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Bekçi (dosyanın baş yorumu). Aşamanın son sözü, süre dolunca yanıtın
+// tamamlanmış kayıtlarından sonra yazılacak kayıtlardır (SON'dan önce);
+// `dosya_payi` dosyanın toplam payı mı (yoksa aşamanınki mi) doldu.
+class Bekci {
+public:
+    using SonSoz = std::function<void(Cikti&, bool dosya_payi)>;
+
+    // Bekçinin küçük bir yığını vardır: okuyucunun bellek sınırından pay almaz.
+    explicit Bekci(Cikti& c) : c_(c) {
+        pthread_attr_t a;
+        pthread_t t;
+        ::pthread_attr_init(&a);
+        ::pthread_attr_setstacksize(&a, std::size_t{256} << 10);
+        ::pthread_attr_setdetachstate(&a, PTHREAD_CREATE_DETACHED);
+        const int hata = ::pthread_create(
+            &t, &a, [](void* b) -> void* { static_cast<Bekci*>(b)->bekle(); return nullptr; }, this);
+        ::pthread_attr_destroy(&a);
+        if (hata != 0) std::_Exit(71);
+    }
+
+    // Standart çıktıya yazan ve kayıt kuran kod bunu tutar.
+    std::unique_lock<std::mutex> kilit() { return std::unique_lock<std::mutex>(kilit_); }
+
+    // Dosyanın toplam payı: okumanın başından `pay_ms` (işlemci).
+    void dosya_payi(double pay_ms) {
+        std::lock_guard<std::mutex> k(kilit_);
+        dosya_son_ani_ = baslangic_ + pay_ms;
+        son_an_ = std::min(asama_son_ani_, dosya_son_ani_);
+    }
+    // Yeni aşama: şu andan `pay_ms` (işlemci; dosyanın payıyla kırpılır) ve son sözü.
+    void asama(double pay_ms, SonSoz son_soz) { asama_son_ani(islemci_ms() + pay_ms, std::move(son_soz)); }
+    void asama_son_ani(double son_an, SonSoz son_soz) {
+        std::lock_guard<std::mutex> k(kilit_);
+        asama_son_ani_ = son_an;
+        son_soz_ = std::move(son_soz);
+        son_an_ = std::min(asama_son_ani_, dosya_son_ani_);
+    }
+
+private:
+    void bekle() {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (islemci_ms() < son_an_.load()) continue;
+            std::unique_lock<std::mutex> k(kilit_);
+            const double simdi = islemci_ms();
+            if (simdi < son_an_.load()) continue;   // aşama bu arada değişti
+            try {
+                c_.yarimi_at();
+                if (son_soz_) son_soz_(c_, simdi >= dosya_son_ani_);
+                c_.y().u8(okuma_iletisi::SON);
+                c_.bosalt(true);
+            } catch (...) {
+                std::_Exit(75);
+            }
+            std::_Exit(0);
+        }
+    }
+
+    Cikti& c_;
+    std::mutex kilit_;
+    const double baslangic_ = islemci_ms();
+    double dosya_son_ani_ = 1e300, asama_son_ani_ = 1e300;
+    std::atomic<double> son_an_{1e300};
+    SonSoz son_soz_;
+};
+
+// Süre, saniye olarak (10 saniyenin altında bir ondalıkla: "2,5 saniye").
+std::string saniye_yazisi(double ms) {
+    const long onda = std::lround(ms / 100.0);
+    if (onda >= 100 || onda % 10 == 0)
+        return pdf_okuma::sayi_yazisi(static_cast<std::size_t>(std::lround(ms / 1000.0))) + " saniye";
+    return std::to_string(onda / 10) + "," + std::to_string(onda % 10) + " saniye";
+}
+
+// Süresi dolan okumanın Türkçe reddi (HATA kaydı). `sayfa` < 0: sayfalardan
+// önce (dosyanın açılışı, yapısının çözülmesi, hazırlığı).
+Bekci::SonSoz sure_reddi(const std::string& yol, int sayfa, double sayfa_payi_ms, double dosya_payi_ms) {
+    return [=](Cikti& c, bool dosya_payi) {
+        std::string neden;
+        if (sayfa < 0)
+            neden = "Dosyanın açılması ve yapısının çözülmesi bütün dosya için izin verilen işlemci süresini (" +
+                    saniye_yazisi(dosya_payi_ms) +
+                    ") aştı. Dosyanın yapısı (çapraz başvuru tablosu) bozuk ya da dosya kasıtlı olarak hazırlanmış "
+                    "olabilir; olağan bir sınıf listesi, ders programı ya da sınav kağıdı bir saniyenin altında açılır.";
+        else if (dosya_payi)
+            neden = "Dosyanın okunması (" + std::to_string(sayfa + 1) +
+                    ". sayfaya kadar) bütün dosya için izin verilen işlemci süresini (" + saniye_yazisi(dosya_payi_ms) +
+                    ") aştı. Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir; olağan bir sınıf listesi, ders "
+                    "programı ya da sınav kağıdı bunun çok altında okunur.";
+        else
+            neden = std::to_string(sayfa + 1) + ". sayfanın okunması sayfa başına izin verilen işlemci süresini (" +
+                    saniye_yazisi(sayfa_payi_ms) +
+                    ") aştı. Sayfa bozuk ya da kasıtlı olarak hazırlanmış olabilir (örneğin çok büyük bir gölgelendirme "
+                    "ya da resim); olağan bir sınıf listesi ya da ders programı sayfası saniyenin onda birinde okunur.";
+        il::Yazici& y = c.y();
+        y.u8(il::HATA);
+        y.u8(il::SINIR_ASILDI);
+        y.metin("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n" + neden + " Hiçbir şey değişmedi.");
+        c.kayit_bitti();
+    };
+}
+
+// Testlerin verdiği pay çarpanı (olağan: 1).
+double pay_carpani = 1;
+// Okumanın payları (okuma_sureci.h), derlemenin hızıyla çarpılmış.
+double carpilmis(double ms) { return ms * okuma_sureci::ISLEMCI_PAYI_CARPANI * pay_carpani; }
+double dosya_payi_ms(int sayfa_sayisi) {
+    return carpilmis(okuma_sureci::DOSYA_TABAN_PAYI_MS +
+                     okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi));
+}
+
+// Dosyayı açar ve sayfalarını denetler: açılış dosyanın taban payında, her
+// sayfanın denetimi kendi payında; sonra dosyanın payı sayfa sayısıyla büyür.
+std::unique_ptr<pdf_okuma::PdfBelgesi> ac_ve_denetle(const std::string& yol, const pdf_okuma::OkumaSinirlari& sinirlar,
+                                                     Bekci& b) {
+    b.dosya_payi(dosya_payi_ms(0));
+    b.asama(1e300, sure_reddi(yol, -1, 0, dosya_payi_ms(0)));
+    auto pdf = std::make_unique<pdf_okuma::PdfBelgesi>(OKUNAN_TANITICI, yol, sinirlar);
+    const int n = pdf->sayfa_sayisi();
+    const double dosya = dosya_payi_ms(n);
+    const double sayfa = carpilmis(okuma_sureci::OKUMA_SAYFA_PAYI_MS);
+    b.dosya_payi(dosya);
+    pdf->butun_sayfalari_denetle([&](int i) { b.asama(sayfa, sure_reddi(yol, i, sayfa, dosya)); });
+    b.asama(1e300, sure_reddi(yol, n - 1, sayfa, dosya));
+    return pdf;
+}
 
 void sinir_koy(int kaynak, rlim_t deger) {
     rlimit r{deger, deger};
@@ -140,34 +301,49 @@ std::uint8_t hata_turu(const pdf_okuma::PdfOkumaHatasi& e) {
     return il::OKUMA_HATASI;
 }
 
-// Metin (ve tablolar): sayfa sayfa; her sayfanın malzemesi işi bitince bırakılır.
-void metin_oku(const std::string& yol, bool tablolar, Cikti& c) {
-    pdf_okuma::PdfBelgesi pdf(yol);
-    pdf.butun_sayfalari_denetle();
+// Metin (ve tablolar): sayfa sayfa; her sayfanın malzemesi işi bitince
+// bırakılır. Her sayfa kendi payında okunur.
+void metin_oku(const std::string& yol, bool tablolar, Cikti& c, Bekci& b) {
+    const std::unique_ptr<pdf_okuma::PdfBelgesi> belge = ac_ve_denetle(yol, pdf_okuma::OkumaSinirlari{}, b);
+    pdf_okuma::PdfBelgesi& pdf = *belge;
+    const int n = pdf.sayfa_sayisi();
+    const double sayfa_payi = carpilmis(okuma_sureci::OKUMA_SAYFA_PAYI_MS);
+    (void)pdf.kutuphane_belgesi();   // temiz kopya ve kütüphanenin açılışı: dosyanın payında
     il::Yazici& y = c.y();
-    y.u8(il::ACILIS);
-    y.u32(static_cast<std::uint32_t>(pdf.sayfa_sayisi()));
-    c.kayit_bitti();
-    for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
+    {
+        auto k = b.kilit();
+        y.u8(il::ACILIS);
+        y.u32(static_cast<std::uint32_t>(n));
+        c.kayit_bitti();
+    }
+    for (int i = 0; i < n; ++i) {
+        b.asama(sayfa_payi, sure_reddi(yol, i, sayfa_payi, dosya_payi_ms(n)));
         const std::optional<std::string> metin = pdf.sayfa_metni(i);
+        std::optional<std::vector<pdf_okuma::Tablo>> t;
+        std::optional<std::pair<std::uint8_t, std::string>> tablo_hatasi;
+        if (tablolar) {
+            try {
+                t = pdf.sayfa_tablolari(i);
+            } catch (const pdf_okuma::PdfOkumaHatasi& e) {
+                tablo_hatasi.emplace(hata_turu(e), e.what());
+            }
+        }
+        auto k = b.kilit();
         y.u8(il::METIN);
         y.u32(static_cast<std::uint32_t>(i));
         y.u8(metin ? 1 : 0);
         if (metin) y.metin(*metin);
         c.kayit_bitti();
-        if (tablolar) {
-            try {
-                const std::vector<pdf_okuma::Tablo> t = pdf.sayfa_tablolari(i);
-                y.u8(il::TABLOLAR);
-                y.u32(static_cast<std::uint32_t>(i));
-                tablo_yaz(y, t);
-            } catch (const pdf_okuma::PdfOkumaHatasi& e) {
-                c.yarimi_at();
-                y.u8(il::TABLO_HATASI);
-                y.u32(static_cast<std::uint32_t>(i));
-                y.u8(hata_turu(e));
-                y.metin(e.what());
-            }
+        if (t) {
+            y.u8(il::TABLOLAR);
+            y.u32(static_cast<std::uint32_t>(i));
+            tablo_yaz(y, *t);
+            c.kayit_bitti();
+        } else if (tablo_hatasi) {
+            y.u8(il::TABLO_HATASI);
+            y.u32(static_cast<std::uint32_t>(i));
+            y.u8(tablo_hatasi->first);
+            y.metin(tablo_hatasi->second);
             c.kayit_bitti();
         }
         pdf.sayfayi_birak(i);
@@ -180,9 +356,9 @@ void metin_oku(const std::string& yol, bool tablolar, Cikti& c) {
 // bir belgeye kopyalama ve akışları açmadan yazma). Program kâğıtları bu
 // kopyanın baytlarından basar: dosya denetimden sonra değişse de basılan,
 // denetlenendir.
-void sablon_denetle(const std::string& yol, Cikti& c) {
-    pdf_okuma::PdfBelgesi pdf(yol, pdf_okuma::OkumaSinirlari{});
-    const std::string& temiz = pdf.denetlenen_pdf();
+void sablon_denetle(const std::string& yol, Cikti& c, Bekci& b) {
+    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, pdf_okuma::OkumaSinirlari{}, b);
+    const std::string& temiz = pdf->denetlenen_pdf();
     try {
         QPDF q;
         q.setSuppressWarnings(true);
@@ -203,25 +379,23 @@ void sablon_denetle(const std::string& yol, Cikti& c) {
     } catch (const std::exception&) {
         throw pdf_okuma::PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
     }
+    auto k = b.kilit();
     c.y().u8(il::ACILIS);
-    c.y().u32(static_cast<std::uint32_t>(pdf.sayfa_sayisi()));
+    c.y().u32(static_cast<std::uint32_t>(pdf->sayfa_sayisi()));
     c.kayit_bitti();
     c.buyuk_kayit(il::SABLON_PDF, temiz);
 }
 
-// Sürecin kullandığı işlemci süresi (ms). Önizlemede çizim bununla
-// paylaştırılır (okuma_sureci.h): poppler çizerken her birkaç işlemde
-// cizimi_kes'e sorar; payını aşan sayfanın çizimi kesilir, çizilmiş kısmı kalır.
-double islemci_ms() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
+// Önizlemede çizim işlemci süresiyle paylaştırılır (okuma_sureci.h):
+// poppler çizerken her birkaç işlemde cizimi_kes'e sorar; payını aşan
+// sayfanın çizimi kesilir, çizilmiş kısmı kalır. Kütüphane tek bir işlemin
+// içinde kalıp sormazsa bekçi payın ardından ÇIZIM_KESME_PAYI_MS sonra
+// sayfayı (çizilmiş kısmıyla ya da boş) yarım olarak kendisi yazar.
 struct CizimPayi {
     double son_an = 0;   // işlemci süresi (ms)
     bool kesildi = false;
-    QImage cizilen;      // poppler'in son ara görüntüsü (kesilirse sayfanın çizilmiş kısmı)
+    QImage cizilen;      // poppler'in son ara görüntüsü (kesilirse sayfanın çizilmiş kısmı; bekçinin kilidiyle)
+    Bekci* bekci = nullptr;
 };
 
 CizimPayi& pay(const QVariant& v) { return *static_cast<CizimPayi*>(v.value<void*>()); }
@@ -232,27 +406,68 @@ bool cizimi_kes(const QVariant& v) {
     return p.kesildi;
 }
 bool ara_goruntu_iste(const QVariant&) { return true; }
-void ara_goruntu(const QImage& resim, const QVariant& v) { pay(v).cizilen = resim.copy(); }
+void ara_goruntu(const QImage& resim, const QVariant& v) {
+    CizimPayi& p = pay(v);
+    QImage kopya = resim.copy();
+    auto k = p.bekci->kilit();
+    p.cizilen = std::move(kopya);
+}
+
+// Önizleme resminin kaydı (RESIM ve kesildiyse YARIM). Sığmazsa (sayfa ya da
+// toplam bayt sınırı) hiçbir şey yazmaz ve false verir.
+bool resim_kaydi(Cikti& c, int sayfa, QImage resim, bool yarim, std::size_t& toplam) {
+    if (resim.format() != QImage::Format_ARGB32) resim = resim.convertToFormat(QImage::Format_ARGB32);
+    if (resim.isNull()) throw std::bad_alloc();   // dönüşüm için bellek yetmedi
+    const std::size_t satir = static_cast<std::size_t>(resim.bytesPerLine());
+    const std::size_t boyut = satir * static_cast<std::size_t>(resim.height());
+    if (boyut > okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI || toplam + boyut > okuma_sureci::ONIZLEME_BAYT_SINIRI)
+        return false;
+    toplam += boyut;
+    il::Yazici& y = c.y();
+    y.u8(il::RESIM);
+    y.u32(static_cast<std::uint32_t>(sayfa));
+    y.u32(static_cast<std::uint32_t>(resim.width()));
+    y.u32(static_cast<std::uint32_t>(resim.height()));
+    y.u32(static_cast<std::uint32_t>(satir));
+    y.u64(boyut);
+    y.ham(resim.constBits(), boyut);
+    c.kayit_bitti();
+    if (yarim) {
+        y.u8(il::YARIM);
+        y.u32(static_cast<std::uint32_t>(sayfa));
+        c.kayit_bitti();
+    }
+    return true;
+}
 
 // Önizleme: resimler de sayılarak denetlenir, her sayfa 72 dpi'da (çok büyük
 // sayfa daha düşük çözünürlükte) çizilir. Sayfa süre payını aşarsa çizimi
 // kesilir, çizilen kısmı YARIM kaydıyla gönderilir; resimler toplam sınıra
 // ya da önizlemenin süre payı sona gelince kalan sayfalar çizilmez.
-void onizleme_ciz(const std::string& yol, Cikti& c) {
+void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
     pdf_okuma::OkumaSinirlari sinirlar;
     sinirlar.resimler = true;
-    pdf_okuma::PdfBelgesi pdf(yol, sinirlar);
-    Poppler::Document& belge = pdf.kutuphane_belgesi();
-    const int n = pdf.sayfa_sayisi();
+    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, sinirlar, b);
+    Poppler::Document& belge = pdf->kutuphane_belgesi();
+    const int n = pdf->sayfa_sayisi();
     il::Yazici& y = c.y();
-    y.u8(il::ACILIS);
-    y.u32(static_cast<std::uint32_t>(n));
-    c.kayit_bitti();
-    std::size_t toplam = 0;
-    const double bitis = islemci_ms() + okuma_sureci::ONIZLEME_CIZIM_PAYI_MS;
+    {
+        auto k = b.kilit();
+        y.u8(il::ACILIS);
+        y.u32(static_cast<std::uint32_t>(n));
+        c.kayit_bitti();
+    }
+    std::size_t toplam = 0;   // yazılan resimlerin baytları (bekçinin kilidiyle)
+    const double bitis = islemci_ms() + okuma_sureci::ONIZLEME_CIZIM_PAYI_MS * pay_carpani;
     for (int i = 0; i < n; ++i) {
         const double baslangic = islemci_ms();
         if (baslangic >= bitis) break;
+        CizimPayi p;
+        p.bekci = &b;
+        p.son_an = std::min(baslangic + okuma_sureci::ONIZLEME_SAYFA_PAYI_MS * pay_carpani, bitis);
+        // Sayfanın boyu bilinmeden (açılışı da kütüphanenin işidir) süre
+        // dolarsa sayfa çizilmemiş sayılır: önizleme orada biter.
+        b.asama_son_ani(p.son_an + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS), nullptr);
         std::unique_ptr<Poppler::Page> sayfa(belge.page(i));
         if (!sayfa)
             throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası okunamadı: " +
@@ -261,36 +476,32 @@ void onizleme_ciz(const std::string& yol, Cikti& c) {
         double dpi = 72.0;
         const double bayt = std::max(1.0, boy.width()) * std::max(1.0, boy.height()) * 4.0;
         const double sayfa_siniri = static_cast<double>(okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI) * 0.9;
-        if (!std::isfinite(bayt) || bayt > sayfa_siniri) dpi = 72.0 * std::sqrt(sayfa_siniri / (std::isfinite(bayt) ? bayt : 1e30));
-        CizimPayi p;
-        p.son_an = std::min(baslangic + okuma_sureci::ONIZLEME_SAYFA_PAYI_MS, bitis);
+        if (!std::isfinite(bayt) || bayt > sayfa_siniri)
+            dpi = 72.0 * std::sqrt(sayfa_siniri / (std::isfinite(bayt) ? bayt : 1e30));
+        // Kütüphane çizimin içinde kalırsa: son ara görüntü, yoksa boş sayfa, yarım olarak.
+        const int en = std::max(1, static_cast<int>(std::ceil(std::max(1.0, boy.width()) * dpi / 72.0)));
+        const int yukseklik = std::max(1, static_cast<int>(std::ceil(std::max(1.0, boy.height()) * dpi / 72.0)));
+        b.asama_son_ani(p.son_an + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS),
+                        [&p, &toplam, i, en, yukseklik](Cikti& c, bool) {
+                            QImage resim = p.cizilen;
+                            if (resim.isNull()) {
+                                resim = QImage(en, yukseklik, QImage::Format_ARGB32);
+                                if (resim.isNull()) return;
+                                resim.fill(Qt::white);
+                            }
+                            resim_kaydi(c, i, std::move(resim), true, toplam);
+                        });
         QImage resim = sayfa->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, ara_goruntu,
                                             ara_goruntu_iste, cizimi_kes, QVariant::fromValue(static_cast<void*>(&p)));
+        b.asama_son_ani(1e300, nullptr);
+        auto k = b.kilit();
         // Kesilen çizimde poppler sonuç vermez: çizilmiş kısım son ara görüntüdedir.
         if (p.kesildi) resim = std::move(p.cizilen);
         if (resim.isNull() && p.kesildi) break;   // pay doldu, sayfadan hiçbir şey çizilmemişti
         if (resim.isNull())
             throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası çizilemedi: " +
                                             dosya_adi(yol));
-        if (resim.format() != QImage::Format_ARGB32) resim = resim.convertToFormat(QImage::Format_ARGB32);
-        if (resim.isNull()) throw std::bad_alloc();   // dönüşüm için bellek yetmedi
-        const std::size_t satir = static_cast<std::size_t>(resim.bytesPerLine());
-        const std::size_t boyut = satir * static_cast<std::size_t>(resim.height());
-        if (boyut > okuma_sureci::ONIZLEME_SAYFA_BAYT_SINIRI || toplam + boyut > okuma_sureci::ONIZLEME_BAYT_SINIRI) break;
-        toplam += boyut;
-        y.u8(il::RESIM);
-        y.u32(static_cast<std::uint32_t>(i));
-        y.u32(static_cast<std::uint32_t>(resim.width()));
-        y.u32(static_cast<std::uint32_t>(resim.height()));
-        y.u32(static_cast<std::uint32_t>(satir));
-        y.u64(boyut);
-        y.ham(resim.constBits(), boyut);
-        c.kayit_bitti();
-        if (p.kesildi) {
-            y.u8(il::YARIM);
-            y.u32(static_cast<std::uint32_t>(i));
-            c.kayit_bitti();
-        }
+        if (!resim_kaydi(c, i, std::move(resim), p.kesildi, toplam)) break;
         c.bosalt();
     }
 }
@@ -298,15 +509,21 @@ void onizleme_ciz(const std::string& yol, Cikti& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) return 64;
+    if (argc != 6 && argc != 7) return 64;
+    if (argc == 7) pay_carpani = static_cast<double>(std::clamp(std::strtol(argv[6], nullptr, 10), 10L, 1000L)) / 1000;
     const std::string kip = argv[1], yol = argv[2];
     const std::size_t bellek = static_cast<std::size_t>(std::strtoull(argv[3], nullptr, 10));
     sinirlari_kur(bellek, std::strtol(argv[4], nullptr, 10), static_cast<pid_t>(std::strtol(argv[5], nullptr, 10)));
+    if (kip != "metin" && kip != "metin_tablo" && kip != "sablon" && kip != "onizleme") return 64;
     Cikti c;
+    Bekci b(c);
     il::Yazici& y = c.y();
-    y.ham(il::IMZA.data(), il::IMZA.size());
-    y.u32(il::SURUM);
-    c.kayit_bitti();
+    {
+        auto k = b.kilit();
+        y.ham(il::IMZA.data(), il::IMZA.size());
+        y.u32(il::SURUM);
+        c.kayit_bitti();
+    }
     // Hata: yarım kayıt atılır, hata kaydı ve son yazılır.
     auto hata = [&](std::uint8_t tur, const std::string& metin) {
         c.yarimi_at();
@@ -314,26 +531,36 @@ int main(int argc, char** argv) {
         y.u8(tur);
         y.metin(metin);
     };
+    std::optional<std::pair<std::uint8_t, std::string>> hatasi;
     try {
+        // Program dosyayı açıp denetledikten sonra tanıtıcısını verir: okunan o dosyadır.
+        struct stat st {};
+        if (::fstat(OKUNAN_TANITICI, &st) != 0 || !S_ISREG(st.st_mode))
+            throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusuna okunacak dosya verilmedi: " + dosya_adi(yol));
+        if (static_cast<std::uintmax_t>(st.st_size) > okuma_sureci::DOSYA_BOYUT_SINIRI)
+            throw pdf_okuma::OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) +
+                                               "\n\nDosya okunurken büyüdü ve okunan en büyük dosya boyunu aştı.");
         if (kip == "metin" || kip == "metin_tablo")
-            metin_oku(yol, kip == "metin_tablo", c);
+            metin_oku(yol, kip == "metin_tablo", c, b);
         else if (kip == "sablon")
-            sablon_denetle(yol, c);
-        else if (kip == "onizleme")
-            onizleme_ciz(yol, c);
+            sablon_denetle(yol, c, b);
         else
-            return 64;
+            onizleme_ciz(yol, c, b);
     } catch (const pdf_okuma::PdfOkumaHatasi& e) {
-        hata(hata_turu(e), e.what());
+        hatasi.emplace(hata_turu(e), e.what());
     } catch (const std::bad_alloc&) {
-        hata(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) +
-                                   "\n\nDosya okunurken PDF okuyucusunun bellek sınırı (" +
-                                   std::to_string(bellek >> 20) +
-                                   " MB) aşıldı. Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir; olağan bir "
-                                   "sınıf listesi, ders programı ya da sınav kağıdı bu sınırın çok altında kalır.");
+        hatasi.emplace(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) +
+                                             "\n\nDosya okunurken PDF okuyucusunun bellek sınırı (" +
+                                             std::to_string(bellek >> 20) +
+                                             " MB) aşıldı. Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir; olağan "
+                                             "bir sınıf listesi, ders programı ya da sınav kağıdı bu sınırın çok altında "
+                                             "kalır.");
     } catch (const std::exception& e) {
-        hata(il::OKUMA_HATASI, "PDF dosyası okunamadı: " + dosya_adi(yol) + " (" + e.what() + ")");
+        hatasi.emplace(il::OKUMA_HATASI, "PDF dosyası okunamadı: " + dosya_adi(yol) + " (" + e.what() + ")");
     }
+    // Kilit bırakılmaz: bekçi artık yazmaz.
+    auto k = b.kilit();
+    if (hatasi) hata(hatasi->first, hatasi->second);
     y.u8(il::SON);
     c.bosalt(true);
     // Yıkıcılar ve çıkış işleyicileri çalışmaz: sonuç yazıldı, süreç biter.

@@ -278,21 +278,36 @@ std::size_t resim_boyu(QPDFObjectHandle sozluk) {
                       sayi("/BitsPerComponent", 8));
 }
 
+// PostScript (Type 4) işlevinin { } bloklarının en derin iç içeliği.
+std::size_t islev_derinligi(const std::string& kod) {
+    std::size_t derinlik = 0, en_derin = 0;
+    for (char c : kod) {
+        if (c == '{') en_derin = std::max(en_derin, ++derinlik);
+        else if (c == '}' && derinlik > 0) --derinlik;
+    }
+    return en_derin;
+}
+
 // Sayfanın kaynak ağacındaki (yazı tipleri, formların ve desenlerin
 // kaynakları, renk uzayları, grafik durumları...) akışları sayfanın
 // bütçesine sayar; her akış bu sayfada bir kez. Formların ve not
 // görünümlerinin içerikleri burada sayılmaz (her çizişte ayrıca sayılırlar),
 // kaynakları sayılır. Resimler yalnız önizleme çiziminde, açılmış boylarıyla.
-// Sayfa ağacına (sayfalar, üst düğümler) çıkılmaz.
+// Sayfa ağacına (sayfalar, üst düğümler) çıkılmaz. Kütüphanenin özyinelemeyle
+// çözdüğü derinlikler (başvuru zinciri, Type 4 işlevlerinin blokları)
+// kütüphaneden önce burada sınırlanır (Sinir::Derinlik).
 void kaynaklari_say(const std::vector<QPDFObjectHandle>& kokler, Butce& butce) {
     std::set<QPDFObjGen> gorulen;
-    std::vector<QPDFObjectHandle> yigin(kokler.rbegin(), kokler.rend());
+    std::vector<std::pair<QPDFObjectHandle, std::size_t>> yigin;   // nesne ve kökten derinliği
+    for (auto k = kokler.rbegin(); k != kokler.rend(); ++k) yigin.emplace_back(*k, 0);
     while (!yigin.empty()) {
-        QPDFObjectHandle o = yigin.back();
+        QPDFObjectHandle o = yigin.back().first;
+        const std::size_t derinlik = yigin.back().second;
         yigin.pop_back();
         if (!o.isInitialized()) continue;
         if (o.isIndirect() && !gorulen.insert(o.getObjGen()).second) continue;
         butce.adim_ekle();
+        if (derinlik > EN_DERIN_KAYNAK) throw IcerikSiniriAsildi(Sinir::Derinlik);
         QPDFObjectHandle sozluk;
         if (o.isStream()) {
             sozluk = o.getDict();
@@ -302,11 +317,15 @@ void kaynaklari_say(const std::vector<QPDFObjectHandle>& kokler, Butce& butce) {
                 butce.resim_ekle(resim_boyu(sozluk));
             } else if (!alt_tur.isNameAndEquals("/Form") && butce.sayilan_kaynaklar.insert(o.getObjGen()).second) {
                 butce.bayt_ekle(akis_boyu(o, butce));
+                QPDFObjectHandle islev_turu = sozluk.getKey("/FunctionType");
+                if (islev_turu.isInteger() && islev_turu.getIntValue() == 4 &&
+                    islev_derinligi(kaynak_akisi_oku(o, butce)) > EN_DERIN_ISLEV)
+                    throw IcerikSiniriAsildi(Sinir::Derinlik);
             }
         } else if (o.isDictionary()) {
             sozluk = o;
         } else if (o.isArray()) {
-            for (int i = o.getArrayNItems() - 1; i >= 0; --i) yigin.push_back(o.getArrayItem(i));
+            for (int i = o.getArrayNItems() - 1; i >= 0; --i) yigin.emplace_back(o.getArrayItem(i), derinlik + 1);
             continue;
         } else {
             continue;
@@ -316,9 +335,9 @@ void kaynaklari_say(const std::vector<QPDFObjectHandle>& kokler, Butce& butce) {
         for (const std::string& anahtar : sozluk.getKeys()) {
             // Üst düğümler ve kütüphanenin okumadığı bilgi akışları (XMP
             // üst verisi, uygulama verisi) dolaşılmaz.
-            if (anahtar == "/Parent" || anahtar == "/P" || anahtar == "/Metadata" || anahtar == "/PieceInfo") continue;
+            if (KAYNAKTA_DOLASILMAYAN.count(anahtar)) continue;
             QPDFObjectHandle deger = sozluk.getKey(anahtar);
-            if (deger.isStream() || deger.isDictionary() || deger.isArray()) yigin.push_back(deger);
+            if (deger.isStream() || deger.isDictionary() || deger.isArray()) yigin.emplace_back(deger, derinlik + 1);
         }
     }
 }
@@ -1388,7 +1407,7 @@ IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya) {
     // Önce kaynaklar (her akış bu sayfada bir kez): yazı tipi dosyaları,
     // ToUnicode tabloları ve öteki akışlar, içerik okunmadan sayılır.
     {
-        std::vector<QPDFObjectHandle> kokler{kaynaklar};
+        std::vector<QPDFObjectHandle> kokler{kaynaklar, sayfa.getObjectHandle().getKey("/Group")};
         for (QPDFObjectHandle g : gorunumler) kokler.push_back(g.getDict().getKey("/Resources"));
         kaynaklari_say(kokler, butce);
     }

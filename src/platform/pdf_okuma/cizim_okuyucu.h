@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class QPDFPageObjectHelper;
@@ -25,6 +26,11 @@ struct IcerikSonucu {
     // false ise boşluklar eksik olabilir.
     bool bosluklar_tam = true;
 };
+
+// Kaynak ağacında dolaşılmayan anahtarlar: üst düğümler ve kütüphanenin
+// okumadığı bilgi akışları (XMP üst verisi, uygulama verisi). Denetlenen
+// temiz kopyada da bulunmazlar.
+inline const std::set<std::string> KAYNAKTA_DOLASILMAYAN = {"/Parent", "/P", "/Metadata", "/PieceInfo"};
 
 // Bir okuma sınırı aşıldı (hangisi olduğu `sinir`de; ayrıntı pdf_okuma.h'de).
 class IcerikSiniriAsildi : public std::runtime_error {

@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -24,6 +26,10 @@
 #include <optional>
 #include <set>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pdf_okuma {
 
@@ -100,6 +106,11 @@ const char* const SINIR_SONU =
             throw OkumaSiniriAsildi(bas + "Dosyadaki tablolar (" + sayfa_no +
                                     "ya kadar) bütün dosya için izin verilen " + sayi_yazisi(s.dosya_tablosu) +
                                     " tablo hücresi yeri (satır x sütun) sınırını aşıyor." + SINIR_SONU);
+        case Sinir::Derinlik:
+            throw OkumaSiniriAsildi(bas + sayfa_no + "nın kaynaklarında iç içe yapılar (işlev blokları ya da "
+                                    "birbirine başvuran nesneler) izin verilen derinliği (" +
+                                    sayi_yazisi(EN_DERIN_KAYNAK) + " düzey, işlevlerde " +
+                                    sayi_yazisi(EN_DERIN_ISLEV) + ") aşıyor." + SINIR_SONU);
         case Sinir::Kaynaklar:
             break;
     }
@@ -168,11 +179,24 @@ void sayfa_agacini_yokla(QPDF& q, const std::string& yol) {
 // qpdf ile açar (uyarılar susturulur) ve sayfa sayısını yoklar; açılamazsa
 // PdfOkumaHatasi (parolalı dosyada parolayı söyler), çok sayfalı dosyada
 // OkumaSiniriAsildi.
-std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObjectHelper>& sayfalar) {
+// `tanitici` (>= 0) verilirse dosya ondan okunur (yol yalnız adı için).
+std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObjectHelper>& sayfalar,
+                              int tanitici = -1) {
     try {
         auto q = std::make_unique<QPDF>();
         q->setSuppressWarnings(true);
-        q->processFile(yol.c_str());
+        if (tanitici >= 0) {
+            const int kopya = ::fcntl(tanitici, F_DUPFD_CLOEXEC, 0);
+            FILE* f = kopya >= 0 ? ::fdopen(kopya, "rb") : nullptr;
+            if (!f) {
+                if (kopya >= 0) ::close(kopya);
+                throw acilamadi(yol);
+            }
+            ::rewind(f);
+            q->processFile(dosya_adi(yol).c_str(), f, true);
+        } else {
+            q->processFile(yol.c_str());
+        }
         sayfa_agacini_yokla(*q, yol);
         sayfalar = QPDFPageDocumentHelper(*q).getAllPages();
         return q;
@@ -189,14 +213,81 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObject
     }
 }
 
+// Temiz kopyada sayfada ve notlarda kalan anahtarlar: denetimin dolaştıkları
+// (kaynaklar, grup, içerik, notların görünümleri) ve çizimin kutuları;
+// ötekiler (uygulama verisi, küçük resimler, ek kutular, denetimin hiç
+// görmediği her şey) atılır.
+const std::set<std::string> SAYFADA_KALAN = {"/Type",     "/Parent",   "/Resources", "/MediaBox", "/CropBox",
+                                             "/Rotate",   "/Contents", "/Annots",    "/Group",    "/UserUnit"};
+const std::set<std::string> NOTTA_KALAN = {"/Type", "/Subtype", "/Rect", "/AP", "/AS", "/F"};
+
+// Sayfanın denetimin dolaştığı kaynak ağacından (kaynaklar, grup, not
+// görünümleri) dolaşılmayan anahtarları atar: kopya yalnız denetlenenleri taşır.
+void dolasilmayanlari_at(QPDFObjectHandle sayfa) {
+    std::set<QPDFObjGen> gorulen;
+    std::vector<QPDFObjectHandle> yigin = {sayfa.getKey("/Resources"), sayfa.getKey("/Group")};
+    QPDFObjectHandle notlar = sayfa.getKey("/Annots");
+    if (notlar.isArray()) {
+        QPDFObjectHandle kalan_notlar = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            if (!n.isDictionary()) continue;
+            for (const std::string& anahtar : n.getKeys())
+                if (!NOTTA_KALAN.count(anahtar)) n.removeKey(anahtar);
+            QPDFObjectHandle ap = n.getKey("/AP");
+            if (ap.isDictionary()) {
+                for (const std::string& anahtar : ap.getKeys())
+                    if (anahtar != "/N") ap.removeKey(anahtar);
+                yigin.push_back(ap.getKey("/N"));
+            }
+            kalan_notlar.appendItem(n);
+        }
+        sayfa.replaceKey("/Annots", kalan_notlar);
+    }
+    while (!yigin.empty()) {
+        QPDFObjectHandle o = yigin.back();
+        yigin.pop_back();
+        if (o.isIndirect() && !gorulen.insert(o.getObjGen()).second) continue;
+        QPDFObjectHandle sozluk;
+        if (o.isStream()) {
+            sozluk = o.getDict();
+        } else if (o.isDictionary()) {
+            sozluk = o;
+        } else if (o.isArray()) {
+            for (QPDFObjectHandle e : o.aitems()) yigin.push_back(e);
+            continue;
+        } else {
+            continue;
+        }
+        QPDFObjectHandle tur = sozluk.getKey("/Type");
+        if (tur.isNameAndEquals("/Page") || tur.isNameAndEquals("/Pages")) continue;
+        for (const std::string& anahtar : sozluk.getKeys()) {
+            if (ic::KAYNAKTA_DOLASILMAYAN.count(anahtar)) {
+                sozluk.removeKey(anahtar);
+                continue;
+            }
+            QPDFObjectHandle deger = sozluk.getKey(anahtar);
+            if (deger.isStream() || deger.isDictionary() || deger.isArray()) yigin.push_back(deger);
+        }
+    }
+}
+
 // Denetlenen nesnelerden temiz PDF (pdf_okuma.h'nin baş yorumu): sayfalar
 // kalıtılan özniteliklerini (kaynaklar, kutular, döndürme) kendileri taşır
 // ve tek bir sayfa düğümünün çocuklarıdır; katalogda yalnız o düğüm vardır,
 // trailer'da yalnız katalog. Belgenin geri kalanı (ana hatlar, formlar, ad
-// ağaçları, yapı ağacı, belge bilgisi) yazılmaz. Akışlar açılmadan ve
-// sıkıştırılmadan olduğu gibi, nesne akışları açık nesneler olarak yazılır.
-std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std::size_t tahmini_boy) {
+// ağaçları, yapı ağacı, belge bilgisi) ve sayfaların denetimin dolaşmadığı
+// anahtarları yazılmaz. Akışlar açılmadan ve sıkıştırılmadan olduğu gibi,
+// nesne akışları açık nesneler olarak yazılır. Sözlük olmayan sayfa
+// (kütüphanenin çözemediği nesne) okunamaz: PdfOkumaHatasi.
+std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std::size_t tahmini_boy,
+                      const std::string& yol) {
     static const char* const KALITILAN[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+    for (std::size_t i = 0; i < sayfalar.size(); ++i) {
+        QPDFObjectHandle sayfa = sayfalar[i].getObjectHandle();
+        if (!sayfa.isDictionary())
+            throw PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası okunamadı: " +
+                                 dosya_adi(yol));
+    }
     QPDFObjectHandle dugum = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
     QPDFObjectHandle cocuklar = QPDFObjectHandle::newArray();
     for (QPDFPageObjectHelper& s : sayfalar) {
@@ -205,6 +296,9 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
             if (!sayfa.hasKey(anahtar))
                 if (QPDFObjectHandle deger = s.getAttribute(anahtar, false); !deger.isNull())
                     sayfa.replaceKey(anahtar, deger);
+        for (const std::string& anahtar : sayfa.getKeys())
+            if (!SAYFADA_KALAN.count(anahtar)) sayfa.removeKey(anahtar);
+        dolasilmayanlari_at(sayfa);
         cocuklar.appendItem(sayfa);
     }
     for (QPDFPageObjectHelper& s : sayfalar) s.getObjectHandle().replaceKey("/Parent", dugum);
@@ -240,6 +334,7 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
 struct PdfBelgesi::Ic {
     explicit Ic(const OkumaSinirlari& s) : butce(s) {}
     std::string yol;
+    int tanitici = -1;   // dosya bu tanıtıcıdan okunur (-1: yoldan)
     ic::DosyaButcesi butce;
     std::unique_ptr<QPDF> qpdf;
     std::vector<QPDFPageObjectHelper> sayfalar;
@@ -276,8 +371,9 @@ struct PdfBelgesi::Ic {
             throw PdfOkumaHatasi("PDF dosyasında " + std::to_string(sayfa + 1) + ". sayfa yok: " + dosya_adi(yol));
     }
 
-    void butun_sayfalari_denetle() {
+    void butun_sayfalari_denetle(const std::function<void(int)>& sayfa_basi = {}) {
         for (int i = 0; i < static_cast<int>(sayfalar.size()); ++i) {
+            if (sayfa_basi && !icerikler.count(i)) sayfa_basi(i);
             try {
                 (void)icerik(i);
             } catch (const OkumaSiniriAsildi&) {
@@ -291,11 +387,20 @@ struct PdfBelgesi::Ic {
     const std::string& temiz_kopya() {
         if (temiz) return *temiz;
         butun_sayfalari_denetle();
-        std::error_code ec;
-        const std::uintmax_t boy = std::filesystem::file_size(yol, ec);
+        std::uintmax_t boy = 0;
+        if (tanitici >= 0) {
+            struct stat st {};
+            if (::fstat(tanitici, &st) == 0) boy = static_cast<std::uintmax_t>(st.st_size);
+        } else {
+            std::error_code ec;
+            boy = std::filesystem::file_size(yol, ec);
+            if (ec) boy = 0;
+        }
         try {
-            temiz = temiz_yaz(*qpdf, sayfalar, ec ? 0 : static_cast<std::size_t>(boy));
+            temiz = temiz_yaz(*qpdf, sayfalar, static_cast<std::size_t>(boy), yol);
         } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const PdfOkumaHatasi&) {
             throw;
         } catch (const std::exception&) {
             throw acilamadi(yol);
@@ -344,9 +449,23 @@ PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sini
         throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
 }
 
+PdfBelgesi::PdfBelgesi(int tanitici, const std::string& dosya_yolu, const OkumaSinirlari& sinirlar)
+    : ic_(std::make_unique<Ic>(sinirlar)) {
+    ic_->yol = dosya_yolu;
+    ic_->tanitici = tanitici;
+    struct stat st {};
+    if (tanitici < 0 || ::fstat(tanitici, &st) != 0 || !S_ISREG(st.st_mode))
+        throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
+    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->sayfalar, tanitici);
+    if (ic_->sayfalar.empty())
+        throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
+}
+
 PdfBelgesi::~PdfBelgesi() = default;
 
-void PdfBelgesi::butun_sayfalari_denetle() const { ic_->butun_sayfalari_denetle(); }
+void PdfBelgesi::butun_sayfalari_denetle(const std::function<void(int)>& sayfa_basi) const {
+    ic_->butun_sayfalari_denetle(sayfa_basi);
+}
 
 const std::string& PdfBelgesi::denetlenen_pdf() const { return ic_->temiz_kopya(); }
 

@@ -110,6 +110,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -212,7 +213,16 @@ inline constexpr std::size_t DOSYA_TABLO_SINIRI = 1'000'000;
 
 // Hangi okuma sınırı.
 enum class Sinir { SayfaIcerigi, DosyaIcerigi, SayfaMetni, DosyaMetni, SayfaCizimi, DosyaCizimi, SayfaResmi,
-                   DosyaResmi, Kaynaklar, SayfaIsi, DosyaIsi, SayfaTablosu, DosyaTablosu };
+                   DosyaResmi, Kaynaklar, SayfaIsi, DosyaIsi, SayfaTablosu, DosyaTablosu, Derinlik };
+
+// Sayfanın kaynak ağacında (yazı tipleri, renk uzayları, işlevler, desenler,
+// grafik durumları...) bir nesneden en derine giden başvuru zinciri ve
+// PostScript (Type 4) işlevlerinin iç içe { } blokları. PDF kütüphanesi
+// bunları özyinelemeyle çözer: çok derin bir zincir onu yığın taşmasıyla
+// düşürür. Gerçek dosyalarda ikisi de birkaç düzeydir; sınırı aşan dosya
+// kütüphaneye verilmeden reddedilir (Sinir::Derinlik).
+inline constexpr std::size_t EN_DERIN_KAYNAK = 256;
+inline constexpr std::size_t EN_DERIN_ISLEV = 100;
 
 struct OkumaSinirlari {
     std::size_t sayfa_icerigi = SAYFA_ICERIK_SINIRI;
@@ -294,6 +304,11 @@ class PdfBelgesi {
 public:
     explicit PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
     PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
+    // Dosyayı açık `tanitici`dan okur (kopyası alınır; çağıranınki açık
+    // kalır): okunan, tanıtıcının gösterdiği dosyadır, o yol yeniden
+    // açılmaz (`dosya_yolu` yalnız iletilerde adı için). Tanıtıcı belge
+    // yaşadıkça açık kalmalıdır.
+    PdfBelgesi(int tanitici, const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
     ~PdfBelgesi();
     PdfBelgesi(const PdfBelgesi&) = delete;
     PdfBelgesi& operator=(const PdfBelgesi&) = delete;
@@ -301,8 +316,10 @@ public:
     // Bütün sayfaları, kütüphaneye hiçbirini vermeden, sınırlarla denetler
     // (içerik akışları ve kaynaklar açılıp sayılır, sonuçları saklanır):
     // aşılan ilk sınırda OkumaSiniriAsildi. Bozuk bir içerik akışı burada
-    // hata değildir (o sayfa okunurken kendi hatasını verir).
-    void butun_sayfalari_denetle() const;
+    // hata değildir (o sayfa okunurken kendi hatasını verir). Henüz
+    // denetlenmemiş her sayfanın denetiminden önce `sayfa_basi` (verildiyse)
+    // sayfanın numarasıyla çağrılır.
+    void butun_sayfalari_denetle(const std::function<void(int)>& sayfa_basi = {}) const;
 
     // Bütün sayfaları denetler (butun_sayfalari_denetle) ve qpdf'in
     // denetlenen nesnelerden yazdığı temiz PDF'i verir (yukarıda). Bir kez

@@ -21,12 +21,15 @@
 #include <new>
 #include <filesystem>
 #include <functional>
+#include <string_view>
+#include <iostream>
 #include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -71,6 +74,7 @@ protected:
     void TearDown() override {
         okuma_sureci::test::program_ayarla("");
         okuma_sureci::test::sinirlari_ayarla(0, 0);
+        okuma_sureci::test::paylari_ayarla(0);
         okuma_sureci::test::durdurmayi_kaldir();
     }
     std::string yol(const std::string& ad) const { return (ev_.yol() / ad).string(); }
@@ -217,9 +221,11 @@ TEST_F(OkumaSureciTest, CokenTakilanVeBozukIletiliOkuyucu) {
         {"boş çıktı", "exit 0", "okuyucunun iletisi bozuk"},
         {"hata kodu", "echo kirik >&2; exit 3", "çıkış kodu 3"},
     };
-    okuma_sureci::test::sinirlari_ayarla(1000, 0);
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
+        // Yalnız takılan okuyucu süre sınırına varır: ötekilerin sonucu makinenin yüküne bağlı olmasın.
+        const bool takilir = std::string_view(d.betik).starts_with("exec sleep");
+        okuma_sureci::test::sinirlari_ayarla(takilir ? 1000 : 0, 0);
         sahte_okuyucu(d.betik);
         const auto bas = std::chrono::steady_clock::now();
         try {
@@ -581,6 +587,28 @@ std::optional<Hata> hatasi(F f) {
     return std::nullopt;
 }
 
+// Bir okumanın işlemci süresi (s): bu iş parçacığının (programın yanıtı
+// okuması) ve okuyucunun (biten alt süreçler); okuyucuların en büyük
+// bellek kullanımı (MB, şimdiye kadar biten bütün okuyucularınki).
+struct Olcum {
+    double program_sn = 0, okuyucu_sn = 0;
+    long okuyucu_mb = 0;
+};
+double saniye(const rusage& r) {
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+template <class F>
+Olcum olc(F f) {
+    rusage c0{}, t0{}, c1{}, t1{};
+    ::getrusage(RUSAGE_CHILDREN, &c0);
+    ::getrusage(RUSAGE_THREAD, &t0);
+    f();
+    ::getrusage(RUSAGE_CHILDREN, &c1);
+    ::getrusage(RUSAGE_THREAD, &t1);
+    return {saniye(t1) - saniye(t0), saniye(c1) - saniye(c0), c1.ru_maxrss >> 10};
+}
+
 }  // namespace
 
 // Program dosyayı okuyucuyu başlatmadan yoklar: PDF olmayan, boş, dosya
@@ -674,15 +702,14 @@ TEST_F(OkumaSureciTest, OkumaIzniOlmayanDosyaBunuSoyler) {
 TEST_F(OkumaSureciTest, KutuphaneyiDonduranDosyaHemenBiter) {
     const std::string dosya = (test::kaynak_agaci() / "tests/platform/pdf_okuma/pdf_okuma_zaman_asimi.pdf").string();
     ASSERT_TRUE(fs::is_regular_file(dosya)) << dosya;
-    okuma_sureci::test::sinirlari_ayarla(20000, 0);
     for (auto oku : std::vector<std::function<void()>>{
              [&] { okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar); },
              [&] { okuma_sureci::onizleme_ciz(dosya); },
              [&] { okuma_sureci::sablonu_denetle(dosya); }}) {
-        const auto bas = std::chrono::steady_clock::now();
-        const std::optional<Hata> h = hatasi(oku);
+        std::optional<Hata> h;
+        const Olcum olcum = olc([&] { h = hatasi(oku); });
         EXPECT_TRUE(!h || !h->durdu) << h->metin;
-        EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(20));
+        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 5 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
     }
 }
 
@@ -690,7 +717,6 @@ TEST_F(OkumaSureciTest, KutuphaneyiDonduranDosyaHemenBiter) {
 // denmeden ve hemen reddedilir; sayfa ağacının bildirdiği sayı yalan söylese
 // de (sayfalar sınıra kadar sayılır).
 TEST_F(OkumaSureciTest, MilyonSayfalikDosyaSayfaSiniriylaReddedilir) {
-    okuma_sureci::test::sinirlari_ayarla(20000, 0);
     const std::vector<std::function<void(const std::string&)>> kipler = {
         [](const std::string& y) { okuma_sureci::pdf_oku(y, Okuma::Metin); },
         [](const std::string& y) { okuma_sureci::sablonu_denetle(y); },
@@ -708,9 +734,9 @@ TEST_F(OkumaSureciTest, MilyonSayfalikDosyaSayfaSiniriylaReddedilir) {
         SCOPED_TRACE(d.ad);
         fikstur::cok_sayfali_pdf_yaz(yol(d.ad), 1'000'000, d.bildirilen);
         for (std::size_t k = 0; k < d.kip_sayisi; ++k) {
-            const auto bas = std::chrono::steady_clock::now();
-            const std::optional<Hata> h = hatasi([&] { kipler[k](yol(d.ad)); });
-            EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(20));
+            std::optional<Hata> h;
+            const Olcum olcum = olc([&] { h = hatasi([&] { kipler[k](yol(d.ad)); }); });
+            EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 10 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
             ASSERT_TRUE(h.has_value());
             EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
             EXPECT_NE(h->metin.find(std::string("PDF dosyası okunmadı: ") + d.ad), std::string::npos) << h->metin;
@@ -750,15 +776,137 @@ TEST_F(OkumaSureciTest, ParolaliDosyaHerKipteParolayiSoyler) {
 // kesilir ve çizilen kısmıyla yarım olarak gelir, araya giren olağan sayfa
 // tam çizilir; önizlemenin payı dolunca kalan sayfa çizilmez.
 TEST_F(OkumaSureciTest, YavasCizilenSayfalarPayindaKesilir) {
-    okuma_sureci::test::sinirlari_ayarla(60000, 0);
     fikstur::yavas_sayfali_pdf_yaz(yol("yavas.pdf"), {true, false, true, true, true, true, false});
-    const auto bas = std::chrono::steady_clock::now();
-    const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(yol("yavas.pdf"));
-    EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(60));
+    okuma_sureci::Onizleme o;
+    const Olcum olcum = olc([&] { o = okuma_sureci::onizleme_ciz(yol("yavas.pdf")); });
+    // Çizim önizlemenin payında biter (açılış ve denetim için pay).
+    EXPECT_LT(olcum.okuyucu_sn, (okuma_sureci::ONIZLEME_CIZIM_PAYI_MS + 5000 * okuma_sureci::ISLEMCI_PAYI_CARPANI) / 1000);
     EXPECT_EQ(o.toplam_sayfa, 7);
     ASSERT_EQ(o.sayfalar.size(), 6u);
     EXPECT_EQ(o.yarim_sayfalar, (std::vector<int>{0, 2, 3, 4, 5}));
     // Kesilen sayfada çizilen dolgular kalır (sayfa boş değil).
     EXPECT_NE(o.sayfalar[0].pixel(300, 400), QColor(Qt::white).rgba());
     EXPECT_EQ(o.sayfalar[1].width(), 595);
+}
+
+// Küçük dosyada kütüphanenin tek bir çizim işleminde (gölgelendirme ağı,
+// JBIG2 çözümü) dakikalarca çalıştığı sayfalar: sayım değil, okuyucunun
+// işlemci saati sınırlar. Metin okuması sayfayı söyleyen Türkçe bir retle,
+// önizleme sayfayı yarım olarak vererek payında biter (kütüphane işlemin
+// içinden hiç dönmese de).
+TEST_F(OkumaSureciTest, AgirSayfalarIslemciPayindaBiter) {
+    okuma_sureci::test::paylari_ayarla(0.25);
+    using fikstur::AgirSayfa;
+    enum class Kip { Metin, Tablolar, Onizleme };
+    struct Durum {
+        const char* ad;
+        AgirSayfa tur;
+        int adet, cizim;
+        Kip kip;
+    } const durumlar[] = {
+        {"ucgen_listesi.pdf", AgirSayfa::GouraudUcgenleri, 100'000, 3, Kip::Metin},
+        {"ucgen_programi.pdf", AgirSayfa::GouraudUcgenleri, 200'000, 1, Kip::Tablolar},
+        {"ucgen_sablonu.pdf", AgirSayfa::GouraudUcgenleri, 10'000, 1, Kip::Onizleme},
+        {"coons_sablonu.pdf", AgirSayfa::CoonsYamalari, 20'000, 1, Kip::Onizleme},
+        {"jbig2_sablonu.pdf", AgirSayfa::Jbig2Bolgesi, 30'000, 1, Kip::Onizleme},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        fikstur::agir_sayfali_pdf_yaz(yol(d.ad), d.tur, d.adet, d.cizim);
+        ASSERT_LT(fs::file_size(yol(d.ad)), 64u << 10);
+        std::optional<Hata> h;
+        okuma_sureci::Onizleme o;
+        const Olcum olcum = olc([&] {
+            h = hatasi([&] {
+                if (d.kip == Kip::Onizleme)
+                    o = okuma_sureci::onizleme_ciz(yol(d.ad));
+                else
+                    okuma_sureci::pdf_oku(yol(d.ad), d.kip == Kip::Metin ? Okuma::Metin : Okuma::MetinVeTablolar);
+            });
+        });
+        std::cout << d.ad << ": okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s\n";
+        // Paylar: sayfa 1 s, dosya 2,5 s, önizleme sayfası 0,5 s (sanitizer derlemesinde kat kat).
+        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 5 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+        if (d.kip == Kip::Onizleme) {
+            ASSERT_FALSE(h.has_value()) << h->metin;
+            EXPECT_EQ(o.toplam_sayfa, 1);
+            ASSERT_EQ(o.sayfalar.size(), 1u);
+            EXPECT_EQ(o.yarim_sayfalar, std::vector<int>{0});
+            EXPECT_EQ(o.sayfalar[0].width(), 595);
+        } else {
+            ASSERT_TRUE(h.has_value());
+            EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
+            EXPECT_NE(h->metin.find(std::string("PDF dosyası okunmadı: ") + d.ad), std::string::npos) << h->metin;
+            EXPECT_NE(h->metin.find("1. sayfanın okunması sayfa başına izin verilen işlemci süresini"),
+                      std::string::npos)
+                << h->metin;
+        }
+    }
+}
+
+// Çapraz başvuru tablosu kullanılamayan dosyayı qpdf baştan sona tarayarak
+// onarır (MB başına saniyeler): onarım da dosyanın payındadır. Küçük bozuk
+// dosya yine onarılıp okunur.
+TEST_F(OkumaSureciTest, CaprazBasvurusuBozukDosyaPayindaReddedilir) {
+    // Onarımı qpdf'in kendisi yapar (sanitizer derlemesinde de hızı aynı): payı her derlemede aynı, 2,5 saniye.
+    okuma_sureci::test::paylari_ayarla(0.25 / okuma_sureci::ISLEMCI_PAYI_CARPANI);
+    fikstur::capraz_basvurusuz_pdf_yaz(yol("kucuk.pdf"), 4096);
+    EXPECT_EQ(okuma_sureci::pdf_oku(yol("kucuk.pdf"), Okuma::Metin).sayfa_sayisi(), 1);
+    fikstur::capraz_basvurusuz_pdf_yaz(yol("onarilan.pdf"), std::size_t{8} << 20);
+    std::optional<Hata> h;
+    const Olcum olcum = olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(yol("onarilan.pdf"), Okuma::Metin); }); });
+    std::cout << "onarilan.pdf (8 MB): okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s\n";
+    ASSERT_TRUE(h.has_value());
+    EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
+    EXPECT_NE(h->metin.find("Dosyanın açılması ve yapısının çözülmesi bütün dosya için izin verilen işlemci süresini"),
+              std::string::npos)
+        << h->metin;
+    EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 5 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+}
+
+// Kütüphanenin özyinelemeyle çözdüğü derinlikler: 200.000 düzey iç içe
+// PostScript işlevi (kütüphaneyi yığın taşmasıyla düşürüyordu) kütüphaneye
+// verilmeden reddedilir; 100.000 düzey iç içe dizili sayfa (qpdf onu boş
+// nesne yapar) şablon denetiminde de okunamaz sayılır.
+TEST_F(OkumaSureciTest, DerinYapilarReddedilir) {
+    fikstur::agir_sayfali_pdf_yaz(yol("islev.pdf"), fikstur::AgirSayfa::IcIceIslev, 200'000);
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(yol("islev.pdf"), Okuma::Metin); },
+             [&] { okuma_sureci::onizleme_ciz(yol("islev.pdf")); },
+             [&] { okuma_sureci::sablonu_denetle(yol("islev.pdf")); }}) {
+        const std::optional<Hata> h = hatasi(oku);
+        ASSERT_TRUE(h.has_value());
+        EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
+        EXPECT_NE(h->metin.find("1. sayfanın kaynaklarında iç içe yapılar"), std::string::npos) << h->metin;
+    }
+    // Olağan derinlikteki işlev okunur.
+    fikstur::agir_sayfali_pdf_yaz(yol("sig.pdf"), fikstur::AgirSayfa::IcIceIslev, 3);
+    EXPECT_EQ(okuma_sureci::onizleme_ciz(yol("sig.pdf")).yarim_sayfalar, std::vector<int>{});
+
+    fikstur::agir_sayfali_pdf_yaz(yol("dizi.pdf"), fikstur::AgirSayfa::IcIceDizi, 100'000);
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::sablonu_denetle(yol("dizi.pdf")); },
+             [&] { okuma_sureci::pdf_oku(yol("dizi.pdf"), Okuma::Metin); },
+             [&] { okuma_sureci::onizleme_ciz(yol("dizi.pdf")); }}) {
+        const std::optional<Hata> h = hatasi(oku);
+        ASSERT_TRUE(h.has_value());
+        EXPECT_FALSE(h->durdu) << h->metin;
+        EXPECT_NE(h->metin.find("dizi.pdf"), std::string::npos) << h->metin;
+    }
+    const std::optional<Hata> h = hatasi([&] { okuma_sureci::sablonu_denetle(yol("dizi.pdf")); });
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->metin, "PDF dosyasının 1. sayfası okunamadı: dizi.pdf");
+}
+
+// Okuyucu, programın denetlediği açık dosyayı okur: denetimle okuyucunun
+// başlaması arasında yolun yerine konan başka bir dosya okunmaz.
+TEST_F(OkumaSureciTest, DenetlenenDosyaOkunur) {
+    const std::vector<std::string> beklenen = fikstur::sinif_listesi_yaz(yol("liste.pdf"), 1, 3);
+    fikstur::sinif_listesi_yaz(yol("baska.pdf"), 2, 5);
+    sahte_okuyucu("mv '" + yol("baska.pdf") + "' \"$2\"\nexec '" + (test::derleme_koku() / "tovalin_okuyucu").string() +
+                  "' \"$@\"");
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(yol("liste.pdf"), Okuma::Metin);
+    ASSERT_EQ(pdf.sayfa_sayisi(), 1);
+    EXPECT_EQ(pdf.sayfa_metni(0), beklenen[0]);
+    EXPECT_FALSE(fs::exists(yol("baska.pdf")));   // yol artık öteki dosyayı gösteriyor
 }

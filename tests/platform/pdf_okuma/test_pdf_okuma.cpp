@@ -916,6 +916,54 @@ TEST_F(PdfOkumaTest, KutuphaneTemizKopyayiOkur) {
     }
 }
 
+// Temiz kopya yalnız denetimin dolaştığını taşır: sayfada, notlarda ve
+// kaynaklarda denetimin hiç görmediği anahtarlar (uygulama verisi, her
+// türlü ek anahtar; altlarında binlerce nesne olsa da) kopyaya geçmez; sayfa
+// aynı okunur.
+TEST_F(PdfOkumaTest, TemizKopyaYalnizDenetlenenleriTasir) {
+    const std::vector<std::string> beklenen = fikstur::sinif_listesi_yaz(yol("liste.pdf"), 1, 3);
+    {
+        QPDF q;
+        q.processFile(yol("liste.pdf").c_str());
+        QPDFObjectHandle cop = QPDFObjectHandle::newArray();
+        for (int i = 0; i < 20'000; ++i) cop.appendItem(q.makeIndirectObject(QPDFObjectHandle::newInteger(i)));
+        cop = q.makeIndirectObject(cop);
+        QPDFObjectHandle not_ = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >>");
+        not_.replaceKey("/Junk", cop);
+        for (QPDFPageObjectHelper& s : QPDFPageDocumentHelper(q).getAllPages()) {
+            QPDFObjectHandle sayfa = s.getObjectHandle();
+            sayfa.replaceKey("/Junk", cop);
+            sayfa.replaceKey("/PieceInfo", QPDFObjectHandle::parse("<< /Uygulama << /Private null >> >>"));
+            sayfa.getKey("/PieceInfo").getKey("/Uygulama").replaceKey("/Private", cop);
+            sayfa.replaceKey("/Annots", QPDFObjectHandle::newArray());
+            sayfa.getKey("/Annots").appendItem(q.makeIndirectObject(not_));
+            for (const std::string& ad : s.getAttribute("/Resources", false).getKey("/Font").getKeys())
+                s.getAttribute("/Resources", false).getKey("/Font").getKey(ad).replaceKey("/PieceInfo", cop);
+        }
+        const std::string cikis = yol("cop.pdf");
+        QPDFWriter w(q, cikis.c_str());
+        w.write();
+    }
+    ASSERT_GT(std::filesystem::file_size(yol("cop.pdf")), std::size_t{200} << 10);
+    PdfBelgesi pdf(yol("cop.pdf"));
+    EXPECT_EQ(pdf.sayfa_metni(0), beklenen[0]);
+    const std::string& temiz = pdf.denetlenen_pdf();
+    EXPECT_LT(temiz.size(), std::filesystem::file_size(yol("liste.pdf")) + (std::size_t{16} << 10));
+    QPDF q;
+    q.processMemoryFile("temiz", temiz.data(), temiz.size());
+    EXPECT_LT(q.getObjectCount(), 100u);
+    for (QPDFPageObjectHelper& s : QPDFPageDocumentHelper(q).getAllPages()) {
+        QPDFObjectHandle sayfa = s.getObjectHandle();
+        EXPECT_FALSE(sayfa.hasKey("/Junk"));
+        EXPECT_FALSE(sayfa.hasKey("/PieceInfo"));
+        ASSERT_EQ(sayfa.getKey("/Annots").getArrayNItems(), 1);
+        EXPECT_EQ(sayfa.getKey("/Annots").getArrayItem(0).getKeys(),
+                  (std::set<std::string>{"/Type", "/Subtype", "/Rect"}));
+        for (const std::string& ad : sayfa.getKey("/Resources").getKey("/Font").getKeys())
+            EXPECT_FALSE(sayfa.getKey("/Resources").getKey("/Font").getKey(ad).hasKey("/PieceInfo"));
+    }
+}
+
 // Sıkıştırma fikstürünün kendisi: akış tam istenen boyuta açılır (fikstür
 // yanlış olursa yukarıdaki testler hiçbir şey kanıtlamaz).
 TEST(SiskinFikstur, BoslukAkisiIstenenBoyutaAcilir) {
