@@ -36,6 +36,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -189,7 +190,14 @@ AcilisHatasi acilis_hatasi(ariza::Tur tur, const std::string& ayrinti) {
     return {acilis::hata_kutusu(tur, ayrinti), ayrinti};
 }
 
-AcilisHatasi acilis_hatasi(const std::exception& e) { return acilis_hatasi(ariza::hata_turu(e), e.what()); }
+AcilisHatasi acilis_hatasi(const std::exception& e) {
+    // Bellek yetmezliğinin metni İngilizcedir ("std::bad_alloc"): kullanıcı Türkçe nedeni okur.
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return acilis_hatasi(ariza::Tur::GirisCikis,
+                             "veritabanı denetlenirken bellek yetmedi (bilgisayarın boş belleği yetersiz); dosyalara "
+                             "dokunulmadı");
+    return acilis_hatasi(ariza::hata_turu(e), e.what());
+}
 
 bool veritabani_var() {
     std::error_code ec;

@@ -440,6 +440,11 @@ guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu, const std::function
                 indirme.get();
                 if (!saglam) return arizali(ariza::Tur::Bozuk, "çözülen veritabanı denetimden geçmedi");
             }
+            // Veritabanı ancak temiz kapandıktan sonra şifrelenir: şifreli
+            // dosyanın yanındaki -journal, -wal ya da -shm onun olamaz (başka
+            // bir programın ya da başka bir dosyanın). SQLite çözülen dosyayı
+            // açarken onları uygulamasın: silinmez, kenara alınır.
+            yan_dosyalari_kenara_al(db_yolu, "Şifreli veritabanının yanında bulunan yan dosya");
             gecici.tamamla();
             Sonuc s;
             s.degisti = true;

@@ -105,5 +105,12 @@ void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu = DB_N
 // indirilir. Denetim false dönerse (ya da fırlatırsa) geçici dosya silinir,
 // asıl (şifreli) dosyaya dokunulmaz ve sonuç Bozuk arızasıdır. Düz, boş ya da
 // olmayan dosyada denetim çağrılmaz.
+//
+// Şifreli dosyanın yanındaki SQLite yan dosyaları (`-journal`, `-wal`,
+// `-shm`) çözülen dosyaya hiç uygulanmaz: veritabanı ancak temiz kapandıktan
+// sonra şifrelendiğinden onlar bu dosyanın olamaz. Çözülen dosya yerine
+// taşınmadan önce uygulanmadıklarını söyleyen bir adla kenara alınırlar
+// (yan_dosyalari_kenara_al; silinmezler) ve konsola yazılır. Kenara
+// alınamazlarsa çözme başarısızdır, şifreli dosya olduğu gibi kalır.
 [[nodiscard]] guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu = DB_NAME(),
                                                const std::function<bool(const std::string&)>& denetim = {});
