@@ -1,6 +1,7 @@
 // Veritabanı dosyasının kimliği (bu programın mı), okulun verisi var mı,
 // ortam arızalarının Türkçe iletileri ve şifreli bir kurulumun eksik anahtarı.
 #include "hazir_veritabani.h"
+#include "servisler/guvenlik/alt_surec.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -442,5 +444,64 @@ TEST(KurulumAyarlari, SifreliVeritabanininEksikAnahtariTaninirHicbirSeyYazilmaz)
             kurulum::hazirla();
             EXPECT_EQ(kurulum::veritabani_anahtari().size(), 44u);
         }
+    }
+}
+
+TEST(VeritabaniKimligi, DenetimYanDosyalariBellegeOkumazYalnizDosyaKipiOnlaraBakmaz) {
+    // Açılış denetimi (salt okunur kip) dosyayı SQLite'ın gördüğü gibi
+    // yargılar ama yan dosyaları belleğe okumaz: 2 GiB'a seyrek sıfırla
+    // uzatılmış -wal ya da sıcak günlük yanında da bellek büyümez, sonuç
+    // aynıdır, dosyalara yazılmaz. Yalnız dosya kipi (yedeklerin denetimi)
+    // yan dosyaları hiç uygulamaz.
+    struct Durum {
+        const char* ad;
+        const char* ek;
+        std::function<void()> birak;   // sınıfı olan hazırlanmış veritabanından başlar
+        long long sinif;               // salt okunur kipte (SQLite'ın gördüğü)
+    };
+    const Durum durumlar[] = {
+        {"baştan sona sıfır -wal, -shm yok", "-wal", [] { test::dosya_yaz(DB_NAME() + "-wal", ""); }, 1},
+        {"ikinci sınıfı taşıyan -wal, sonu sıfır", "-wal",
+         [] { test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B')", false); }, 2},
+        {"ikinci sınıfı yarıda bırakan sıcak günlük, sonu sıfır", "-journal",
+         [] { test::sicak_gunluk_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B')"); }, 1},
+    };
+    constexpr std::uintmax_t IKI_GIB = std::uintmax_t{2} << 30;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+        d.birak();
+        if (::testing::Test::HasFatalFailure()) return;
+        const std::string yan = DB_NAME() + d.ek;
+        fs::resize_file(yan, IKI_GIB);
+        const std::string vt_once = test::dosya_oku(DB_NAME());
+        const int kod = test::alt_surecte({}, [&] {
+            struct rusage once {}, sonra {};
+            ::getrusage(RUSAGE_SELF, &once);
+            long long salt = -1, yalniz = -1;
+            {
+                vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::SaltOkunur);
+                if (db.tek_deger("PRAGMA quick_check")->metin() != "ok" || sema_kimligi(db) != SemaKimligi::Program)
+                    return 2;
+                salt = db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+            }
+            {
+                vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::YalnizDosya);
+                if (sema_kimligi(db) != SemaKimligi::Program) return 3;
+                yalniz = db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+            }
+            ::getrusage(RUSAGE_SELF, &sonra);
+            if (salt != d.sinif) return 4;
+            // Yalnız dosya: WAL'daki sınıf yok; günlüğün yarım işlemi dosyada duruyor.
+            if (yalniz != (std::string(d.ek) == "-journal" ? 2 : 1)) return 5;
+            return (sonra.ru_maxrss - once.ru_maxrss) / 1024 < 64 ? 0 : 1;
+        });
+        EXPECT_NE(kod, 1) << "bellek yan dosyanın boyuyla büyüdü";
+        EXPECT_EQ(kod, 0);
+        EXPECT_EQ(fs::file_size(yan), IKI_GIB);
+        EXPECT_FALSE(fs::exists(DB_NAME() + "-shm")) << "-shm oluştu";
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == vt_once) << "veritabanı dosyası değişti";
     }
 }
