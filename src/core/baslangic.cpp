@@ -417,6 +417,26 @@ void ara_kancasi_ayarla(std::function<void()> kanca) { ara_kancasi_ref() = std::
 Sonuc adimlari_calistir() {
     Sonuc s;
     if (!veritabani_var()) return s;
+    // Şifreli dosyanın yanındaki yan dosyalar bir sonraki açılışta hiç
+    // uygulanmaz: WAL kipindeki veritabanının WAL'daki değişiklikleri önce
+    // asıl dosyaya aktarılır. Aktarılamadıysa (başka bir program
+    // veritabanını açık tutuyor) veritabanı şifrelenmez, yedeği alınmaz: düz
+    // dosya ve WAL'ı yerinde kalır, sonraki açılış onları SQLite'ın kendi
+    // kuralıyla birlikte açar.
+    if (!wal_cercevesiz(DB_NAME() + "-wal")) {
+        try {
+            vt::Baglanti db(DB_NAME());
+            (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception& e) {
+            std::cout << "Kapanışta WAL asıl dosyaya aktarılamadı: " << e.what() << std::endl;
+        }
+        if (!wal_cercevesiz(DB_NAME() + "-wal")) {
+            s.kilit_arizasi = ariza::Tur::Kullanimda;
+            s.kilit_ayrintisi = "WAL dosyasındaki değişiklikler asıl dosyaya aktarılamadı: " + DB_NAME() + "-wal";
+            std::cout << "Kapanışta veritabanı kilitlenemedi: " << s.kilit_ayrintisi << std::endl;
+            return s;
+        }
+    }
     std::unique_ptr<vt::KilitliDosya> kilit;
     try {
         kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);

@@ -1523,3 +1523,46 @@ TEST(ProgramAcilisi, DuzVeritabanininYanindakiDevYanDosyaAcilisiDurdurmaz) {
     EXPECT_EQ(s.butunluk, "ok");
     EXPECT_EQ(s.ogrenci, 100);
 }
+
+TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAktarilamazsaSifrelenmez) {
+    // Şifreli dosyanın yanındaki yan dosyalar sonraki açılışta uygulanmaz:
+    // kapanışta veritabanı WAL kipindeyse ve başka bir bağlantı WAL'da
+    // onaylanmış bir değişiklik bırakmışsa, o değişiklik şifrelenen dosyaya
+    // girer. Başka bir okur aktarmayı engelliyorsa veritabanı şifrelenmez
+    // (kutu nedenini söyler); düz dosya ile WAL'ı hiçbir şey kaybetmez.
+    for (bool okur_islemde : {false, true}) {
+        SCOPED_TRACE(okur_islemde ? "başka bir okur işlemde" : "başka bağlantı açık, işlemde değil");
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(50);
+        (void)kurulum::veritabani_anahtari();
+        auto baska = std::make_unique<vt::Baglanti>(DB_NAME());
+        ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+        baska->calistir("PRAGMA wal_autocheckpoint=0");
+        baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
+        if (okur_islemde) {
+            baska->calistir("BEGIN");
+            ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        }
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        if (!okur_islemde) {
+            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
+            EXPECT_TRUE(s.sifreleme.basarili()) << cikti;
+            const OkulSayimi o = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
+            EXPECT_EQ(o.sinif, 2) << "WAL'daki sınıf şifrelenen dosyada yok";
+            EXPECT_EQ(o.ogrenci, 50);
+            continue;
+        }
+        EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
+        const auto kutu = kapanis::kutu_metni(s);
+        ASSERT_TRUE(kutu);
+        EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16))) << "şifrelendi";
+        baska->calistir("COMMIT");
+        baska.reset();
+        vt::Baglanti db;
+        EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+    }
+}

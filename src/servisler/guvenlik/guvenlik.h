@@ -92,7 +92,10 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt:
 //    metin olarak. Sıcak günlük (yarıda kalmış, geri alınmamış işlem) kalır;
 //  - tam bir çerçevesi olmayan WAL (başlığı geçersiz ya da bir çerçeveden kısa);
 //  - WAL'ı kalmamış `-shm` (WAL'sız dizin bir şey taşımaz).
-// Silinen ve bırakılan her dosyayı konsola yazar. Hiç fırlatmaz.
+// Bırakılanlar (başka bir programın sıcak günlüğü ya da çerçeveli WAL'ı)
+// sonraki açılışta şifreli dosyaya uygulanmaz, kenara alınır
+// (veritabanini_coz). Silinen ve bırakılan her dosyayı konsola yazar. Hiç
+// fırlatmaz.
 void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu = DB_NAME());
 
 // Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.
