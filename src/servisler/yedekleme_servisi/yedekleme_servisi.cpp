@@ -614,8 +614,10 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     //    (-journal, -wal, -shm; veritabanı silinmişken kalanlar da) geri
     //    yüklenen dosyaya uygulanmasın: silinmez, uygulanmadıklarını söyleyen
     //    bir adla kenara alınır (içlerinde eski veritabanının verisi olabilir).
+    //    Yalnız hiçbir şey taşımadığı kanıtlı olanlar (boş dosya, WAL dizini
+    //    -shm) silinir.
     try {
-        yan_dosyalari_kenara_al(DB_NAME(), "Geri yüklemede eski veritabanının yan dosyası");
+        yan_dosyalari_kenara_al(DB_NAME(), "Geri yüklemede eski veritabanının yan dosyası", true);
         aday->yerine_koy(degisiklik_zamani(yedek_dosya_yolu));
     } catch (const std::exception& e) {
         return {false, hata_basi + e.what() + degismedi};
@@ -624,7 +626,7 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     // yazılmaz; yine de bir yan dosya belirdiyse o da kenara alınır.
     kilit.reset();
     try {
-        yan_dosyalari_kenara_al(DB_NAME(), "Geri yüklemeden sonra eski veritabanının yan dosyası");
+        yan_dosyalari_kenara_al(DB_NAME(), "Geri yüklemeden sonra eski veritabanının yan dosyası", true);
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
     }

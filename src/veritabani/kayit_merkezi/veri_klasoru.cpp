@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -243,13 +244,20 @@ bool uygulanabilir_yan_dosya_var(const std::string& db_yolu, std::string* hangis
     return false;
 }
 
-std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden) {
+std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,
+                                                 bool bos_olanlari_sil) {
     std::vector<std::pair<std::string, std::string>> tasinan;   // (eski, yeni)
     const std::string damga = yerel_zaman_damgasi();
     for (const char* ek : {"-journal", "-wal", "-shm"}) {
         const std::string eski = db_yolu + ek;
         struct stat st {};
         if (::lstat(eski.c_str(), &st) != 0) continue;
+        if (bos_olanlari_sil && S_ISREG(st.st_mode) && (st.st_size == 0 || std::string_view(ek) == "-shm")) {
+            if (::unlink(eski.c_str()) == 0) {
+                std::cout << neden << ": " << eski << " hiçbir veri taşımıyordu, silindi." << std::endl;
+                continue;
+            }
+        }
         const std::string taban = eski + ".uygulanmadi-" + damga;
         std::string yeni = taban;
         bool tamam = false;

@@ -62,4 +62,11 @@ bool wal_cercevesiz(const std::string& wal_yolu);
 // Yeni adları döner (yan dosya yoksa boş). Biri kenara alınamazsa o ana kadar
 // taşınanlar geri konur ve ariza::DosyaHatasi fırlatılır: yan dosyalar
 // olduğu gibi kalır. Her taşıma konsola `neden` ile yazılır.
-std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden);
+//
+// `bos_olanlari_sil`: hiçbir şey taşımadığı kanıtlı olanlar kenara alınmaz,
+// silinir: boş (0 baytlık) düz `-journal` ya da `-wal` ve yalnız bir dizin
+// olan düz `-shm` (veri taşımaz; WAL'ı kenara alınır ya da yoktur). Eski
+// veritabanının yerine yenisi konurken kullanılır; başka bir programın
+// dosyası olabilecek yerde (şifreli veritabanının yanı) kullanılmaz.
+std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,
+                                                 bool bos_olanlari_sil = false);

@@ -948,3 +948,27 @@ TEST_F(Yedekleme, DevYanDosyaliYedekDondurmeVeOneriBellegiBuyutmez) {
     EXPECT_LT(mb, 64) << "bellek yan dosyanın boyuyla büyüdü";
     EXPECT_EQ(fs::file_size(wal), std::uintmax_t{2} << 30);
 }
+
+TEST_F(Yedekleme, GeriYuklemeEskiVeritabanininWaliniUygulamazGuvenlikYedegiOnuTasir) {
+    // Canlı veritabanı WAL kipinde, iki sınıfı yalnız -wal'ında. Bir yedek
+    // geri yüklenince veritabanı tam olarak o yedektir: eski -wal geri
+    // yüklenen dosyaya uygulanmaz. Eski okulun WAL'daki sınıfları
+    // kaybolmaz: güvenlik yedeğindedir.
+    calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    otomatik_yedek_al();
+    const fs::path iyi = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B'), ('9-C')", false);
+    if (::testing::Test::HasFatalFailure()) return;
+    saat = 1;
+    testing::internal::CaptureStdout();
+    const auto [basarili, mesaj] = yedekten_geri_yukle(iyi.string());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(basarili) << mesaj;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == test::dosya_oku(iyi)) << "yerindeki dosya seçilen yedek değil";
+    for (const char* ek : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(DB_NAME() + ek)) << ek << " kaldı";
+    EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM siniflar"), 1);
+    const std::vector<std::string> kurtarma = dosyalar("kurtarma_yedegi_");
+    ASSERT_EQ(kurtarma.size(), 1u);
+    vt::Baglanti db((fs::path(YEDEK_KLASORU()) / kurtarma[0]).string(), vt::Baglanti::Kip::YalnizDosya);
+    EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 3) << "güvenlik yedeğinde WAL'daki sınıflar yok";
+}
