@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sqlite3.h>
 #include <string_view>
+#include <tuple>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
@@ -504,4 +507,68 @@ TEST(VeritabaniKimligi, DenetimYanDosyalariBellegeOkumazYalnizDosyaKipiOnlaraBak
         EXPECT_FALSE(fs::exists(DB_NAME() + "-shm")) << "-shm oluştu";
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == vt_once) << "veritabanı dosyası değişti";
     }
+}
+
+TEST(VeritabaniKimligi, GeriAlinmasiCokBellekIsteyenSicakGunlukTurkceNedenleReddedilir) {
+    // Başka bir programın yazdığı sıcak günlük 64 KB'lık 2.700 sayfayı
+    // (177 MB) geri yazacağını söylüyor (seyrek dosya: sayfaları sıfır,
+    // sağlama toplamları geçerli; diskte birkaç MB). Denetim onu sınırsız belleğe yazmaz: Türkçe nedeniyle
+    // reddeder, bellek sınırın ötesine büyümez, dosyalara dokunulmaz.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    const std::string gunluk = DB_NAME() + "-journal";
+    constexpr std::uint32_t SAYFA = 65536, KAYIT = 2700, ILK_TOPLAM = 0x1234;
+    {
+        std::string bas(512, '\0');
+        const unsigned char sihir[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+        std::memcpy(bas.data(), sihir, 8);
+        auto yaz32 = [](std::string& s, size_t i, std::uint32_t v) {
+            for (int k = 0; k < 4; ++k) s[i + k] = static_cast<char>((v >> (24 - 8 * k)) & 0xff);
+        };
+        yaz32(bas, 8, KAYIT);        // kayıt sayısı
+        yaz32(bas, 12, ILK_TOPLAM);  // sağlama toplamının başlangıcı
+        yaz32(bas, 16, KAYIT);       // işlemden önceki sayfa sayısı
+        yaz32(bas, 20, 512);         // kesim boyu
+        yaz32(bas, 24, SAYFA);       // sayfa boyu
+        test::dosya_yaz(gunluk, bas);
+        std::fstream f(gunluk, std::ios::in | std::ios::out | std::ios::binary);
+        std::string kayit_basi(4, '\0'), toplam(4, '\0');
+        yaz32(toplam, 0, ILK_TOPLAM);   // sıfır sayfanın toplamı başlangıcın kendisidir
+        for (std::uint32_t i = 0; i < KAYIT; ++i) {
+            const std::uint64_t konum = 512 + std::uint64_t{i} * (4 + SAYFA + 4);
+            yaz32(kayit_basi, 0, i + 1);
+            f.seekp(static_cast<std::streamoff>(konum));
+            f.write(kayit_basi.data(), 4);
+            f.seekp(static_cast<std::streamoff>(konum + 4 + SAYFA));
+            f.write(toplam.data(), 4);
+        }
+    }
+    // Günlük bütünüyle okunmaz (testin kendi belleği de küçük kalır): boyu ve başı.
+    auto durum = [&] {
+        std::ifstream f(gunluk, std::ios::binary);
+        std::string bas(512, '\0');
+        f.read(bas.data(), 512);
+        return std::tuple(test::dosya_oku(DB_NAME()), fs::file_size(gunluk), bas, fs::exists(DB_NAME() + "-wal"),
+                          fs::exists(DB_NAME() + "-shm"));
+    };
+    const auto once = durum();
+    const int kod = test::alt_surecte({}, [&] {
+        struct rusage r {};
+        ::getrusage(RUSAGE_SELF, &r);
+        const long bas = r.ru_maxrss;
+        int sonuc = 2;
+        try {
+            vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::SaltOkunur);
+        } catch (const vt::VeritabaniHatasi& e) {
+            sonuc = std::string_view(e.what()).find("denetlenemeyecek kadar büyük") != std::string_view::npos ? 0 : 3;
+        }
+        ::getrusage(RUSAGE_SELF, &r);
+        return sonuc == 0 && (r.ru_maxrss - bas) / 1024 >= 200 ? 1 : sonuc;
+    });
+    EXPECT_NE(kod, 2) << "sıcak günlük reddedilmedi";
+    EXPECT_NE(kod, 3) << "Türkçe neden yok";
+    EXPECT_NE(kod, 1) << "bellek sınırın ötesine büyüdü";
+    EXPECT_EQ(kod, 0);
+    EXPECT_TRUE(durum() == once) << "dosyalar değişti";
 }
