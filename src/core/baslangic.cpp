@@ -422,8 +422,9 @@ Sonuc adimlari_calistir() {
     // asıl dosyaya aktarılır. Aktarılamadıysa (başka bir program
     // veritabanını açık tutuyor) veritabanı şifrelenmez, yedeği alınmaz: düz
     // dosya ve WAL'ı yerinde kalır, sonraki açılış onları SQLite'ın kendi
-    // kuralıyla birlikte açar.
-    if (!wal_cercevesiz(DB_NAME() + "-wal")) {
+    // kuralıyla birlikte açar. (Düz SQLite dosyası olmayan veritabanına
+    // -yanındaki WAL onu bozmasın diye- hiç bağlanılmaz.)
+    if (duz_sqlite_dosyasi(DB_NAME()) && !wal_cercevesiz(DB_NAME() + "-wal")) {
         try {
             vt::Baglanti db(DB_NAME());
             (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -588,7 +588,7 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     //    kipindeki veritabanının WAL'daki değişiklikleri önce asıl dosyaya
     //    aktarılır: güvenlik yedeği asıl dosyayı kopyalar.
     std::unique_ptr<vt::KilitliDosya> kilit;
-    if (fs::exists(DB_NAME(), ec) && !wal_cercevesiz(DB_NAME() + "-wal")) {
+    if (duz_sqlite_dosyasi(DB_NAME()) && !wal_cercevesiz(DB_NAME() + "-wal")) {
         try {
             vt::Baglanti db(DB_NAME());
             (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");

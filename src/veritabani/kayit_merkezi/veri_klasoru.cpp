@@ -215,6 +215,11 @@ bool ustune_yazmadan_tasi(const std::string& eski, const std::string& yeni) {
 
 }  // namespace
 
+bool duz_sqlite_dosyasi(const std::string& yol) {
+    const YanDosyaBasi d = yan_dosya_basi(yol, 16);
+    return d.duz && !d.okunamadi && d.bas == std::string_view("SQLite format 3\0", 16);
+}
+
 bool gunluk_sicak_degil(const std::string& gunluk_yolu) {
     const YanDosyaBasi d = yan_dosya_basi(gunluk_yolu, 1);
     if (!d.var || !d.duz) return true;

@@ -48,6 +48,10 @@ int bayat_gecicileri_temizle();
 // "-wal") yazılır. Bakılamayan düz dosya temkinle uygulanabilir sayılır.
 bool uygulanabilir_yan_dosya_var(const std::string& db_yolu, std::string* hangisi = nullptr);
 
+// Yol düz bir SQLite dosyası mı (bağ izlenmez; ilk 16 baytı SQLite başlığı):
+// şifreli ya da bozuk dosya değil.
+bool duz_sqlite_dosyasi(const std::string& yol);
+
 // Günlük dosyası sıcak değil (yoksa, boşsa ya da ilk baytı sıfırsa): SQLite
 // onu hiç uygulamaz. Bağ ya da başka türden girdi de uygulanmaz sayılır.
 bool gunluk_sicak_degil(const std::string& gunluk_yolu);
