@@ -36,6 +36,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -189,7 +190,14 @@ AcilisHatasi acilis_hatasi(ariza::Tur tur, const std::string& ayrinti) {
     return {acilis::hata_kutusu(tur, ayrinti), ayrinti};
 }
 
-AcilisHatasi acilis_hatasi(const std::exception& e) { return acilis_hatasi(ariza::hata_turu(e), e.what()); }
+AcilisHatasi acilis_hatasi(const std::exception& e) {
+    // Bellek yetmezliğinin metni İngilizcedir ("std::bad_alloc"): kullanıcı Türkçe nedeni okur.
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return acilis_hatasi(ariza::Tur::GirisCikis,
+                             "veritabanı denetlenirken bellek yetmedi (bilgisayarın boş belleği yetersiz); dosyalara "
+                             "dokunulmadı");
+    return acilis_hatasi(ariza::hata_turu(e), e.what());
+}
 
 bool veritabani_var() {
     std::error_code ec;
@@ -409,6 +417,27 @@ void ara_kancasi_ayarla(std::function<void()> kanca) { ara_kancasi_ref() = std::
 Sonuc adimlari_calistir() {
     Sonuc s;
     if (!veritabani_var()) return s;
+    // Şifreli dosyanın yanındaki yan dosyalar bir sonraki açılışta hiç
+    // uygulanmaz: WAL kipindeki veritabanının WAL'daki değişiklikleri önce
+    // asıl dosyaya aktarılır. Aktarılamadıysa (başka bir program
+    // veritabanını açık tutuyor) veritabanı şifrelenmez, yedeği alınmaz: düz
+    // dosya ve WAL'ı yerinde kalır, sonraki açılış onları SQLite'ın kendi
+    // kuralıyla birlikte açar. (Düz SQLite dosyası olmayan veritabanına
+    // -yanındaki WAL onu bozmasın diye- hiç bağlanılmaz.)
+    if (duz_sqlite_dosyasi(DB_NAME()) && !wal_cercevesiz(DB_NAME() + "-wal")) {
+        try {
+            vt::Baglanti db(DB_NAME());
+            (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception& e) {
+            std::cout << "Kapanışta WAL asıl dosyaya aktarılamadı: " << e.what() << std::endl;
+        }
+        if (!wal_cercevesiz(DB_NAME() + "-wal")) {
+            s.kilit_arizasi = ariza::Tur::Kullanimda;
+            s.kilit_ayrintisi = "WAL dosyasındaki değişiklikler asıl dosyaya aktarılamadı: " + DB_NAME() + "-wal";
+            std::cout << "Kapanışta veritabanı kilitlenemedi: " << s.kilit_ayrintisi << std::endl;
+            return s;
+        }
+    }
     std::unique_ptr<vt::KilitliDosya> kilit;
     try {
         kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);

@@ -1341,3 +1341,234 @@ TEST(Kapanis, YedekKutusuYerAcilacakDiskiVeYarimKopyayiDogruSoyler) {
         for (const auto& m : d.metinde_yok) EXPECT_EQ(kutu->metin.find(m), std::string::npos) << m << "\n" << kutu->metin;
     }
 }
+
+namespace {
+
+// Şifreli (ya da düz) veritabanının düz hâlindeki sayılar ve yabancı tablolar.
+struct OkulSayimi {
+    long long sinif = -1, ogrenci = -1, yabanci_tablo = -1;
+    std::string butunluk;
+};
+
+OkulSayimi okul_sayimi(const fs::path& duz_yol) {
+    OkulSayimi s;
+    vt::Baglanti db(duz_yol.string(), vt::Baglanti::Kip::YalnizDosya);
+    s.butunluk = db.tek_deger("PRAGMA integrity_check")->metin();
+    s.sinif = db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+    s.ogrenci = db.tam_sayi("SELECT COUNT(*) FROM ogrenciler");
+    s.yabanci_tablo = db.tam_sayi("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('fatura', 'muhasebe')");
+    return s;
+}
+
+// Kapanıştan sonra şifreli veritabanının okulu.
+OkulSayimi sifreli_okul_sayimi(const fs::path& gecici) {
+    const std::string icerik = test::dosya_oku(DB_NAME());
+    EXPECT_TRUE(icerik.starts_with("gAAAAA")) << "veritabanı şifrelenmedi";
+    test::dosya_yaz(gecici, fernet::coz(kurulum::veritabani_anahtari(), icerik));
+    return okul_sayimi(gecici);
+}
+
+// En yeni "yedek_" dosyası (çıkış yedeği).
+fs::path en_yeni_cikis_yedegi() {
+    fs::path en_yeni;
+    for (auto& g : fs::directory_iterator(YEDEK_KLASORU()))
+        if (g.path().filename().string().starts_with("yedek_2") && g.path().filename() > en_yeni.filename())
+            en_yeni = g.path();
+    return en_yeni;
+}
+
+// Veritabanının klasöründe "<veritabanı><ek>.uygulanmadi-" ile başlayan dosyalar.
+std::vector<fs::path> kenara_alinanlar(const std::string& ek) {
+    std::vector<fs::path> v;
+    const std::string onek = fs::path(DB_NAME()).filename().string() + ek + ".uygulanmadi-";
+    for (auto& g : fs::directory_iterator(ANA_KLASOR()))
+        if (g.path().filename().string().starts_with(onek)) v.push_back(g.path());
+    return v;
+}
+
+}  // namespace
+
+TEST(ProgramAcilisi, SifreliVeritabanininYanindakiYanDosyalarUygulanmazKenaraAlinir) {
+    // Veritabanı ancak temiz kapandıktan sonra şifrelenir: şifreli dosyanın
+    // yanındaki -journal ya da -wal onun olamaz. Başka bir programın sıcak
+    // günlüğü (fatura tablosunu yazarken öldürülmüş) ya da muhasebe tablosunu
+    // ekleyen bir -wal okula uygulanmaz: açılış okulu olduğu gibi açar, yan
+    // dosya silinmeden, adıyla söylenerek kenara alınır; çıkış yedeği ve
+    // sonraki açılış sorunsuzdur.
+    struct Durum {
+        const char* ad;
+        const char* ek;
+        // Yan dosyayı `klasor`de kurar, baytlarını döner (okulun düz dosyası `okul`).
+        std::function<std::string(const fs::path& klasor, const fs::path& okul)> kur;
+    };
+    const Durum durumlar[] = {
+        {"başka programın sıcak günlüğü (fatura)", "-journal",
+         [](const fs::path& klasor, const fs::path&) {
+             const std::string yol = (klasor / "fatura.db").string();
+             test::betik_calistir(yol, "CREATE TABLE fatura (no INTEGER, tutar REAL, aciklama TEXT);"
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                       "INSERT INTO fatura SELECT i, i * 2.5, 'kırtasiye gideri ' || i FROM n");
+             test::sicak_gunluk_birak(yol, "DELETE FROM fatura; DROP TABLE fatura");
+             return test::dosya_oku(yol + "-journal");
+         }},
+        {"muhasebe tablosunu ekleyen -wal", "-wal",
+         [](const fs::path& klasor, const fs::path& okul) {
+             const std::string yol = (klasor / "kopya.db").string();
+             fs::copy_file(okul, yol);
+             test::wal_ile_birak(yol, MUHASEBE, false);
+             return test::dosya_oku(yol + "-wal");
+         }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(300);
+        const std::string duz = test::dosya_oku(DB_NAME());
+        const fs::path baska = ev.yol() / "baska";
+        fs::create_directories(baska);
+        const std::string yan = d.kur(baska, DB_NAME());
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_FALSE(yan.empty());
+        sifrele(kurulum::veritabani_anahtari());
+        test::dosya_yaz(DB_NAME() + d.ek, yan);
+
+        const test::Calisma c = acip_kapat(ev.yol());
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        EXPECT_TRUE(c.cikti.contains("uygulanmadı, kenara alındı")) << c.cikti.toStdString();
+        // Yan dosya silinmedi, değişmedi: uygulanmadığını söyleyen adla duruyor.
+        const auto kenarda = kenara_alinanlar(d.ek);
+        ASSERT_EQ(kenarda.size(), 1u) << c.cikti.toStdString();
+        EXPECT_TRUE(test::dosya_oku(kenarda[0]) == yan) << "kenara alınan yan dosya değişti";
+        // Okul olduğu gibi: sınıfı, öğrencileri; yabancı tablo yok. Çıkış yedeği de öyle.
+        const OkulSayimi s = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
+        EXPECT_EQ(s.butunluk, "ok");
+        EXPECT_EQ(s.sinif, 1);
+        EXPECT_EQ(s.ogrenci, 300);
+        EXPECT_EQ(s.yabanci_tablo, 0);
+        EXPECT_TRUE(fernet::coz(kurulum::veritabani_anahtari(), test::dosya_oku(DB_NAME())) == duz)
+            << "şifreli içerik açılıştaki okul değil";
+        const fs::path yedek = en_yeni_cikis_yedegi();
+        ASSERT_FALSE(yedek.empty()) << "çıkış yedeği yok";
+        const OkulSayimi y = okul_sayimi(yedek);
+        EXPECT_EQ(y.butunluk, "ok");
+        EXPECT_EQ(y.ogrenci, 300);
+        EXPECT_EQ(y.yabanci_tablo, 0);
+        // Sonraki açılış soru sormadan, sorunsuz açılır.
+        const test::Calisma c2 = acip_kapat(ev.yol());
+        EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+        EXPECT_TRUE(c2.kutular.empty()) << c2.cikti.toStdString();
+        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 300);
+    }
+}
+
+TEST(ProgramAcilisi, GeriYuklenenYedegeSilinenVeritabanininEskiWaliUygulanmaz) {
+    // Veritabanı silinmiş, onaylanmış çerçeveli eski -wal'ı yolunun yanında
+    // kalmış (500 öğrenci daha); Yedekler'de 1.500 öğrencili eski bir yedek
+    // var. Açılış yedeği önerir, "Evet" denir: okul tam olarak o yedektir,
+    // eski -wal uygulanmaz (silinmez, kenara alınır). Çıkış yedeği sağlam,
+    // sonraki açılış sorunsuz.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    (void)kurulum::veritabani_anahtari();
+    ogrenci_ekle(1500);
+    yedekleme::saat_kaynagi_ayarla(&eski_saat);
+    sahte_saat = 0;
+    otomatik_yedek_al();
+    yedekleme::saat_kaynagi_ayarla(nullptr);
+    test::wal_ile_birak(DB_NAME(),
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                        "INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) "
+                        "SELECT 90000 + i, 'WAL ÖĞRENCİSİ ' || i, 'Erkek', 1 FROM n",
+                        false);
+    if (::testing::Test::HasFatalFailure()) return;
+    fs::remove(DB_NAME());
+    const std::string wal = test::dosya_oku(DB_NAME() + "-wal");
+    ASSERT_GT(wal.size(), 32u + 24u + 4096u) << "-wal'da çerçeve olmalı";
+
+    const test::Calisma c = acip_kapat(ev.yol());
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+    EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Veritabanı Bulunamadı");
+    EXPECT_TRUE(c.cikti.contains("Veritabanı yedekten geri yüklendi")) << c.cikti.toStdString();
+    const OkulSayimi s = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
+    EXPECT_EQ(s.butunluk, "ok");
+    EXPECT_EQ(s.ogrenci, 1500) << "geri yüklenen okul seçilen yedek değil";
+    const auto kenarda = kenara_alinanlar("-wal");
+    ASSERT_EQ(kenarda.size(), 1u) << c.cikti.toStdString();
+    EXPECT_TRUE(test::dosya_oku(kenarda[0]) == wal);
+    const fs::path yedek = en_yeni_cikis_yedegi();
+    ASSERT_NE(yedek.filename(), "yedek_20200105_080000.db") << "çıkış yedeği yok";
+    const OkulSayimi y = okul_sayimi(yedek);
+    EXPECT_EQ(y.butunluk, "ok");
+    EXPECT_EQ(y.ogrenci, 1500);
+
+    const test::Calisma c2 = acip_kapat(ev.yol());
+    EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+    EXPECT_TRUE(c2.kutular.empty()) << c2.cikti.toStdString();
+    EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 1500);
+}
+
+TEST(ProgramAcilisi, DuzVeritabanininYanindakiDevYanDosyaAcilisiDurdurmaz) {
+    // Düz veritabanının yanında 40 GiB'lık, baştan sona sıfır bir -wal
+    // (seyrek dosya; SQLite onu boş WAL sayar). Açılış denetimi onu belleğe
+    // okumaz: program açılır, okul olduğu gibidir; "std::bad_alloc" yok.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    (void)kurulum::veritabani_anahtari();
+    ogrenci_ekle(100);
+    test::dosya_yaz(DB_NAME() + "-wal", "");
+    fs::resize_file(DB_NAME() + "-wal", std::uintmax_t{40} << 30);
+
+    const test::Calisma c = acip_kapat(ev.yol());
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+    EXPECT_FALSE(c.cikti.contains("bad_alloc")) << c.cikti.toStdString();
+    const OkulSayimi s = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
+    EXPECT_EQ(s.butunluk, "ok");
+    EXPECT_EQ(s.ogrenci, 100);
+}
+
+TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAktarilamazsaSifrelenmez) {
+    // Şifreli dosyanın yanındaki yan dosyalar sonraki açılışta uygulanmaz:
+    // kapanışta veritabanı WAL kipindeyse ve başka bir bağlantı WAL'da
+    // onaylanmış bir değişiklik bırakmışsa, o değişiklik şifrelenen dosyaya
+    // girer. Başka bir okur aktarmayı engelliyorsa veritabanı şifrelenmez
+    // (kutu nedenini söyler); düz dosya ile WAL'ı hiçbir şey kaybetmez.
+    for (bool okur_islemde : {false, true}) {
+        SCOPED_TRACE(okur_islemde ? "başka bir okur işlemde" : "başka bağlantı açık, işlemde değil");
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(50);
+        (void)kurulum::veritabani_anahtari();
+        auto baska = std::make_unique<vt::Baglanti>(DB_NAME());
+        ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+        baska->calistir("PRAGMA wal_autocheckpoint=0");
+        baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
+        if (okur_islemde) {
+            baska->calistir("BEGIN");
+            ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        }
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        if (!okur_islemde) {
+            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
+            EXPECT_TRUE(s.sifreleme.basarili()) << cikti;
+            const OkulSayimi o = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
+            EXPECT_EQ(o.sinif, 2) << "WAL'daki sınıf şifrelenen dosyada yok";
+            EXPECT_EQ(o.ogrenci, 50);
+            continue;
+        }
+        EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
+        const auto kutu = kapanis::kutu_metni(s);
+        ASSERT_TRUE(kutu);
+        EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16))) << "şifrelendi";
+        baska->calistir("COMMIT");
+        baska.reset();
+        vt::Baglanti db;
+        EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+    }
+}

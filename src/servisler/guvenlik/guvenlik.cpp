@@ -290,25 +290,6 @@ std::optional<DosyaBasi> duz_dosya_basi(const std::string& yol, size_t n) {
     return d;
 }
 
-std::uint32_t buyuk_sonlu_32(const std::string& s, size_t i) {
-    std::uint32_t v = 0;
-    for (size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(s[i + k]);
-    return v;
-}
-
-// WAL'da en az bir tam çerçeve olabilir mi: başlık SQLite'ın kabul edeceği
-// bir başlık (sihirli sayı, sayfa boyu) ve dosya başlıkla bir çerçeveden
-// (24 baytlık çerçeve başlığı ve bir sayfa) kısa değil. Değilse SQLite onu
-// boş sayar.
-bool wal_cerceve_tasiyabilir(const DosyaBasi& d) {
-    constexpr std::uint32_t WAL_SIHRI = 0x377f0682;
-    if (d.bas.size() < 32) return false;
-    const std::uint32_t sayfa = buyuk_sonlu_32(d.bas, 8);
-    if ((buyuk_sonlu_32(d.bas, 0) & 0xFFFFFFFEu) != WAL_SIHRI) return false;
-    if (sayfa < 512 || sayfa > 65536 || (sayfa & (sayfa - 1)) != 0) return false;
-    return d.boy >= 32u + 24u + sayfa;
-}
-
 }  // namespace
 
 void yazma_kancasi_ayarla(YazmaKancasi kanca) { kanca_ref() = std::move(kanca); }
@@ -375,13 +356,17 @@ void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu) {
             std::cout << "Şifreli veritabanının yanındaki " << ne << " bırakıldı (asıl dosyada olmayan bir değişiklik "
                       << "taşıyabilir): " << yol << std::endl;
         };
+        auto duz = [](const std::string& yol) {
+            struct stat st {};
+            return ::lstat(yol.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        };
         const std::string gunluk = db_yolu + "-journal", wal = db_yolu + "-wal", shm = db_yolu + "-shm";
-        if (const auto d = duz_dosya_basi(gunluk, 1)) {
-            if (d->bas.empty() || d->bas[0] == '\0') sil(gunluk, "günlük dosyası");
+        if (duz(gunluk)) {
+            if (gunluk_sicak_degil(gunluk)) sil(gunluk, "günlük dosyası");
             else birak(gunluk, "sıcak günlük dosyası");
         }
-        if (const auto d = duz_dosya_basi(wal, 32)) {
-            if (!wal_cerceve_tasiyabilir(*d)) sil(wal, "WAL dosyası");
+        if (duz(wal)) {
+            if (wal_cercevesiz(wal)) sil(wal, "WAL dosyası");
             else birak(wal, "WAL dosyası");
         }
         struct stat st {};
@@ -440,6 +425,11 @@ guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu, const std::function
                 indirme.get();
                 if (!saglam) return arizali(ariza::Tur::Bozuk, "çözülen veritabanı denetimden geçmedi");
             }
+            // Veritabanı ancak temiz kapandıktan sonra şifrelenir: şifreli
+            // dosyanın yanındaki -journal, -wal ya da -shm onun olamaz (başka
+            // bir programın ya da başka bir dosyanın). SQLite çözülen dosyayı
+            // açarken onları uygulamasın: silinmez, kenara alınır.
+            yan_dosyalari_kenara_al(db_yolu, "Şifreli veritabanının yanında bulunan yan dosya");
             gecici.tamamla();
             Sonuc s;
             s.degisti = true;

@@ -92,7 +92,10 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt:
 //    metin olarak. Sıcak günlük (yarıda kalmış, geri alınmamış işlem) kalır;
 //  - tam bir çerçevesi olmayan WAL (başlığı geçersiz ya da bir çerçeveden kısa);
 //  - WAL'ı kalmamış `-shm` (WAL'sız dizin bir şey taşımaz).
-// Silinen ve bırakılan her dosyayı konsola yazar. Hiç fırlatmaz.
+// Bırakılanlar (başka bir programın sıcak günlüğü ya da çerçeveli WAL'ı)
+// sonraki açılışta şifreli dosyaya uygulanmaz, kenara alınır
+// (veritabanini_coz). Silinen ve bırakılan her dosyayı konsola yazar. Hiç
+// fırlatmaz.
 void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu = DB_NAME());
 
 // Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.
@@ -105,5 +108,12 @@ void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu = DB_N
 // indirilir. Denetim false dönerse (ya da fırlatırsa) geçici dosya silinir,
 // asıl (şifreli) dosyaya dokunulmaz ve sonuç Bozuk arızasıdır. Düz, boş ya da
 // olmayan dosyada denetim çağrılmaz.
+//
+// Şifreli dosyanın yanındaki SQLite yan dosyaları (`-journal`, `-wal`,
+// `-shm`) çözülen dosyaya hiç uygulanmaz: veritabanı ancak temiz kapandıktan
+// sonra şifrelendiğinden onlar bu dosyanın olamaz. Çözülen dosya yerine
+// taşınmadan önce uygulanmadıklarını söyleyen bir adla kenara alınırlar
+// (yan_dosyalari_kenara_al; silinmezler) ve konsola yazılır. Kenara
+// alınamazlarsa çözme başarısızdır, şifreli dosya olduğu gibi kalır.
 [[nodiscard]] guvenlik::Sonuc veritabanini_coz(const std::string& db_yolu = DB_NAME(),
                                                const std::function<bool(const std::string&)>& denetim = {});

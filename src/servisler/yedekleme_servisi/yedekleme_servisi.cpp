@@ -16,6 +16,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <optional>
 #include <regex>
 #include <sys/stat.h>
@@ -95,9 +97,11 @@ bool daha_yeni(const std::string& a, const std::string& b, const std::string& si
 // tanımı: sınıf, öğrenci, öğretmen, ders, şablon dışı salon, takvim, dağıtım
 // ...; ayarlar ve şablon salon veri sayılmaz). Okunamayan dosya temkinle
 // veri taşıyor sayılır; başka bir programın dosyası ve boş veritabanı taşımaz.
+// Yedek kopyalandığı gibi, yanındaki yan dosyalar olmadan yargılanır (onlara
+// hiç bakılmaz, boyları ne olursa olsun).
 bool veri_tasiyor_sayilir(const fs::path& yol) {
     try {
-        vt::Baglanti db(yol.string(), vt::Baglanti::Kip::SaltOkunur);
+        vt::Baglanti db(yol.string(), vt::Baglanti::Kip::YalnizDosya);
         const SemaKimligi k = sema_kimligi(db);
         if (k == SemaKimligi::Bos || k == SemaKimligi::Yabanci) return false;
         return okul_verisi_var(db);
@@ -430,9 +434,33 @@ bool sqlite_dosyasi_mi(const std::string& bas) {
 std::string dosyayi_oku(const fs::path& yol) {
     std::ifstream f(yol, std::ios::binary);
     if (!f) throw ariza::DosyaHatasi("Yedek dosyası okunamadı", errno ? errno : EIO);
-    std::string icerik((std::istreambuf_iterator<char>(f)), {});
+    std::string icerik;
+    try {
+        icerik.assign(std::istreambuf_iterator<char>(f), {});
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Yedek dosyası okunamadı: dosya bu bilgisayarın belleğine sığmayacak kadar büyük "
+                                 "(bellek yetmedi)");
+    }
     if (f.bad()) throw ariza::DosyaHatasi("Yedek dosyası okunamadı", EIO);
     return icerik;
+}
+
+// Yedeğin yanında SQLite'ın ona uygulayacağı bir yan dosya var: yedek tek
+// başına (kopyalandığı gibi) tam değil.
+std::string yan_dosyali_yedek_metni(const std::string& yol, const std::string& ek) {
+    return "Seçilen yedeğin yanında SQLite'ın yarıda kalmış bir yazmasının dosyası var (" +
+           fs::path(yol).filename().string() + ek +
+           "): yedeğin son değişiklikleri dosyanın kendisinde değil, o dosyada duruyor. Yedek tek başına geri "
+           "yüklenseydi okulunuz eksik ya da bozuk çıkardı; bu yüzden geri yüklenmedi.\nBaşka bir yedek seçin. Hiçbir "
+           "değişiklik yapılmadı.";
+}
+
+// Yedek kopyalandığı gibi geri yüklenebilir mi (yanında ona uygulanacak bir
+// yan dosya yok)? Değilse yan dosyanın eki.
+std::optional<std::string> uygulanacak_yan_dosya(const std::string& yol) {
+    std::string ek;
+    if (uygulanabilir_yan_dosya_var(yol, &ek)) return ek;
+    return std::nullopt;
 }
 
 enum class AdayDurumu {
@@ -444,9 +472,11 @@ enum class AdayDurumu {
 
 // SQLite başlıklı bir dosyanın durumu. Sağlamlık: SQLite'ın bütünlük
 // denetimi "ok" der ve dosya başlığın söylediği sayfaların hepsini taşır.
+// Dosya kopyalandığı gibi, tek başına yargılanır: yanındaki -journal, -wal
+// ve -shm uygulanmaz (geri yükleme de yalnız dosyayı kopyalar).
 AdayDurumu aday_durumu(const std::string& yol) {
     try {
-        vt::Baglanti db(yol, vt::Baglanti::Kip::SaltOkunur);
+        vt::Baglanti db(yol, vt::Baglanti::Kip::YalnizDosya);
         switch (sema_kimligi(db)) {
             case SemaKimligi::Program: break;
             case SemaKimligi::Yabanci: return AdayDurumu::Yabanci;
@@ -515,6 +545,10 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     // 1. Seçilen dosya okunur (şifreliyse çözülür) ve veritabanının yanında
     //    geçici bir dosyaya yazılır; güvenlik yedeğinin döndürmesi seçilen
     //    dosyayı silse bile içeriği elimizdedir.
+    // Yedek yalnız dosyasıyla kopyalanır: yanında ona uygulanacak bir yan
+    // dosya (WAL'da duran değişiklikler, yarıda kalmış bir işlemin günlüğü)
+    // varsa kopya seçilen yedek olmazdı.
+    if (const auto ek = uygulanacak_yan_dosya(yedek_dosya_yolu)) return {false, yan_dosyali_yedek_metni(yedek_dosya_yolu, *ek)};
     std::string icerik;
     try {
         icerik = dosyayi_oku(yedek_dosya_yolu);
@@ -550,8 +584,18 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
         case AdayDurumu::Tablosuz: return {false, RED_METNI};
     }
 
-    // 3. Yerine koyma bitene kadar kimse mevcut veritabanına yazamaz.
+    // 3. Yerine koyma bitene kadar kimse mevcut veritabanına yazamaz. WAL
+    //    kipindeki veritabanının WAL'daki değişiklikleri önce asıl dosyaya
+    //    aktarılır: güvenlik yedeği asıl dosyayı kopyalar.
     std::unique_ptr<vt::KilitliDosya> kilit;
+    if (duz_sqlite_dosyasi(DB_NAME()) && !wal_cercevesiz(DB_NAME() + "-wal")) {
+        try {
+            vt::Baglanti db(DB_NAME());
+            (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception& e) {
+            std::cout << "Geri yüklemeden önce WAL asıl dosyaya aktarılamadı: " << e.what() << std::endl;
+        }
+    }
     if (fs::exists(DB_NAME(), ec)) {
         try {
             kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
@@ -566,15 +610,25 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     auto [tamam, mesaj] = kurtarma_yedegi_yaz(kilit.get());
     if (!tamam) return {false, "Güvenlik yedeği alınamadığı için işlem durduruldu:\n" + mesaj};
 
-    // 5. Aday veritabanının yerine geçer.
+    // 5. Aday veritabanının yerine geçer. Eski veritabanının yan dosyaları
+    //    (-journal, -wal, -shm; veritabanı silinmişken kalanlar da) geri
+    //    yüklenen dosyaya uygulanmasın: silinmez, uygulanmadıklarını söyleyen
+    //    bir adla kenara alınır (içlerinde eski veritabanının verisi olabilir).
+    //    Yalnız hiçbir şey taşımadığı kanıtlı olanlar (boş dosya, WAL dizini
+    //    -shm) silinir.
     try {
-        if (!kilit) {
-            // Bozuk dosyanın artık günlüğü yeni veritabanına uygulanmasın.
-            fs::remove(DB_NAME() + "-journal", ec);
-        }
+        yan_dosyalari_kenara_al(DB_NAME(), "Geri yüklemede eski veritabanının yan dosyası", true);
         aday->yerine_koy(degisiklik_zamani(yedek_dosya_yolu));
     } catch (const std::exception& e) {
         return {false, hata_basi + e.what() + degismedi};
+    }
+    // Eski dosyanın kilidi kapanırken (dosya taşındığı için) hiçbir şey
+    // yazılmaz; yine de bir yan dosya belirdiyse o da kenara alınır.
+    kilit.reset();
+    try {
+        yan_dosyalari_kenara_al(DB_NAME(), "Geri yüklemeden sonra eski veritabanının yan dosyası", true);
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
     }
     return {true, "Veritabanı yedeği başarıyla yüklendi."};
 }
@@ -594,11 +648,15 @@ std::optional<DoluYedek> en_yeni_dolu_yedek() {
     std::stable_sort(hepsi.begin(), hepsi.end(),
                      [&](const auto& a, const auto& b) { return daha_yeni(a.first, b.first, simdi); });
     for (const auto& [anahtar, yol] : hepsi) {
+        // Yedek geri yüklemenin kopyalayacağı gibi yargılanır: yalnız
+        // dosyası. Yanında ona uygulanacak bir yan dosya varsa geri yükleme
+        // onu reddeder; önerilmez, sıradaki yedeğe bakılır.
+        if (uygulanacak_yan_dosya(yol.string())) continue;
         // Önce ucuz olan şema ve veri sorgusu (SQLite olmayan ya da şifreli
         // dosya burada okunamaz ve atlanır; başka bir programın dosyası
         // önerilmez), sonra bütün dosyanın bütünlük denetimi.
         try {
-            vt::Baglanti db(yol.string(), vt::Baglanti::Kip::SaltOkunur);
+            vt::Baglanti db(yol.string(), vt::Baglanti::Kip::YalnizDosya);
             if (sema_kimligi(db) != SemaKimligi::Program || !okul_verisi_var(db)) continue;
         } catch (const std::exception&) {
             continue;

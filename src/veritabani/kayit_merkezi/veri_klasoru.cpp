@@ -4,11 +4,16 @@
 #include "veritabani/kayit_merkezi/yollar.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <string_view>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,4 +138,156 @@ int bayat_gecicileri_temizle() {
         std::cout << "Geçici dosyalar temizlenemedi: " << e.what() << std::endl;
     }
     return silinen;
+}
+
+// ---- SQLite yan dosyaları
+
+namespace {
+
+// Düz bir dosyanın ilk `n` baytı ve boyu; yoksa boş. Bağ ya da başka türden
+// girdi için `duz` yanlış. Okunamayan düz dosya için `okunamadi` doğru.
+struct YanDosyaBasi {
+    bool var = false;
+    bool duz = false;
+    bool okunamadi = false;
+    std::string bas;
+    std::uint64_t boy = 0;
+};
+
+YanDosyaBasi yan_dosya_basi(const std::string& yol, size_t n) {
+    YanDosyaBasi d;
+    struct stat st {};
+    if (::lstat(yol.c_str(), &st) != 0) return d;
+    d.var = true;
+    if (!S_ISREG(st.st_mode)) return d;
+    d.duz = true;
+    const int fd = ::open(yol.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        d.okunamadi = true;
+        return d;
+    }
+    d.boy = static_cast<std::uint64_t>(st.st_size);
+    d.bas.resize(n);
+    size_t okunan = 0;
+    while (okunan < n) {
+        const ssize_t r = ::pread(fd, d.bas.data() + okunan, n - okunan, static_cast<off_t>(okunan));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            d.okunamadi = true;
+            break;
+        }
+        if (r == 0) break;
+        okunan += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    d.bas.resize(okunan);
+    return d;
+}
+
+std::uint32_t buyuk_sonlu_32(const std::string& s, size_t i) {
+    std::uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(s[i + k]);
+    return v;
+}
+
+std::string yerel_zaman_damgasi() {
+    const std::time_t t = std::time(nullptr);
+    std::tm yerel{};
+    localtime_r(&t, &yerel);
+    char tampon[32];
+    std::strftime(tampon, sizeof tampon, "%Y%m%d_%H%M%S", &yerel);
+    return tampon;
+}
+
+// `eski`yi `yeni` adına taşır; `yeni` varsa üzerine yazmaz (false döner, errno EEXIST).
+bool ustune_yazmadan_tasi(const std::string& eski, const std::string& yeni) {
+    if (::renameat2(AT_FDCWD, eski.c_str(), AT_FDCWD, yeni.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // RENAME_NOREPLACE'i bilmeyen dosya sistemi.
+    struct stat st {};
+    if (::lstat(yeni.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(eski.c_str(), yeni.c_str()) == 0;
+}
+
+}  // namespace
+
+bool duz_sqlite_dosyasi(const std::string& yol) {
+    const YanDosyaBasi d = yan_dosya_basi(yol, 16);
+    return d.duz && !d.okunamadi && d.bas == std::string_view("SQLite format 3\0", 16);
+}
+
+bool gunluk_sicak_degil(const std::string& gunluk_yolu) {
+    const YanDosyaBasi d = yan_dosya_basi(gunluk_yolu, 1);
+    if (!d.var || !d.duz) return true;
+    if (d.okunamadi) return false;
+    return d.bas.empty() || d.bas[0] == '\0';
+}
+
+bool wal_cercevesiz(const std::string& wal_yolu) {
+    constexpr std::uint32_t WAL_SIHRI = 0x377f0682;
+    const YanDosyaBasi d = yan_dosya_basi(wal_yolu, 32);
+    if (!d.var || !d.duz) return true;
+    if (d.okunamadi) return false;
+    if (d.bas.size() < 32) return true;
+    const std::uint32_t sayfa = buyuk_sonlu_32(d.bas, 8);
+    if ((buyuk_sonlu_32(d.bas, 0) & 0xFFFFFFFEu) != WAL_SIHRI) return true;
+    if (sayfa < 512 || sayfa > 65536 || (sayfa & (sayfa - 1)) != 0) return true;
+    return d.boy < 32u + 24u + sayfa;
+}
+
+bool uygulanabilir_yan_dosya_var(const std::string& db_yolu, std::string* hangisi) {
+    auto bildir = [&](const char* ek) {
+        if (hangisi) *hangisi = ek;
+        return true;
+    };
+    if (!gunluk_sicak_degil(db_yolu + "-journal")) return bildir("-journal");
+    if (!wal_cercevesiz(db_yolu + "-wal")) return bildir("-wal");
+    return false;
+}
+
+std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,
+                                                 bool bos_olanlari_sil) {
+    std::vector<std::pair<std::string, std::string>> tasinan;   // (eski, yeni)
+    const std::string damga = yerel_zaman_damgasi();
+    for (const char* ek : {"-journal", "-wal", "-shm"}) {
+        const std::string eski = db_yolu + ek;
+        struct stat st {};
+        if (::lstat(eski.c_str(), &st) != 0) continue;
+        if (bos_olanlari_sil && S_ISREG(st.st_mode) && (st.st_size == 0 || std::string_view(ek) == "-shm")) {
+            if (::unlink(eski.c_str()) == 0) {
+                std::cout << neden << ": " << eski << " hiçbir veri taşımıyordu, silindi." << std::endl;
+                continue;
+            }
+        }
+        const std::string taban = eski + ".uygulanmadi-" + damga;
+        std::string yeni = taban;
+        bool tamam = false;
+        int hata = 0;
+        for (int sira = 2; sira < 1000; ++sira) {
+            if (ustune_yazmadan_tasi(eski, yeni)) {
+                tamam = true;
+                break;
+            }
+            hata = errno;
+            if (hata != EEXIST) break;
+            yeni = taban + "-" + std::to_string(sira);
+        }
+        if (!tamam) {
+            // Taşınanlar geri konur: yan dosyalar olduğu gibi kalır.
+            for (auto it = tasinan.rbegin(); it != tasinan.rend(); ++it) ::rename(it->second.c_str(), it->first.c_str());
+            throw ariza::DosyaHatasi("Veritabanının yanındaki " + std::string(ek) + " dosyası kenara alınamadı (" + eski + ")",
+                                     hata ? hata : EIO);
+        }
+        tasinan.emplace_back(eski, yeni);
+    }
+    std::vector<std::string> yeniler;
+    for (const auto& [eski, yeni] : tasinan) {
+        std::cout << neden << ": " << eski << " uygulanmadı, kenara alındı: " << yeni << std::endl;
+        yeniler.push_back(yeni);
+    }
+    return yeniler;
 }

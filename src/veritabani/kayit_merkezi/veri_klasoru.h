@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Eksik klasörü (ve eksik üst klasörleri) oluşturur. ANA_KLASOR ve altındaki
 // klasörler 0700 ile, ANA_KLASOR'un üstündekiler (Documents) sistemin
@@ -32,3 +33,44 @@ std::string gecici_dosya_sablonu(const std::string& hedef);
 // dosyaları yazan başka bir kopya olamaz. Silinen dosya sayısını döner;
 // hiç fırlatmaz.
 int bayat_gecicileri_temizle();
+
+// ---- SQLite yan dosyaları (`-journal`, `-wal`, `-shm`)
+//
+// Bir veritabanı dosyasının yanındaki yan dosyalara yalnız baş baytlarıyla
+// bakılır (dosya hiçbir zaman bütünüyle okunmaz; boyu ne olursa olsun bellek
+// büyümez). Bağ izlenmez: sembolik bağ ya da başka türden girdi düz bir yan
+// dosya sayılmaz.
+
+// SQLite'ın açarken asıl dosyaya uygulayabileceği bir yan dosya var mı:
+// sıcak günlük (boş değil, ilk baytı sıfır değil: yarıda kalmış bir işlem)
+// ya da en az bir tam çerçeve taşıyabilecek WAL (geçerli başlık ve bir
+// çerçeveden kısa değil). Varsa `hangisi`ne adının eki ("-journal" ya da
+// "-wal") yazılır. Bakılamayan düz dosya temkinle uygulanabilir sayılır.
+bool uygulanabilir_yan_dosya_var(const std::string& db_yolu, std::string* hangisi = nullptr);
+
+// Yol düz bir SQLite dosyası mı (bağ izlenmez; ilk 16 baytı SQLite başlığı):
+// şifreli ya da bozuk dosya değil.
+bool duz_sqlite_dosyasi(const std::string& yol);
+
+// Günlük dosyası sıcak değil (yoksa, boşsa ya da ilk baytı sıfırsa): SQLite
+// onu hiç uygulamaz. Bağ ya da başka türden girdi de uygulanmaz sayılır.
+bool gunluk_sicak_degil(const std::string& gunluk_yolu);
+// WAL dosyası hiç tam bir çerçeve taşıyamaz (yok, başlığı geçersiz ya da bir
+// çerçeveden kısa): SQLite onu boş sayar.
+bool wal_cercevesiz(const std::string& wal_yolu);
+
+// Veritabanının yanındaki her yan dosyayı (`-journal`, `-wal`, `-shm`;
+// hangi türden girdi olursa olsun) uygulanmayacağını söyleyen bir adla
+// kenara alır: "<ad><ek>.uygulanmadi-YYYYAAGG_SSDDss" (ad kullanılıyorsa
+// sonuna "-2", "-3" ...). Hiçbir dosya silinmez, içerikleri aynen kalır.
+// Yeni adları döner (yan dosya yoksa boş). Biri kenara alınamazsa o ana kadar
+// taşınanlar geri konur ve ariza::DosyaHatasi fırlatılır: yan dosyalar
+// olduğu gibi kalır. Her taşıma konsola `neden` ile yazılır.
+//
+// `bos_olanlari_sil`: hiçbir şey taşımadığı kanıtlı olanlar kenara alınmaz,
+// silinir: boş (0 baytlık) düz `-journal` ya da `-wal` ve yalnız bir dizin
+// olan düz `-shm` (veri taşımaz; WAL'ı kenara alınır ya da yoktur). Eski
+// veritabanının yerine yenisi konurken kullanılır; başka bir programın
+// dosyası olabilecek yerde (şifreli veritabanının yanı) kullanılmaz.
+std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,
+                                                 bool bos_olanlari_sil = false);

@@ -60,164 +60,7 @@ void dosyayi_0600_olustur(const std::string& yol) {
     if (fd >= 0) ::close(fd);
 }
 
-// --- Salt okunur açılışın bellekteki kopyası ---
-//
-// SQLite salt okunur bir bağlantıyla da bazı durumlarda dosyanın yanına
-// yazar ya da hiç okuyamaz: WAL kipindeki bir dosyanın -shm dosyası yoksa onu
-// oluşturur (WAL dosyası yoksa boş bir -wal de), sıcak bir günlüğü (yarıda
-// kalmış işlem) geri alamadığı için okumayı reddeder. Bu durumlarda dosya ve
-// yanındaki -wal ya da -journal bir paylaşılan kilit altında belleğe okunur;
-// SQLite günlüğü geri alır ya da WAL'ı uygular, ama yazdığı her şey bu
-// bellekteki kopyaya gider: diskteki dosyalara hiçbir şey yazılmaz.
-
-// Bellekteki dosyalar, ada göre. Her bağlantı kendi ad önekini kullanır.
-struct BellekDeposu {
-    std::mutex kilit;
-    std::map<std::string, std::shared_ptr<std::string>> dosyalar;
-};
-
-BellekDeposu& bellek_deposu() {
-    static BellekDeposu d;
-    return d;
-}
-
-// SQLite'ın ayırdığı dosya yapısı (boyu szOsFile): içine yerleştirilir,
-// xClose'da yıkılır.
-struct BellekDosyasi {
-    sqlite3_file taban;
-    std::shared_ptr<std::string> icerik;
-};
-
-std::string& icerik(sqlite3_file* f) { return *reinterpret_cast<BellekDosyasi*>(f)->icerik; }
-
-int bellek_kapat(sqlite3_file* f) {
-    reinterpret_cast<BellekDosyasi*>(f)->~BellekDosyasi();
-    return SQLITE_OK;
-}
-
-int bellek_oku(sqlite3_file* f, void* tampon, int n, sqlite3_int64 konum) {
-    const std::string& s = icerik(f);
-    const auto boy = static_cast<sqlite3_int64>(s.size());
-    const sqlite3_int64 var = konum >= boy ? 0 : std::min<sqlite3_int64>(n, boy - konum);
-    if (var > 0) std::memcpy(tampon, s.data() + konum, static_cast<size_t>(var));
-    if (var == n) return SQLITE_OK;
-    std::memset(static_cast<char*>(tampon) + var, 0, static_cast<size_t>(n - var));
-    return SQLITE_IOERR_SHORT_READ;
-}
-
-int bellek_yaz(sqlite3_file* f, const void* tampon, int n, sqlite3_int64 konum) {
-    std::string& s = icerik(f);
-    const auto son = static_cast<size_t>(konum) + static_cast<size_t>(n);
-    if (s.size() < son) s.resize(son, '\0');
-    std::memcpy(s.data() + konum, tampon, static_cast<size_t>(n));
-    return SQLITE_OK;
-}
-
-int bellek_kes(sqlite3_file* f, sqlite3_int64 boy) {
-    std::string& s = icerik(f);
-    if (static_cast<sqlite3_int64>(s.size()) > boy) s.resize(static_cast<size_t>(boy));
-    return SQLITE_OK;
-}
-
-int bellek_esitle(sqlite3_file*, int) { return SQLITE_OK; }
-
-int bellek_boyu(sqlite3_file* f, sqlite3_int64* boy) {
-    *boy = static_cast<sqlite3_int64>(icerik(f).size());
-    return SQLITE_OK;
-}
-
-// Kopyayı yalnız kendi bağlantısı görür: kilitler göstermeliktir.
-int bellek_kilit(sqlite3_file*, int) { return SQLITE_OK; }
-int bellek_ayrilmis_kilit(sqlite3_file*, int* var) {
-    *var = 0;
-    return SQLITE_OK;
-}
-int bellek_denetim(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
-int bellek_kesim_boyu(sqlite3_file*) { return 4096; }
-int bellek_aygit(sqlite3_file*) { return 0; }
-
-// Sürüm 1: paylaşılan bellek yok. WAL dizini bu yüzden özel kilit kipinde
-// bağlantının kendi belleğinde tutulur (açarken locking_mode=EXCLUSIVE).
-const sqlite3_io_methods BELLEK_YONTEMLERI = {
-    1,           bellek_kapat,      bellek_oku,     bellek_yaz,           bellek_kes,     bellek_esitle,
-    bellek_boyu, bellek_kilit,      bellek_kilit,   bellek_ayrilmis_kilit, bellek_denetim, bellek_kesim_boyu,
-    bellek_aygit, nullptr,          nullptr,        nullptr,              nullptr,        nullptr,
-    nullptr,
-};
-
-int bellek_ac(sqlite3_vfs*, const char* ad, sqlite3_file* f, int bayraklar, int* cikan) {
-    std::shared_ptr<std::string> s;
-    if (!ad || (bayraklar & SQLITE_OPEN_DELETEONCLOSE)) {
-        s = std::make_shared<std::string>();
-    } else {
-        BellekDeposu& d = bellek_deposu();
-        std::lock_guard<std::mutex> k(d.kilit);
-        auto& yer = d.dosyalar[ad];
-        if (!yer) {
-            if (!(bayraklar & SQLITE_OPEN_CREATE)) {
-                d.dosyalar.erase(ad);
-                return SQLITE_CANTOPEN;
-            }
-            yer = std::make_shared<std::string>();
-        }
-        s = yer;
-    }
-    new (f) BellekDosyasi{{&BELLEK_YONTEMLERI}, std::move(s)};
-    if (cikan) *cikan = bayraklar;
-    return SQLITE_OK;
-}
-
-int bellek_sil(sqlite3_vfs*, const char* ad, int) {
-    BellekDeposu& d = bellek_deposu();
-    std::lock_guard<std::mutex> k(d.kilit);
-    d.dosyalar.erase(ad);
-    return SQLITE_OK;
-}
-
-// unix VFS'i gibi: boş dosya yok sayılır.
-int bellek_var_mi(sqlite3_vfs*, const char* ad, int, int* sonuc) {
-    BellekDeposu& d = bellek_deposu();
-    std::lock_guard<std::mutex> k(d.kilit);
-    const auto it = d.dosyalar.find(ad);
-    *sonuc = it != d.dosyalar.end() && !it->second->empty();
-    return SQLITE_OK;
-}
-
-int bellek_tam_ad(sqlite3_vfs*, const char* ad, int n, char* cikis) {
-    const size_t boy = std::strlen(ad);
-    if (boy + 1 > static_cast<size_t>(n)) return SQLITE_CANTOPEN;
-    std::memcpy(cikis, ad, boy + 1);
-    return SQLITE_OK;
-}
-
-// Zaman, uyku ve rastgelelik sistemin VFS'inden.
 sqlite3_vfs* sistem_vfs() { return sqlite3_vfs_find(nullptr); }
-int bellek_rastgele(sqlite3_vfs*, int n, char* c) { return sistem_vfs()->xRandomness(sistem_vfs(), n, c); }
-int bellek_uyu(sqlite3_vfs*, int us) { return sistem_vfs()->xSleep(sistem_vfs(), us); }
-int bellek_zaman(sqlite3_vfs*, double* t) { return sistem_vfs()->xCurrentTime(sistem_vfs(), t); }
-int bellek_son_hata(sqlite3_vfs*, int, char*) { return 0; }
-
-const char* const BELLEK_VFS_ADI = "tovalin_bellek";
-
-void bellek_vfs_kaydet() {
-    static const bool kayitli = [] {
-        static sqlite3_vfs vfs{};
-        vfs.iVersion = 1;
-        vfs.szOsFile = sizeof(BellekDosyasi);
-        vfs.mxPathname = 512;
-        vfs.zName = BELLEK_VFS_ADI;
-        vfs.xOpen = bellek_ac;
-        vfs.xDelete = bellek_sil;
-        vfs.xAccess = bellek_var_mi;
-        vfs.xFullPathname = bellek_tam_ad;
-        vfs.xRandomness = bellek_rastgele;
-        vfs.xSleep = bellek_uyu;
-        vfs.xCurrentTime = bellek_zaman;
-        vfs.xGetLastError = bellek_son_hata;
-        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-    }();
-    if (!kayitli) throw VeritabaniHatasi("Veritabanı açılamadı: bellek kopyası kurulamadı.", SQLITE_ERROR);
-}
 
 // Diskteki bir dosyayı sistemin VFS'iyle açan tanıtıcı. SQLite'ın kendi
 // açma ve kapatma yolundan geçer: aynı süreçte aynı dosyayı tutan başka
@@ -256,6 +99,18 @@ public:
         }
     }
 
+    // Dosyanın boyu.
+    sqlite3_int64 boyu() {
+        sqlite3_int64 boy = 0;
+        const int rc = dosya()->pMethods->xFileSize(dosya(), &boy);
+        if (rc != SQLITE_OK) throw VeritabaniHatasi("Veritabanı dosyası okunamadı.", rc, errno);
+        return boy;
+    }
+
+    // `konum`dan `n` bayt; dosyanın sonundan ötesi sıfırla doldurulur
+    // (SQLITE_IOERR_SHORT_READ). SQLite'ın kodunu döner.
+    int oku(void* hedef, int n, sqlite3_int64 konum) { return dosya()->pMethods->xRead(dosya(), hedef, n, konum); }
+
     // Dosyanın başından en çok `en_cok` bayt (varsayılan: hepsi).
     std::string oku(sqlite3_int64 en_cok = -1) {
         sqlite3_int64 boy = 0;
@@ -279,6 +134,260 @@ private:
     std::vector<std::max_align_t> f_;
     bool kilitli_ = false;
 };
+
+// --- Salt okunur açılışın bellekteki katmanı ---
+//
+// SQLite salt okunur bir bağlantıyla da bazı durumlarda dosyanın yanına
+// yazar ya da hiç okuyamaz: WAL kipindeki bir dosyanın -shm dosyası yoksa onu
+// oluşturur (WAL dosyası yoksa boş bir -wal de), sıcak bir günlüğü (yarıda
+// kalmış işlem) geri alamadığı için okumayı reddeder. Bu durumlarda dosya ve
+// yanındaki -wal ya da -journal bir katmanın altından okunur: okumalar
+// diskteki dosyadan, gerektiği kadar ve gerektiği anda yapılır; SQLite'ın
+// yazdığı her şey (geri alınan sayfalar, WAL dizini) bellekteki katmana
+// gider: diskteki dosyalara hiçbir şey yazılmaz. Dosyalar hiçbir zaman
+// bütünüyle belleğe okunmaz: bellek yan dosyaların boyuyla büyümez, yalnız
+// SQLite'ın yazdığı kadar büyür; o da bir bağlantı için KATMAN_SINIRI'nı
+// aşamaz (aşarsa denetim Türkçe nedeniyle reddedilir).
+
+constexpr sqlite3_int64 BLOK = 4096;
+// Bir bağlantının bellekteki katmanının en büyük boyu (geri alınan sayfalar).
+constexpr std::size_t KATMAN_SINIRI = std::size_t{160} << 20;
+
+// Bir bağlantının katmanlarının ortak bütçesi.
+struct KatmanButcesi {
+    std::size_t kullanilan = 0;
+    bool asildi = false;
+};
+
+// Bir dosya: diskteki taban (varsa) ve üstündeki yazılmış bloklar.
+struct KatmanIcerigi {
+    std::shared_ptr<SistemDosyasi> taban;   // yoksa dosya yalnız bellekte
+    sqlite3_int64 boy = 0;                  // dosyanın (SQLite'ın gördüğü) boyu
+    sqlite3_int64 taban_siniri = 0;         // tabanın bu konumdan sonrası kesilmiş (sıfır) sayılır
+    std::map<sqlite3_int64, std::string> bloklar;   // blok numarası -> BLOK bayt
+    std::shared_ptr<KatmanButcesi> butce;
+    ~KatmanIcerigi() {
+        if (butce) butce->kullanilan -= bloklar.size() * static_cast<std::size_t>(BLOK);
+    }
+};
+
+// Bellekteki dosyalar, ada göre. Her bağlantı kendi ad önekini kullanır.
+struct BellekDeposu {
+    std::mutex kilit;
+    std::map<std::string, std::shared_ptr<KatmanIcerigi>> dosyalar;
+    std::map<std::string, std::shared_ptr<KatmanButcesi>> butceler;   // ad önekine göre
+};
+
+BellekDeposu& bellek_deposu() {
+    static BellekDeposu d;
+    return d;
+}
+
+// "/tovalin_bellek/<n>/vt-wal" -> "/tovalin_bellek/<n>/"
+std::string ad_oneki(const std::string& ad) {
+    const auto i = ad.rfind('/');
+    return i == std::string::npos ? std::string() : ad.substr(0, i + 1);
+}
+
+// SQLite'ın ayırdığı dosya yapısı (boyu szOsFile): içine yerleştirilir,
+// xClose'da yıkılır.
+struct BellekDosyasi {
+    sqlite3_file taban;
+    std::shared_ptr<KatmanIcerigi> icerik;
+};
+
+KatmanIcerigi& icerik(sqlite3_file* f) { return *reinterpret_cast<BellekDosyasi*>(f)->icerik; }
+
+int bellek_kapat(sqlite3_file* f) {
+    reinterpret_cast<BellekDosyasi*>(f)->~BellekDosyasi();
+    return SQLITE_OK;
+}
+
+// Tabanın [konum, konum + n) aralığı (katmanın blokları değil): tabanın
+// kesildiği yerden ve sonundan ötesi sıfır.
+int tabandan_oku(KatmanIcerigi& k, char* hedef, sqlite3_int64 n, sqlite3_int64 konum) {
+    sqlite3_int64 var = 0;
+    if (k.taban && konum < k.taban_siniri) var = std::min(n, k.taban_siniri - konum);
+    if (var > 0) {
+        const int rc = k.taban->oku(hedef, static_cast<int>(var), konum);
+        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+    }
+    if (var < n) std::memset(hedef + var, 0, static_cast<size_t>(n - var));
+    return SQLITE_OK;
+}
+
+int bellek_oku(sqlite3_file* f, void* tampon, int n, sqlite3_int64 konum) {
+    KatmanIcerigi& k = icerik(f);
+    char* h = static_cast<char*>(tampon);
+    const sqlite3_int64 son = konum + n;
+    const sqlite3_int64 var_son = std::max(konum, std::min(son, k.boy));
+    for (sqlite3_int64 p = konum; p < var_son;) {
+        const sqlite3_int64 blok = p / BLOK;
+        auto it = k.bloklar.lower_bound(blok);
+        sqlite3_int64 parca;
+        if (it != k.bloklar.end() && it->first == blok) {
+            parca = std::min(BLOK - p % BLOK, var_son - p);
+            std::memcpy(h + (p - konum), it->second.data() + p % BLOK, static_cast<size_t>(parca));
+        } else {
+            // Sonraki katman bloğuna kadar tabandan tek okuma.
+            const sqlite3_int64 sinir = it == k.bloklar.end() ? var_son : std::min(var_son, it->first * BLOK);
+            parca = sinir - p;
+            if (const int rc = tabandan_oku(k, h + (p - konum), parca, p); rc != SQLITE_OK) return rc;
+        }
+        p += parca;
+    }
+    if (var_son == son) return SQLITE_OK;
+    std::memset(h + (var_son - konum), 0, static_cast<size_t>(son - var_son));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int bellek_yaz(sqlite3_file* f, const void* tampon, int n, sqlite3_int64 konum) {
+    KatmanIcerigi& k = icerik(f);
+    const char* c = static_cast<const char*>(tampon);
+    const sqlite3_int64 son = konum + n;
+    for (sqlite3_int64 p = konum; p < son;) {
+        const sqlite3_int64 blok = p / BLOK, ic = p % BLOK;
+        const sqlite3_int64 parca = std::min(BLOK - ic, son - p);
+        auto it = k.bloklar.find(blok);
+        if (it == k.bloklar.end()) {
+            if (k.butce) {
+                if (k.butce->kullanilan + static_cast<std::size_t>(BLOK) > KATMAN_SINIRI) {
+                    k.butce->asildi = true;
+                    return SQLITE_FULL;
+                }
+                k.butce->kullanilan += static_cast<std::size_t>(BLOK);
+            }
+            std::string b(static_cast<size_t>(BLOK), '\0');
+            const sqlite3_int64 bas = blok * BLOK;
+            if (const sqlite3_int64 dolu = std::min(BLOK, k.boy - bas); dolu > 0)
+                if (const int rc = tabandan_oku(k, b.data(), dolu, bas); rc != SQLITE_OK) return rc;
+            it = k.bloklar.emplace(blok, std::move(b)).first;
+        }
+        std::memcpy(it->second.data() + ic, c + (p - konum), static_cast<size_t>(parca));
+        p += parca;
+    }
+    k.boy = std::max(k.boy, son);
+    return SQLITE_OK;
+}
+
+int bellek_kes(sqlite3_file* f, sqlite3_int64 boy) {
+    KatmanIcerigi& k = icerik(f);
+    if (boy >= k.boy) {
+        k.boy = boy;
+        return SQLITE_OK;
+    }
+    k.boy = boy;
+    k.taban_siniri = std::min(k.taban_siniri, boy);
+    for (auto it = k.bloklar.lower_bound((boy + BLOK - 1) / BLOK); it != k.bloklar.end();) {
+        if (k.butce) k.butce->kullanilan -= static_cast<std::size_t>(BLOK);
+        it = k.bloklar.erase(it);
+    }
+    if (boy % BLOK)
+        if (auto it = k.bloklar.find(boy / BLOK); it != k.bloklar.end())
+            std::memset(it->second.data() + boy % BLOK, 0, static_cast<size_t>(BLOK - boy % BLOK));
+    return SQLITE_OK;
+}
+
+int bellek_esitle(sqlite3_file*, int) { return SQLITE_OK; }
+
+int bellek_boyu(sqlite3_file* f, sqlite3_int64* boy) {
+    *boy = icerik(f).boy;
+    return SQLITE_OK;
+}
+
+// Katmanı yalnız kendi bağlantısı görür: kilitler göstermeliktir (diskteki
+// asıl dosyanın paylaşılan kilidi bağlantı boyunca tutulur).
+int bellek_kilit(sqlite3_file*, int) { return SQLITE_OK; }
+int bellek_ayrilmis_kilit(sqlite3_file*, int* var) {
+    *var = 0;
+    return SQLITE_OK;
+}
+int bellek_denetim(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int bellek_kesim_boyu(sqlite3_file*) { return 4096; }
+int bellek_aygit(sqlite3_file*) { return 0; }
+
+// Sürüm 1: paylaşılan bellek yok. WAL dizini bu yüzden özel kilit kipinde
+// bağlantının kendi belleğinde tutulur (açarken locking_mode=EXCLUSIVE).
+const sqlite3_io_methods BELLEK_YONTEMLERI = {
+    1,           bellek_kapat,      bellek_oku,     bellek_yaz,           bellek_kes,     bellek_esitle,
+    bellek_boyu, bellek_kilit,      bellek_kilit,   bellek_ayrilmis_kilit, bellek_denetim, bellek_kesim_boyu,
+    bellek_aygit, nullptr,          nullptr,        nullptr,              nullptr,        nullptr,
+    nullptr,
+};
+
+int bellek_ac(sqlite3_vfs*, const char* ad, sqlite3_file* f, int bayraklar, int* cikan) {
+    std::shared_ptr<KatmanIcerigi> s;
+    if (!ad || (bayraklar & SQLITE_OPEN_DELETEONCLOSE)) {
+        s = std::make_shared<KatmanIcerigi>();
+    } else {
+        BellekDeposu& d = bellek_deposu();
+        std::lock_guard<std::mutex> k(d.kilit);
+        auto& yer = d.dosyalar[ad];
+        if (!yer) {
+            if (!(bayraklar & SQLITE_OPEN_CREATE)) {
+                d.dosyalar.erase(ad);
+                return SQLITE_CANTOPEN;
+            }
+            yer = std::make_shared<KatmanIcerigi>();
+            if (auto b = d.butceler.find(ad_oneki(ad)); b != d.butceler.end()) yer->butce = b->second;
+        }
+        s = yer;
+    }
+    new (f) BellekDosyasi{{&BELLEK_YONTEMLERI}, std::move(s)};
+    if (cikan) *cikan = bayraklar;
+    return SQLITE_OK;
+}
+
+int bellek_sil(sqlite3_vfs*, const char* ad, int) {
+    BellekDeposu& d = bellek_deposu();
+    std::lock_guard<std::mutex> k(d.kilit);
+    d.dosyalar.erase(ad);
+    return SQLITE_OK;
+}
+
+// unix VFS'i gibi: boş dosya yok sayılır.
+int bellek_var_mi(sqlite3_vfs*, const char* ad, int, int* sonuc) {
+    BellekDeposu& d = bellek_deposu();
+    std::lock_guard<std::mutex> k(d.kilit);
+    const auto it = d.dosyalar.find(ad);
+    *sonuc = it != d.dosyalar.end() && it->second->boy > 0;
+    return SQLITE_OK;
+}
+
+int bellek_tam_ad(sqlite3_vfs*, const char* ad, int n, char* cikis) {
+    const size_t boy = std::strlen(ad);
+    if (boy + 1 > static_cast<size_t>(n)) return SQLITE_CANTOPEN;
+    std::memcpy(cikis, ad, boy + 1);
+    return SQLITE_OK;
+}
+
+// Zaman, uyku ve rastgelelik sistemin VFS'inden.
+int bellek_rastgele(sqlite3_vfs*, int n, char* c) { return sistem_vfs()->xRandomness(sistem_vfs(), n, c); }
+int bellek_uyu(sqlite3_vfs*, int us) { return sistem_vfs()->xSleep(sistem_vfs(), us); }
+int bellek_zaman(sqlite3_vfs*, double* t) { return sistem_vfs()->xCurrentTime(sistem_vfs(), t); }
+int bellek_son_hata(sqlite3_vfs*, int, char*) { return 0; }
+
+const char* const BELLEK_VFS_ADI = "tovalin_bellek";
+
+void bellek_vfs_kaydet() {
+    static const bool kayitli = [] {
+        static sqlite3_vfs vfs{};
+        vfs.iVersion = 1;
+        vfs.szOsFile = sizeof(BellekDosyasi);
+        vfs.mxPathname = 512;
+        vfs.zName = BELLEK_VFS_ADI;
+        vfs.xOpen = bellek_ac;
+        vfs.xDelete = bellek_sil;
+        vfs.xAccess = bellek_var_mi;
+        vfs.xFullPathname = bellek_tam_ad;
+        vfs.xRandomness = bellek_rastgele;
+        vfs.xSleep = bellek_uyu;
+        vfs.xCurrentTime = bellek_zaman;
+        vfs.xGetLastError = bellek_son_hata;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    if (!kayitli) throw VeritabaniHatasi("Veritabanı açılamadı: bellek kopyası kurulamadı.", SQLITE_ERROR);
+}
 
 // WAL kipindeki dosya mı (başlığın yazma ya da okuma sürümü 2)? Okunamayan
 // ya da SQLite olmayan dosya için false.
@@ -400,21 +509,6 @@ Satir Sorgu::satir() const {
     return s;
 }
 
-Baglanti::Baglanti(const std::string& yol, Kip kip) {
-    if (kip == Kip::SaltOkunur && dosya_yolu_mu(yol)) {
-        salt_okunur_ac(yol);
-        return;
-    }
-    const bool salt_okunur = kip == Kip::SaltOkunur;
-    if (!salt_okunur) dosyayi_0600_olustur(yol);
-    const int bayraklar =
-        (salt_okunur ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(yol.c_str(), &db_, bayraklar, nullptr);
-    if (rc != SQLITE_OK) acma_hatasi_firlat(db_, rc);
-    sqlite3_busy_timeout(db_, 5000);
-    sqlite3_extended_result_codes(db_, 1);
-}
-
 namespace {
 
 // Şemayı okur (salt okunur açılışın sınaması): SQLite'ın kodu.
@@ -429,11 +523,44 @@ int semayi_oku(sqlite3* db) {
     return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(db);
 }
 
+}  // namespace
+
+Baglanti::Baglanti(const std::string& yol, Kip kip) {
+    if (kip == Kip::SaltOkunur && dosya_yolu_mu(yol)) {
+        salt_okunur_ac(yol);
+        return;
+    }
+    if (kip == Kip::YalnizDosya) {
+        // immutable: SQLite dosyayı değişmez sayar; kilit almaz, yanındaki
+        // -journal, -wal ve -shm dosyalarına hiç bakmaz (WAL kipindeki dosya
+        // da yalnız kendi sayfalarıyla okunur).
+        const int rc = sqlite3_open_v2((dosya_adresi(yol) + "?mode=ro&immutable=1").c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (rc != SQLITE_OK) acma_hatasi_firlat(db_, rc);
+        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_extended_result_codes(db_, 1);
+        if (const int oku = semayi_oku(db_); oku != SQLITE_OK) acma_hatasi_firlat(db_, oku);
+        dene("PRAGMA query_only=1");
+        return;
+    }
+    const bool salt_okunur = kip == Kip::SaltOkunur;
+    if (!salt_okunur) dosyayi_0600_olustur(yol);
+    const int bayraklar =
+        (salt_okunur ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(yol.c_str(), &db_, bayraklar, nullptr);
+    if (rc != SQLITE_OK) acma_hatasi_firlat(db_, rc);
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+namespace {
+
 void bellek_dosyalarini_sil(const std::string& onek) {
     BellekDeposu& d = bellek_deposu();
     std::lock_guard<std::mutex> k(d.kilit);
     for (auto it = d.dosyalar.lower_bound(onek); it != d.dosyalar.end() && it->first.starts_with(onek);)
         it = d.dosyalar.erase(it);
+    d.butceler.erase(ad_oneki(onek));
 }
 
 }  // namespace
@@ -478,27 +605,40 @@ void Baglanti::bellekte_ac(const std::string& yol) {
     bellek_vfs_kaydet();
     static std::atomic<unsigned long long> sayac{0};
     const std::string ad = "/tovalin_bellek/" + std::to_string(++sayac) + "/vt";
-    std::vector<std::pair<std::string, std::string>> dosyalar;
+    const auto butce = std::make_shared<KatmanButcesi>();
+    std::vector<std::pair<std::string, std::shared_ptr<KatmanIcerigi>>> dosyalar;
+    auto katman = [&](std::shared_ptr<SistemDosyasi> taban) {
+        auto k = std::make_shared<KatmanIcerigi>();
+        k->boy = k->taban_siniri = taban->boyu();
+        k->taban = std::move(taban);
+        k->butce = butce;
+        return k;
+    };
     {
-        // Paylaşılan kilit altında okunur: bu sırada kimse ana dosyaya
-        // yazamaz, günlüğü geri alamaz.
-        SistemDosyasi ana(yol, SQLITE_OPEN_MAIN_DB);
-        ana.paylasilan_kilit();
-        dosyalar.emplace_back(ad, ana.oku());
+        // Asıl dosyanın paylaşılan kilidi bağlantı boyunca tutulur: bu
+        // sırada kimse ana dosyaya yazamaz, günlüğü geri alamaz.
+        auto ana = std::make_shared<SistemDosyasi>(yol, SQLITE_OPEN_MAIN_DB);
+        ana->paylasilan_kilit();
+        dosyalar.emplace_back(ad, katman(std::move(ana)));
         std::error_code ec;
         for (const auto& [ek, tur] : {std::pair{"-wal", SQLITE_OPEN_WAL}, std::pair{"-journal", SQLITE_OPEN_MAIN_JOURNAL}})
-            if (fs::exists(yol + ek, ec)) dosyalar.emplace_back(ad + ek, SistemDosyasi(yol + ek, tur).oku());
+            if (fs::exists(yol + ek, ec))
+                dosyalar.emplace_back(ad + ek, katman(std::make_shared<SistemDosyasi>(yol + ek, tur)));
     }
     {
         BellekDeposu& d = bellek_deposu();
         std::lock_guard<std::mutex> k(d.kilit);
-        for (auto& [a, icerik] : dosyalar) d.dosyalar[a] = std::make_shared<std::string>(std::move(icerik));
+        for (auto& [a, icerik] : dosyalar) d.dosyalar[a] = std::move(icerik);
+        d.butceler[ad_oneki(ad)] = butce;
     }
+    dosyalar.clear();
     bellek_adi_ = ad;
     int rc = sqlite3_open_v2(ad.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, BELLEK_VFS_ADI);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, 5000);
         sqlite3_extended_result_codes(db_, 1);
+        // Kapanışta WAL katmandaki asıl dosyaya aktarılmaz (boşuna bellek).
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = semayi_oku(db_);
         if (rc == SQLITE_OK) {
@@ -507,7 +647,18 @@ void Baglanti::bellekte_ac(const std::string& yol) {
         }
         rc = sqlite3_extended_errcode(db_);
     }
+    const bool asildi = butce->asildi;
     bellek_dosyalarini_sil(ad);
+    bellek_adi_.clear();
+    if (asildi) {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw VeritabaniHatasi(
+            "Veritabanının yanındaki yarıda kalmış yazmanın dosyası (-journal ya da -wal) denetlenemeyecek kadar büyük: "
+            "geri alınacak ya da uygulanacak değişiklikler " + std::to_string(KATMAN_SINIRI >> 20) +
+                " MB'ı aşıyor. Dosyalara dokunulmadı.",
+            SQLITE_TOOBIG);
+    }
     acma_hatasi_firlat(db_, rc);
 }
 

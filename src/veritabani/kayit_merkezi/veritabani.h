@@ -100,7 +100,9 @@ class Baglanti {
 public:
     enum class Kip {
         OkumaYazma,   // dosya yoksa oluşturulur
-        SaltOkunur,   // dosya oluşturulmaz, yazılmaz (açılış denetimi, yedeklerin ve adayların denetimi)
+        SaltOkunur,   // dosya oluşturulmaz, yazılmaz (açılış denetimi)
+        YalnizDosya,  // dosya kopyalandığı gibi, tek başına: yanındaki -journal, -wal ve -shm hiç
+                      // okunmaz, uygulanmaz; hiçbir şey yazılmaz (yedeklerin ve adayların denetimi)
     };
     // Dosyayı açar (okuma-yazma kipinde, yoksa boş olarak, yalnız sahibinin
     // okuyup yazabileceği 0600 izniyle oluşturur), meşgul beklemeyi 5 s yapar.
@@ -111,8 +113,16 @@ public:
     // gördüğü hâlidir: WAL'daki değişiklikler uygulanmış, sıcak günlükteki
     // (yarıda kalmış) işlem geri alınmış. SQLite'ın bunu yazmadan
     // yapamadığı durumlarda (WAL kipinde -shm ya da -wal eksik, sıcak
-    // günlük) dosya ve günlüğü paylaşılan kilit altında belleğe okunur ve
-    // orada açılır. Dosya açılamaz ya da şeması okunamazsa kurucu fırlatır.
+    // günlük) dosya ve günlüğü bir katmanın altından açılır: okumalar
+    // diskten, gerektiği kadar yapılır (dosyalar belleğe bütünüyle okunmaz,
+    // bellek yan dosyaların boyuyla büyümez); SQLite'ın yazdıkları bellekteki
+    // katmana gider. Asıl dosyanın paylaşılan kilidi bağlantı boyunca
+    // tutulur. Katman bir sınırı aşacaksa (çok büyük bir sıcak günlük)
+    // kurucu Türkçe nedeniyle fırlatır. Dosya açılamaz ya da şeması
+    // okunamazsa kurucu fırlatır.
+    //
+    // Yalnız dosya kipi dosyayı kopyalandığı gibi yargılar: yanındaki yan
+    // dosyalar yokmuş gibi (immutable); kilit almaz, hiçbir şey yazmaz.
     explicit Baglanti(const std::string& yol, Kip kip = Kip::OkumaYazma);
     // Programın veritabanı dosyası (DB_NAME()). Tanımı kayit_merkezi'ndedir
     // (yolları o bilir): bu kurucuyu kullanan kayit_merkezi'ne bağlanır.

@@ -6,6 +6,7 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
+#include "yarim_kalan_yazma.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -835,4 +838,137 @@ TEST_F(Yedekleme, YedekAdliBaglarYedekSayilmazDokunulmazDondurmeVeOneriSurer) {
         }
     }
     EXPECT_EQ(dosyadaki_sinif_sayisi(disaridaki), 1);
+}
+
+namespace {
+
+// Süreç `is`i yaparken en yüksek bellek kullanımı (RSS) ne kadar büyüdü (MB).
+// Ayrı bir alt süreçte ölçülür; sonuç çıkış kodudur (255'e kırpılır).
+void calistir_sessiz(const char* sql) {
+    vt::Baglanti db;
+    db.calistir(sql);
+}
+
+int bellek_buyumesi_mb(const std::function<void()>& is) {
+    return test::alt_surecte({}, [&] {
+        struct rusage once {}, sonra {};
+        ::getrusage(RUSAGE_SELF, &once);
+        is();
+        ::getrusage(RUSAGE_SELF, &sonra);
+        return static_cast<int>(std::min<long>(255, (sonra.ru_maxrss - once.ru_maxrss) / 1024));
+    });
+}
+
+}  // namespace
+
+TEST_F(Yedekleme, YedekYalnizDosyasiylaYargilanirUygulanacakYanDosyasiOlanOnerilmezGeriYuklenmez) {
+    // Yedek geri yüklemenin kopyalayacağı gibi, yalnız dosyasıyla yargılanır.
+    // Yanında ona uygulanacak bir yan dosya varsa (verisi yalnız -wal'da
+    // duran WAL kipli yedek; sıcak günlüklü yedek) geri yükleme onu Türkçe
+    // nedeniyle reddeder, hiçbir şeye dokunmaz; öneri onu atlar ve sıradaki
+    // sağlam yedeği önerir.
+    calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    otomatik_yedek_al();
+    const fs::path iyi = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    ASSERT_TRUE(fs::exists(iyi));
+    struct Durum {
+        const char* ad;
+        const char* ek;
+        std::function<void(const std::string&)> birak;
+    };
+    const Durum durumlar[] = {
+        {"WAL kipli yedek, verisi yalnız -wal'da", "-wal",
+         [](const std::string& yol) {
+             test::betik_calistir(yol, "DELETE FROM siniflar");
+             test::wal_ile_birak(yol, "INSERT INTO siniflar (sinif_adi) VALUES ('10-A'), ('10-B')", false);
+         }},
+        {"yanında sıcak günlük olan yedek", "-journal",
+         [](const std::string& yol) {
+             test::betik_calistir(yol, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                       "INSERT INTO ogrenciler (okul_no, adi_soyadi, sinif_id) "
+                                       "SELECT 1000 + i, 'ÖĞRENCİ ' || i, 1 FROM n");
+             test::sicak_gunluk_birak(yol, "DELETE FROM ogrenciler; DELETE FROM siniflar");
+         }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const fs::path yeni = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080005.db";
+        fs::copy_file(iyi, yeni, fs::copy_options::overwrite_existing);
+        d.birak(yeni.string());
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(fs::exists(yeni.string() + d.ek));
+        const std::map<std::string, std::string> klasor_once = yedek_klasoru();
+        const std::string vt_once = test::dosya_oku(DB_NAME());
+
+        const std::optional<DoluYedek> oneri = en_yeni_dolu_yedek();
+        ASSERT_TRUE(oneri);
+        EXPECT_EQ(fs::path(oneri->yol).filename(), iyi.filename()) << "geri yüklenemeyecek yedek önerildi";
+
+        testing::internal::CaptureStdout();
+        const auto [basarili, mesaj] = yedekten_geri_yukle(yeni.string());
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(basarili) << mesaj;
+        EXPECT_NE(mesaj.find("yedek_20260105_080005.db" + std::string(d.ek)), std::string::npos) << mesaj;
+        EXPECT_NE(mesaj.find("Hiçbir değişiklik yapılmadı."), std::string::npos) << mesaj;
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == vt_once) << "veritabanı değişti";
+        EXPECT_TRUE(yedek_klasoru() == klasor_once) << "Yedekler klasörü değişti";
+        for (const char* ek : {"-wal", "-shm", "-journal"}) fs::remove(yeni.string() + ek);
+        fs::remove(yeni);
+    }
+    // Önerilen yedek gerçekten geri yüklenir.
+    testing::internal::CaptureStdout();
+    const auto [basarili, mesaj] = yedekten_geri_yukle(iyi.string());
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(basarili) << mesaj;
+}
+
+TEST_F(Yedekleme, DevYanDosyaliYedekDondurmeVeOneriBellegiBuyutmez) {
+    // Yedekler'deki dolu yedeğin yanında 2 GiB'lık, baştan sona sıfır bir
+    // -wal (seyrek dosya; SQLite onu boş sayar). Döndürme ve öneri yedeği
+    // yalnız dosyasıyla yargılar: yan dosyayı okumaz, bellek büyümez; yedek
+    // yine dolu sayılır ve önerilir.
+    calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    otomatik_yedek_al();
+    const fs::path iyi = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    const std::string wal = iyi.string() + "-wal";
+    test::dosya_yaz(wal, "");
+    fs::resize_file(wal, std::uintmax_t{2} << 30);
+    calistir_sessiz("DELETE FROM siniflar");
+
+    const int mb = bellek_buyumesi_mb([] {
+        testing::internal::CaptureStdout();
+        for (saat = 1; saat <= 6; ++saat) otomatik_yedek_al();   // verisiz altı yedek: döndürme dolu yedeği yargılar
+        testing::internal::GetCapturedStdout();
+        const std::optional<DoluYedek> oneri = en_yeni_dolu_yedek();
+        if (!oneri || fs::path(oneri->yol).filename() != "yedek_20260105_080000.db") ::_exit(254);
+        if (!fs::exists(oneri->yol)) ::_exit(253);
+    });
+    EXPECT_NE(mb, 254) << "dolu yedek önerilmedi";
+    EXPECT_NE(mb, 253) << "döndürme dolu yedeği sildi";
+    EXPECT_LT(mb, 64) << "bellek yan dosyanın boyuyla büyüdü";
+    EXPECT_EQ(fs::file_size(wal), std::uintmax_t{2} << 30);
+}
+
+TEST_F(Yedekleme, GeriYuklemeEskiVeritabanininWaliniUygulamazGuvenlikYedegiOnuTasir) {
+    // Canlı veritabanı WAL kipinde, iki sınıfı yalnız -wal'ında. Bir yedek
+    // geri yüklenince veritabanı tam olarak o yedektir: eski -wal geri
+    // yüklenen dosyaya uygulanmaz. Eski okulun WAL'daki sınıfları
+    // kaybolmaz: güvenlik yedeğindedir.
+    calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    otomatik_yedek_al();
+    const fs::path iyi = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B'), ('9-C')", false);
+    if (::testing::Test::HasFatalFailure()) return;
+    saat = 1;
+    testing::internal::CaptureStdout();
+    const auto [basarili, mesaj] = yedekten_geri_yukle(iyi.string());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(basarili) << mesaj;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == test::dosya_oku(iyi)) << "yerindeki dosya seçilen yedek değil";
+    for (const char* ek : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(DB_NAME() + ek)) << ek << " kaldı";
+    EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM siniflar"), 1);
+    const std::vector<std::string> kurtarma = dosyalar("kurtarma_yedegi_");
+    ASSERT_EQ(kurtarma.size(), 1u);
+    vt::Baglanti db((fs::path(YEDEK_KLASORU()) / kurtarma[0]).string(), vt::Baglanti::Kip::YalnizDosya);
+    EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 3) << "güvenlik yedeğinde WAL'daki sınıflar yok";
 }

@@ -1,6 +1,7 @@
 // Veritabanı dosyasının kimliği (bu programın mı), okulun verisi var mı,
 // ortam arızalarının Türkçe iletileri ve şifreli bir kurulumun eksik anahtarı.
 #include "hazir_veritabani.h"
+#include "servisler/guvenlik/alt_surec.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -8,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sqlite3.h>
 #include <string_view>
+#include <tuple>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -443,4 +449,129 @@ TEST(KurulumAyarlari, SifreliVeritabanininEksikAnahtariTaninirHicbirSeyYazilmaz)
             EXPECT_EQ(kurulum::veritabani_anahtari().size(), 44u);
         }
     }
+}
+
+TEST(VeritabaniKimligi, DenetimYanDosyalariBellegeOkumazYalnizDosyaKipiOnlaraBakmaz) {
+    // Açılış denetimi (salt okunur kip) dosyayı SQLite'ın gördüğü gibi
+    // yargılar ama yan dosyaları belleğe okumaz: 2 GiB'a seyrek sıfırla
+    // uzatılmış -wal ya da sıcak günlük yanında da bellek büyümez, sonuç
+    // aynıdır, dosyalara yazılmaz. Yalnız dosya kipi (yedeklerin denetimi)
+    // yan dosyaları hiç uygulamaz.
+    struct Durum {
+        const char* ad;
+        const char* ek;
+        std::function<void()> birak;   // sınıfı olan hazırlanmış veritabanından başlar
+        long long sinif;               // salt okunur kipte (SQLite'ın gördüğü)
+    };
+    const Durum durumlar[] = {
+        {"baştan sona sıfır -wal, -shm yok", "-wal", [] { test::dosya_yaz(DB_NAME() + "-wal", ""); }, 1},
+        {"ikinci sınıfı taşıyan -wal, sonu sıfır", "-wal",
+         [] { test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B')", false); }, 2},
+        {"ikinci sınıfı yarıda bırakan sıcak günlük, sonu sıfır", "-journal",
+         [] { test::sicak_gunluk_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B')"); }, 1},
+    };
+    constexpr std::uintmax_t IKI_GIB = std::uintmax_t{2} << 30;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+        d.birak();
+        if (::testing::Test::HasFatalFailure()) return;
+        const std::string yan = DB_NAME() + d.ek;
+        fs::resize_file(yan, IKI_GIB);
+        const std::string vt_once = test::dosya_oku(DB_NAME());
+        const int kod = test::alt_surecte({}, [&] {
+            struct rusage once {}, sonra {};
+            ::getrusage(RUSAGE_SELF, &once);
+            long long salt = -1, yalniz = -1;
+            {
+                vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::SaltOkunur);
+                if (db.tek_deger("PRAGMA quick_check")->metin() != "ok" || sema_kimligi(db) != SemaKimligi::Program)
+                    return 2;
+                salt = db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+            }
+            {
+                vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::YalnizDosya);
+                if (sema_kimligi(db) != SemaKimligi::Program) return 3;
+                yalniz = db.tam_sayi("SELECT COUNT(*) FROM siniflar");
+            }
+            ::getrusage(RUSAGE_SELF, &sonra);
+            if (salt != d.sinif) return 4;
+            // Yalnız dosya: WAL'daki sınıf yok; günlüğün yarım işlemi dosyada duruyor.
+            if (yalniz != (std::string(d.ek) == "-journal" ? 2 : 1)) return 5;
+            return (sonra.ru_maxrss - once.ru_maxrss) / 1024 < 64 ? 0 : 1;
+        });
+        EXPECT_NE(kod, 1) << "bellek yan dosyanın boyuyla büyüdü";
+        EXPECT_EQ(kod, 0);
+        EXPECT_EQ(fs::file_size(yan), IKI_GIB);
+        EXPECT_FALSE(fs::exists(DB_NAME() + "-shm")) << "-shm oluştu";
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == vt_once) << "veritabanı dosyası değişti";
+    }
+}
+
+TEST(VeritabaniKimligi, GeriAlinmasiCokBellekIsteyenSicakGunlukTurkceNedenleReddedilir) {
+    // Başka bir programın yazdığı sıcak günlük 64 KB'lık 2.700 sayfayı
+    // (177 MB) geri yazacağını söylüyor (seyrek dosya: sayfaları sıfır,
+    // sağlama toplamları geçerli; diskte birkaç MB). Denetim onu sınırsız belleğe yazmaz: Türkçe nedeniyle
+    // reddeder, bellek sınırın ötesine büyümez, dosyalara dokunulmaz.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    const std::string gunluk = DB_NAME() + "-journal";
+    constexpr std::uint32_t SAYFA = 65536, KAYIT = 2700, ILK_TOPLAM = 0x1234;
+    {
+        std::string bas(512, '\0');
+        const unsigned char sihir[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+        std::memcpy(bas.data(), sihir, 8);
+        auto yaz32 = [](std::string& s, size_t i, std::uint32_t v) {
+            for (int k = 0; k < 4; ++k) s[i + k] = static_cast<char>((v >> (24 - 8 * k)) & 0xff);
+        };
+        yaz32(bas, 8, KAYIT);        // kayıt sayısı
+        yaz32(bas, 12, ILK_TOPLAM);  // sağlama toplamının başlangıcı
+        yaz32(bas, 16, KAYIT);       // işlemden önceki sayfa sayısı
+        yaz32(bas, 20, 512);         // kesim boyu
+        yaz32(bas, 24, SAYFA);       // sayfa boyu
+        test::dosya_yaz(gunluk, bas);
+        std::fstream f(gunluk, std::ios::in | std::ios::out | std::ios::binary);
+        std::string kayit_basi(4, '\0'), toplam(4, '\0');
+        yaz32(toplam, 0, ILK_TOPLAM);   // sıfır sayfanın toplamı başlangıcın kendisidir
+        for (std::uint32_t i = 0; i < KAYIT; ++i) {
+            const std::uint64_t konum = 512 + std::uint64_t{i} * (4 + SAYFA + 4);
+            yaz32(kayit_basi, 0, i + 1);
+            f.seekp(static_cast<std::streamoff>(konum));
+            f.write(kayit_basi.data(), 4);
+            f.seekp(static_cast<std::streamoff>(konum + 4 + SAYFA));
+            f.write(toplam.data(), 4);
+        }
+    }
+    // Günlük bütünüyle okunmaz (testin kendi belleği de küçük kalır): boyu ve başı.
+    auto durum = [&] {
+        std::ifstream f(gunluk, std::ios::binary);
+        std::string bas(512, '\0');
+        f.read(bas.data(), 512);
+        return std::tuple(test::dosya_oku(DB_NAME()), fs::file_size(gunluk), bas, fs::exists(DB_NAME() + "-wal"),
+                          fs::exists(DB_NAME() + "-shm"));
+    };
+    const auto once = durum();
+    const int kod = test::alt_surecte({}, [&] {
+        struct rusage r {};
+        ::getrusage(RUSAGE_SELF, &r);
+        const long bas = r.ru_maxrss;
+        try {
+            vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::SaltOkunur);
+            return 254;
+        } catch (const vt::VeritabaniHatasi& e) {
+            if (std::string_view(e.what()).find("denetlenemeyecek kadar büyük") == std::string_view::npos) return 255;
+        }
+        ::getrusage(RUSAGE_SELF, &r);
+        // Büyüme, 2 MB'lık birimlerle.
+        return static_cast<int>(std::min<long>(253, (r.ru_maxrss - bas) / 2048));
+    });
+    EXPECT_NE(kod, 254) << "sıcak günlük reddedilmedi";
+    EXPECT_NE(kod, 255) << "Türkçe neden yok";
+    // Katmanın sınırı (160 MB) ve ona ait kayıtlar; günlüğün kendisi
+    // okunmaz, geri yazılacak sayfaların hepsi belleğe alınmaz.
+    EXPECT_LT(kod * 2, 300) << "bellek sınırın ötesine büyüdü";
+    EXPECT_TRUE(durum() == once) << "dosyalar değişti";
 }
