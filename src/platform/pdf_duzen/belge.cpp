@@ -339,6 +339,10 @@ void Belge::olustur(const std::vector<AkisPtr>& akislar) {
 }
 
 void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
+    dosyaya_guvenle_yaz(yol, [&baytlar](const BaytYazici& yaz) { yaz(baytlar.constData(), std::size_t(baytlar.size())); });
+}
+
+void dosyaya_guvenle_yaz(const std::string& yol, const std::function<void(const BaytYazici&)>& uret) {
     namespace fs = std::filesystem;
     const fs::path hedef(yol);
     fs::path klasor = hedef.parent_path();
@@ -350,26 +354,53 @@ void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
     if (const int e = kanca_sor(YazmaAdimi::GECICI_DOSYA, yol)) yazma_hatasi(yol, e);
     const int fd = ::mkstemp(sablon.data());
     if (fd < 0) yazma_hatasi(yol, errno);
+    // Üretici ne fırlatırsa fırlatsın (yazma hatası, bellek yetmezliği)
+    // geçici dosya kapanır ve silinir; hedefe dokunulmaz.
+    struct GeciciDosya {
+        int fd;
+        const std::string& ad;
+        bool acik = true;
+        ~GeciciDosya() {
+            if (!acik) return;
+            ::close(fd);
+            ::unlink(ad.c_str());
+        }
+    } gecici{fd, sablon};
     auto temizle = [&](int e) {
+        gecici.acik = false;
         ::close(fd);
         ::unlink(sablon.c_str());
         yazma_hatasi(yol, e);
     };
-    const char* veri = baytlar.constData();
-    qsizetype kalan = baytlar.size();
-    if (const int e = kanca_sor(YazmaAdimi::YAZMA, yol)) temizle(e);
-    while (kalan > 0) {
-        const ssize_t n = ::write(fd, veri, std::size_t(kalan));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            temizle(errno);
+    auto dosyaya = [&](const char* veri, std::size_t kalan) {
+        while (kalan > 0) {
+            const ssize_t n = ::write(fd, veri, kalan);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                temizle(errno);
+            }
+            if (n == 0) temizle(EIO);
+            veri += n;
+            kalan -= std::size_t(n);
         }
-        if (n == 0) temizle(EIO);
-        veri += n;
-        kalan -= n;
-    }
+    };
+    if (const int e = kanca_sor(YazmaAdimi::YAZMA, yol)) temizle(e);
+    // Üreticinin küçük parçaları bir tamponda toplanıp büyük bloklarla yazılır.
+    constexpr std::size_t TAMPON = std::size_t{1} << 20;
+    std::string tampon;
+    tampon.reserve(TAMPON);
+    uret([&](const char* veri, std::size_t n) {
+        if (tampon.size() + n > TAMPON) {
+            dosyaya(tampon.data(), tampon.size());
+            tampon.clear();
+        }
+        if (n >= TAMPON) dosyaya(veri, n);
+        else tampon.append(veri, n);
+    });
+    dosyaya(tampon.data(), tampon.size());
     if (::fsync(fd) != 0) temizle(errno);
     ::fchmod(fd, 0644);
+    gecici.acik = false;
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(sablon.c_str());

@@ -175,11 +175,16 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         Birlestirici belge;
         int islenen_ogrenci = 0;
 
-        // Şablonların değişmemiş kopyaları.
+        // Şablonların değişmemiş kopyaları. Her şablon burada bir kez
+        // ayrıştırılır; kâğıtlar bu kopyanın içeriğini paylaşır.
+        std::map<std::string, std::shared_ptr<Birlestirici::Sablon>> acik_sablonlar;
         for (const std::string& ders : hazir_dersler) {
             double g = 0, h = 0;
             const SablonKaydi& sablon = sablonlar.at(ders);
-            if (belge.sablon_kopyasi_ekle(sablon.pdf, sablon.yol, g, h) % 2 == 1) belge.bos_sayfa(g, h);
+            auto acik = belge.sablon_kopyasi_ekle(sablon.pdf, sablon.yol);
+            Birlestirici::sablon_olcusu(*acik, g, h);
+            if (Birlestirici::sablon_sayfa_sayisi(*acik) % 2 == 1) belge.bos_sayfa(g, h);
+            acik_sablonlar[ders] = std::move(acik);
         }
 
         // Salonlar sınıf sırasıyla (eşitlikte kayıttaki sıra).
@@ -221,8 +226,9 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
                 if (std::find(hazir_dersler.begin(), hazir_dersler.end(), anahtar) == hazir_dersler.end()) continue;
 
                 const SablonKaydi& sablon = sablonlar.at(anahtar);
+                Birlestirici::Sablon& acik = *acik_sablonlar.at(anahtar);
                 double pdf_w = 0, pdf_h = 0;
-                auto acik = belge.sablon_ac(sablon.pdf, sablon.yol, pdf_w, pdf_h);
+                Birlestirici::sablon_olcusu(acik, pdf_w, pdf_h);
 
                 std::optional<QByteArray> ust_baski;
                 if (sablon.ogr || sablon.sinav) {
@@ -260,7 +266,7 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         }
 
         // Tek yazma: geçici dosya + yeniden adlandırma; eski dosya ancak başarıyla değişir.
-        pdf::dosyaya_guvenle_yaz(yol, belge.yaz());
+        belge.yaz(yol);
 
         std::string dersler;
         for (std::size_t i = 0; i < hazir_dersler.size(); ++i) dersler += (i ? ", " : "") + hazir_dersler[i];
