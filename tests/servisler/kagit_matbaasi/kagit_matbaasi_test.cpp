@@ -7,6 +7,7 @@
 
 #include "ortak/test_yardimci.h"
 #include "servisler/kagit_matbaasi/soru_kagidi.h"
+#include "servisler/kagit_matbaasi/taranmis_sablon.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
@@ -216,6 +217,77 @@ TEST_F(KagitMatbaasi, BirlesikDosyaSayfaDuzeniKutuMetinleriVeGeriCagrilar) {
     const QRectF tarih = p.kutu(6, "12.01.2026");
     EXPECT_GE(tarih.left(), 0.55 * boy.width());
     EXPECT_LE(tarih.right(), 0.95 * boy.width() + 0.5);
+}
+
+// Sayfada çizilen resimlerin nesne numaraları (pdfimages -list).
+std::vector<std::string> sayfa_resimleri(const std::string& yol, int sayfa) {
+    const std::string liste = inceleme::arac(
+        "pdfimages", {"-list", "-f", QString::number(sayfa), "-l", QString::number(sayfa), QString::fromStdString(yol)});
+    std::vector<std::string> nesneler;
+    std::stringstream ss(liste);
+    std::string satir;
+    while (std::getline(ss, satir)) {
+        std::stringstream s(satir);
+        std::vector<std::string> alan;
+        for (std::string a; s >> a;) alan.push_back(a);
+        // page num type width height color comp bpc enc interp object ID ...
+        if (alan.size() >= 12 && alan[0] == std::to_string(sayfa)) nesneler.push_back(alan[10] + " " + alan[11]);
+    }
+    return nesneler;
+}
+
+// Şablonun taramaları, yazı yüzleri ve içeriği dosyaya bir kez yazılır;
+// her kâğıt onlara başvurur ve yalnız kendi iki kutusunu ekler. Dosya
+// şablondan kâğıt başına yalnız birkaç KB büyür; kâğıtların her sayfası
+// şablon kopyasının aynı resmini çizer ve ilk sayfası yalnız kendi
+// öğrencisinin adını taşır. Sayfa dizisi değişmez.
+TEST_F(KagitMatbaasi, SablonBirKezYazilirKagitlarOnaBasvurur) {
+    const std::string sablon = test::taranmis_sablon_yaz(ev_.yol(), "tarama.pdf", 4, std::size_t{200} << 10);
+    const auto sablon_boyu = fs::file_size(sablon);
+    ASSERT_GT(sablon_boyu, std::uintmax_t{500} << 10);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
+    const int N = 24;
+    KayitJson k = KayitJson::object();
+    k["9-A"] = KayitJson::object();
+    std::vector<std::string> adlar;
+    for (int i = 0; i < N; ++i) {
+        adlar.push_back("Öğrenci " + std::to_string(i + 1) + " Çınar");
+        k["9-A"][std::string(1, char('A' + i / 12)) + std::to_string(i % 12 + 1)] =
+            koltuk(i / 12, i % 12 + 1, ogr("9-A", std::to_string(100 + i), adlar.back(), "MATEMATİK"));
+    }
+    calistir(k, KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    // Kopya 4 + çizelge 2 + 24 kâğıt x 4.
+    ASSERT_EQ(pdfinfo_sayfa(yol), std::to_string(4 + 2 + 4 * N));
+    const auto boy = fs::file_size(yol);
+    EXPECT_LT(boy, sablon_boyu + std::uintmax_t(N) * (std::uintmax_t{12} << 10) + (std::uintmax_t{64} << 10))
+        << "dosya " << boy << " bayt, şablon " << sablon_boyu;
+
+    std::vector<std::vector<std::string>> kopya_resimleri;
+    for (int s = 1; s <= 4; ++s) {
+        kopya_resimleri.push_back(sayfa_resimleri(yol, s));
+        ASSERT_EQ(kopya_resimleri.back().size(), 1u) << s;
+        EXPECT_NE(sayfa_metni(yol, s).find("TARAMA " + std::to_string(s)), std::string::npos);
+    }
+    for (int j : {0, 1, 11, 12, N - 1}) {
+        SCOPED_TRACE(adlar[j]);
+        const int ilk = 4 + 2 + 4 * j + 1;
+        const std::string metin = sayfa_metni(yol, ilk);
+        EXPECT_NE(metin.find(adlar[j]), std::string::npos) << metin;
+        EXPECT_NE(metin.find("TARAMA 1"), std::string::npos);
+        EXPECT_NE(metin.find("No: " + std::to_string(100 + j)), std::string::npos);
+        for (int d = 0; d < N; ++d)
+            if (d != j) EXPECT_EQ(metin.find(adlar[d] + "\n"), std::string::npos);
+        for (int s = 0; s < 4; ++s) {
+            EXPECT_EQ(sayfa_resimleri(yol, ilk + s), kopya_resimleri[std::size_t(s)]) << "sayfa " << ilk + s;
+            if (s > 0) {
+                const std::string diger = sayfa_metni(yol, ilk + s);
+                EXPECT_NE(diger.find("TARAMA " + std::to_string(s + 1)), std::string::npos);
+                EXPECT_EQ(diger.find("Sınıfı"), std::string::npos);
+            }
+        }
+    }
 }
 
 TEST_F(KagitMatbaasi, UcSayfalikSablonVeGozetmensizKutuVeTekKutuluSablon) {

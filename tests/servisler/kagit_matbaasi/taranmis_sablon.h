@@ -1,0 +1,72 @@
+// Taranmış soru kâğıdı: her sayfası tek bir tam sayfa JPEG olan A4 PDF'i
+// (öğretmenin tarayıcıdan aldığı gibi). Resimler tohumlu gürültüdür, JPEG'i
+// yaklaşık `sayfa_bayti` olacak biçimde nitelik seçilir; her sayfada ayrıca
+// "TARAMA n" yazısı vardır (pdftotext sayfayı tanısın). Yolu döner.
+#pragma once
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace test {
+
+inline std::string taranmis_sablon_yaz(const std::filesystem::path& klasor, const std::string& ad, int sayfa,
+                                       std::size_t sayfa_bayti) {
+    const std::string yol = (klasor / ad).string();
+    QPDF q;
+    q.emptyPDF();
+    QPDFObjectHandle font = q.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    std::uint32_t tohum = 12345;
+    for (int n = 1; n <= sayfa; ++n) {
+        // 150 dpi A4; gürültü sıkışmaz, JPEG boyu nitelikle ayarlanır.
+        QImage resim(1240, 1754, QImage::Format_Grayscale8);
+        for (int y = 0; y < resim.height(); ++y) {
+            uchar* satir = resim.scanLine(y);
+            for (int x = 0; x < resim.width(); ++x) {
+                tohum = tohum * 1664525u + 1013904223u;
+                satir[x] = uchar(160 + (tohum >> 26));   // açık gri kâğıt dokusu
+            }
+        }
+        QByteArray jpeg;
+        for (int nitelik = 95; nitelik >= 5; nitelik -= 5) {
+            jpeg.clear();
+            QBuffer b(&jpeg);
+            b.open(QIODevice::WriteOnly);
+            resim.save(&b, "JPEG", nitelik);
+            if (std::size_t(jpeg.size()) <= sayfa_bayti) break;
+        }
+        QPDFObjectHandle img = QPDFObjectHandle::newStream(&q);
+        img.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+        QPDFObjectHandle d = img.getDict();
+        d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        d.replaceKey("/Width", QPDFObjectHandle::newInteger(resim.width()));
+        d.replaceKey("/Height", QPDFObjectHandle::newInteger(resim.height()));
+        d.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        d.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+
+        QPDFObjectHandle kaynak = QPDFObjectHandle::parse("<< /XObject << >> /Font << >> >>");
+        kaynak.getKey("/XObject").replaceKey("/Im0", img);
+        kaynak.getKey("/Font").replaceKey("/F1", font);
+        const std::string icerik = "q 595.28 0 0 841.89 0 0 cm /Im0 Do Q\nBT /F1 24 Tf 72 700 Td (TARAMA " +
+                                   std::to_string(n) + ") Tj ET\n";
+        QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595.28 841.89] >>"));
+        s.replaceKey("/Resources", kaynak);
+        s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, icerik));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+    }
+    QPDFWriter w(q, yol.c_str());
+    w.write();
+    return yol;
+}
+
+}  // namespace test
