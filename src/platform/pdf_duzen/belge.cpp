@@ -3,6 +3,7 @@
 #include "platform/pdf_duzen/ic.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <fcntl.h>
 #include <mutex>
@@ -21,6 +23,29 @@
 namespace pdf {
 
 namespace {
+
+// Çizim bir hatayla (ör. bellek yetmezliği) yarıda kalırsa QPainter'ın
+// yıkıcısı belgeyi bitirmeye kalkışır (QPdfEngine::end: sayfaları sıkıştırıp
+// yazmak, yeniden bellek ister). Qt istisnasız derlendiğinden yıkıcı o
+// hatayı yakalamaz ve yıkıcıdan çıkan hata programı durdurur
+// (std::terminate). Bekçi QPainter'dan sonra kurulur, ondan önce yıkılır:
+// hata yolunda motoru kapalı sayar, böylece yıkıcı yarım belgeyi bitirmeye
+// çalışmadan yalnız temizler ve hata çağırana olduğu gibi ulaşır.
+class CizimBekcisi {
+public:
+    explicit CizimBekcisi(QPainter& p) : p_(p), onceki_(std::uncaught_exceptions()) {}
+    ~CizimBekcisi() {
+        if (std::uncaught_exceptions() > onceki_)
+            if (QPaintEngine* motor = p_.paintEngine()) motor->setActive(false);
+    }
+    CizimBekcisi(const CizimBekcisi&) = delete;
+    CizimBekcisi& operator=(const CizimBekcisi&) = delete;
+
+private:
+    QPainter& p_;
+    int onceki_;
+};
+
 
 constexpr double EPS = 1e-6;
 
@@ -315,6 +340,7 @@ QByteArray Belge::pdf_uret(const std::vector<AkisPtr>& akislar) {
         if (!baslik_.empty()) yazici.setTitle(QString::fromStdString(baslik_));
         yazici.setPageLayout(sayfa_duzeni(sablonlar[sayfalar.front().sablon].sayfa));
         QPainter p;
+        const CizimBekcisi bekci(p);
         if (!p.begin(&yazici)) throw PdfDuzenHatasi("PDF çizimi başlatılamadı");
         p.setRenderHint(QPainter::Antialiasing, true);
         Cizici c(p);
@@ -542,6 +568,7 @@ QByteArray Tuval::pdf() const {
         yazici.setCreator(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi"));
         yazici.setPageLayout(sayfa_duzeni({g_, h_}));
         QPainter p;
+        const CizimBekcisi bekci(p);
         if (!p.begin(&yazici)) throw PdfDuzenHatasi("PDF çizimi başlatılamadı");
         p.setRenderHint(QPainter::Antialiasing, true);
         Cizici c(p);

@@ -27,8 +27,8 @@ inline std::string taranmis_sablon_yaz(const std::filesystem::path& klasor, cons
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     std::uint32_t tohum = 12345;
     for (int n = 1; n <= sayfa; ++n) {
-        // 150 dpi A4; gürültü sıkışmaz, JPEG boyu nitelikle ayarlanır.
-        QImage resim(1240, 1754, QImage::Format_Grayscale8);
+        // 200 dpi A4; gürültü sıkışmaz, JPEG boyu nitelikle ayarlanır.
+        QImage resim(1654, 2339, QImage::Format_Grayscale8);
         for (int y = 0; y < resim.height(); ++y) {
             uchar* satir = resim.scanLine(y);
             for (int x = 0; x < resim.width(); ++x) {
@@ -36,14 +36,21 @@ inline std::string taranmis_sablon_yaz(const std::filesystem::path& klasor, cons
                 satir[x] = uchar(160 + (tohum >> 26));   // açık gri kâğıt dokusu
             }
         }
-        QByteArray jpeg;
-        for (int nitelik = 95; nitelik >= 5; nitelik -= 5) {
-            jpeg.clear();
-            QBuffer b(&jpeg);
+        auto kodla = [&resim](int nitelik) {
+            QByteArray j;
+            QBuffer b(&j);
             b.open(QIODevice::WriteOnly);
             resim.save(&b, "JPEG", nitelik);
-            if (std::size_t(jpeg.size()) <= sayfa_bayti) break;
+            return j;
+        };
+        // `sayfa_bayti`nı aşmayan en yüksek nitelik (ikili arama).
+        int alt = 1, ust = 100;
+        while (alt < ust) {
+            const int orta = (alt + ust + 1) / 2;
+            if (std::size_t(kodla(orta).size()) <= sayfa_bayti) alt = orta;
+            else ust = orta - 1;
         }
+        const QByteArray jpeg = kodla(alt);
         QPDFObjectHandle img = QPDFObjectHandle::newStream(&q);
         img.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
         QPDFObjectHandle d = img.getDict();
