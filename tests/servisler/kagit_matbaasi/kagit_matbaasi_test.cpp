@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstdio>
@@ -480,6 +481,58 @@ TEST_F(KagitMatbaasi, BellekYetmezseTurkceSoylenirEskiDosyaKalir) {
               0u)
         << k_.son_hata;
     EXPECT_EQ(test::dosya_oku(yol), "ESKI");
+}
+
+// Bellek yetmezliği programı durdurmaz: iş, ekranın yaptığı gibi bir işçi
+// iş parçacığında, adres alanı sınırlı bir alt süreçte (o anda eşlediği
+// kadar + birkaç MB) çalışır. Sınır işin farklı yerlerinde (yazı yüzleri,
+// çizelgenin PDF'i, kâğıtlar, son yazma) aşılsın diye birkaç sınır denenir.
+// Her çalışma tek bir sonuçla (başarı ya da Türkçe hata) biter ve süreç
+// olağan biçimde çıkar; en az birinde bellek yetmezliği Türkçe söylenir,
+// en geniş sınırda kâğıtlar basılır.
+TEST_F(KagitMatbaasi, BellekYetmezseIsTurkceHatayaBiterSurecYasar) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "adres alanı sınırı AddressSanitizer'ın gölge belleğiyle kullanılamaz";
+#else
+    const std::string sablon = test::taranmis_sablon_yaz(ev_.yol(), "tarama.pdf", 4, std::size_t{250} << 10);
+    const QString program = QString::fromStdString((test::derleme_koku() / "tests" / "kagit_bellek_programi").string());
+    int bellek_iletisi = 0, basari = 0;
+    for (int kb : {12000, 16000, 20000, 24000, 28000, 32000, 40000, 48000, 56000, 64000, 80000, 512000}) {
+        SCOPED_TRACE("ek bellek " + std::to_string(kb) + " KB");
+        const fs::path ev = ev_.yol() / ("alt_" + std::to_string(kb));
+        fs::create_directories(ev);
+        QProcess p;
+        QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert("HOME", QString::fromStdString(ev.string()));
+        p.setProcessEnvironment(ortam);
+        p.start(program, {QString::fromStdString(sablon), "40", QString::number(kb)});
+        ASSERT_TRUE(p.waitForFinished(600000));
+        const std::string cikti = p.readAllStandardOutput().toStdString();
+        const std::string hata_cikti = p.readAllStandardError().toStdString();
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
+        ASSERT_EQ(p.exitCode(), 0) << hata_cikti;
+        EXPECT_NE(cikti.find("BITTI\n"), std::string::npos);
+        std::vector<std::string> sonuclar;
+        std::stringstream ss(cikti);
+        for (std::string satir; std::getline(ss, satir);)
+            if (satir == "S" || satir.rfind("E\t", 0) == 0) sonuclar.push_back(satir);
+        ASSERT_EQ(sonuclar.size(), 1u) << cikti;
+        if (sonuclar[0] == "S") {
+            ++basari;
+            continue;
+        }
+        const std::string ileti = sonuclar[0].substr(2);
+        const std::string kullaniciya = ileti.substr(0, ileti.find("\\n\\nTeknik Detay:"));
+        EXPECT_TRUE(ileti.rfind("PDF üretilirken kritik bir hata oluştu:\\n", 0) == 0 ||
+                    ileti.rfind("'9 MATEMATİK' dersinin sınav kağıdı şablonu kullanılamıyor.", 0) == 0)
+            << ileti;
+        for (const char* ingilizce : {"bad_alloc", "out of memory", "Cannot allocate", "Resource temporarily"})
+            EXPECT_EQ(kullaniciya.find(ingilizce), std::string::npos) << ileti;
+        bellek_iletisi += kullaniciya.find("İşlem için bilgisayarın belleği yetmedi.") != std::string::npos;
+    }
+    EXPECT_GT(bellek_iletisi, 0);
+    EXPECT_GT(basari, 0);
+#endif
 }
 
 TEST_F(KagitMatbaasi, BasariCagrisiFirlatirsaArdindanHataGelir) {
