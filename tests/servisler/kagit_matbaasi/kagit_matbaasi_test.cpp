@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qpdf/QPDF.hh>
+
 #include <QFile>
 #include <QProcess>
 
@@ -288,6 +290,34 @@ TEST_F(KagitMatbaasi, SablonBirKezYazilirKagitlarOnaBasvurur) {
                 EXPECT_EQ(diger.find("Sınıfı"), std::string::npos);
             }
         }
+    }
+}
+
+// Sayfasının çizilmeyen bir anahtarı (/Junk) binlerce nesne gösteren
+// şablon: o nesneler kâğıtlara kopyalanmaz; dosya kâğıt başına yine yalnız
+// birkaç KB büyür ve kâğıtlar soruyu ve kendi öğrencisini taşır.
+TEST_F(KagitMatbaasi, SablonunCizilmeyenNesneleriKagitlaraKopyalanmaz) {
+    const std::string sablon = test::cop_nesneli_sablon_yaz(ev_.yol(), "cop.pdf", 20000);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
+    const int N = 30;
+    KayitJson k = KayitJson::object();
+    k["9-A"] = KayitJson::object();
+    for (int i = 0; i < N; ++i)
+        k["9-A"]["A" + std::to_string(i + 1)] = koltuk(0, i + 1, ogr("9-A", std::to_string(100 + i), "Ad " + std::to_string(i + 1), "MATEMATİK"));
+    calistir(k, KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    ASSERT_EQ(pdfinfo_sayfa(yol), std::to_string(2 + 2 + 2 * N));
+    // Kopya bloğu şablonu (nesneleriyle en çok bir kez) taşır; her kâğıt
+    // yalnız birkaç nesne ekler.
+    QPDF q;
+    q.setSuppressWarnings(true);
+    q.processFile(yol.c_str());
+    EXPECT_LT(q.getObjectCount(), std::size_t{20000} + std::size_t(N) * 100 + 1000);
+    for (int j : {0, N - 1}) {
+        const std::string metin = sayfa_metni(yol, 4 + 2 * j + 1);
+        EXPECT_NE(metin.find("SORU 1"), std::string::npos) << metin;
+        EXPECT_NE(metin.find("Ad " + std::to_string(j + 1) + "\n"), std::string::npos) << metin;
     }
 }
 

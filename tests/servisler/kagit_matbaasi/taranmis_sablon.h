@@ -1,7 +1,13 @@
-// Taranmış soru kâğıdı: her sayfası tek bir tam sayfa JPEG olan A4 PDF'i
+// Kâğıt testlerinin ve ölçümlerinin üretilen soru kâğıtları.
+//
+// taranmis_sablon_yaz: her sayfası tek bir tam sayfa JPEG olan A4 PDF'i
 // (öğretmenin tarayıcıdan aldığı gibi). Resimler tohumlu gürültüdür, JPEG'i
-// yaklaşık `sayfa_bayti` olacak biçimde nitelik seçilir; her sayfada ayrıca
+// `sayfa_bayti`nı aşmayacak en yüksek nitelikle kodlanır; her sayfada ayrıca
 // "TARAMA n" yazısı vardır (pdftotext sayfayı tanısın). Yolu döner.
+//
+// cop_nesneli_sablon_yaz: tek sayfalık ("SORU 1") bir PDF; sayfa sözlüğünün
+// hiçbir okuyucunun yürümediği /Junk anahtarı `nesne` tane dolaylı nesne
+// gösterir (nesne akışlarıyla sıkışık yazılır). Yolu döner.
 #pragma once
 
 #include <qpdf/QPDF.hh>
@@ -72,6 +78,25 @@ inline std::string taranmis_sablon_yaz(const std::filesystem::path& klasor, cons
         QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
     }
     QPDFWriter w(q, yol.c_str());
+    w.write();
+    return yol;
+}
+
+inline std::string cop_nesneli_sablon_yaz(const std::filesystem::path& klasor, const std::string& ad, int nesne) {
+    const std::string yol = (klasor / ad).string();
+    QPDF q;
+    q.emptyPDF();
+    QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Page /MediaBox [0 0 595.28 841.89] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+        "/BaseFont /Helvetica >> >> >> >>"));
+    s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "BT /F1 24 Tf 72 700 Td (SORU 1) Tj ET\n"));
+    QPDFObjectHandle cop = QPDFObjectHandle::newArray();
+    for (int i = 0; i < nesne; ++i)
+        cop.appendItem(q.makeIndirectObject(QPDFObjectHandle::parse("<< /N " + std::to_string(i) + " /T (cop) >>")));
+    s.replaceKey("/Junk", cop);
+    QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+    QPDFWriter w(q, yol.c_str());
+    w.setObjectStreamMode(qpdf_o_generate);
     w.write();
     return yol;
 }
