@@ -18,6 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <poppler-qt6.h>
 
 #include <QFile>
 #include <QProcess>
@@ -319,6 +324,79 @@ TEST_F(KagitMatbaasi, SablonunCizilmeyenNesneleriKagitlaraKopyalanmaz) {
         EXPECT_NE(metin.find("SORU 1"), std::string::npos) << metin;
         EXPECT_NE(metin.find("Ad " + std::to_string(j + 1) + "\n"), std::string::npos) << metin;
     }
+}
+
+// Görünüşü sayfa sözlüğünden de gelen bir şablon: ilk sayfa döndürülmüş
+// (90), kırpılmış (CropBox), saydamlık grubu ve basılır bir notu var, içeriği
+// iki akışa bölünmüş (bir sözcük akışların sınırında); üçüncü sayfa 180
+// döndürülmüş. Kutusuz şablonun kâğıtları şablonun değişmemiş kopyasıyla
+// piksel piksel aynı çizilir (aynı boyut, aynı dönüş, not dahil).
+TEST_F(KagitMatbaasi, KagitSayfalariSablonKopyasiylaAyniCizilir) {
+    const std::string yol_sablon = (ev_.yol() / "ozel.pdf").string();
+    {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle font = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+        auto akis = [&q](const std::string& icerik) { return QPDFObjectHandle::newStream(&q, icerik); };
+        QPDFObjectHandle gorunus = akis("1 0 0 rg 0 0 80 40 re f");
+        gorunus.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        gorunus.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        gorunus.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 80 40]"));
+        std::vector<QPDFObjectHandle> sayfalar;
+        for (int i = 0; i < 3; ++i) {
+            QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+            QPDFObjectHandle k = QPDFObjectHandle::parse("<< /Font << >> >>");
+            k.getKey("/Font").replaceKey("/F1", font);
+            s.replaceKey("/Resources", k);
+            sayfalar.push_back(s);
+        }
+        QPDFObjectHandle& ilk = sayfalar[0];
+        ilk.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 612 792]"));
+        ilk.replaceKey("/CropBox", QPDFObjectHandle::parse("[20 20 600 780]"));
+        ilk.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+        ilk.replaceKey("/Group", q.makeIndirectObject(QPDFObjectHandle::parse("<< /S /Transparency /CS /DeviceRGB >>")));
+        QPDFObjectHandle icerik = QPDFObjectHandle::newArray();
+        icerik.appendItem(akis("q 0.2 0.4 0.8 rg 50 50 200 300 re f Q BT /F1 20 Tf 60 700 Td (SORU "));
+        icerik.appendItem(akis("1) Tj ET 0 0 1 RG 5 w 100 100 m 500 600 l S"));
+        ilk.replaceKey("/Contents", icerik);
+        QPDFObjectHandle not_ = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [300 300 380 340] /F 4 >>"));
+        QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+        ap.replaceKey("/N", gorunus);
+        not_.replaceKey("/AP", ap);
+        not_.replaceKey("/P", ilk);
+        ilk.replaceKey("/Annots", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{not_}));
+        sayfalar[1].replaceKey("/Contents", akis("BT /F1 30 Tf 100 400 Td (SORU 2) Tj ET"));
+        sayfalar[2].replaceKey("/Rotate", QPDFObjectHandle::newInteger(180));
+        sayfalar[2].replaceKey("/Contents", akis("q 1 0 0 1 10 10 cm BT /F1 30 Tf 100 400 Td (SORU 3) Tj ET"));
+        for (auto& s : sayfalar) QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+        QPDFWriter w(q, yol_sablon.c_str());
+        w.write();
+    }
+    sablon_ekle(KAYIT, "9 MATEMATİK", yol_sablon, "", "");
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    // Kopya 4 + 9-A: çizelge 2 + 3 kâğıt x 4 + 10-A: çizelge 2.
+    ASSERT_EQ(pdfinfo_sayfa(yol), "20");
+    const std::unique_ptr<Poppler::Document> belge = Poppler::Document::loadFromData(oku(yol));
+    ASSERT_TRUE(belge);
+    for (int kagit : {0, 2}) {
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE("kâğıt " + std::to_string(kagit + 1) + ", sayfa " + std::to_string(s + 1));
+            const QImage kopya = belge->page(s)->renderToImage(72, 72);
+            const QImage kagit_sayfasi = belge->page(4 + 2 + 4 * kagit + s)->renderToImage(72, 72);
+            ASSERT_FALSE(kopya.isNull());
+            EXPECT_EQ(kopya.size(), kagit_sayfasi.size());
+            EXPECT_TRUE(kopya == kagit_sayfasi);
+        }
+    }
+    // Not ve bölünmüş içerik gerçekten çizilir (kopyada da kâğıtta da).
+    EXPECT_NE(sayfa_metni(yol, 7).find("SORU 1"), std::string::npos);
+    const QImage ilk = belge->page(6)->renderToImage(72, 72);
+    int kirmizi = 0;
+    for (int y = 0; y < ilk.height(); ++y)
+        for (int x = 0; x < ilk.width(); ++x) kirmizi += ilk.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(kirmizi, 1000);
 }
 
 TEST_F(KagitMatbaasi, UcSayfalikSablonVeGozetmensizKutuVeTekKutuluSablon) {
