@@ -21,8 +21,14 @@
 namespace arka_plan {
 
 // Kullanıcıya gösterilecek hata metni: hatanın kendi metni; ayrılamayan
-// bellekte (std::bad_alloc, metni İngilizce) Türkçe bir açıklama.
+// bellekte (std::bad_alloc, metni İngilizce) ve başlatılamayan iş
+// parçacığında (std::system_error: EAGAIN/ENOMEM) Türkçe bir açıklama.
 std::string hata_metni(const std::exception& e);
+// Bellek yetmezliğinin Türkçe metni (hata_metni'nin verdiği).
+const std::string& bellek_yetmedi_metni();
+// Hata bellek yetmezliği mi (std::bad_alloc ya da EAGAIN/ENOMEM ile
+// başlatılamayan iş parçacığı, süreç).
+bool bellek_yetmezligi_mi(const std::exception& e);
 
 // Çalışan işlerin sayacı (kapanış bekler).
 void is_basladi();
@@ -34,6 +40,10 @@ bool isleri_bekle(int en_fazla_ms);
 // `f` ana iş parçacığında, `koruma` hâlâ yaşıyorsa çalışır (sıfır gecikmeli
 // olay). `koruma` boş bir gösterici olarak verildiyse (hedefsiz iş) her
 // zaman çalışır. QPointer işçi başlamadan, UI iş parçacığında alınmalıdır.
+// Olay döngüsünde çalışan adımdan hiçbir hata dışarı çıkmaz: Qt istisnasız
+// derlendiğinden olay döngüsünden geçen bir hata programı durdurur. Adımın
+// hatası (ör. bellek yetmezliği) konsola yazılır, program çalışmayı sürdürür.
+void olay_adimi_hatasi(const char* nerede) noexcept;
 template <class F>
 void ana_iplikte_korumali(QPointer<QObject> koruma, bool hedef_var, F&& f) {
     QObject* baglam = QCoreApplication::instance();
@@ -42,7 +52,11 @@ void ana_iplikte_korumali(QPointer<QObject> koruma, bool hedef_var, F&& f) {
         baglam,
         [koruma, hedef_var, f = std::forward<F>(f)]() mutable {
             if (hedef_var && koruma.isNull()) return;
-            f();
+            try {
+                f();
+            } catch (...) {
+                olay_adimi_hatasi("arka plan işinin sonucu");
+            }
         },
         Qt::QueuedConnection);
 }
@@ -56,25 +70,49 @@ void ana_iplikte(QObject* hedef, F&& f) {
 // `is` işçi iş parçacığında çalışır; sonucu `hedef` yaşıyorsa `basari` ile,
 // bir hata fırlattıysa hata metniyle `hata` ile ana iş parçacığına döner.
 // UI iş parçacığından çağrılır.
+// İş parçacığı başlatılamazsa (bellek ya da süreç sınırı) hata çağırana
+// fırlar ve iş sayılmaz. İşin hatası, sonucun iletilmesi de dahil, iş
+// parçacığından dışarı çıkmaz (çıkarsa program durur): iletilemeyen sonuç
+// yerine hata, hata metni kurulamazsa bellek yetmezliğinin hazır metni
+// iletilir.
 template <class Is, class Basari, class Hata>
 void arka_planda_calistir(Is is, QObject* hedef, Basari basari, Hata hata) {
-    is_basladi();
     QPointer<QObject> koruma(hedef);
     const bool hedef_var = hedef != nullptr;
-    std::thread([is = std::move(is), koruma, hedef_var, basari = std::move(basari), hata = std::move(hata)]() mutable {
+    auto govde = [is = std::move(is), koruma, hedef_var, basari = std::move(basari), hata = std::move(hata)]() mutable {
+        const std::string* metin = nullptr;
+        std::string kurulan;
         try {
             auto sonuc = is();
             ana_iplikte_korumali(koruma, hedef_var,
                                  [basari = std::move(basari), sonuc = std::move(sonuc)]() mutable { basari(std::move(sonuc)); });
+            is_bitti();
+            return;
         } catch (const std::exception& e) {
-            std::string metin = hata_metni(e);
-            ana_iplikte_korumali(koruma, hedef_var, [hata = std::move(hata), metin]() mutable { hata(metin); });
+            try {
+                kurulan = hata_metni(e);
+                metin = &kurulan;
+            } catch (...) {
+                metin = &bellek_yetmedi_metni();
+            }
         } catch (...) {
-            ana_iplikte_korumali(koruma, hedef_var,
-                                 [hata = std::move(hata)]() mutable { hata("Beklenmeyen bir hata oluştu."); });
+            static const std::string beklenmeyen = "Beklenmeyen bir hata oluştu.";
+            metin = &beklenmeyen;
+        }
+        try {
+            ana_iplikte_korumali(koruma, hedef_var, [hata = std::move(hata), metin = *metin]() mutable { hata(metin); });
+        } catch (...) {
+            olay_adimi_hatasi("arka plan işinin hatası iletilemedi");
         }
         is_bitti();
-    }).detach();
+    };
+    is_basladi();
+    try {
+        std::thread(std::move(govde)).detach();
+    } catch (...) {
+        is_bitti();
+        throw;
+    }
 }
 
 }  // namespace arka_plan

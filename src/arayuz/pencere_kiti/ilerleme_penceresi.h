@@ -88,11 +88,17 @@ IlerlemePenceresi* ilerleme_penceresi(QWidget* ekran, const IlerlemeAyarlari& ay
 // işçi iş parçacığından güvenle çağrılabilir. `baglam` göstericisi UI
 // iş parçacığında (işçi başlamadan) alınmış olmalıdır; `baglam` çağrı
 // sırasına gelene kadar yok olduysa çağrı düşer.
+// Adımın hatası (ör. bellek yetmezliği) olay döngüsüne çıkmaz
+// (arka_plan::olay_adimi_hatasi).
 inline void ui_da_calistir(const QPointer<QObject>& baglam, std::function<void()> islev) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [baglam, islev = std::move(islev)] {
-            if (baglam && islev) islev();
+            try {
+                if (baglam && islev) islev();
+            } catch (...) {
+                arka_plan::olay_adimi_hatasi("arayüz adımı");
+            }
         },
         Qt::QueuedConnection);
 }

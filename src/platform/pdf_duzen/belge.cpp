@@ -3,6 +3,7 @@
 #include "platform/pdf_duzen/ic.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <fcntl.h>
 #include <mutex>
@@ -21,6 +23,29 @@
 namespace pdf {
 
 namespace {
+
+// Çizim bir hatayla (ör. bellek yetmezliği) yarıda kalırsa QPainter'ın
+// yıkıcısı belgeyi bitirmeye kalkışır (QPdfEngine::end: sayfaları sıkıştırıp
+// yazmak, yeniden bellek ister). Qt istisnasız derlendiğinden yıkıcı o
+// hatayı yakalamaz ve yıkıcıdan çıkan hata programı durdurur
+// (std::terminate). Bekçi QPainter'dan sonra kurulur, ondan önce yıkılır:
+// hata yolunda motoru kapalı sayar, böylece yıkıcı yarım belgeyi bitirmeye
+// çalışmadan yalnız temizler ve hata çağırana olduğu gibi ulaşır.
+class CizimBekcisi {
+public:
+    explicit CizimBekcisi(QPainter& p) : p_(p), onceki_(std::uncaught_exceptions()) {}
+    ~CizimBekcisi() {
+        if (std::uncaught_exceptions() > onceki_)
+            if (QPaintEngine* motor = p_.paintEngine()) motor->setActive(false);
+    }
+    CizimBekcisi(const CizimBekcisi&) = delete;
+    CizimBekcisi& operator=(const CizimBekcisi&) = delete;
+
+private:
+    QPainter& p_;
+    int onceki_;
+};
+
 
 constexpr double EPS = 1e-6;
 
@@ -315,6 +340,7 @@ QByteArray Belge::pdf_uret(const std::vector<AkisPtr>& akislar) {
         if (!baslik_.empty()) yazici.setTitle(QString::fromStdString(baslik_));
         yazici.setPageLayout(sayfa_duzeni(sablonlar[sayfalar.front().sablon].sayfa));
         QPainter p;
+        const CizimBekcisi bekci(p);
         if (!p.begin(&yazici)) throw PdfDuzenHatasi("PDF çizimi başlatılamadı");
         p.setRenderHint(QPainter::Antialiasing, true);
         Cizici c(p);
@@ -339,6 +365,10 @@ void Belge::olustur(const std::vector<AkisPtr>& akislar) {
 }
 
 void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
+    dosyaya_guvenle_yaz(yol, [&baytlar](const BaytYazici& yaz) { yaz(baytlar.constData(), std::size_t(baytlar.size())); });
+}
+
+void dosyaya_guvenle_yaz(const std::string& yol, const std::function<void(const BaytYazici&)>& uret) {
     namespace fs = std::filesystem;
     const fs::path hedef(yol);
     fs::path klasor = hedef.parent_path();
@@ -350,26 +380,53 @@ void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar) {
     if (const int e = kanca_sor(YazmaAdimi::GECICI_DOSYA, yol)) yazma_hatasi(yol, e);
     const int fd = ::mkstemp(sablon.data());
     if (fd < 0) yazma_hatasi(yol, errno);
+    // Üretici ne fırlatırsa fırlatsın (yazma hatası, bellek yetmezliği)
+    // geçici dosya kapanır ve silinir; hedefe dokunulmaz.
+    struct GeciciDosya {
+        int fd;
+        const std::string& ad;
+        bool acik = true;
+        ~GeciciDosya() {
+            if (!acik) return;
+            ::close(fd);
+            ::unlink(ad.c_str());
+        }
+    } gecici{fd, sablon};
     auto temizle = [&](int e) {
+        gecici.acik = false;
         ::close(fd);
         ::unlink(sablon.c_str());
         yazma_hatasi(yol, e);
     };
-    const char* veri = baytlar.constData();
-    qsizetype kalan = baytlar.size();
-    if (const int e = kanca_sor(YazmaAdimi::YAZMA, yol)) temizle(e);
-    while (kalan > 0) {
-        const ssize_t n = ::write(fd, veri, std::size_t(kalan));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            temizle(errno);
+    auto dosyaya = [&](const char* veri, std::size_t kalan) {
+        while (kalan > 0) {
+            const ssize_t n = ::write(fd, veri, kalan);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                temizle(errno);
+            }
+            if (n == 0) temizle(EIO);
+            veri += n;
+            kalan -= std::size_t(n);
         }
-        if (n == 0) temizle(EIO);
-        veri += n;
-        kalan -= n;
-    }
+    };
+    if (const int e = kanca_sor(YazmaAdimi::YAZMA, yol)) temizle(e);
+    // Üreticinin küçük parçaları bir tamponda toplanıp büyük bloklarla yazılır.
+    constexpr std::size_t TAMPON = std::size_t{1} << 20;
+    std::string tampon;
+    tampon.reserve(TAMPON);
+    uret([&](const char* veri, std::size_t n) {
+        if (tampon.size() + n > TAMPON) {
+            dosyaya(tampon.data(), tampon.size());
+            tampon.clear();
+        }
+        if (n >= TAMPON) dosyaya(veri, n);
+        else tampon.append(veri, n);
+    });
+    dosyaya(tampon.data(), tampon.size());
     if (::fsync(fd) != 0) temizle(errno);
     ::fchmod(fd, 0644);
+    gecici.acik = false;
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(sablon.c_str());
@@ -511,6 +568,7 @@ QByteArray Tuval::pdf() const {
         yazici.setCreator(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi"));
         yazici.setPageLayout(sayfa_duzeni({g_, h_}));
         QPainter p;
+        const CizimBekcisi bekci(p);
         if (!p.begin(&yazici)) throw PdfDuzenHatasi("PDF çizimi başlatılamadı");
         p.setRenderHint(QPainter::Antialiasing, true);
         Cizici c(p);

@@ -534,6 +534,13 @@ private:
 // Var olan hedef başka bir programın kilidi altındaysa ya da yazmaya kapalıysa
 // üstüne konmaz.
 void dosyaya_guvenle_yaz(const std::string& yol, const QByteArray& baytlar);
+// Aynısı, baytları bellekte bütün olarak tutmadan: `uret` dosyanın baytlarını
+// parça parça verilen yazıcıya verir (tamponlanıp geçici dosyaya yazılır).
+// Yazma hatası yazıcının içinden PdfYazmaHatasi olarak fırlar; `uret`in
+// kendi hatası olduğu gibi geçer. Her hatada geçici dosya silinir, hedef
+// değişmez.
+using BaytYazici = std::function<void(const char* veri, std::size_t boy)>;
+void dosyaya_guvenle_yaz(const std::string& yol, const std::function<void(const BaytYazici&)>& uret);
 
 // Açık bir dosyanın üzerinde başka bir programın kilidi (flock ya da fcntl
 // kaydı) var mı. Yazıcı ve "dosya açık mı" yoklamaları bunu kullanır.

@@ -26,7 +26,10 @@ struct CizelgeGirdisi {
 // Bir salonun yoklama çizelgesi, bellekte PDF. `sayfa_sayisi` doldurulur.
 QByteArray yoklama_cizelgesi(const CizelgeGirdisi& g, const PdfFontlari& f, int& sayfa_sayisi);
 
-// Birleşik belge (qpdf). Kaynak belgeler yazılana kadar canlı tutulur.
+// Birleşik belge (qpdf). Her şablon çalışmada bir kez ayrıştırılır; içeriği,
+// yazı yüzleri ve resimleri dosyaya bir kez yazılır, her öğrencinin kâğıdı
+// onlara başvurur ve yalnız kendi üst baskısını ekler. Kaynak belgeler
+// yazılana kadar canlı tutulur.
 class Birlestirici {
 public:
     Birlestirici();
@@ -34,22 +37,25 @@ public:
     Birlestirici(const Birlestirici&) = delete;
     Birlestirici& operator=(const Birlestirici&) = delete;
 
+    struct Sablon;
     // Şablonun (okuma_sureci::sablonu_denetle'nin döndürdüğü denetlenmiş
-    // baytlar; `ad` hata iletileri için) bütün sayfalarını ekler; sayfa
-    // sayısı ve ilk sayfanın ölçüsünü döndürür.
-    int sablon_kopyasi_ekle(const QByteArray& pdf, const std::string& ad, double& ilk_g, double& ilk_h);
+    // baytlar; `ad` hata iletileri için) bütün sayfalarını değişmemiş kopya
+    // olarak ekler. Dönen şablon kâğıtlar için kullanılır.
+    std::shared_ptr<Sablon> sablon_kopyasi_ekle(const QByteArray& pdf, const std::string& ad);
+    static int sablon_sayfa_sayisi(const Sablon& sablon);
+    // Şablonun ilk sayfasının (media box) genişliği ve yüksekliği.
+    static void sablon_olcusu(const Sablon& sablon, double& g, double& h);
     // Bellekteki PDF'in bütün sayfalarını ekler; sayfa sayısını döndürür.
     int bellek_ekle(const QByteArray& pdf);
     void bos_sayfa(double g, double h);
-    // `sablon_ac` şablonu yeniden açar ve ilk sayfasının ölçüsünü verir;
-    // `kagit_ekle` o kopyanın ilk sayfasına `ust_baski`yı (tek sayfalık PDF,
-    // yoksa baskısız) basıp ekler, ardından kalan sayfaları ekler; şablonun
-    // sayfa sayısını döndürür.
-    struct Sablon;
-    std::shared_ptr<Sablon> sablon_ac(const QByteArray& pdf, const std::string& ad, double& g, double& h);
-    int kagit_ekle(const std::shared_ptr<Sablon>& sablon, const QByteArray* ust_baski);
+    // Bir öğrencinin kâğıdı: şablonun ilk sayfası, üstüne `ust_baski` (tek
+    // sayfalık PDF; yoksa baskısız), ardından kalan sayfalar. Sayfalar
+    // şablonun bir kez yazılan içeriğini çizer. Şablonun sayfa sayısını döndürür.
+    int kagit_ekle(Sablon& sablon, const QByteArray* ust_baski);
     int sayfa_sayisi() const;
-    QByteArray yaz();
+    // Belgeyi bellekte ikinci bir kopyası kurulmadan `yol`a yazar
+    // (pdf::dosyaya_guvenle_yaz: geçici dosya + yeniden adlandırma).
+    void yaz(const std::string& yol);
 
 private:
     struct Ic;

@@ -10,11 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cxxabi.h>
-#include <iostream>
 #include <map>
 #include <new>
+#include <system_error>
 #include <typeinfo>
 
 namespace kagit {
@@ -42,6 +43,11 @@ std::string kritik_mesaj(const std::string& metin, const std::string& detay) {
     return "PDF üretilirken kritik bir hata oluştu:\n" + metin + "\n\nTeknik Detay:\n" + detay;
 }
 
+constexpr int SQLITE_BELLEK_YOK = 7;   // SQLITE_NOMEM
+const std::string BELLEK_YETMEDI = "İşlem için bilgisayarın belleği yetmedi. Başka programları kapatıp yeniden deneyin.";
+// Bellek tükenmişken ileti bile kurulamayabilir: hazır kurulmuş hali.
+const std::string BELLEK_YETMEDI_ILETISI = kritik_mesaj(BELLEK_YETMEDI, "std::bad_alloc");
+
 // Yakalanan hatanın (metin, teknik detay) çifti.
 std::pair<std::string, std::string> hata_coz(std::exception_ptr h) {
     try {
@@ -50,15 +56,35 @@ std::pair<std::string, std::string> hata_coz(std::exception_ptr h) {
         return {e.what(), tur_adi(typeid(e)) + ": " + e.what() + " (yol: " + e.yol() + ", sistem kodu " +
                               std::to_string(e.sistem_kodu()) + ")"};
     } catch (const vt::VeritabaniHatasi& e) {
-        return {e.what(), tur_adi(typeid(e)) + " (SQLite kodu " + std::to_string(e.kod()) + "): " + e.what()};
+        // SQLite'ın bellek yetmezliği (SQLITE_NOMEM) metni İngilizce: Türkçe nedeni.
+        return {(e.kod() & 0xff) == SQLITE_BELLEK_YOK ? BELLEK_YETMEDI : e.what(),
+                tur_adi(typeid(e)) + " (SQLite kodu " + std::to_string(e.kod()) + "): " + e.what()};
     } catch (const std::bad_alloc& e) {
         // Metni İngilizce ("std::bad_alloc"): kullanıcıya Türkçe nedeni.
-        return {"İşlem için bilgisayarın belleği yetmedi. Başka programları kapatıp yeniden deneyin.",
-                tur_adi(typeid(e)) + ": " + e.what()};
+        return {BELLEK_YETMEDI, tur_adi(typeid(e)) + ": " + e.what()};
+    } catch (const std::system_error& e) {
+        // Başlatılamayan iş parçacığı ya da süreç (EAGAIN/ENOMEM) bellek yetmezliğidir.
+        const bool bellek = e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
+        return {bellek ? BELLEK_YETMEDI : e.what(), tur_adi(typeid(e)) + ": " + e.what()};
     } catch (const std::exception& e) {
         return {e.what(), tur_adi(typeid(e)) + ": " + e.what()};
     } catch (...) {
         return {"Bilinmeyen hata", "tanımsız bir istisna yakalandı"};
+    }
+}
+
+// Yakalanan hatanın kullanıcı iletisi. İleti kurulurken bellek yine
+// yetmezse hazır bellek iletisi döner: hata yolu hiç fırlatmaz.
+std::string kritik_ileti(std::exception_ptr h) noexcept {
+    try {
+        const auto [metin, detay] = hata_coz(h);
+        return kritik_mesaj(metin, detay);
+    } catch (...) {
+    }
+    try {
+        return BELLEK_YETMEDI_ILETISI;
+    } catch (...) {
+        return {};
     }
 }
 
@@ -85,13 +111,13 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
                            const std::vector<std::string>& dersler_listesi, bool gozetmen_ekle_mi,
                            const IlerlemeBildirimi& on_progress, const BasariBildirimi& on_success,
                            const HataBildirimi& on_error) {
-    auto hata_bildir = [&](const std::string& mesaj) {
+    // Bildirim hiç fırlatmaz. Bellek yetmezliğinde boş ileti, hazır bellek
+    // iletisiyle bildirilir.
+    auto hata_bildir = [&](const std::string& mesaj) noexcept {
         try {
-            if (on_error) on_error(mesaj);
-        } catch (const std::exception& e) {
-            std::cerr << "Hata bildirimi başarısız: " << e.what() << std::endl;
+            if (on_error) on_error(mesaj.empty() ? BELLEK_YETMEDI_ILETISI : mesaj);
         } catch (...) {
-            std::cerr << "Hata bildirimi başarısız." << std::endl;
+            std::fputs("Hata bildirimi başarısız.\n", stderr);
         }
     };
 
@@ -161,8 +187,7 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         for (const KayitliSalon& salon : dagitim_verisi.salonlar())
             if (!salon.gizli_mi()) toplam_ogrenci += salon.oturan_sayisi();
     } catch (...) {
-        const auto [metin, detay] = hata_coz(std::current_exception());
-        hata_bildir(kritik_mesaj(metin, detay));
+        hata_bildir(kritik_ileti(std::current_exception()));
         return;
     }
 
@@ -175,11 +200,16 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         Birlestirici belge;
         int islenen_ogrenci = 0;
 
-        // Şablonların değişmemiş kopyaları.
+        // Şablonların değişmemiş kopyaları. Her şablon burada bir kez
+        // ayrıştırılır; kâğıtlar bu kopyanın içeriğini paylaşır.
+        std::map<std::string, std::shared_ptr<Birlestirici::Sablon>> acik_sablonlar;
         for (const std::string& ders : hazir_dersler) {
             double g = 0, h = 0;
             const SablonKaydi& sablon = sablonlar.at(ders);
-            if (belge.sablon_kopyasi_ekle(sablon.pdf, sablon.yol, g, h) % 2 == 1) belge.bos_sayfa(g, h);
+            auto acik = belge.sablon_kopyasi_ekle(sablon.pdf, sablon.yol);
+            Birlestirici::sablon_olcusu(*acik, g, h);
+            if (Birlestirici::sablon_sayfa_sayisi(*acik) % 2 == 1) belge.bos_sayfa(g, h);
+            acik_sablonlar[ders] = std::move(acik);
         }
 
         // Salonlar sınıf sırasıyla (eşitlikte kayıttaki sıra).
@@ -221,8 +251,9 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
                 if (std::find(hazir_dersler.begin(), hazir_dersler.end(), anahtar) == hazir_dersler.end()) continue;
 
                 const SablonKaydi& sablon = sablonlar.at(anahtar);
+                Birlestirici::Sablon& acik = *acik_sablonlar.at(anahtar);
                 double pdf_w = 0, pdf_h = 0;
-                auto acik = belge.sablon_ac(sablon.pdf, sablon.yol, pdf_w, pdf_h);
+                Birlestirici::sablon_olcusu(acik, pdf_w, pdf_h);
 
                 std::optional<QByteArray> ust_baski;
                 if (sablon.ogr || sablon.sinav) {
@@ -260,7 +291,7 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         }
 
         // Tek yazma: geçici dosya + yeniden adlandırma; eski dosya ancak başarıyla değişir.
-        pdf::dosyaya_guvenle_yaz(yol, belge.yaz());
+        belge.yaz(yol);
 
         std::string dersler;
         for (std::size_t i = 0; i < hazir_dersler.size(); ++i) dersler += (i ? ", " : "") + hazir_dersler[i];
@@ -268,8 +299,7 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
                                   " kağıtları başarıyla hazırlandı!\n\nDosya: " + yol;
         if (on_success) on_success(mesaj, yol);
     } catch (...) {
-        const auto [metin, detay] = hata_coz(std::current_exception());
-        hata_bildir(kritik_mesaj(metin, detay));
+        hata_bildir(kritik_ileti(std::current_exception()));
     }
 }
 

@@ -19,6 +19,11 @@
 // Dosya ARSIV_KAGITLAR içinde "Sinav_Kagitlari_" + temizlenmiş kayıt adı +
 // ".pdf" olur; belge bellekte kurulur ve en sonda bir kez (geçici dosya +
 // yeniden adlandırma ile) yazılır, böylece yarıda kalan iş eski dosyayı bozmaz.
+// Her şablonun içeriği, yazı yüzleri ve resimleri dosyada bir kez bulunur
+// (değişmemiş kopyası); öğrenci kâğıtları onu çizer ve yalnız kendi üst
+// baskılarını ekler: dosya ve bellek öğrenci x şablonla büyümez. Bellek
+// yetmezliği dahil her hata on_error'a Türkçe iletiyle ulaşır; iş hiçbir
+// hatayı dışarı bırakmaz.
 #pragma once
 
 #include "servisler/belge_basimevi/belge_basimevi.h"

@@ -693,6 +693,7 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
     // "Hayır", hata) kilit kendiliğinden bırakılır.
     const kit::IsKilidiTutamaci kilit = kit::is_kilidi_al(btn_calistir_);
     if (!kilit) return;
+    QPointer<kit::IlerlemePenceresi> pencere;
     try {
         QStringList eksik;
         for (const std::string& a : dersler_listesi_) {
@@ -723,7 +724,7 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
         ay.boyut = QSize(450, 180);
         ay.konum = QPoint(50, 50);
         // Pencere ana pencereye bağlıdır: ekrandan ayrılınca da iş bitene dek kalır.
-        QPointer<kit::IlerlemePenceresi> pencere(kit::ilerleme_penceresi(master_ ? master_ : this, ay));
+        pencere = kit::ilerleme_penceresi(master_ ? master_ : this, ay);
         QPointer<KisiselSinavEkrani> ekran(this);
         QPointer<QObject> uygulama(QCoreApplication::instance());
         QWidget* sekme = sekme_kagitlar_;
@@ -758,18 +759,38 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
             // başlatılır; başlatılamazsa kullanıcı dosyanın kaydedildiğini ve yerini görür.
             kit::ui_da_calistir(uygulama, [y] { ac_pdf_dosyasi(y.toStdString()); });
         };
-        auto on_error = [uygulama, pencere, ekran, is_bitti](const std::string& mesaj) {
-            const QString m = QString::fromStdString(mesaj);
-            is_bitti();
-            kit::ui_da_calistir(uygulama, [pencere] {
-                // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
-                if (!pencere) return;
-                pencere->hide();
-                pencere->deleteLater();
-            });
-            kit::ui_da_calistir(uygulama, [ekran, m] {
-                if (ekran) hata_goster(QStringLiteral("Hata / Bilgi"), m);
-            });
+        auto on_error = [uygulama, pencere, ekran, kilit, is_bitti](const std::string& mesaj) noexcept {
+            try {
+                const QString m = QString::fromStdString(mesaj);
+                is_bitti();
+                kit::ui_da_calistir(uygulama, [pencere] {
+                    // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
+                    if (!pencere) return;
+                    pencere->hide();
+                    pencere->deleteLater();
+                });
+                kit::ui_da_calistir(uygulama, [ekran, m] {
+                    if (ekran) hata_goster(QStringLiteral("Hata / Bilgi"), m);
+                });
+            } catch (...) {
+                // İleti kurulamadı ya da olay döngüsüne gönderilemedi (bellek
+                // yetmedi): tek bir yedek adım pencereyi kapatır, düğmeyi geri
+                // verir ve bellek yetmezliğini söyler. O da gönderilemezse
+                // kilit, işin tutamaçları yok olunca yine bırakılır.
+                try {
+                    kit::ui_da_calistir(uygulama, [pencere, ekran, kilit] {
+                        kilit->birak();
+                        if (pencere) {
+                            pencere->hide();
+                            pencere->deleteLater();
+                        }
+                        if (ekran)
+                            hata_goster(QStringLiteral("Hata / Bilgi"), QString::fromStdString(arka_plan::bellek_yetmedi_metni()));
+                    });
+                } catch (...) {
+                    arka_plan::olay_adimi_hatasi("sınav kağıdı işinin hatası iletilemedi");
+                }
+            }
         };
         auto veri = dagitim_verisi_;
         const std::string kayit_adi = ad.toStdString();
@@ -789,7 +810,17 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
                 hata_goster(QStringLiteral("Hata / Bilgi"), QString::fromStdString(hata));
             });
     } catch (const std::exception& e) {
-        konsol(std::string("Sınav kağıdı işi başlatılamadı: ") + e.what());
-        hata_goster(QStringLiteral("Hata"), QString::fromUtf8(e.what()));
+        // İş başlamadı (ör. iş parçacığı için bellek yetmedi): ilerleme
+        // penceresi kapanır, kilit dönüşte bırakılır.
+        try {
+            if (pencere) {
+                pencere->hide();
+                pencere->deleteLater();
+            }
+            konsol(std::string("Sınav kağıdı işi başlatılamadı: ") + e.what());
+            hata_goster(QStringLiteral("Hata"), QString::fromStdString(arka_plan::hata_metni(e)));
+        } catch (...) {
+            arka_plan::olay_adimi_hatasi("sınav kağıdı işi başlatılamadı");
+        }
     }
 }

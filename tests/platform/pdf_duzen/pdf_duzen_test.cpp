@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <QFile>
 
 #include <csignal>
@@ -543,6 +545,39 @@ TEST_F(PdfDuzen, YazmaHatalariNedenleriyleAyrilir) {
     Belge b = dikey_belge(hedef.string());
     b.olustur({paragraf("yeni", stil())});
     EXPECT_EQ(test::dosya_oku(hedef).substr(0, 5), "%PDF-");
+}
+
+// Baytları parça parça veren üretici (sınav kâğıtları belgeyi bellekte
+// ikinci bir kopya kurmadan yazar): parçalar sırasıyla dosyaya geçer; üretici
+// yarıda fırlatırsa (ör. bellek yetmedi) hata olduğu gibi çıkar, geçici dosya
+// silinir, eski dosya kalır.
+TEST_F(PdfDuzen, UreticidenParcaParcaYazmaVeYaridaKalanUretici) {
+    const fs::path klasor = ev.yol() / "arsiv";
+    fs::create_directories(klasor);
+    const fs::path hedef = klasor / "kagitlar.pdf";
+    test::dosya_yaz(hedef, "ESKI");
+    EXPECT_THROW(dosyaya_guvenle_yaz(hedef.string(),
+                                     [](const BaytYazici& yaz) {
+                                         yaz("%PDF-", 5);
+                                         throw std::bad_alloc();
+                                     }),
+                 std::bad_alloc);
+    EXPECT_EQ(test::dosya_oku(hedef), "ESKI");
+    EXPECT_EQ(dosya_sayisi(klasor), 1u);
+
+    std::string beklenen;
+    dosyaya_guvenle_yaz(hedef.string(), [&](const BaytYazici& yaz) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string parca(std::size_t(1 + i % 977), char('a' + i % 26));
+            beklenen += parca;
+            yaz(parca.data(), parca.size());
+        }
+        const std::string buyuk(std::size_t{3} << 20, 'z');   // tampondan büyük tek parça
+        beklenen += buyuk;
+        yaz(buyuk.data(), buyuk.size());
+    });
+    EXPECT_TRUE(test::dosya_oku(hedef) == beklenen);
+    EXPECT_EQ(dosya_sayisi(klasor), 1u);
 }
 
 // Belge bir iş parçacığında da üretilir (sınav kâğıdı işi arka planda çalışır).

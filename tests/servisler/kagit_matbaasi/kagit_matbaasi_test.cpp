@@ -7,6 +7,7 @@
 
 #include "ortak/test_yardimci.h"
 #include "servisler/kagit_matbaasi/soru_kagidi.h"
+#include "servisler/kagit_matbaasi/taranmis_sablon.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
@@ -16,7 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <poppler-qt6.h>
+
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstdio>
@@ -218,6 +227,178 @@ TEST_F(KagitMatbaasi, BirlesikDosyaSayfaDuzeniKutuMetinleriVeGeriCagrilar) {
     EXPECT_LE(tarih.right(), 0.95 * boy.width() + 0.5);
 }
 
+// Sayfada çizilen resimlerin nesne numaraları (pdfimages -list).
+std::vector<std::string> sayfa_resimleri(const std::string& yol, int sayfa) {
+    const std::string liste = inceleme::arac(
+        "pdfimages", {"-list", "-f", QString::number(sayfa), "-l", QString::number(sayfa), QString::fromStdString(yol)});
+    std::vector<std::string> nesneler;
+    std::stringstream ss(liste);
+    std::string satir;
+    while (std::getline(ss, satir)) {
+        std::stringstream s(satir);
+        std::vector<std::string> alan;
+        for (std::string a; s >> a;) alan.push_back(a);
+        // page num type width height color comp bpc enc interp object ID ...
+        if (alan.size() >= 12 && alan[0] == std::to_string(sayfa)) nesneler.push_back(alan[10] + " " + alan[11]);
+    }
+    return nesneler;
+}
+
+// Şablonun taramaları, yazı yüzleri ve içeriği dosyaya bir kez yazılır;
+// her kâğıt onlara başvurur ve yalnız kendi iki kutusunu ekler. Dosya
+// şablondan kâğıt başına yalnız birkaç KB büyür; kâğıtların her sayfası
+// şablon kopyasının aynı resmini çizer ve ilk sayfası yalnız kendi
+// öğrencisinin adını taşır. Sayfa dizisi değişmez.
+TEST_F(KagitMatbaasi, SablonBirKezYazilirKagitlarOnaBasvurur) {
+    const std::string sablon = test::taranmis_sablon_yaz(ev_.yol(), "tarama.pdf", 4, std::size_t{200} << 10);
+    const auto sablon_boyu = fs::file_size(sablon);
+    ASSERT_GT(sablon_boyu, std::uintmax_t{500} << 10);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
+    const int N = 24;
+    KayitJson k = KayitJson::object();
+    k["9-A"] = KayitJson::object();
+    std::vector<std::string> adlar;
+    for (int i = 0; i < N; ++i) {
+        adlar.push_back("Öğrenci " + std::to_string(i + 1) + " Çınar");
+        k["9-A"][std::string(1, char('A' + i / 12)) + std::to_string(i % 12 + 1)] =
+            koltuk(i / 12, i % 12 + 1, ogr("9-A", std::to_string(100 + i), adlar.back(), "MATEMATİK"));
+    }
+    calistir(k, KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    // Kopya 4 + çizelge 2 + 24 kâğıt x 4.
+    ASSERT_EQ(pdfinfo_sayfa(yol), std::to_string(4 + 2 + 4 * N));
+    const auto boy = fs::file_size(yol);
+    EXPECT_LT(boy, sablon_boyu + std::uintmax_t(N) * (std::uintmax_t{12} << 10) + (std::uintmax_t{64} << 10))
+        << "dosya " << boy << " bayt, şablon " << sablon_boyu;
+
+    std::vector<std::vector<std::string>> kopya_resimleri;
+    for (int s = 1; s <= 4; ++s) {
+        kopya_resimleri.push_back(sayfa_resimleri(yol, s));
+        ASSERT_EQ(kopya_resimleri.back().size(), 1u) << s;
+        EXPECT_NE(sayfa_metni(yol, s).find("TARAMA " + std::to_string(s)), std::string::npos);
+    }
+    for (int j : {0, 1, 11, 12, N - 1}) {
+        SCOPED_TRACE(adlar[j]);
+        const int ilk = 4 + 2 + 4 * j + 1;
+        const std::string metin = sayfa_metni(yol, ilk);
+        EXPECT_NE(metin.find(adlar[j]), std::string::npos) << metin;
+        EXPECT_NE(metin.find("TARAMA 1"), std::string::npos);
+        EXPECT_NE(metin.find("No: " + std::to_string(100 + j)), std::string::npos);
+        for (int d = 0; d < N; ++d)
+            if (d != j) EXPECT_EQ(metin.find(adlar[d] + "\n"), std::string::npos);
+        for (int s = 0; s < 4; ++s) {
+            EXPECT_EQ(sayfa_resimleri(yol, ilk + s), kopya_resimleri[std::size_t(s)]) << "sayfa " << ilk + s;
+            if (s > 0) {
+                const std::string diger = sayfa_metni(yol, ilk + s);
+                EXPECT_NE(diger.find("TARAMA " + std::to_string(s + 1)), std::string::npos);
+                EXPECT_EQ(diger.find("Sınıfı"), std::string::npos);
+            }
+        }
+    }
+}
+
+// Sayfasının çizilmeyen bir anahtarı (/Junk) binlerce nesne gösteren
+// şablon: o nesneler kâğıtlara kopyalanmaz; dosya kâğıt başına yine yalnız
+// birkaç KB büyür ve kâğıtlar soruyu ve kendi öğrencisini taşır.
+TEST_F(KagitMatbaasi, SablonunCizilmeyenNesneleriKagitlaraKopyalanmaz) {
+    const std::string sablon = test::cop_nesneli_sablon_yaz(ev_.yol(), "cop.pdf", 20000);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
+    const int N = 30;
+    KayitJson k = KayitJson::object();
+    k["9-A"] = KayitJson::object();
+    for (int i = 0; i < N; ++i)
+        k["9-A"]["A" + std::to_string(i + 1)] = koltuk(0, i + 1, ogr("9-A", std::to_string(100 + i), "Ad " + std::to_string(i + 1), "MATEMATİK"));
+    calistir(k, KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    ASSERT_EQ(pdfinfo_sayfa(yol), std::to_string(2 + 2 + 2 * N));
+    // Kopya bloğu şablonu (nesneleriyle en çok bir kez) taşır; her kâğıt
+    // yalnız birkaç nesne ekler.
+    QPDF q;
+    q.setSuppressWarnings(true);
+    q.processFile(yol.c_str());
+    EXPECT_LT(q.getObjectCount(), std::size_t{20000} + std::size_t(N) * 100 + 1000);
+    for (int j : {0, N - 1}) {
+        const std::string metin = sayfa_metni(yol, 4 + 2 * j + 1);
+        EXPECT_NE(metin.find("SORU 1"), std::string::npos) << metin;
+        EXPECT_NE(metin.find("Ad " + std::to_string(j + 1) + "\n"), std::string::npos) << metin;
+    }
+}
+
+// Görünüşü sayfa sözlüğünden de gelen bir şablon: ilk sayfa döndürülmüş
+// (90), kırpılmış (CropBox), saydamlık grubu ve basılır bir notu var, içeriği
+// iki akışa bölünmüş (bir sözcük akışların sınırında); üçüncü sayfa 180
+// döndürülmüş. Kutusuz şablonun kâğıtları şablonun değişmemiş kopyasıyla
+// piksel piksel aynı çizilir (aynı boyut, aynı dönüş, not dahil).
+TEST_F(KagitMatbaasi, KagitSayfalariSablonKopyasiylaAyniCizilir) {
+    const std::string yol_sablon = (ev_.yol() / "ozel.pdf").string();
+    {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle font = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+        auto akis = [&q](const std::string& icerik) { return QPDFObjectHandle::newStream(&q, icerik); };
+        QPDFObjectHandle gorunus = akis("1 0 0 rg 0 0 80 40 re f");
+        gorunus.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        gorunus.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        gorunus.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 80 40]"));
+        std::vector<QPDFObjectHandle> sayfalar;
+        for (int i = 0; i < 3; ++i) {
+            QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+            QPDFObjectHandle k = QPDFObjectHandle::parse("<< /Font << >> >>");
+            k.getKey("/Font").replaceKey("/F1", font);
+            s.replaceKey("/Resources", k);
+            sayfalar.push_back(s);
+        }
+        QPDFObjectHandle& ilk = sayfalar[0];
+        ilk.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 612 792]"));
+        ilk.replaceKey("/CropBox", QPDFObjectHandle::parse("[20 20 600 780]"));
+        ilk.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+        ilk.replaceKey("/Group", q.makeIndirectObject(QPDFObjectHandle::parse("<< /S /Transparency /CS /DeviceRGB >>")));
+        QPDFObjectHandle icerik = QPDFObjectHandle::newArray();
+        icerik.appendItem(akis("q 0.2 0.4 0.8 rg 50 50 200 300 re f Q BT /F1 20 Tf 60 700 Td (SORU "));
+        icerik.appendItem(akis("1) Tj ET 0 0 1 RG 5 w 100 100 m 500 600 l S"));
+        ilk.replaceKey("/Contents", icerik);
+        QPDFObjectHandle not_ = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [300 300 380 340] /F 4 >>"));
+        QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+        ap.replaceKey("/N", gorunus);
+        not_.replaceKey("/AP", ap);
+        not_.replaceKey("/P", ilk);
+        ilk.replaceKey("/Annots", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{not_}));
+        sayfalar[1].replaceKey("/Contents", akis("BT /F1 30 Tf 100 400 Td (SORU 2) Tj ET"));
+        sayfalar[2].replaceKey("/Rotate", QPDFObjectHandle::newInteger(180));
+        sayfalar[2].replaceKey("/Contents", akis("q 1 0 0 1 10 10 cm BT /F1 30 Tf 100 400 Td (SORU 3) Tj ET"));
+        for (auto& s : sayfalar) QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+        QPDFWriter w(q, yol_sablon.c_str());
+        w.write();
+    }
+    sablon_ekle(KAYIT, "9 MATEMATİK", yol_sablon, "", "");
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    // Kopya 4 + 9-A: çizelge 2 + 3 kâğıt x 4 + 10-A: çizelge 2.
+    ASSERT_EQ(pdfinfo_sayfa(yol), "20");
+    const std::unique_ptr<Poppler::Document> belge = Poppler::Document::loadFromData(oku(yol));
+    ASSERT_TRUE(belge);
+    for (int kagit : {0, 2}) {
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE("kâğıt " + std::to_string(kagit + 1) + ", sayfa " + std::to_string(s + 1));
+            const QImage kopya = belge->page(s)->renderToImage(72, 72);
+            const QImage kagit_sayfasi = belge->page(4 + 2 + 4 * kagit + s)->renderToImage(72, 72);
+            ASSERT_FALSE(kopya.isNull());
+            EXPECT_EQ(kopya.size(), kagit_sayfasi.size());
+            EXPECT_TRUE(kopya == kagit_sayfasi);
+        }
+    }
+    // Not ve bölünmüş içerik gerçekten çizilir (kopyada da kâğıtta da).
+    EXPECT_NE(sayfa_metni(yol, 7).find("SORU 1"), std::string::npos);
+    const QImage ilk = belge->page(6)->renderToImage(72, 72);
+    int kirmizi = 0;
+    for (int y = 0; y < ilk.height(); ++y)
+        for (int x = 0; x < ilk.width(); ++x) kirmizi += ilk.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(kirmizi, 1000);
+}
+
 TEST_F(KagitMatbaasi, UcSayfalikSablonVeGozetmensizKutuVeTekKutuluSablon) {
     // Şablon 3 sayfa: kopya 4 sayfa, çizelge 5. sayfada; kâğıt 4 sayfa (3 + boş).
     sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 3), R"({"x0": 0.1, "y0": 0.1, "x1": 0.5, "y1": 0.2})", "");
@@ -408,6 +589,58 @@ TEST_F(KagitMatbaasi, BellekYetmezseTurkceSoylenirEskiDosyaKalir) {
               0u)
         << k_.son_hata;
     EXPECT_EQ(test::dosya_oku(yol), "ESKI");
+}
+
+// Bellek yetmezliği programı durdurmaz: iş, ekranın yaptığı gibi bir işçi
+// iş parçacığında, adres alanı sınırlı bir alt süreçte (o anda eşlediği
+// kadar + birkaç MB) çalışır. Sınır işin farklı yerlerinde (yazı yüzleri,
+// çizelgenin PDF'i, kâğıtlar, son yazma) aşılsın diye birkaç sınır denenir.
+// Her çalışma tek bir sonuçla (başarı ya da Türkçe hata) biter ve süreç
+// olağan biçimde çıkar; en az birinde bellek yetmezliği Türkçe söylenir,
+// en geniş sınırda kâğıtlar basılır.
+TEST_F(KagitMatbaasi, BellekYetmezseIsTurkceHatayaBiterSurecYasar) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "adres alanı sınırı AddressSanitizer'ın gölge belleğiyle kullanılamaz";
+#else
+    const std::string sablon = test::taranmis_sablon_yaz(ev_.yol(), "tarama.pdf", 4, std::size_t{250} << 10);
+    const QString program = QString::fromStdString((test::derleme_koku() / "tests" / "kagit_bellek_programi").string());
+    int bellek_iletisi = 0, basari = 0;
+    for (int kb : {12000, 16000, 20000, 24000, 28000, 32000, 40000, 48000, 56000, 64000, 80000, 512000}) {
+        SCOPED_TRACE("ek bellek " + std::to_string(kb) + " KB");
+        const fs::path ev = ev_.yol() / ("alt_" + std::to_string(kb));
+        fs::create_directories(ev);
+        QProcess p;
+        QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert("HOME", QString::fromStdString(ev.string()));
+        p.setProcessEnvironment(ortam);
+        p.start(program, {QString::fromStdString(sablon), "40", QString::number(kb)});
+        ASSERT_TRUE(p.waitForFinished(600000));
+        const std::string cikti = p.readAllStandardOutput().toStdString();
+        const std::string hata_cikti = p.readAllStandardError().toStdString();
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
+        ASSERT_EQ(p.exitCode(), 0) << hata_cikti;
+        EXPECT_NE(cikti.find("BITTI\n"), std::string::npos);
+        std::vector<std::string> sonuclar;
+        std::stringstream ss(cikti);
+        for (std::string satir; std::getline(ss, satir);)
+            if (satir == "S" || satir.rfind("E\t", 0) == 0) sonuclar.push_back(satir);
+        ASSERT_EQ(sonuclar.size(), 1u) << cikti;
+        if (sonuclar[0] == "S") {
+            ++basari;
+            continue;
+        }
+        const std::string ileti = sonuclar[0].substr(2);
+        const std::string kullaniciya = ileti.substr(0, ileti.find("\\n\\nTeknik Detay:"));
+        EXPECT_TRUE(ileti.rfind("PDF üretilirken kritik bir hata oluştu:\\n", 0) == 0 ||
+                    ileti.rfind("'9 MATEMATİK' dersinin sınav kağıdı şablonu kullanılamıyor.", 0) == 0)
+            << ileti;
+        for (const char* ingilizce : {"bad_alloc", "out of memory", "Cannot allocate", "Resource temporarily"})
+            EXPECT_EQ(kullaniciya.find(ingilizce), std::string::npos) << ileti;
+        bellek_iletisi += kullaniciya.find("İşlem için bilgisayarın belleği yetmedi.") != std::string::npos;
+    }
+    EXPECT_GT(bellek_iletisi, 0);
+    EXPECT_GT(basari, 0);
+#endif
 }
 
 TEST_F(KagitMatbaasi, BasariCagrisiFirlatirsaArdindanHataGelir) {

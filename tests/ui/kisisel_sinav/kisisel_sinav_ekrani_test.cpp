@@ -8,6 +8,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
+#include "servisler/kagit_matbaasi/taranmis_sablon.h"
 #include "platform/masaustu/masaustu.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
@@ -32,6 +33,7 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -603,4 +605,58 @@ TEST_F(KisiselSinavEkraniTest, YarimCizilenSayfalarSoylenir) {
               QStringLiteral("Önizlemede soru PDF'inin ilk 2 sayfası gösteriliyor (toplam 3 sayfa). Soru PDF'inin 1. "
                              "sayfasının çizimi çok uzun sürdüğü için önizlemede yarıda kesildi; sayfa eksik "
                              "görünebilir. Sınav kağıtlarında bütün sayfalar yer alır."));
+}
+
+// Bellek yetmezliği programı durdurmaz, ekran da takılı kalmaz: kâğıt işi
+// ekrandan, adres alanı sınırlı bir alt süreçte (o anda eşlediği kadar +
+// birkaç MB) başlatılır. En dar sınırlarda iş parçacığı bile başlatılamaz,
+// ötekilerde bellek işin farklı yerlerinde biter. Her çalışmada tek bir
+// kutu (Türkçe hata ya da başarı) açılır, ilerleme penceresi kapanır, arka
+// plan işi sayılmaz olur ve süreç olağan biçimde çıkar.
+TEST(KisiselSinavBellek, BellekYetmezseTekTurkceKutuPencereKapanirProgramSurer) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "adres alanı sınırı AddressSanitizer'ın gölge belleğiyle kullanılamaz";
+#else
+    test::GeciciEv ev;
+    const std::string sablon = test::taranmis_sablon_yaz(ev.yol(), "tarama.pdf", 4, std::size_t{250} << 10);
+    const QString program = QString::fromStdString((test::derleme_koku() / "tests" / "kagit_ekran_bellek_programi").string());
+    int bellek_iletisi = 0, basari = 0;
+    for (int kb : {2000, 4000, 16000, 24000, 32000, 48000, 64000, 512000}) {
+        SCOPED_TRACE("ek bellek " + std::to_string(kb) + " KB");
+        const fs::path alt_ev = ev.yol() / ("alt_" + std::to_string(kb));
+        fs::create_directories(alt_ev);
+        QProcess p;
+        QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert("HOME", QString::fromStdString(alt_ev.string()));
+        p.setProcessEnvironment(ortam);
+        p.start(program, {QString::fromStdString(sablon), "40", QString::number(kb)});
+        ASSERT_TRUE(p.waitForFinished(600000));
+        const std::string cikti = p.readAllStandardOutput().toStdString();
+        const std::string hata_cikti = p.readAllStandardError().toStdString();
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
+        ASSERT_EQ(p.exitCode(), 0) << hata_cikti;
+        std::vector<std::pair<std::string, std::string>> kutular;
+        std::stringstream ss(cikti);
+        for (std::string satir; std::getline(ss, satir);)
+            if (satir.rfind("KUTU\t", 0) == 0) {
+                const auto ayrac = satir.find('\t', 5);
+                kutular.emplace_back(satir.substr(5, ayrac - 5), satir.substr(ayrac + 1));
+            }
+        EXPECT_NE(cikti.find("PENCERE_KAPALI\n"), std::string::npos) << cikti;
+        EXPECT_NE(cikti.find("ISLER\t0\n"), std::string::npos) << cikti;
+        ASSERT_EQ(kutular.size(), 1u) << cikti;
+        const auto& [baslik, ileti] = kutular[0];
+        if (baslik == "Başarılı") {
+            ++basari;
+            continue;
+        }
+        EXPECT_TRUE(baslik == "Hata / Bilgi" || baslik == "Hata") << baslik;
+        const std::string kullaniciya = ileti.substr(0, ileti.find("\\n\\nTeknik Detay:"));
+        for (const char* ingilizce : {"bad_alloc", "out of memory", "Cannot allocate", "Resource temporarily"})
+            EXPECT_EQ(kullaniciya.find(ingilizce), std::string::npos) << ileti;
+        bellek_iletisi += kullaniciya.find("İşlem için bilgisayarın belleği yetmedi.") != std::string::npos;
+    }
+    EXPECT_GT(bellek_iletisi, 0);
+    EXPECT_GT(basari, 0);
+#endif
 }
