@@ -141,6 +141,22 @@ std::string durma_metni(const std::string& yol, const std::string& neden) {
         "hazırlanmış olabilir; başka programları kapatıp yeniden deneyebilirsiniz. Hiçbir şey değişmedi.");
 }
 
+// Okuyucu başlatılamadı (boru ya da süreç kurulamadı): nedeni Türkçe.
+pdf_okuma::PdfOkumaHatasi baslatilamadi(const std::string& yol, int hata) {
+    std::string neden;
+    if (hata == ENOMEM || hata == EAGAIN)
+        neden = "Bilgisayarın belleği ya da süreç sayısı yetmedi; başka programları kapatıp yeniden deneyin.";
+    else if (hata == EMFILE || hata == ENFILE)
+        neden = "Açık dosya sayısı sınırına ulaşıldı; programı yeniden başlatıp yeniden deneyin.";
+    else if (hata == ENOENT || hata == EACCES || hata == ENOEXEC)
+        neden = "Okuyucu programı (tovalin_okuyucu) programın yanında bulunamadı ya da çalıştırılamadı; programı "
+                "yeniden kurun.";
+    else
+        neden = "Sistem hata kodu " + std::to_string(hata) + ".";
+    return pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + dosya_adi(yol) +
+                                     "\n\nPDF okuyucusu başlatılamadı. " + neden + " Hiçbir şey değişmedi.");
+}
+
 // Okuyucu bir bellek ayırması başarısız olunca durdu mu (kütüphanelerin ve
 // C++ çalışma ortamının hata akışına yazdıkları).
 bool bellek_yetmeyip_durdu(const std::string& hata_akisi) {
@@ -281,11 +297,12 @@ std::string calistir(const std::string& kip, const std::string& yol) {
 
     Surec s;
     int cikis[2], hata[2];
-    if (::pipe2(cikis, O_CLOEXEC) != 0) throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusu başlatılamadı: " + std::string(std::strerror(errno)));
+    if (::pipe2(cikis, O_CLOEXEC) != 0) throw baslatilamadi(yol, errno);
     s.cikis_ = cikis[0];
     if (::pipe2(hata, O_CLOEXEC) != 0) {
+        const int hata_kodu = errno;
         ::close(cikis[1]);
-        throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusu başlatılamadı: " + std::string(std::strerror(errno)));
+        throw baslatilamadi(yol, hata_kodu);
     }
     s.hata_ = hata[0];
 
@@ -325,7 +342,7 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     ::close(cikis[1]);
     ::close(hata[1]);
     if (spawn_hatasi != 0)
-        throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusu başlatılamadı (" + program + "): " + std::strerror(spawn_hatasi));
+        throw baslatilamadi(yol, spawn_hatasi);
     s.pid_ = pid;
 
     const auto son_an = std::chrono::steady_clock::now() + std::chrono::milliseconds(sure_ms);

@@ -215,10 +215,18 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObject
 
 // Temiz kopyada sayfada ve notlarda kalan anahtarlar: denetimin dolaştıkları
 // (kaynaklar, grup, içerik, notların görünümleri) ve çizimin kutuları;
-// ötekiler (uygulama verisi, küçük resimler, ek kutular, denetimin hiç
-// görmediği her şey) atılır.
+// ötekiler (uygulama verisi, küçük resimler, denetimin hiç görmediği her
+// şey) atılır.
 const std::set<std::string> SAYFADA_KALAN = {"/Type",     "/Parent",   "/Resources", "/MediaBox", "/CropBox",
                                              "/Rotate",   "/Contents", "/Annots",    "/Group",    "/UserUnit"};
+// Kâğıtların sayfalarına da geçen ek kutular: dört sayılık dizi oldukları sürece kalır.
+const std::set<std::string> EK_KUTULAR = {"/BleedBox", "/TrimBox", "/ArtBox"};
+bool dikdortgen_mi(QPDFObjectHandle o) {
+    if (!o.isArray() || o.getArrayNItems() != 4) return false;
+    for (QPDFObjectHandle e : o.aitems())
+        if (!e.isNumber()) return false;
+    return true;
+}
 const std::set<std::string> NOTTA_KALAN = {"/Type", "/Subtype", "/Rect", "/AP", "/AS", "/F"};
 
 // Sayfanın denetimin dolaştığı kaynak ağacından (kaynaklar, grup, not
@@ -297,7 +305,8 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
                 if (QPDFObjectHandle deger = s.getAttribute(anahtar, false); !deger.isNull())
                     sayfa.replaceKey(anahtar, deger);
         for (const std::string& anahtar : sayfa.getKeys())
-            if (!SAYFADA_KALAN.count(anahtar)) sayfa.removeKey(anahtar);
+            if (!SAYFADA_KALAN.count(anahtar) && !(EK_KUTULAR.count(anahtar) && dikdortgen_mi(sayfa.getKey(anahtar))))
+                sayfa.removeKey(anahtar);
         dolasilmayanlari_at(sayfa);
         cocuklar.appendItem(sayfa);
     }

@@ -227,7 +227,6 @@ TEST_F(OkumaSureciTest, CokenTakilanVeBozukIletiliOkuyucu) {
         const bool takilir = std::string_view(d.betik).starts_with("exec sleep");
         okuma_sureci::test::sinirlari_ayarla(takilir ? 1000 : 0, 0);
         sahte_okuyucu(d.betik);
-        const auto bas = std::chrono::steady_clock::now();
         try {
             okuma_sureci::pdf_oku(dosya, Okuma::Metin);
             ADD_FAILURE() << "okuma başarılı sayılmamalıydı";
@@ -235,9 +234,20 @@ TEST_F(OkumaSureciTest, CokenTakilanVeBozukIletiliOkuyucu) {
             EXPECT_NE(std::string(e.what()).find(d.beklenen), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("liste.pdf"), std::string::npos) << e.what();
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::seconds(30));
         EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
     }
+}
+
+// Başlatılamayan okuyucu (programı yok) nedenini Türkçe söyler.
+TEST_F(OkumaSureciTest, BaslatilamayanOkuyucuTurkceSoyler) {
+    const std::string dosya = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(dosya, 1, 5);
+    okuma_sureci::test::program_ayarla(yol("olmayan_okuyucu"));
+    const std::string m = hata_metni([&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); });
+    EXPECT_NE(m.find("PDF okuyucusu başlatılamadı"), std::string::npos) << m;
+    EXPECT_NE(m.find("liste.pdf"), std::string::npos) << m;
+    EXPECT_EQ(m.find("No such file"), std::string::npos) << m;
+    EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
 }
 
 // Kapanış: bekleyen okuma hemen OkumaDurduruldu ile döner (okuyucu

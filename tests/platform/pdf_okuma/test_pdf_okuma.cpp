@@ -937,6 +937,9 @@ TEST_F(PdfOkumaTest, TemizKopyaYalnizDenetlenenleriTasir) {
             sayfa.getKey("/PieceInfo").getKey("/Uygulama").replaceKey("/Private", cop);
             sayfa.replaceKey("/Annots", QPDFObjectHandle::newArray());
             sayfa.getKey("/Annots").appendItem(q.makeIndirectObject(not_));
+            // Dört sayılık ek kutu kâğıtlara geçer; kutu adıyla taşınan çöp geçmez.
+            sayfa.replaceKey("/TrimBox", QPDFObjectHandle::parse("[10 10 500 700]"));
+            sayfa.replaceKey("/ArtBox", cop);
             for (const std::string& ad : s.getAttribute("/Resources", false).getKey("/Font").getKeys())
                 s.getAttribute("/Resources", false).getKey("/Font").getKey(ad).replaceKey("/PieceInfo", cop);
         }
@@ -956,6 +959,8 @@ TEST_F(PdfOkumaTest, TemizKopyaYalnizDenetlenenleriTasir) {
         QPDFObjectHandle sayfa = s.getObjectHandle();
         EXPECT_FALSE(sayfa.hasKey("/Junk"));
         EXPECT_FALSE(sayfa.hasKey("/PieceInfo"));
+        EXPECT_EQ(sayfa.getKey("/TrimBox").unparse(), "[ 10 10 500 700 ]");
+        EXPECT_FALSE(sayfa.hasKey("/ArtBox"));
         ASSERT_EQ(sayfa.getKey("/Annots").getArrayNItems(), 1);
         EXPECT_EQ(sayfa.getKey("/Annots").getArrayItem(0).getKeys(),
                   (std::set<std::string>{"/Type", "/Subtype", "/Rect"}));
