@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <sqlite3.h>
 
@@ -143,31 +147,111 @@ private:
 // kalmış işlem) geri alamadığı için okumayı reddeder. Bu durumlarda dosya ve
 // yanındaki -wal ya da -journal bir katmanın altından okunur: okumalar
 // diskteki dosyadan, gerektiği kadar ve gerektiği anda yapılır; SQLite'ın
-// yazdığı her şey (geri alınan sayfalar, WAL dizini) bellekteki katmana
-// gider: diskteki dosyalara hiçbir şey yazılmaz. Dosyalar hiçbir zaman
-// bütünüyle belleğe okunmaz: bellek yan dosyaların boyuyla büyümez, yalnız
-// SQLite'ın yazdığı kadar büyür; o da bir bağlantı için KATMAN_SINIRI'nı
-// aşamaz (aşarsa denetim Türkçe nedeniyle reddedilir).
+// yazdığı her şey (geri alınan sayfalar, WAL dizini) katmana gider: diskteki
+// dosyalara hiçbir şey yazılmaz. Dosyalar hiçbir zaman bütünüyle belleğe
+// okunmaz. Katman bir bağlantı için en çok BELLEK_SINIRI kadar bellekte
+// tutulur; ötesi veritabanının klasöründeki adsız geçici dosyaya (taşma
+// dosyası: O_TMPFILE ya da açılır açılmaz silinen dosya, 0600, bağlantıyla
+// kapanır) KAPSAM'lık parçalar halinde yazılır. Böylece her boyda günlüğün
+// geri alınması sınırlı bellekle yapılır; taşma dosyası yazılamazsa (disk
+// dolu) ya da katman TASMA_SINIRI'nı aşarsa denetim Türkçe nedeniyle
+// reddedilir.
 
 constexpr sqlite3_int64 BLOK = 4096;
-// Bir bağlantının bellekteki katmanının en büyük boyu (geri alınan sayfalar).
-constexpr std::size_t KATMAN_SINIRI = std::size_t{160} << 20;
+// Bir bağlantının katmanının bellekte tutulan en büyük kısmı.
+constexpr std::size_t BELLEK_SINIRI = std::size_t{32} << 20;
+// Taşma dosyasının birimi ve bir bağlantının en çok parça sayısı (dizini
+// bellekte parça başına birkaç on bayt: 64 GB için ~70 MB).
+constexpr sqlite3_int64 KAPSAM = 65536;
+constexpr std::size_t TASMA_SINIRI = std::size_t{1} << 20;
 
-// Bir bağlantının katmanlarının ortak bütçesi.
+// Bir bağlantının katmanlarının ortak bütçesi ve taşma dosyası.
 struct KatmanButcesi {
-    std::size_t kullanilan = 0;
-    bool asildi = false;
+    std::size_t kullanilan = 0;   // bellekteki bloklar (bayt)
+    bool asildi = false;          // TASMA_SINIRI aşıldı
+    bool tasma_hatasi = false;    // taşma dosyası açılamadı ya da yazılamadı
+    bool bellek_yetmedi = false;
+    std::string klasor;           // taşma dosyasının klasörü (veritabanınınki)
+    int fd = -1;
+    std::uint32_t yer_sayisi = 0;          // taşma dosyasındaki parça yerleri
+    std::vector<std::uint32_t> bos_yerler;  // serbest kalmış yerler
+    std::string tampon;                     // bir parçalık, yeniden kullanılır
+    KatmanButcesi() = default;
+    KatmanButcesi(const KatmanButcesi&) = delete;
+    KatmanButcesi& operator=(const KatmanButcesi&) = delete;
+    ~KatmanButcesi() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
-// Bir dosya: diskteki taban (varsa) ve üstündeki yazılmış bloklar.
+// Taşma dosyası: klasörde adsız (O_TMPFILE; desteklenmezse oluşturulup
+// hemen silinen) 0600 dosya.
+bool tasma_dosyasi_ac(KatmanButcesi& b) {
+    if (b.fd >= 0) return true;
+    if (b.tasma_hatasi) return false;
+#ifdef O_TMPFILE
+    b.fd = ::open(b.klasor.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    if (b.fd < 0) {
+        std::string sablon = b.klasor + "/.tovalin-katman-XXXXXX";
+        b.fd = ::mkostemp(sablon.data(), O_CLOEXEC);
+        if (b.fd >= 0) {
+            ::unlink(sablon.c_str());
+            ::fchmod(b.fd, 0600);
+        }
+    }
+    if (b.fd < 0) b.tasma_hatasi = true;
+    return b.fd >= 0;
+}
+
+bool tasmaya_yaz(KatmanButcesi& b, const char* c, sqlite3_int64 n, sqlite3_int64 konum) {
+    while (n > 0) {
+        const ssize_t y = ::pwrite(b.fd, c, static_cast<size_t>(n), static_cast<off_t>(konum));
+        if (y < 0 && errno == EINTR) continue;
+        if (y <= 0) {
+            b.tasma_hatasi = true;
+            return false;
+        }
+        c += y;
+        n -= y;
+        konum += y;
+    }
+    return true;
+}
+
+bool tasmadan_oku(KatmanButcesi& b, char* h, sqlite3_int64 n, sqlite3_int64 konum) {
+    while (n > 0) {
+        const ssize_t y = ::pread(b.fd, h, static_cast<size_t>(n), static_cast<off_t>(konum));
+        if (y < 0 && errno == EINTR) continue;
+        if (y < 0) return false;
+        if (y == 0) {   // hep bütün parça yazılır; yine de sonrası sıfır
+            std::memset(h, 0, static_cast<size_t>(n));
+            return true;
+        }
+        h += y;
+        n -= y;
+        konum += y;
+    }
+    return true;
+}
+
+// Bir dosya: diskteki taban (varsa) ve üstündeki yazılmış bloklar (bellekte)
+// ya da parçalar (taşma dosyasında). Bir blok ya bellektedir ya bir
+// parçanın içinde ya da hiçbirinde (tabandan okunur).
 struct KatmanIcerigi {
     std::shared_ptr<SistemDosyasi> taban;   // yoksa dosya yalnız bellekte
     sqlite3_int64 boy = 0;                  // dosyanın (SQLite'ın gördüğü) boyu
     sqlite3_int64 taban_siniri = 0;         // tabanın bu konumdan sonrası kesilmiş (sıfır) sayılır
     std::map<sqlite3_int64, std::string> bloklar;   // blok numarası -> BLOK bayt
+    std::map<sqlite3_int64, std::uint32_t> parcalar;   // parça numarası -> taşma dosyasındaki yeri
     std::shared_ptr<KatmanButcesi> butce;
     ~KatmanIcerigi() {
-        if (butce) butce->kullanilan -= bloklar.size() * static_cast<std::size_t>(BLOK);
+        if (!butce) return;
+        butce->kullanilan -= bloklar.size() * static_cast<std::size_t>(BLOK);
+        try {
+            for (const auto& [no, yer] : parcalar) butce->bos_yerler.push_back(yer);
+        } catch (...) {
+        }
     }
 };
 
@@ -222,15 +306,22 @@ int bellek_oku(sqlite3_file* f, void* tampon, int n, sqlite3_int64 konum) {
     const sqlite3_int64 son = konum + n;
     const sqlite3_int64 var_son = std::max(konum, std::min(son, k.boy));
     for (sqlite3_int64 p = konum; p < var_son;) {
-        const sqlite3_int64 blok = p / BLOK;
+        const sqlite3_int64 blok = p / BLOK, parca_no = p / KAPSAM;
         auto it = k.bloklar.lower_bound(blok);
+        auto pt = k.parcalar.lower_bound(parca_no);
         sqlite3_int64 parca;
         if (it != k.bloklar.end() && it->first == blok) {
             parca = std::min(BLOK - p % BLOK, var_son - p);
             std::memcpy(h + (p - konum), it->second.data() + p % BLOK, static_cast<size_t>(parca));
+        } else if (pt != k.parcalar.end() && pt->first == parca_no) {
+            parca = std::min(KAPSAM - p % KAPSAM, var_son - p);
+            if (!tasmadan_oku(*k.butce, h + (p - konum), parca, sqlite3_int64{pt->second} * KAPSAM + p % KAPSAM))
+                return SQLITE_IOERR_READ;
         } else {
-            // Sonraki katman bloğuna kadar tabandan tek okuma.
-            const sqlite3_int64 sinir = it == k.bloklar.end() ? var_son : std::min(var_son, it->first * BLOK);
+            // Sonraki bloğa ya da parçaya kadar tabandan tek okuma.
+            sqlite3_int64 sinir = var_son;
+            if (it != k.bloklar.end()) sinir = std::min(sinir, it->first * BLOK);
+            if (pt != k.parcalar.end()) sinir = std::min(sinir, pt->first * KAPSAM);
             parca = sinir - p;
             if (const int rc = tabandan_oku(k, h + (p - konum), parca, p); rc != SQLITE_OK) return rc;
         }
@@ -241,33 +332,81 @@ int bellek_oku(sqlite3_file* f, void* tampon, int n, sqlite3_int64 konum) {
     return SQLITE_IOERR_SHORT_READ;
 }
 
-int bellek_yaz(sqlite3_file* f, const void* tampon, int n, sqlite3_int64 konum) {
-    KatmanIcerigi& k = icerik(f);
-    const char* c = static_cast<const char*>(tampon);
+// Yeni bir parça: tabandan (dosyanın boyuna kadar) ve içine düşen bellekteki
+// bloklardan doldurulur, taşma dosyasına yazılır; o bloklar bellekten çıkar.
+int parca_olustur(KatmanIcerigi& k, sqlite3_int64 parca_no) {
+    KatmanButcesi& b = *k.butce;
+    if (k.parcalar.size() >= TASMA_SINIRI || b.yer_sayisi - b.bos_yerler.size() >= TASMA_SINIRI) {
+        b.asildi = true;
+        return SQLITE_FULL;
+    }
+    if (!tasma_dosyasi_ac(b)) return SQLITE_IOERR_WRITE;
+    std::string& t = b.tampon;
+    t.assign(static_cast<size_t>(KAPSAM), '\0');
+    const sqlite3_int64 bas = parca_no * KAPSAM;
+    if (const sqlite3_int64 dolu = std::min(KAPSAM, k.boy - bas); dolu > 0)
+        if (const int rc = tabandan_oku(k, t.data(), dolu, bas); rc != SQLITE_OK) return rc;
+    const auto ilk = k.bloklar.lower_bound(bas / BLOK), son = k.bloklar.lower_bound((bas + KAPSAM) / BLOK);
+    for (auto it = ilk; it != son; ++it)
+        std::memcpy(t.data() + (it->first * BLOK - bas), it->second.data(), static_cast<size_t>(BLOK));
+    std::uint32_t yer;
+    if (!b.bos_yerler.empty()) {
+        yer = b.bos_yerler.back();
+        b.bos_yerler.pop_back();
+    } else {
+        yer = b.yer_sayisi++;
+    }
+    if (!tasmaya_yaz(b, t.data(), KAPSAM, sqlite3_int64{yer} * KAPSAM)) {
+        b.bos_yerler.push_back(yer);
+        return SQLITE_FULL;
+    }
+    k.parcalar.emplace(parca_no, yer);
+    b.kullanilan -= static_cast<std::size_t>(std::distance(ilk, son)) * static_cast<std::size_t>(BLOK);
+    k.bloklar.erase(ilk, son);
+    return SQLITE_OK;
+}
+
+int katmana_yaz(KatmanIcerigi& k, const char* c, sqlite3_int64 n, sqlite3_int64 konum) {
     const sqlite3_int64 son = konum + n;
     for (sqlite3_int64 p = konum; p < son;) {
-        const sqlite3_int64 blok = p / BLOK, ic = p % BLOK;
-        const sqlite3_int64 parca = std::min(BLOK - ic, son - p);
-        auto it = k.bloklar.find(blok);
-        if (it == k.bloklar.end()) {
-            if (k.butce) {
-                if (k.butce->kullanilan + static_cast<std::size_t>(BLOK) > KATMAN_SINIRI) {
-                    k.butce->asildi = true;
-                    return SQLITE_FULL;
-                }
-                k.butce->kullanilan += static_cast<std::size_t>(BLOK);
-            }
-            std::string b(static_cast<size_t>(BLOK), '\0');
-            const sqlite3_int64 bas = blok * BLOK;
-            if (const sqlite3_int64 dolu = std::min(BLOK, k.boy - bas); dolu > 0)
-                if (const int rc = tabandan_oku(k, b.data(), dolu, bas); rc != SQLITE_OK) return rc;
-            it = k.bloklar.emplace(blok, std::move(b)).first;
+        const sqlite3_int64 blok = p / BLOK, ic = p % BLOK, parca_no = p / KAPSAM;
+        if (auto it = k.bloklar.find(blok); it != k.bloklar.end()) {
+            const sqlite3_int64 parca = std::min(BLOK - ic, son - p);
+            std::memcpy(it->second.data() + ic, c + (p - konum), static_cast<size_t>(parca));
+            p += parca;
+            continue;
         }
-        std::memcpy(it->second.data() + ic, c + (p - konum), static_cast<size_t>(parca));
-        p += parca;
+        if (auto pt = k.parcalar.find(parca_no); pt != k.parcalar.end()) {
+            const sqlite3_int64 parca = std::min(KAPSAM - p % KAPSAM, son - p);
+            if (!tasmaya_yaz(*k.butce, c + (p - konum), parca, sqlite3_int64{pt->second} * KAPSAM + p % KAPSAM))
+                return SQLITE_FULL;
+            p += parca;
+            continue;
+        }
+        if (k.butce && k.butce->kullanilan + static_cast<std::size_t>(BLOK) > BELLEK_SINIRI) {
+            if (const int rc = parca_olustur(k, parca_no); rc != SQLITE_OK) return rc;
+            continue;
+        }
+        std::string b(static_cast<size_t>(BLOK), '\0');
+        const sqlite3_int64 bas = blok * BLOK;
+        if (const sqlite3_int64 dolu = std::min(BLOK, k.boy - bas); dolu > 0)
+            if (const int rc = tabandan_oku(k, b.data(), dolu, bas); rc != SQLITE_OK) return rc;
+        k.bloklar.emplace(blok, std::move(b));
+        if (k.butce) k.butce->kullanilan += static_cast<std::size_t>(BLOK);
     }
     k.boy = std::max(k.boy, son);
     return SQLITE_OK;
+}
+
+// SQLite'ın C kodundan istisna geçmez: bellek yetmezse SQLite'a bildirilir.
+int bellek_yaz(sqlite3_file* f, const void* tampon, int n, sqlite3_int64 konum) {
+    KatmanIcerigi& k = icerik(f);
+    try {
+        return katmana_yaz(k, static_cast<const char*>(tampon), n, konum);
+    } catch (const std::bad_alloc&) {
+        if (k.butce) k.butce->bellek_yetmedi = true;
+        return SQLITE_IOERR_NOMEM;
+    }
 }
 
 int bellek_kes(sqlite3_file* f, sqlite3_int64 boy) {
@@ -285,6 +424,23 @@ int bellek_kes(sqlite3_file* f, sqlite3_int64 boy) {
     if (boy % BLOK)
         if (auto it = k.bloklar.find(boy / BLOK); it != k.bloklar.end())
             std::memset(it->second.data() + boy % BLOK, 0, static_cast<size_t>(BLOK - boy % BLOK));
+    try {
+        for (auto it = k.parcalar.lower_bound((boy + KAPSAM - 1) / KAPSAM); it != k.parcalar.end();) {
+            k.butce->bos_yerler.push_back(it->second);
+            it = k.parcalar.erase(it);
+        }
+        if (boy % KAPSAM)
+            if (auto it = k.parcalar.find(boy / KAPSAM); it != k.parcalar.end()) {
+                std::string& sifir = k.butce->tampon;
+                sifir.assign(static_cast<size_t>(KAPSAM), '\0');
+                if (!tasmaya_yaz(*k.butce, sifir.data(), KAPSAM - boy % KAPSAM,
+                                 sqlite3_int64{it->second} * KAPSAM + boy % KAPSAM))
+                    return SQLITE_IOERR_TRUNCATE;
+            }
+    } catch (const std::bad_alloc&) {
+        if (k.butce) k.butce->bellek_yetmedi = true;
+        return SQLITE_IOERR_NOMEM;
+    }
     return SQLITE_OK;
 }
 
@@ -315,7 +471,7 @@ const sqlite3_io_methods BELLEK_YONTEMLERI = {
     nullptr,
 };
 
-int bellek_ac(sqlite3_vfs*, const char* ad, sqlite3_file* f, int bayraklar, int* cikan) {
+int bellek_ac(sqlite3_vfs*, const char* ad, sqlite3_file* f, int bayraklar, int* cikan) try {
     std::shared_ptr<KatmanIcerigi> s;
     if (!ad || (bayraklar & SQLITE_OPEN_DELETEONCLOSE)) {
         s = std::make_shared<KatmanIcerigi>();
@@ -336,6 +492,8 @@ int bellek_ac(sqlite3_vfs*, const char* ad, sqlite3_file* f, int bayraklar, int*
     new (f) BellekDosyasi{{&BELLEK_YONTEMLERI}, std::move(s)};
     if (cikan) *cikan = bayraklar;
     return SQLITE_OK;
+} catch (const std::bad_alloc&) {
+    return SQLITE_NOMEM;
 }
 
 int bellek_sil(sqlite3_vfs*, const char* ad, int) {
@@ -606,6 +764,11 @@ void Baglanti::bellekte_ac(const std::string& yol) {
     static std::atomic<unsigned long long> sayac{0};
     const std::string ad = "/tovalin_bellek/" + std::to_string(++sayac) + "/vt";
     const auto butce = std::make_shared<KatmanButcesi>();
+    {
+        std::error_code ec;
+        fs::path klasor = fs::absolute(yol, ec).parent_path();
+        butce->klasor = klasor.empty() ? std::string(".") : klasor.string();
+    }
     std::vector<std::pair<std::string, std::shared_ptr<KatmanIcerigi>>> dosyalar;
     auto katman = [&](std::shared_ptr<SistemDosyasi> taban) {
         auto k = std::make_shared<KatmanIcerigi>();
@@ -647,17 +810,24 @@ void Baglanti::bellekte_ac(const std::string& yol) {
         }
         rc = sqlite3_extended_errcode(db_);
     }
-    const bool asildi = butce->asildi;
+    const bool asildi = butce->asildi, tasma = butce->tasma_hatasi, bellek = butce->bellek_yetmedi;
     bellek_dosyalarini_sil(ad);
     bellek_adi_.clear();
-    if (asildi) {
+    if (asildi || tasma || bellek) {
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw VeritabaniHatasi(
-            "Veritabanının yanındaki yarıda kalmış yazmanın dosyası (-journal ya da -wal) denetlenemeyecek kadar büyük: "
-            "geri alınacak ya da uygulanacak değişiklikler " + std::to_string(KATMAN_SINIRI >> 20) +
-                " MB'ı aşıyor. Dosyalara dokunulmadı.",
-            SQLITE_TOOBIG);
+        const std::string bas = "Veritabanının yanındaki yarıda kalmış yazmanın dosyası (-journal ya da -wal) ";
+        if (asildi)
+            throw VeritabaniHatasi(bas + "denetlenemeyecek kadar büyük: geri alınacak ya da uygulanacak değişiklikler " +
+                                       std::to_string((TASMA_SINIRI * KAPSAM) >> 30) +
+                                       " GB'ı aşıyor. Dosyalara dokunulmadı.",
+                                   SQLITE_TOOBIG);
+        if (tasma)
+            throw VeritabaniHatasi(bas + "denetlenemedi: geri alınacak değişiklikler için veritabanının klasörüne "
+                                         "geçici dosya yazılamadı (disk dolu ya da klasör yazılamaz olabilir). "
+                                         "Dosyalara dokunulmadı.",
+                                   SQLITE_FULL);
+        throw VeritabaniHatasi(bas + "denetlenemedi: bellek yetmedi. Dosyalara dokunulmadı.", SQLITE_NOMEM);
     }
     acma_hatasi_firlat(db_, rc);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -510,68 +511,111 @@ TEST(VeritabaniKimligi, DenetimYanDosyalariBellegeOkumazYalnizDosyaKipiOnlaraBak
     }
 }
 
-TEST(VeritabaniKimligi, GeriAlinmasiCokBellekIsteyenSicakGunlukTurkceNedenleReddedilir) {
-    // Başka bir programın yazdığı sıcak günlük 64 KB'lık 2.700 sayfayı
-    // (177 MB) geri yazacağını söylüyor (seyrek dosya: sayfaları sıfır,
-    // sağlama toplamları geçerli; diskte birkaç MB). Denetim onu sınırsız belleğe yazmaz: Türkçe nedeniyle
-    // reddeder, bellek sınırın ötesine büyümez, dosyalara dokunulmaz.
+namespace {
+
+// Sıcak günlük: veritabanının şimdiki hali yarıda kalmış bir yazmanın
+// ortası, günlük önceki halini (asil) 64 KB'lık `kayit` sayfa olarak
+// tutuyor. İlk sayfalar asıl dosyanın kendisi, ötesi sıfır sayfalar
+// (seyrek: diskte yalnız ilk sayfalar); sağlama toplamları geçerli.
+void buyuk_sicak_gunluk_yaz(const std::string& yol, const std::string& asil, std::uint32_t kayit) {
+    constexpr std::uint32_t SAYFA = 65536, ILK_TOPLAM = 0x1234;
+    auto yaz32 = [](std::string& s, size_t i, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) s[i + k] = static_cast<char>((v >> (24 - 8 * k)) & 0xff);
+    };
+    std::string bas(512, '\0');
+    const unsigned char sihir[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    std::memcpy(bas.data(), sihir, 8);
+    yaz32(bas, 8, kayit);        // kayıt sayısı
+    yaz32(bas, 12, ILK_TOPLAM);  // sağlama toplamının başlangıcı
+    yaz32(bas, 16, kayit);       // işlemden önceki sayfa sayısı
+    yaz32(bas, 20, 512);         // kesim boyu
+    yaz32(bas, 24, SAYFA);       // sayfa boyu
+    test::dosya_yaz(yol, bas);
+    std::fstream f(yol, std::ios::in | std::ios::out | std::ios::binary);
+    std::string kayit_basi(4, '\0'), toplam(4, '\0'), sayfa(SAYFA, '\0');
+    for (std::uint32_t i = 0; i < kayit; ++i) {
+        const std::uint64_t konum = 512 + std::uint64_t{i} * (4 + SAYFA + 4);
+        const bool dolu = std::uint64_t{i} * SAYFA < asil.size();
+        std::uint32_t t = ILK_TOPLAM;
+        if (dolu) {
+            sayfa.assign(SAYFA, '\0');
+            asil.copy(sayfa.data(), SAYFA, std::size_t{i} * SAYFA);
+            for (int j = static_cast<int>(SAYFA) - 200; j > 0; j -= 200) t += static_cast<unsigned char>(sayfa[j]);
+        }
+        yaz32(kayit_basi, 0, i + 1);
+        yaz32(toplam, 0, t);
+        f.seekp(static_cast<std::streamoff>(konum));
+        f.write(kayit_basi.data(), 4);
+        if (dolu) f.write(sayfa.data(), SAYFA);
+        f.seekp(static_cast<std::streamoff>(konum + 4 + SAYFA));
+        f.write(toplam.data(), 4);
+    }
+}
+
+}  // namespace
+
+TEST(VeritabaniKimligi, GeriAlinmasiBuyukSicakGunlukSinirliBellekleGeriAlinir) {
+    // Sıcak günlüğün geri alınması 3.500 sayfa x 64 KB = 229 MB yazıyor
+    // (1,2 milyon öğrencilik bir aktarımın ortasında kesilmiş okul gibi).
+    // Denetim onu SQLite gibi geri alır (asıl içerik: yalnız 9-A) ama
+    // belleği sınırlı kalır (ötesi klasördeki adsız geçici dosyaya); diskte
+    // hiçbir dosya değişmez, klasörde geçici dosya kalmaz. Geçici dosya
+    // yazılamazsa (dosya boyu sınırı) Türkçe nedenle reddeder, yine hiçbir
+    // şeye dokunmadan.
     test::GeciciEv ev;
     test::veritabani_kur();
     calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    const std::string asil = test::dosya_oku(DB_NAME());
+    calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
     const std::string gunluk = DB_NAME() + "-journal";
-    constexpr std::uint32_t SAYFA = 65536, KAYIT = 2700, ILK_TOPLAM = 0x1234;
-    {
-        std::string bas(512, '\0');
-        const unsigned char sihir[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-        std::memcpy(bas.data(), sihir, 8);
-        auto yaz32 = [](std::string& s, size_t i, std::uint32_t v) {
-            for (int k = 0; k < 4; ++k) s[i + k] = static_cast<char>((v >> (24 - 8 * k)) & 0xff);
-        };
-        yaz32(bas, 8, KAYIT);        // kayıt sayısı
-        yaz32(bas, 12, ILK_TOPLAM);  // sağlama toplamının başlangıcı
-        yaz32(bas, 16, KAYIT);       // işlemden önceki sayfa sayısı
-        yaz32(bas, 20, 512);         // kesim boyu
-        yaz32(bas, 24, SAYFA);       // sayfa boyu
-        test::dosya_yaz(gunluk, bas);
-        std::fstream f(gunluk, std::ios::in | std::ios::out | std::ios::binary);
-        std::string kayit_basi(4, '\0'), toplam(4, '\0');
-        yaz32(toplam, 0, ILK_TOPLAM);   // sıfır sayfanın toplamı başlangıcın kendisidir
-        for (std::uint32_t i = 0; i < KAYIT; ++i) {
-            const std::uint64_t konum = 512 + std::uint64_t{i} * (4 + SAYFA + 4);
-            yaz32(kayit_basi, 0, i + 1);
-            f.seekp(static_cast<std::streamoff>(konum));
-            f.write(kayit_basi.data(), 4);
-            f.seekp(static_cast<std::streamoff>(konum + 4 + SAYFA));
-            f.write(toplam.data(), 4);
-        }
-    }
+    buyuk_sicak_gunluk_yaz(gunluk, asil, 3500);
+    const fs::path klasor = fs::path(DB_NAME()).parent_path();
     // Günlük bütünüyle okunmaz (testin kendi belleği de küçük kalır): boyu ve başı.
     auto durum = [&] {
         std::ifstream f(gunluk, std::ios::binary);
-        std::string bas(512, '\0');
-        f.read(bas.data(), 512);
-        return std::tuple(test::dosya_oku(DB_NAME()), fs::file_size(gunluk), bas, fs::exists(DB_NAME() + "-wal"),
-                          fs::exists(DB_NAME() + "-shm"));
+        std::string bas(512 + 4 + 65536, '\0');
+        f.read(bas.data(), static_cast<std::streamsize>(bas.size()));
+        std::vector<std::string> adlar;
+        for (const auto& g : fs::directory_iterator(klasor)) adlar.push_back(g.path().filename().string());
+        std::sort(adlar.begin(), adlar.end());
+        return std::tuple(test::dosya_oku(DB_NAME()), fs::file_size(gunluk), bas, adlar);
     };
     const auto once = durum();
     const int kod = test::alt_surecte({}, [&] {
         struct rusage r {};
         ::getrusage(RUSAGE_SELF, &r);
         const long bas = r.ru_maxrss;
-        try {
+        {
             vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::SaltOkunur);
-            return 254;
-        } catch (const vt::VeritabaniHatasi& e) {
-            if (std::string_view(e.what()).find("denetlenemeyecek kadar büyük") == std::string_view::npos) return 255;
+            if (db.tek_deger("PRAGMA quick_check")->metin() != "ok" || sema_kimligi(db) != SemaKimligi::Program)
+                return 251;
+            const auto satirlar = db.sorgula("SELECT sinif_adi FROM siniflar ORDER BY sinif_adi");
+            if (satirlar.size() != 1 || satirlar[0][0].metin() != "9-A") return 252;
         }
         ::getrusage(RUSAGE_SELF, &r);
         // Büyüme, 2 MB'lık birimlerle.
-        return static_cast<int>(std::min<long>(253, (r.ru_maxrss - bas) / 2048));
+        return static_cast<int>(std::min<long>(250, (r.ru_maxrss - bas) / 2048));
     });
-    EXPECT_NE(kod, 254) << "sıcak günlük reddedilmedi";
-    EXPECT_NE(kod, 255) << "Türkçe neden yok";
-    // Katmanın sınırı (160 MB) ve ona ait kayıtlar; günlüğün kendisi
-    // okunmaz, geri yazılacak sayfaların hepsi belleğe alınmaz.
-    EXPECT_LT(kod * 2, 300) << "bellek sınırın ötesine büyüdü";
-    EXPECT_TRUE(durum() == once) << "dosyalar değişti";
+    EXPECT_NE(kod, 251) << "denetim dosyayı bozuk ya da yabancı gördü";
+    EXPECT_NE(kod, 252) << "yarım işlem geri alınmadı";
+    EXPECT_LT(kod * 2, 120) << "bellek geri alınan sayfalarla büyüdü";
+    EXPECT_TRUE(durum() == once) << "dosyalar değişti ya da geçici dosya kaldı";
+
+    // Geçici dosya 16 MB'tan büyüyemez: yazılamaz.
+    test::AltSurecSecenekleri secenek;
+    secenek.dosya_boyu_siniri = 16 << 20;
+    const int red = test::alt_surecte(secenek, [&] {
+        try {
+            vt::Baglanti db(DB_NAME(), vt::Baglanti::Kip::SaltOkunur);
+            return 1;
+        } catch (const vt::VeritabaniHatasi& e) {
+            return std::string_view(e.what()).find("geçici dosya yazılamadı") != std::string_view::npos &&
+                           std::string_view(e.what()).find("Dosyalara dokunulmadı") != std::string_view::npos
+                       ? 0
+                       : 2;
+        }
+    });
+    EXPECT_NE(red, 1) << "geçici dosya yazılamadan denetim geçti";
+    EXPECT_EQ(red, 0) << "Türkçe neden yok";
+    EXPECT_TRUE(durum() == once) << "dosyalar değişti ya da geçici dosya kaldı";
 }
