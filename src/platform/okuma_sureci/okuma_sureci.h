@@ -66,8 +66,8 @@ inline constexpr int OKUYUCU_SURE_SINIRI_MS = 900000;
 // Okuyucunun işlemci süresi payları (ms). Dosyanın toplam payı
 // DOSYA_TABAN_PAYI_MS ve her sayfa için DOSYA_SAYFA_BASI_PAYI_MS'dir
 // (açılış, qpdf'in bozuk çapraz başvuru tablosunu onarması, sayfaların
-// denetimi, temiz kopya ve bütün sayfaların okunması ya da çizimi bu payın
-// içindedir); her sayfanın denetimi ve metin kiplerinde okunması ayrıca
+// denetimi, temiz kopya ve bütün sayfaların okunması bu payın içindedir;
+// önizlemede çizimin payı, ONIZLEME_CIZIM_PAYI_MS, buna eklenir); her sayfanın denetimi ve metin kiplerinde okunması ayrıca
 // OKUMA_SAYFA_PAYI_MS'le sınırlıdır. Payını aşan okuma, aşamayı ve sayfayı
 // söyleyen Türkçe bir OkumaSiniriAsildi ile reddedilir (önizlemede sayfa
 // yarım kalır, aşağıda). Payların sınırladığı, PDF'in ne tuttuğu değil,
@@ -166,8 +166,8 @@ DenetlenenSablon sablonu_denetle(const std::string& dosya_yolu);
 // Çok büyük sayfa daha düşük çözünürlükte, toplam ONIZLEME_BAYT_SINIRI'ni
 // aşan sayfalar hiç çizilmez (toplam_sayfa hepsini sayar). Çizim işlemci
 // süresiyle sınırlıdır: payını (ONIZLEME_SAYFA_PAYI_MS, önizlemenin kalanı
-// daha azsa o) aşan sayfanın çizimi kesilir, çizilen kısmı gelir ve sayfa
-// yarim_sayfalar'da olur; ONIZLEME_CIZIM_PAYI_MS dolunca kalan sayfalar
+// daha azsa o) aşan sayfanın çizimi kesilir, çizilen kısmı (henüz hiçbir
+// şey çizilmemişse boş sayfa) gelir ve sayfa yarim_sayfalar'da olur; ONIZLEME_CIZIM_PAYI_MS dolunca kalan sayfalar
 // çizilmez. Kütüphane tek bir işlemin içinde kalırsa sayfa paydan
 // CIZIM_KESME_PAYI_MS sonra çizilmiş kısmıyla (ya da boş) yarım gelir ve
 // sonraki sayfalar çizilmez. Hatalar pdf_oku gibi; açılamayan ya da çizilemeyen sayfa

@@ -150,6 +150,7 @@ public:
         dosya_son_ani_ = baslangic_ + pay_ms;
         son_an_ = std::min(asama_son_ani_, dosya_son_ani_);
     }
+    double baslangic() const { return baslangic_; }
     // Yeni aşama: şu andan `pay_ms` (işlemci; dosyanın payıyla kırpılır) ve son sözü.
     void asama(double pay_ms, SonSoz son_soz) { asama_son_ani(islemci_ms() + pay_ms, std::move(son_soz)); }
     void asama_son_ani(double son_an, SonSoz son_soz) {
@@ -459,6 +460,9 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
     }
     std::size_t toplam = 0;   // yazılan resimlerin baytları (bekçinin kilidiyle)
     const double bitis = islemci_ms() + okuma_sureci::ONIZLEME_CIZIM_PAYI_MS * pay_carpani;
+    // Çizimin kendi payı (sayfa payları ve önizlemenin toplamı) dosyanın
+    // payına eklenir: açılış ne kadar sürmüş olursa olsun çizim payını alır.
+    b.dosya_payi(std::max(dosya_payi_ms(n), bitis - b.baslangic() + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS)));
     for (int i = 0; i < n; ++i) {
         const double baslangic = islemci_ms();
         if (baslangic >= bitis) break;
@@ -497,7 +501,12 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
         auto k = b.kilit();
         // Kesilen çizimde poppler sonuç vermez: çizilmiş kısım son ara görüntüdedir.
         if (p.kesildi) resim = std::move(p.cizilen);
-        if (resim.isNull() && p.kesildi) break;   // pay doldu, sayfadan hiçbir şey çizilmemişti
+        if (resim.isNull() && p.kesildi) {
+            // Pay doldu, sayfadan ara görüntü gelmemişti: sayfa boş ve yarım olarak kalır.
+            resim = QImage(en, yukseklik, QImage::Format_ARGB32);
+            if (resim.isNull()) throw std::bad_alloc();
+            resim.fill(Qt::white);
+        }
         if (resim.isNull())
             throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası çizilemedi: " +
                                             dosya_adi(yol));
