@@ -740,15 +740,19 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
                 pencere->ilerleme_ayarla(oran);
             });
         };
-        auto on_success = [uygulama, pencere, ekran, sekme, is_bitti](const std::string& mesaj, const std::string& yol) {
-            const QString m = QString::fromStdString(mesaj), y = QString::fromStdString(yol);
-            is_bitti();
+        // İlerleme penceresi hemen gizlenir: ardından açılan kutunun iç olay
+        // döngüsü ertelenmiş silmeyi beklemez.
+        auto pencereyi_kapat = [uygulama, pencere] {
             kit::ui_da_calistir(uygulama, [pencere] {
-                // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
                 if (!pencere) return;
                 pencere->hide();
                 pencere->deleteLater();
             });
+        };
+        auto on_success = [uygulama, ekran, sekme, is_bitti, pencereyi_kapat](const std::string& mesaj, const std::string& yol) {
+            const QString m = QString::fromStdString(mesaj), y = QString::fromStdString(yol);
+            is_bitti();
+            pencereyi_kapat();
             kit::ui_da_calistir(uygulama, [ekran, m] {
                 if (ekran) bilgi_goster(QStringLiteral("Başarılı"), m);
             });
@@ -759,16 +763,11 @@ void KisiselSinavEkrani::pdf_birlestir_baslat_ui() {
             // başlatılır; başlatılamazsa kullanıcı dosyanın kaydedildiğini ve yerini görür.
             kit::ui_da_calistir(uygulama, [y] { ac_pdf_dosyasi(y.toStdString()); });
         };
-        auto on_error = [uygulama, pencere, ekran, kilit, is_bitti](const std::string& mesaj) noexcept {
+        auto on_error = [uygulama, pencere, ekran, kilit, is_bitti, pencereyi_kapat](const std::string& mesaj) noexcept {
             try {
                 const QString m = QString::fromStdString(mesaj);
                 is_bitti();
-                kit::ui_da_calistir(uygulama, [pencere] {
-                    // Hemen gizlenir: ardından açılan kutunun iç olay döngüsü ertelenmiş silmeyi beklemez.
-                    if (!pencere) return;
-                    pencere->hide();
-                    pencere->deleteLater();
-                });
+                pencereyi_kapat();
                 kit::ui_da_calistir(uygulama, [ekran, m] {
                     if (ekran) hata_goster(QStringLiteral("Hata / Bilgi"), m);
                 });
