@@ -424,19 +424,12 @@ Sonuc adimlari_calistir() {
     // dosya ve WAL'ı yerinde kalır, sonraki açılış onları SQLite'ın kendi
     // kuralıyla birlikte açar. (Düz SQLite dosyası olmayan veritabanına
     // -yanındaki WAL onu bozmasın diye- hiç bağlanılmaz.)
-    if (duz_sqlite_dosyasi(DB_NAME()) && !wal_cercevesiz(DB_NAME() + "-wal")) {
-        try {
-            vt::Baglanti db(DB_NAME());
-            (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");
-        } catch (const std::exception& e) {
-            std::cout << "Kapanışta WAL asıl dosyaya aktarılamadı: " << e.what() << std::endl;
-        }
-        if (!wal_cercevesiz(DB_NAME() + "-wal")) {
-            s.kilit_arizasi = ariza::Tur::Kullanimda;
-            s.kilit_ayrintisi = "WAL dosyasındaki değişiklikler asıl dosyaya aktarılamadı: " + DB_NAME() + "-wal";
-            std::cout << "Kapanışta veritabanı kilitlenemedi: " << s.kilit_ayrintisi << std::endl;
-            return s;
-        }
+    if (std::string neden; !wal_i_asil_dosyaya_aktar(DB_NAME(), &neden)) {
+        if (!neden.empty()) std::cout << "Kapanışta WAL asıl dosyaya aktarılamadı: " << neden << std::endl;
+        s.kilit_arizasi = ariza::Tur::Kullanimda;
+        s.kilit_ayrintisi = "WAL dosyasındaki değişiklikler asıl dosyaya aktarılamadı: " + DB_NAME() + "-wal";
+        std::cout << "Kapanışta veritabanı kilitlenemedi: " << s.kilit_ayrintisi << std::endl;
+        return s;
     }
     std::unique_ptr<vt::KilitliDosya> kilit;
     try {

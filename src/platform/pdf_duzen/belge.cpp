@@ -380,8 +380,8 @@ void dosyaya_guvenle_yaz(const std::string& yol, const std::function<void(const 
     if (const int e = kanca_sor(YazmaAdimi::GECICI_DOSYA, yol)) yazma_hatasi(yol, e);
     const int fd = ::mkstemp(sablon.data());
     if (fd < 0) yazma_hatasi(yol, errno);
-    // Üretici ne fırlatırsa fırlatsın (yazma hatası, bellek yetmezliği)
-    // geçici dosya kapanır ve silinir; hedefe dokunulmaz.
+    // Üretici ya da yazma ne fırlatırsa fırlatsın (yazma hatası, bellek
+    // yetmezliği) geçici dosya kapanır ve silinir; hedefe dokunulmaz.
     struct GeciciDosya {
         int fd;
         const std::string& ad;
@@ -392,25 +392,19 @@ void dosyaya_guvenle_yaz(const std::string& yol, const std::function<void(const 
             ::unlink(ad.c_str());
         }
     } gecici{fd, sablon};
-    auto temizle = [&](int e) {
-        gecici.acik = false;
-        ::close(fd);
-        ::unlink(sablon.c_str());
-        yazma_hatasi(yol, e);
-    };
     auto dosyaya = [&](const char* veri, std::size_t kalan) {
         while (kalan > 0) {
             const ssize_t n = ::write(fd, veri, kalan);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                temizle(errno);
+                yazma_hatasi(yol, errno);
             }
-            if (n == 0) temizle(EIO);
+            if (n == 0) yazma_hatasi(yol, EIO);
             veri += n;
             kalan -= std::size_t(n);
         }
     };
-    if (const int e = kanca_sor(YazmaAdimi::YAZMA, yol)) temizle(e);
+    if (const int e = kanca_sor(YazmaAdimi::YAZMA, yol)) yazma_hatasi(yol, e);
     // Üreticinin küçük parçaları bir tamponda toplanıp büyük bloklarla yazılır.
     constexpr std::size_t TAMPON = std::size_t{1} << 20;
     std::string tampon;
@@ -424,7 +418,7 @@ void dosyaya_guvenle_yaz(const std::string& yol, const std::function<void(const 
         else tampon.append(veri, n);
     });
     dosyaya(tampon.data(), tampon.size());
-    if (::fsync(fd) != 0) temizle(errno);
+    if (::fsync(fd) != 0) yazma_hatasi(yol, errno);
     ::fchmod(fd, 0644);
     gecici.acik = false;
     if (::close(fd) != 0) {

@@ -588,14 +588,8 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     //    kipindeki veritabanının WAL'daki değişiklikleri önce asıl dosyaya
     //    aktarılır: güvenlik yedeği asıl dosyayı kopyalar.
     std::unique_ptr<vt::KilitliDosya> kilit;
-    if (duz_sqlite_dosyasi(DB_NAME()) && !wal_cercevesiz(DB_NAME() + "-wal")) {
-        try {
-            vt::Baglanti db(DB_NAME());
-            (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");
-        } catch (const std::exception& e) {
-            std::cout << "Geri yüklemeden önce WAL asıl dosyaya aktarılamadı: " << e.what() << std::endl;
-        }
-    }
+    if (std::string neden; !wal_i_asil_dosyaya_aktar(DB_NAME(), &neden) && !neden.empty())
+        std::cout << "Geri yüklemeden önce WAL asıl dosyaya aktarılamadı: " << neden << std::endl;
     if (fs::exists(DB_NAME(), ec)) {
         try {
             kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);

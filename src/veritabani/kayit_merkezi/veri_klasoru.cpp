@@ -2,6 +2,7 @@
 
 #include "veritabani/kayit_merkezi/ariza.h"
 #include "veritabani/kayit_merkezi/yollar.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -247,6 +248,18 @@ bool uygulanabilir_yan_dosya_var(const std::string& db_yolu, std::string* hangis
     if (!gunluk_sicak_degil(db_yolu + "-journal")) return bildir("-journal");
     if (!wal_cercevesiz(db_yolu + "-wal")) return bildir("-wal");
     return false;
+}
+
+bool wal_i_asil_dosyaya_aktar(const std::string& db_yolu, std::string* neden) {
+    const std::string wal = db_yolu + "-wal";
+    if (!duz_sqlite_dosyasi(db_yolu) || wal_cercevesiz(wal)) return true;
+    try {
+        vt::Baglanti db(db_yolu);
+        (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception& e) {
+        if (neden) *neden = e.what();
+    }
+    return wal_cercevesiz(wal);
 }
 
 std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,

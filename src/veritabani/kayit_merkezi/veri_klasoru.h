@@ -59,6 +59,14 @@ bool gunluk_sicak_degil(const std::string& gunluk_yolu);
 // çerçeveden kısa): SQLite onu boş sayar.
 bool wal_cercevesiz(const std::string& wal_yolu);
 
+// WAL kipindeki düz SQLite veritabanının WAL'ındaki değişiklikleri asıl
+// dosyaya aktarır (wal_checkpoint(TRUNCATE)). Şifreli ya da bozuk dosyaya
+// (düz SQLite dosyası değil) hiç bağlanılmaz, yanındaki WAL ona yazılmaz:
+// yapılacak bir şey yok sayılır. Düz veritabanının WAL'ı sonunda hâlâ bir
+// çerçeve taşıyabiliyorsa (başka bir program veritabanını açık tutuyor)
+// false, SQLite'ın hatası varsa `neden`e yazılır; öteki durumlarda true.
+bool wal_i_asil_dosyaya_aktar(const std::string& db_yolu, std::string* neden = nullptr);
+
 // Veritabanının yanındaki her yan dosyayı (`-journal`, `-wal`, `-shm`;
 // hangi türden girdi olursa olsun) uygulanmayacağını söyleyen bir adla
 // kenara alır: "<ad><ek>.uygulanmadi-YYYYAAGG_SSDDss" (ad kullanılıyorsa
