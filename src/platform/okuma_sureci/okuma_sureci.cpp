@@ -38,8 +38,6 @@ namespace fs = std::filesystem;
 namespace il = okuma_iletisi;
 
 constexpr std::size_t MB = std::size_t{1} << 20;
-// Okuyucunun okuduğu dosyanın tanıtıcısı (okuyucu_programi.cpp).
-constexpr int OKUNAN_TANITICI = 3;
 // Okuyucunun standart çıktısının üst sınırı, kipe göre. Önizleme: resimler
 // (ONIZLEME_BAYT_SINIRI) ve kayıtları.
 constexpr std::size_t ONIZLEME_CIKTI_SINIRI = ONIZLEME_BAYT_SINIRI + 64 * MB;

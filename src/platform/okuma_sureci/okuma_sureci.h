@@ -99,6 +99,10 @@ inline constexpr double ISLEMCI_PAYI_CARPANI = 1;
 // JPEG). Temiz kopyası okuyucunun belleğine ve (şablonda) iletisine sığar.
 inline constexpr std::uintmax_t DOSYA_BOYUT_SINIRI = std::uintmax_t{128} << 20;
 
+// Program denetlediği dosyayı okuyucuya bu numaralı açık tanıtıcıyla verir;
+// okuyucu yalnız onu okur.
+inline constexpr int OKUNAN_TANITICI = 3;
+
 enum class Okuma { Metin, MetinVeTablolar };
 
 class OkunanPdf;

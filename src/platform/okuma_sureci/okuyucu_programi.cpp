@@ -111,8 +111,7 @@ private:
 
 std::string dosya_adi(const std::string& yol) { return std::filesystem::path(yol).filename().string(); }
 
-// Programın açıp denetlediği dosyanın tanıtıcısı.
-constexpr int OKUNAN_TANITICI = 3;
+using okuma_sureci::OKUNAN_TANITICI;   // programın açıp denetlediği dosya
 
 // Sürecin (bütün iş parçacıklarının) kullandığı işlemci süresi (ms).
 double islemci_ms() {
@@ -414,6 +413,14 @@ void ara_goruntu(const QImage& resim, const QVariant& v) {
     p.cizilen = std::move(kopya);
 }
 
+// Hiçbir şey çizilmeden kesilen sayfanın yerine boş (beyaz) sayfa; bellek
+// yetmezse boş resim.
+QImage bos_sayfa(int en, int yukseklik) {
+    QImage resim(en, yukseklik, QImage::Format_ARGB32);
+    if (!resim.isNull()) resim.fill(Qt::white);
+    return resim;
+}
+
 // Önizleme resminin kaydı (RESIM ve kesildiyse YARIM). Sığmazsa (sayfa ya da
 // toplam bayt sınırı) hiçbir şey yazmaz ve false verir.
 bool resim_kaydi(Cikti& c, int sayfa, QImage resim, bool yarim, std::size_t& toplam) {
@@ -487,13 +494,8 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
         const int yukseklik = std::max(1, static_cast<int>(std::ceil(std::max(1.0, boy.height()) * dpi / 72.0)));
         b.asama_son_ani(p.son_an + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS),
                         [&p, &toplam, i, en, yukseklik](Cikti& c, bool) {
-                            QImage resim = p.cizilen;
-                            if (resim.isNull()) {
-                                resim = QImage(en, yukseklik, QImage::Format_ARGB32);
-                                if (resim.isNull()) return;
-                                resim.fill(Qt::white);
-                            }
-                            resim_kaydi(c, i, std::move(resim), true, toplam);
+                            QImage resim = p.cizilen.isNull() ? bos_sayfa(en, yukseklik) : p.cizilen;
+                            if (!resim.isNull()) resim_kaydi(c, i, std::move(resim), true, toplam);
                         });
         QImage resim = sayfa->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, ara_goruntu,
                                             ara_goruntu_iste, cizimi_kes, QVariant::fromValue(static_cast<void*>(&p)));
@@ -503,9 +505,8 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
         if (p.kesildi) resim = std::move(p.cizilen);
         if (resim.isNull() && p.kesildi) {
             // Pay doldu, sayfadan ara görüntü gelmemişti: sayfa boş ve yarım olarak kalır.
-            resim = QImage(en, yukseklik, QImage::Format_ARGB32);
+            resim = bos_sayfa(en, yukseklik);
             if (resim.isNull()) throw std::bad_alloc();
-            resim.fill(Qt::white);
         }
         if (resim.isNull())
             throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası çizilemedi: " +

@@ -115,13 +115,13 @@ public:
     // (SQLITE_IOERR_SHORT_READ). SQLite'ın kodunu döner.
     int oku(void* hedef, int n, sqlite3_int64 konum) { return dosya()->pMethods->xRead(dosya(), hedef, n, konum); }
 
-    // Dosyanın başından en çok `en_cok` bayt (varsayılan: hepsi).
-    std::string oku(sqlite3_int64 en_cok = -1) {
+    // Dosyanın başından en çok `en_cok` bayt (dosya hiçbir zaman bütünüyle okunmaz).
+    std::string oku(sqlite3_int64 en_cok) {
         sqlite3_int64 boy = 0;
         int rc = dosya()->pMethods->xFileSize(dosya(), &boy);
         std::string s;
         if (rc == SQLITE_OK) {
-            if (en_cok >= 0) boy = std::min(boy, en_cok);
+            boy = std::min(boy, en_cok);
             s.resize(static_cast<size_t>(boy));
             for (sqlite3_int64 konum = 0; rc == SQLITE_OK && konum < boy;) {
                 const int n = static_cast<int>(std::min<sqlite3_int64>(boy - konum, 1 << 20));
