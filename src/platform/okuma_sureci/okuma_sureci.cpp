@@ -69,6 +69,7 @@ std::string ozel_program;
 int ozel_sure_ms = 0;
 std::size_t ozel_bellek = 0;
 double ozel_pay_carpani = 0;
+std::string ozel_kanca_asamasi, ozel_kanca_yolu;
 
 std::atomic<bool> durduruldu{false};
 std::atomic<int> calisan{0};
@@ -111,6 +112,7 @@ std::string okuyucu_yolu() {
         adaylar.front().string());
 }
 
+// Okuyucuyu bitiren sinyal, Türkçe sözcüklerle.
 std::string sinyal_adi(int s) {
     switch (s) {
         case SIGSEGV: return "bellek erişim hatası";
@@ -118,9 +120,18 @@ std::string sinyal_adi(int s) {
         case SIGABRT: return "kendini durdurdu";
         case SIGKILL: return "öldürüldü";
         case SIGXCPU: return "işlemci süresi sınırı";
+        case SIGXFSZ: return "dosya yazma sınırı: okuyucu bir dosyaya yazmaya çalıştı";
         case SIGFPE: return "aritmetik hata";
         case SIGILL: return "geçersiz komut";
-        default: return "sinyal " + std::to_string(s);
+        case SIGSYS: return "geçersiz sistem çağrısı";
+        case SIGTRAP: return "hata ayıklama tuzağı";
+        case SIGPIPE: return "yazdığı boru kapandı";
+        case SIGTERM: return "sonlandırıldı";
+        case SIGINT: return "kesildi";
+        case SIGHUP: return "bağlantısı koptu";
+        case SIGQUIT: return "çıkış isteğiyle durdu";
+        case SIGALRM: return "zamanlayıcı sinyaliyle durdu";
+        default: return "bilinmeyen bir sinyalle durdu (" + std::to_string(s) + ")";
     }
 }
 
@@ -214,8 +225,9 @@ private:
 // altında mı, ilk 1024 baytında PDF imzası var mı (okuyucular imzayı bu
 // kadar içeride de kabul eder). Açma boruda ya da aygıtta beklemez. Dönen,
 // denetlenen açık dosyadır: okuyucu yolu değil onu okur (denetimden sonra
-// yolun yerine konan başka bir dosya okunmaz).
-Tanitici dosyayi_yokla(const std::string& yol) {
+// yolun yerine konan başka bir dosya okunmaz); `kimlik` onun o anki
+// durumudur (okumanın sonunda yeniden bakılır).
+Tanitici dosyayi_yokla(const std::string& yol, struct stat& kimlik) {
     const std::string ad = dosya_adi(yol);
     const std::string izin_yok = "PDF dosyası okunamadı: " + ad +
                                  "\n\nBu dosyayı okuma izniniz yok. Dosyanın izinlerini denetleyin ya da dosyayı "
@@ -250,6 +262,7 @@ Tanitici dosyayi_yokla(const std::string& yol) {
     if (fd.fd() < 0) throw sistem_hatasi(errno);
     if (::fstat(fd.fd(), &st) != 0) throw sistem_hatasi(errno);
     turu_ve_boyu(st);
+    kimlik = st;
     char bas[1024];
     std::size_t okunan = 0;
     int hata = 0;
@@ -278,18 +291,32 @@ Tanitici dosyayi_yokla(const std::string& yol) {
     return fd;
 }
 
+// Dosya, program onu denetlediğinden beri aynı mı (aygıt, düğüm, boy,
+// içeriğin değişme zamanı; yolun başka bir dosyaya taşınması, izinler
+// sayılmaz: okunan açık dosyanın içeriği o değildir).
+bool ayni_dosya(int fd, const struct stat& once) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_dev == once.st_dev && st.st_ino == once.st_ino &&
+           st.st_size == once.st_size && st.st_mtim.tv_sec == once.st_mtim.tv_sec &&
+           st.st_mtim.tv_nsec == once.st_mtim.tv_nsec;
+}
+
 std::string calistir(const std::string& kip, const std::string& yol) {
     if (durduruldu) throw OkumaDurduruldu(durdurma_metni(yol));
-    const Tanitici dosya = dosyayi_yokla(yol);
+    struct stat kimlik {};
+    const Tanitici dosya = dosyayi_yokla(yol, kimlik);
     const std::string program = okuyucu_yolu();
     int sure_ms = OKUYUCU_SURE_SINIRI_MS;
     std::size_t bellek = OKUYUCU_BELLEK_SINIRI;
     double pay_carpani = 1;
+    std::string kanca_asamasi, kanca_yolu;
     {
         std::lock_guard<std::mutex> k(ayar_kilidi);
         if (ozel_sure_ms > 0) sure_ms = ozel_sure_ms;
         if (ozel_bellek > 0) bellek = ozel_bellek;
         if (ozel_pay_carpani > 0) pay_carpani = ozel_pay_carpani;
+        kanca_asamasi = ozel_kanca_asamasi;
+        kanca_yolu = ozel_kanca_yolu;
     }
     const int durdurma = durdurma_okuma_ucu();
 
@@ -305,10 +332,14 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     s.hata_ = hata[0];
 
     // Argüman listesi (kabuk yok): kip, dosya, bellek sınırı, süre sınırı (s),
-    // ebeveyn ve (yalnız testlerde) işlemci paylarının çarpanı (binde).
+    // ebeveyn ve (yalnız testlerde) işlemci paylarının çarpanı (binde), aşama kancası.
     std::vector<std::string> argumanlar = {program, kip, yol, std::to_string(bellek),
                                            std::to_string((sure_ms + 999) / 1000), std::to_string(::getpid())};
-    if (pay_carpani != 1) argumanlar.push_back(std::to_string(std::lround(pay_carpani * 1000)));
+    if (pay_carpani != 1 || !kanca_yolu.empty()) argumanlar.push_back(std::to_string(std::lround(pay_carpani * 1000)));
+    if (!kanca_yolu.empty()) {
+        argumanlar.push_back(kanca_asamasi);
+        argumanlar.push_back(kanca_yolu);
+    }
     std::vector<char*> argv;
     for (auto& a : argumanlar) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -429,6 +460,11 @@ std::string calistir(const std::string& kip, const std::string& yol) {
                                                                                : sinyal_adi(WTERMSIG(durum))));
     if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0)
         throw OkuyucuDurdu(durma_metni(yol, "çıkış kodu " + std::to_string(WEXITSTATUS(durum))));
+    // Okuyucu dosyanın tek bir anki baytlarını okur ve değişen dosyayı
+    // kendisi reddeder; program da denetlediği dosyanın o zamandan beri
+    // değişmediğine bakar (okuyucu başlamadan önce değişen dosya da
+    // denetlenenin yerine okunmuş olmaz).
+    if (!ayni_dosya(dosya.fd(), kimlik)) throw pdf_okuma::PdfOkumaHatasi(ic::degisti_metni(dosya_adi(yol)));
     return cikti;
 }
 
@@ -742,6 +778,12 @@ void sinirlari_ayarla(int sure_ms, std::size_t bellek) {
 void paylari_ayarla(double carpan) {
     std::lock_guard<std::mutex> k(ayar_kilidi);
     ozel_pay_carpani = carpan;
+}
+
+void kanca_ayarla(const std::string& asama, const std::string& fifo_yolu) {
+    std::lock_guard<std::mutex> k(ayar_kilidi);
+    ozel_kanca_asamasi = asama;
+    ozel_kanca_yolu = fifo_yolu;
 }
 
 void durdurmayi_kaldir() {

@@ -855,13 +855,13 @@ TEST_F(OkumaSureciTest, AgirSayfalarIslemciPayindaBiter) {
 }
 
 // Çapraz başvuru tablosu kullanılamayan dosyayı qpdf baştan sona tarayarak
-// onarır (MB başına saniyeler): onarım da dosyanın payındadır. Küçük bozuk
-// dosya yine onarılıp okunur.
+// onarır (bellekteki baytlardan; 8 MB yarım saniye kadar): onarım da
+// dosyanın payındadır. Küçük bozuk dosya yine onarılıp okunur.
 TEST_F(OkumaSureciTest, CaprazBasvurusuBozukDosyaPayindaReddedilir) {
-    // Onarımı qpdf'in kendisi yapar (sanitizer derlemesinde de hızı aynı): payı her derlemede aynı, 2,5 saniye.
-    okuma_sureci::test::paylari_ayarla(0.25 / okuma_sureci::ISLEMCI_PAYI_CARPANI);
     fikstur::capraz_basvurusuz_pdf_yaz(yol("kucuk.pdf"), 4096);
     EXPECT_EQ(okuma_sureci::pdf_oku(yol("kucuk.pdf"), Okuma::Metin).sayfa_sayisi(), 1);
+    // Onarımı qpdf'in kendisi yapar (sanitizer derlemesinde de hızı aynı): payı her derlemede aynı, 0,1 saniye.
+    okuma_sureci::test::paylari_ayarla(0.01 / okuma_sureci::ISLEMCI_PAYI_CARPANI);
     fikstur::capraz_basvurusuz_pdf_yaz(yol("onarilan.pdf"), std::size_t{8} << 20);
     std::optional<Hata> h;
     const Olcum olcum = olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(yol("onarilan.pdf"), Okuma::Metin); }); });
