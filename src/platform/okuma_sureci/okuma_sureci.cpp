@@ -225,9 +225,8 @@ private:
 // altında mı, ilk 1024 baytında PDF imzası var mı (okuyucular imzayı bu
 // kadar içeride de kabul eder). Açma boruda ya da aygıtta beklemez. Dönen,
 // denetlenen açık dosyadır: okuyucu yolu değil onu okur (denetimden sonra
-// yolun yerine konan başka bir dosya okunmaz); `kimlik` onun o anki
-// durumudur (okumanın sonunda yeniden bakılır).
-Tanitici dosyayi_yokla(const std::string& yol, struct stat& kimlik) {
+// yolun yerine konan başka bir dosya okunmaz).
+Tanitici dosyayi_yokla(const std::string& yol) {
     const std::string ad = dosya_adi(yol);
     const std::string izin_yok = "PDF dosyası okunamadı: " + ad +
                                  "\n\nBu dosyayı okuma izniniz yok. Dosyanın izinlerini denetleyin ya da dosyayı "
@@ -262,7 +261,6 @@ Tanitici dosyayi_yokla(const std::string& yol, struct stat& kimlik) {
     if (fd.fd() < 0) throw sistem_hatasi(errno);
     if (::fstat(fd.fd(), &st) != 0) throw sistem_hatasi(errno);
     turu_ve_boyu(st);
-    kimlik = st;
     char bas[1024];
     std::size_t okunan = 0;
     int hata = 0;
@@ -291,20 +289,9 @@ Tanitici dosyayi_yokla(const std::string& yol, struct stat& kimlik) {
     return fd;
 }
 
-// Dosya, program onu denetlediğinden beri aynı mı (aygıt, düğüm, boy,
-// içeriğin değişme zamanı; yolun başka bir dosyaya taşınması, izinler
-// sayılmaz: okunan açık dosyanın içeriği o değildir).
-bool ayni_dosya(int fd, const struct stat& once) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_dev == once.st_dev && st.st_ino == once.st_ino &&
-           st.st_size == once.st_size && st.st_mtim.tv_sec == once.st_mtim.tv_sec &&
-           st.st_mtim.tv_nsec == once.st_mtim.tv_nsec;
-}
-
 std::string calistir(const std::string& kip, const std::string& yol) {
     if (durduruldu) throw OkumaDurduruldu(durdurma_metni(yol));
-    struct stat kimlik {};
-    const Tanitici dosya = dosyayi_yokla(yol, kimlik);
+    const Tanitici dosya = dosyayi_yokla(yol);
     const std::string program = okuyucu_yolu();
     int sure_ms = OKUYUCU_SURE_SINIRI_MS;
     std::size_t bellek = OKUYUCU_BELLEK_SINIRI;
@@ -460,11 +447,6 @@ std::string calistir(const std::string& kip, const std::string& yol) {
                                                                                : sinyal_adi(WTERMSIG(durum))));
     if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0)
         throw OkuyucuDurdu(durma_metni(yol, "çıkış kodu " + std::to_string(WEXITSTATUS(durum))));
-    // Okuyucu dosyanın tek bir anki baytlarını okur ve değişen dosyayı
-    // kendisi reddeder; program da denetlediği dosyanın o zamandan beri
-    // değişmediğine bakar (okuyucu başlamadan önce değişen dosya da
-    // denetlenenin yerine okunmuş olmaz).
-    if (!ayni_dosya(dosya.fd(), kimlik)) throw pdf_okuma::PdfOkumaHatasi(ic::degisti_metni(dosya_adi(yol)));
     return cikti;
 }
 

@@ -25,12 +25,12 @@
 //
 // Her okuma dosyanın tek bir anki halini okur: okuyucu dosyayı başta bir kez
 // bütünüyle belleğe alır, denetim, temiz kopya, metin ve çizim bu baytlardan
-// gelir. Okunurken ya da okunduktan sonra değişen (üzerine yazılan,
-// kısaltılan, yerinde yeniden kaydedilen) dosya sonuç vermez: okuyucu
-// okumanın sonunda dosyanın kimliğine ve baytlarına, program da yanıttan
-// sonra denetlediği dosyanın kimliğine yeniden bakar ve değişmişse Türkçe
-// bir PdfOkumaHatasi verir (ic::degisti_metni). Sonuç ya dosyanın eski ya
-// da yeni halinin tamamıdır ya da hiçbir şey değiştirmeyen bir ret.
+// gelir. Okuyucu okurken değişen (üzerine yazılan, kısaltılan, yerinde
+// yeniden kaydedilen) dosya sonuç vermez: okuyucu dosyanın kimliğine okumadan
+// önce ve sonra, işinin sonunda da kimliğine ve baytlarına yeniden bakar;
+// değişmişse Türkçe bir PdfOkumaHatasi verir (ic::degisti_metni). Sonuç ya
+// dosyanın eski ya da yeni halinin tamamıdır ya da hiçbir şey değiştirmeyen
+// bir ret (okuyucu bittikten sonra değişen dosyanın sonucu eski halidir).
 //
 // Kapanışta hepsini_durdur() çalışan bütün okuyucuları öldürür: bekleyen
 // okumalar hemen OkumaDurduruldu ile döner (içe aktarma veritabanına bir şey

@@ -930,9 +930,10 @@ TEST_F(OkumaSureciTest, DenetlenenDosyaOkunur) {
 // değişme zamanı aynı kalacak biçimde üzerine yazılır) sonuç iki
 // sürümden karışık olmaz: okuma, hiçbir şey değiştirmeyen Türkçe bir retle
 // biter. Okuyucunun her aşamasında (dosyayı okurken, sayfaları denetledikten
-// sonra, sonucu yazmadan önce) ve okuyucu başlamadan önce; her kipte. Değişim
+// sonra, sonucu yazmadan önce); her kipte. Değişim
 // olayla gelir: okuyucu aşamaya varınca testin FIFO'sunu açar, test dosyayı
-// değiştirip FIFO'yu kapatır. Değişmeyen dosya aynı kancayla okunur.
+// değiştirip FIFO'yu kapatır. Değişmeyen dosya aynı kancayla okunur;
+// okuyucu başlamadan önce değişen dosyanın yeni hali bütünüyle okunur.
 TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
     const std::vector<std::string> eski = fikstur::sinif_listesi_yaz(yol("eski.pdf"), 80, 35);
     fikstur::sinif_listesi_yaz(yol("yeni.pdf"), 80, 36);
@@ -1016,14 +1017,13 @@ TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
         EXPECT_EQ(h->metin, okuma_sureci::ic::degisti_metni("liste.pdf"));
     }
     // Okuyucu başlamadan önce (program dosyayı denetledikten sonra) yerinde
-    // değişen dosya: okuyucu yeni sürümü bütünüyle okur, program da dosyanın
-    // denetlediğinden farklı olduğunu görür.
+    // değişen dosya: okuyucu yeni sürümü bütünüyle okur.
     test::dosya_yaz(dosya, test::dosya_oku(yol("kucuk_eski.pdf")));
     sahte_okuyucu("cat '" + yol("kucuk_yeni.pdf") + "' > \"$2\"\nexec '" +
                   (test::derleme_koku() / "tovalin_okuyucu").string() + "' \"$@\"");
-    const std::optional<Hata> h = hatasi([&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); });
-    ASSERT_TRUE(h.has_value());
-    EXPECT_EQ(h->metin, okuma_sureci::ic::degisti_metni("liste.pdf"));
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya, Okuma::Metin);
+    ASSERT_EQ(pdf.sayfa_sayisi(), 3);
+    EXPECT_EQ(pdf.sayfa_metni(2), pdf_okuma::PdfBelgesi(yol("kucuk_yeni.pdf")).sayfa_metni(2));
     EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
 }
 
