@@ -73,8 +73,9 @@ inline constexpr std::size_t OKUYUCU_BELLEK_SINIRI = std::size_t{448} << 20;
 inline constexpr int OKUYUCU_SURE_SINIRI_MS = 900000;
 
 // Okuyucunun işlemci süresi payları (ms). Dosyanın toplam payı
-// DOSYA_TABAN_PAYI_MS ve her sayfa için DOSYA_SAYFA_BASI_PAYI_MS'dir
-// (açılış, qpdf'in bozuk çapraz başvuru tablosunu onarması, sayfaların
+// DOSYA_TABAN_PAYI_MS, her sayfa için DOSYA_SAYFA_BASI_PAYI_MS ve dosyanın
+// her MB'ı için DOSYA_MB_BASI_PAYI_MS'dir, en çok DOSYA_EN_COK_PAYI_MS
+// (dosyanın okunması, açılış, qpdf'in bozuk çapraz başvuru tablosunu onarması, sayfaların
 // denetimi, temiz kopya ve bütün sayfaların okunması bu payın içindedir;
 // önizlemede çizimin payı, ONIZLEME_CIZIM_PAYI_MS, buna eklenir); her sayfanın denetimi ve metin kiplerinde okunması ayrıca
 // OKUMA_SAYFA_PAYI_MS'le sınırlıdır. Payını aşan okuma, aşamayı ve sayfayı
@@ -86,6 +87,11 @@ inline constexpr int OKUYUCU_SURE_SINIRI_MS = 900000;
 inline constexpr double OKUMA_SAYFA_PAYI_MS = 4000;
 inline constexpr double DOSYA_TABAN_PAYI_MS = 10000;
 inline constexpr double DOSYA_SAYFA_BASI_PAYI_MS = 25;
+// Büyük dosyanın baytları birkaç kez baştan sona geçilir (okuyucunun belleğine
+// okunur, temiz kopyaya yazılır, şablonda kopya yeniden açılıp yazılır): 128
+// MB'lık taranmış bir şablon, yeni bellek sayfalarının pahalı olduğu bir
+// sanal makinede bunlara birkaç saniye harcar.
+inline constexpr double DOSYA_MB_BASI_PAYI_MS = 25;
 // Dosyanın payı sayfa sayısı ne olursa olsun bundan büyük olmaz: 2.000
 // sayfalık sınıf listesinin payı (okunması ~9 saniye sürer; daha yavaş bir
 // işlemcide de sığsın diye altı katı). Daha çok sayfalı bir dosya da bu

@@ -60,6 +60,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -143,10 +144,13 @@ void kanca(const char* asama) {
 }
 
 // Okunan dosyanın tek bir anki hali: baytları ve kimliği (aygıt, düğüm,
-// boy, içeriğin değişme zamanı).
+// boy, içeriğin değişme zamanı). Baytların yeri önceden sıfırlanmaz: yeni
+// bellek sayfalarına ilk yazma pahalıdır, dosya onlara bir kez okunur.
 struct Goruntu {
-    std::string baytlar;
+    std::unique_ptr<char[]> veri;
+    std::size_t boy = 0;
     struct stat kimlik {};
+    std::string_view baytlar() const { return {veri.get(), boy}; }
 };
 
 bool ayni_kimlik(const struct stat& a, const struct stat& b) {
@@ -172,11 +176,12 @@ Goruntu goruntu_al(const std::string& yol) {
         throw pdf_okuma::OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) +
                                            "\n\nDosya okunurken büyüdü ve okunan en büyük dosya boyunu aştı.");
     // Bir bayt fazlası: dosya okunurken büyüdüyse o da okunur.
-    g.baytlar.resize(boy + 1);
+    const std::size_t yer = boy + 1;
+    g.veri.reset(new char[yer]);
     std::size_t okunan = 0;
-    while (okunan < g.baytlar.size()) {
-        const ssize_t n = ::pread(OKUNAN_TANITICI, g.baytlar.data() + okunan,
-                                  std::min(PARCA, g.baytlar.size() - okunan), static_cast<off_t>(okunan));
+    while (okunan < yer) {
+        const ssize_t n = ::pread(OKUNAN_TANITICI, g.veri.get() + okunan, std::min(PARCA, yer - okunan),
+                                  static_cast<off_t>(okunan));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
             throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + dosya_adi(yol) + " (sistem hata kodu " +
@@ -187,7 +192,7 @@ Goruntu goruntu_al(const std::string& yol) {
     }
     struct stat sonra {};
     if (okunan != boy || ::fstat(OKUNAN_TANITICI, &sonra) != 0 || !ayni_kimlik(g.kimlik, sonra)) throw degisti(yol);
-    g.baytlar.resize(boy);
+    g.boy = boy;
     return g;
 }
 
@@ -202,9 +207,9 @@ bool degismedi(const Goruntu& g) {
         const ssize_t n = ::pread(OKUNAN_TANITICI, tampon, sizeof tampon, static_cast<off_t>(okunan));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
-        if (n == 0) return okunan == g.baytlar.size();
+        if (n == 0) return okunan == g.boy;
         const std::size_t m = static_cast<std::size_t>(n);
-        if (okunan + m > g.baytlar.size() || std::memcmp(tampon, g.baytlar.data() + okunan, m) != 0) return false;
+        if (okunan + m > g.boy || std::memcmp(tampon, g.veri.get() + okunan, m) != 0) return false;
         okunan += m;
     }
 }
@@ -340,9 +345,12 @@ Bekci::SonSoz sure_reddi(const std::string& yol, int sayfa, double sayfa_payi_ms
 double pay_carpani = 1;
 // Okumanın payları (okuma_sureci.h), derlemenin hızıyla çarpılmış.
 double carpilmis(double ms) { return ms * okuma_sureci::ISLEMCI_PAYI_CARPANI * pay_carpani; }
+// Okunan dosyanın boyu (MB; dosyanın payı onunla da büyür).
+double dosya_mb = 0;
 double dosya_payi_ms(int sayfa_sayisi) {
     return carpilmis(std::min(okuma_sureci::DOSYA_TABAN_PAYI_MS +
-                                  okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi),
+                                  okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi) +
+                                  okuma_sureci::DOSYA_MB_BASI_PAYI_MS * dosya_mb,
                               okuma_sureci::DOSYA_EN_COK_PAYI_MS));
 }
 
@@ -668,13 +676,18 @@ int main(int argc, char** argv) {
     std::optional<Goruntu> goruntu;
     try {
         // Açılış (dosyanın okunması, yapısının çözülmesi) dosyanın taban payındadır.
+        struct stat st {};
+        if (::fstat(OKUNAN_TANITICI, &st) == 0)
+            dosya_mb = static_cast<double>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0)),
+                                                                    okuma_sureci::DOSYA_BOYUT_SINIRI)) /
+                       (1 << 20);
         b.dosya_payi(dosya_payi_ms(0));
         b.asama(1e300, sure_reddi(yol, -1, 0, dosya_payi_ms(0)));
         // Program dosyayı açıp denetledikten sonra tanıtıcısını verir: okunan o
         // dosyadır, bir kez, bütünüyle.
         goruntu.emplace(goruntu_al(yol));
         b.goruntu(&*goruntu, yol);
-        const std::string_view baytlar = goruntu->baytlar;
+        const std::string_view baytlar = goruntu->baytlar();
         if (kip == "metin" || kip == "metin_tablo")
             metin_oku(yol, baytlar, kip == "metin_tablo", c, b);
         else if (kip == "sablon")
