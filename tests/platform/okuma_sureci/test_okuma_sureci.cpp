@@ -933,7 +933,8 @@ TEST_F(OkumaSureciTest, DenetlenenDosyaOkunur) {
 // sonra, sonucu yazmadan önce); her kipte. Değişim
 // olayla gelir: okuyucu aşamaya varınca testin FIFO'sunu açar, test dosyayı
 // değiştirip FIFO'yu kapatır. Değişmeyen dosya aynı kancayla okunur;
-// okuyucu başlamadan önce değişen dosyanın yeni hali bütünüyle okunur.
+// okuyucu başlamadan önce değişen dosyanın yeni hali bütünüyle okunur; süresi
+// dolan önizlemede de (sonucu bekçi yazar) değişen dosya reddedilir.
 TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
     const std::vector<std::string> eski = fikstur::sinif_listesi_yaz(yol("eski.pdf"), 80, 35);
     fikstur::sinif_listesi_yaz(yol("yeni.pdf"), 80, 36);
@@ -1025,6 +1026,17 @@ TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
     ASSERT_EQ(pdf.sayfa_sayisi(), 3);
     EXPECT_EQ(pdf.sayfa_metni(2), pdf_okuma::PdfBelgesi(yol("kucuk_yeni.pdf")).sayfa_metni(2));
     EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
+    // Kütüphane tek bir çizim işleminde kalırken payı dolan önizleme (sayfayı
+    // bekçi yazar): dosya değiştiyse yarım sayfa yerine ret.
+    okuma_sureci::test::program_ayarla("");
+    okuma_sureci::test::paylari_ayarla(0.25);
+    fikstur::agir_sayfali_pdf_yaz(dosya, fikstur::AgirSayfa::GouraudUcgenleri, 10'000);
+    std::optional<Hata> h;
+    EXPECT_TRUE(okuma_testi::asamada_degistir(
+        yol("kanca"), "denetlendi", [&] { h = hatasi([&] { okuma_sureci::onizleme_ciz(dosya); }); },
+        [&] { okuma_testi::yerinde_yaz(dosya, test::dosya_oku(yol("kucuk_yeni.pdf"))); }));
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->metin, okuma_sureci::ic::degisti_metni("liste.pdf"));
 }
 
 // Bin sayfanın paylaştığı, 2.000 katman /FlateDecode içindeki içerik akışı
