@@ -368,10 +368,10 @@ int main(int argc, char** argv) {
             {fikstur::Bozukluk::Sikistirma, "sikistirma"}, {fikstur::Bozukluk::IcerikYok, "icerik_yok"},
             {fikstur::Bozukluk::YaziTipiYok, "yazi_tipi_yok"}, {fikstur::Bozukluk::CizilenYok, "cizilen_yok"},
         };
-        for (const auto& [bozukluk, ad] : bozukluklar)
-            fikstur::sayfayi_boz((klasor / (bozukluk == fikstur::Bozukluk::CizilenYok ? "form.pdf" : "izgara_cizgi.pdf"))
-                                     .string(),
-                                 yol("bozuk_" + std::string(ad) + ".pdf"), 0, bozukluk);
+        for (const auto& [bozukluk, ad] : bozukluklar) {
+            const char* giris = bozukluk == fikstur::Bozukluk::CizilenYok ? "form.pdf" : "izgara_cizgi.pdf";
+            fikstur::sayfayi_boz((klasor / giris).string(), yol("bozuk_" + std::string(ad) + ".pdf"), 0, bozukluk);
+        }
         sabitle_hepsi();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tohum üretilemedi: %s\n", e.what());

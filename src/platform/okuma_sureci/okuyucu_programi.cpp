@@ -677,10 +677,10 @@ int main(int argc, char** argv) {
     try {
         // Açılış (dosyanın okunması, yapısının çözülmesi) dosyanın taban payındadır.
         struct stat st {};
-        if (::fstat(OKUNAN_TANITICI, &st) == 0)
-            dosya_mb = static_cast<double>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0)),
-                                                                    okuma_sureci::DOSYA_BOYUT_SINIRI)) /
-                       (1 << 20);
+        if (::fstat(OKUNAN_TANITICI, &st) == 0 && st.st_size > 0) {
+            const auto boy = std::min(static_cast<std::uintmax_t>(st.st_size), okuma_sureci::DOSYA_BOYUT_SINIRI);
+            dosya_mb = static_cast<double>(boy) / (1 << 20);
+        }
         b.dosya_payi(dosya_payi_ms(0));
         b.asama(1e300, sure_reddi(yol, -1, 0, dosya_payi_ms(0)));
         // Program dosyayı açıp denetledikten sonra tanıtıcısını verir: okunan o

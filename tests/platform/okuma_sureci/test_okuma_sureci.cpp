@@ -990,7 +990,9 @@ TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
             switch (d.degisim) {
                 case Degisim::Yok:
                 case Degisim::KisaltipYaz: break;
-                case Degisim::UzerineYaz: EXPECT_EQ(::pwrite(yaz, sonra.data(), sonra.size(), 0), ssize_t(sonra.size())); break;
+                case Degisim::UzerineYaz:
+                    EXPECT_EQ(::pwrite(yaz, sonra.data(), sonra.size(), 0), ssize_t(sonra.size()));
+                    break;
                 case Degisim::BesBayt: EXPECT_EQ(::ftruncate(yaz, 5), 0); break;
                 case Degisim::AyniBoyAyniZaman: {
                     EXPECT_EQ(::pwrite(yaz, sonra.data(), once.size(), 0), ssize_t(once.size()));
