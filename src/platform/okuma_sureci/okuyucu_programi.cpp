@@ -150,6 +150,9 @@ struct Goruntu {
     std::unique_ptr<char[]> veri;
     std::size_t boy = 0;
     struct stat kimlik {};
+    // Değişmediği denetlendi ve baytları bırakıldı (şablonun temiz kopyası
+    // yazıldıktan sonra): okumanın sonucu o baytlardandır.
+    bool birakildi = false;
     std::string_view baytlar() const { return {veri.get(), boy}; }
 };
 
@@ -199,6 +202,7 @@ Goruntu goruntu_al(const std::string& yol) {
 // Okumanın sonunda: dosyanın kimliği ve baytları görüntününkiyle aynı mı.
 // Bekçinin kilidiyle çağrılır (tampon ortaktır).
 bool degismedi(const Goruntu& g) {
+    if (g.birakildi) return true;
     static char tampon[std::size_t{64} << 10];
     struct stat st {};
     if (::fstat(OKUNAN_TANITICI, &st) != 0 || !ayni_kimlik(g.kimlik, st)) return false;
@@ -483,9 +487,19 @@ void metin_oku(const std::string& yol, std::string_view baytlar, bool tablolar, 
 // bir belgeye kopyalama ve akışları açmadan yazma). Program kâğıtları bu
 // kopyanın baytlarından basar: dosya denetimden sonra değişse de basılan,
 // denetlenendir.
-void sablon_denetle(const std::string& yol, std::string_view baytlar, Cikti& c, Bekci& b) {
-    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, baytlar, pdf_okuma::OkumaSinirlari{}, b);
+void sablon_denetle(const std::string& yol, Goruntu& g, Cikti& c, Bekci& b) {
+    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, g.baytlar(), pdf_okuma::OkumaSinirlari{}, b);
+    const int n = pdf->sayfa_sayisi();
     const std::string& temiz = pdf->denetlenen_pdf();
+    {
+        // Kopya yazıldı: dosya değişmediyse baytları bırakılır (kâğıtların
+        // denenmesi yalnız kopyayı okur; bellekte dosyanın iki kopyası kalmaz).
+        auto k = b.kilit();
+        if (!degismedi(g)) throw degisti(yol);
+        pdf->temiz_kopyayla_kal();
+        g.veri.reset();
+        g.birakildi = true;
+    }
     try {
         QPDF q;
         q.setSuppressWarnings(true);
@@ -508,7 +522,7 @@ void sablon_denetle(const std::string& yol, std::string_view baytlar, Cikti& c, 
     }
     auto k = b.kilit();
     c.y().u8(il::ACILIS);
-    c.y().u32(static_cast<std::uint32_t>(pdf->sayfa_sayisi()));
+    c.y().u32(static_cast<std::uint32_t>(n));
     c.kayit_bitti();
     c.buyuk_kayit(il::SABLON_PDF, temiz);
 }
@@ -691,7 +705,7 @@ int main(int argc, char** argv) {
         if (kip == "metin" || kip == "metin_tablo")
             metin_oku(yol, baytlar, kip == "metin_tablo", c, b);
         else if (kip == "sablon")
-            sablon_denetle(yol, baytlar, c, b);
+            sablon_denetle(yol, *goruntu, c, b);
         else
             onizleme_ciz(yol, baytlar, c, b);
         kanca("bitti");

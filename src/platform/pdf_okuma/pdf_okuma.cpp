@@ -365,6 +365,7 @@ struct PdfBelgesi::Ic {
     // bütün okumalarını bunlardan yapar.
     std::string sahip;
     std::string_view baytlar;
+    int sayfa_adedi = 0;
     ic::DosyaButcesi butce;
     std::unique_ptr<QPDF> qpdf;
     std::vector<QPDFPageObjectHelper> sayfalar;
@@ -469,6 +470,7 @@ PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sini
     ic_->sahip = dosyayi_oku(dosya_yolu);
     ic_->baytlar = ic_->sahip;
     ic_->qpdf = qpdf_ac(dosya_yolu, ic_->baytlar, ic_->sayfalar);
+    ic_->sayfa_adedi = static_cast<int>(ic_->sayfalar.size());
     if (ic_->sayfalar.empty())
         throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
 }
@@ -478,6 +480,7 @@ PdfBelgesi::PdfBelgesi(std::string_view baytlar, const std::string& dosya_yolu, 
     ic_->yol = dosya_yolu;
     ic_->baytlar = baytlar;
     ic_->qpdf = qpdf_ac(dosya_yolu, ic_->baytlar, ic_->sayfalar);
+    ic_->sayfa_adedi = static_cast<int>(ic_->sayfalar.size());
     if (ic_->sayfalar.empty())
         throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
 }
@@ -490,9 +493,20 @@ void PdfBelgesi::butun_sayfalari_denetle(const std::function<void(int)>& sayfa_b
 
 const std::string& PdfBelgesi::denetlenen_pdf() const { return ic_->temiz_kopya(); }
 
+const std::string& PdfBelgesi::temiz_kopyayla_kal() {
+    const std::string& temiz = ic_->temiz_kopya();
+    ic_->karakterler.clear();
+    ic_->icerikler.clear();
+    ic_->sayfalar.clear();
+    ic_->qpdf.reset();
+    ic_->sahip = std::string();
+    ic_->baytlar = {};
+    return temiz;
+}
+
 Poppler::Document& PdfBelgesi::kutuphane_belgesi() const { return ic_->poppler(); }
 
-int PdfBelgesi::sayfa_sayisi() const { return static_cast<int>(ic_->sayfalar.size()); }
+int PdfBelgesi::sayfa_sayisi() const { return ic_->sayfa_adedi; }
 
 const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     ic_->sayfa_denetle(sayfa);

@@ -341,6 +341,12 @@ public:
     // yazılır; belge yaşadıkça geçerlidir. Yazılamazsa PdfOkumaHatasi.
     const std::string& denetlenen_pdf() const;
 
+    // Temiz kopyayı yazar (denetlenen_pdf) ve belgenin geri kalanını (qpdf'in
+    // açtığı dosya, sayfaların malzemesi) bırakır: dosyanın baytları bundan
+    // sonra gerekmez. Belge artık yalnız denetlenen_pdf ve sayfa_sayisi için
+    // kullanılır (bellekte dosyanın iki kopyası birden kalmaz).
+    const std::string& temiz_kopyayla_kal();
+
     // poppler'in belgesi: denetlenen_pdf'ten, kopyalanmadan okunur (önizleme
     // çizimi için). Açılamazsa PdfOkumaHatasi.
     Poppler::Document& kutuphane_belgesi() const;
