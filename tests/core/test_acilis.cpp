@@ -715,6 +715,19 @@ std::string sifreli_okul_kur() {
     return duz;
 }
 
+// WAL kipindeki düz dosyanın geri dönüş günlüğü kipine döndürülmüş hâli
+// (açılış, dosyayı başka kimse açık tutmuyorsa onu böyle bırakır).
+std::string geri_donus_kipinde(const std::string& duz, const fs::path& gecici) {
+    test::dosya_yaz(gecici, duz);
+    {
+        vt::Baglanti db(gecici.string());
+        EXPECT_EQ(db.tek_deger("PRAGMA journal_mode=DELETE")->metin(), "delete");
+    }
+    const std::string sonuc = test::dosya_oku(gecici);
+    EXPECT_EQ(sonuc.substr(18, 2), std::string("\1\1", 2)) << "başlık geri dönüş kipini söylemiyor";
+    return sonuc;
+}
+
 // Program açılınca "Öğrenci Yükle" ile bir PDF içe aktarılmaya başlanır;
 // okuyucusu, PDF kütüphanesi dosyada sonsuz bir döngüye girmiş gibi, kendi
 // kendine hiç bitmez (test süreci sürdükçe): kapanış onu beklerse program
@@ -1238,7 +1251,8 @@ TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
     //    sıcak saymaz, bir sonraki yazmaya dek silmez; içinde öğrencilerin
     //    adları düz metindir.
     // Ya da veritabanını başka bir araç WAL kipine geçirmiştir: kapanışın
-    // kilidi kapanırken boş WAL ve dizini (-shm) kalırdı.
+    // kilidi kapanırken boş WAL ve dizini (-shm) kalırdı. Açılış, dosyayı
+    // başka kimse açık tutmadığından, geri dönüş günlüğü kipine döndürür.
     enum class Tur { Sicak, SifirBaslikli, Wal };
     for (Tur tur : {Tur::Sicak, Tur::SifirBaslikli, Tur::Wal}) {
         SCOPED_TRACE(tur == Tur::Sicak ? "sıcak günlük" : tur == Tur::Wal ? "WAL kipi" : "başlığı sıfır günlük");
@@ -1278,7 +1292,7 @@ TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
         const test::Calisma c = acip_kapat(ev.yol());
         EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
-        kapanis_tamamlandi(duz);
+        kapanis_tamamlandi(tur == Tur::Wal ? geri_donus_kipinde(duz, ev.yol() / "kopya.db") : duz);
         for (const char* ek : {"-journal", "-wal", "-shm"}) {
             std::error_code ec;
             EXPECT_FALSE(fs::exists(fs::symlink_status(DB_NAME() + ek, ec))) << ek << " kaldı";
@@ -1532,30 +1546,40 @@ TEST(ProgramAcilisi, DuzVeritabanininYanindakiDevYanDosyaAcilisiDurdurmaz) {
     EXPECT_EQ(s.ogrenci, 100);
 }
 
-TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAktarilamazsaSifrelenmez) {
+TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAcikTutulursaSifrelenmez) {
     // Şifreli dosyanın yanındaki yan dosyalar sonraki açılışta uygulanmaz:
     // kapanışta veritabanı WAL kipindeyse ve başka bir bağlantı WAL'da
-    // onaylanmış bir değişiklik bırakmışsa, o değişiklik şifrelenen dosyaya
-    // girer. Başka bir okur aktarmayı engelliyorsa veritabanı şifrelenmez
-    // (kutu nedenini söyler); düz dosya ile WAL'ı hiçbir şey kaybetmez.
-    for (bool okur_islemde : {false, true}) {
-        SCOPED_TRACE(okur_islemde ? "başka bir okur işlemde" : "başka bağlantı açık, işlemde değil");
+    // onaylanmış bir değişiklik bırakıp kapanmışsa, o değişiklik şifrelenen
+    // dosyaya girer. Başka bir bağlantı dosyayı WAL kipinde açık tutuyorsa
+    // (işlemde olsun olmasın) veritabanı şifrelenmez (kutu nedenini söyler),
+    // -wal silinmez: o bağlantının sonraki yazması da kaybolmaz.
+    enum class Baska { Kapandi, AcikIslemsiz, Okuyor };
+    for (Baska b : {Baska::Kapandi, Baska::AcikIslemsiz, Baska::Okuyor}) {
+        SCOPED_TRACE(b == Baska::Kapandi       ? "başka bağlantı kapandı, WAL'da çerçeve kaldı"
+                     : b == Baska::AcikIslemsiz ? "başka bağlantı açık, işlemde değil"
+                                                : "başka bir okur işlemde");
         test::GeciciEv ev;
         test::veritabani_kur();
         ogrenci_ekle(50);
         (void)kurulum::veritabani_anahtari();
-        auto baska = std::make_unique<vt::Baglanti>(DB_NAME());
-        ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
-        baska->calistir("PRAGMA wal_autocheckpoint=0");
-        baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
-        if (okur_islemde) {
-            baska->calistir("BEGIN");
-            ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        std::unique_ptr<vt::Baglanti> baska;
+        if (b == Baska::Kapandi) {
+            test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B')", false);
+            if (::testing::Test::HasFatalFailure()) return;
+        } else {
+            baska = std::make_unique<vt::Baglanti>(DB_NAME());
+            ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+            baska->calistir("PRAGMA wal_autocheckpoint=0");
+            baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
+            if (b == Baska::Okuyor) {
+                baska->calistir("BEGIN");
+                ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+            }
         }
         testing::internal::CaptureStdout();
         const kapanis::Sonuc s = kapanis::adimlari_calistir();
         const std::string cikti = testing::internal::GetCapturedStdout();
-        if (!okur_islemde) {
+        if (b == Baska::Kapandi) {
             EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
             EXPECT_TRUE(s.sifreleme.basarili()) << cikti;
             const OkulSayimi o = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
@@ -1568,10 +1592,12 @@ TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAktarilamazsaSifrelenmez)
         ASSERT_TRUE(kutu);
         EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
         EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16))) << "şifrelendi";
-        baska->calistir("COMMIT");
+        EXPECT_TRUE(fs::exists(DB_NAME() + "-wal")) << "açık tutulan WAL silindi";
+        if (b == Baska::Okuyor) baska->calistir("COMMIT");
+        baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-C')");
         baska.reset();
         vt::Baglanti db;
-        EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 3);
     }
 }
 
