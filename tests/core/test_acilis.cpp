@@ -38,6 +38,7 @@
 #include <sqlite3.h>
 #include <system_error>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1801,12 +1802,15 @@ TEST(Kapanis, VeritabaniniAcikTutanProgramKapanistaVeSonrasindaYazsaDaHicbirSeyK
         const std::vector<int>& onaylanan = y.onaylanan;
         ASSERT_GE(onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE)) << cikti;
 
+        const std::vector<int> eksik = okulda_olmayanlar(onaylanan, ev.yol() / "cozulmus.db");
+        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
+                                   << " onaylanmış öğrenci okulda yok (ilki " << (eksik.empty() ? 0 : eksik[0]) << ")\n"
+                                   << cikti;
         const bool sifreli = test::dosya_oku(DB_NAME()).starts_with("gAAAAA");
         if (d.kilitlenemez) {
             EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
             const auto kutu = kapanis::kutu_metni(s);
-            ASSERT_TRUE(kutu) << cikti;
-            EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
+            EXPECT_EQ(kutu ? kutu->baslik : "<kutu yok>", "Veritabanı Kilitlenemedi");
             EXPECT_FALSE(sifreli) << "başka bir program WAL kipinde açık tutarken şifrelendi";
             EXPECT_GE(onaylanan.back(), y.sonra_ilk) << "kapanıştan sonra yazamadı";
         }
@@ -1814,10 +1818,6 @@ TEST(Kapanis, VeritabaniniAcikTutanProgramKapanistaVeSonrasindaYazsaDaHicbirSeyK
             EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
             EXPECT_TRUE(sifreli) << cikti;
         }
-        const std::vector<int> eksik = okulda_olmayanlar(onaylanan, ev.yol() / "cozulmus.db");
-        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
-                                   << " onaylanmış öğrenci okulda yok (ilki " << (eksik.empty() ? 0 : eksik[0]) << ")\n"
-                                   << cikti;
     }
 }
 
@@ -1919,4 +1919,55 @@ TEST(ProgramAcilisi, YanDosyaAdindakiBoruAcilisiBeklemezKenaraAlinir) {
     const OkulSayimi s = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
     EXPECT_EQ(s.butunluk, "ok");
     EXPECT_EQ(s.ogrenci, 30);
+}
+
+TEST(ProgramAcilisi, WalKipindekiDuzVeritabaniKimseTutmuyorsaAcilistaGeriDonusKipineDoner) {
+    // Başka bir program düz veritabanını WAL kipine geçirmiş, bir sınıfı
+    // yalnız -wal'ında bırakmış. Dosyayı kimse açık tutmuyorsa açılış onu
+    // geri dönüş günlüğü kipine döndürür (sınıf asıl dosyaya geçer, -wal
+    // kalmaz); o program dosyayı hâlâ açık tutuyorsa dosya WAL kipinde kalır,
+    // program yine açılır. Sonraki açılıp kapanışta okul tamdır.
+    for (bool acik_tutuluyor : {false, true}) {
+        SCOPED_TRACE(acik_tutuluyor ? "başka program açık tutuyor" : "kimse açık tutmuyor");
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        (void)kurulum::veritabani_anahtari();
+        test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('10-A')", false);
+        if (::testing::Test::HasFatalFailure()) return;
+        // Başlık, bağlantı kapanana kadar açık kalan bir tanıtıcıdan okunur
+        // (bu süreçte bir tanıtıcıyı kapatmak bağlantının kilidini bırakırdı).
+        const int fd = ::open(DB_NAME().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::unique_ptr<vt::Baglanti> baska;
+        if (acik_tutuluyor) {
+            baska = std::make_unique<vt::Baglanti>(DB_NAME());
+            ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        }
+        std::string baslik(20, '\0');
+        bool wal_vardi = true;
+        test::ProgramAyari ayar;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            if (test::adimi_bekle(adimlar, "DonguCalisiyor")) {
+                if (::pread(fd, baslik.data(), baslik.size(), 0) != 20) baslik.clear();
+                wal_vardi = fs::exists(DB_NAME() + "-wal");
+            }
+            ::kill(pid, SIGTERM);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        baska.reset();
+        ::close(fd);
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        ASSERT_EQ(baslik.size(), 20u);
+        if (acik_tutuluyor) {
+            EXPECT_EQ(baslik.substr(18, 2), std::string("\2\2", 2)) << "dosya WAL kipinden çıkarılmamalıydı";
+            EXPECT_TRUE(c.cikti.contains("kapanışta yeniden")) << c.cikti.toStdString();
+        } else {
+            EXPECT_EQ(baslik.substr(18, 2), std::string("\1\1", 2)) << "açılış dosyayı geri dönüş kipine döndürmedi";
+            EXPECT_FALSE(wal_vardi) << "-wal kaldı";
+        }
+        const test::Calisma c2 = acip_kapat(ev.yol());
+        EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").sinif, 2);
+    }
 }
