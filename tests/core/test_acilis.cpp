@@ -1864,11 +1864,11 @@ TEST(ProgramKapanisi, KilitlenemediKutusuAcikkenGelenSinyalCevapBeklemez) {
     test::veritabani_kur();
     ogrenci_ekle(30);
     (void)kurulum::veritabani_anahtari();
-    vt::Baglanti baska(DB_NAME());
-    ASSERT_EQ(baska.tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
-    baska.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('10-A')");
-    baska.calistir("BEGIN");
-    ASSERT_EQ(baska.tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+    auto baska = std::make_unique<vt::Baglanti>(DB_NAME());
+    ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+    baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('10-A')");
+    baska->calistir("BEGIN");
+    ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
 
     test::ProgramAyari ayar;
     ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
@@ -1888,8 +1888,9 @@ TEST(ProgramKapanisi, KilitlenemediKutusuAcikkenGelenSinyalCevapBeklemez) {
     EXPECT_EQ(std::count(c.adimlar.begin(), c.adimlar.end(), "KapanisBitti"), 1) << c.cikti.toStdString();
     EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
 
-    baska.calistir("COMMIT");
-    baska.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('10-B')");
+    baska->calistir("COMMIT");
+    baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('10-B')");
+    baska.reset();
     EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16))) << "dosya şifrelendi";
     vt::Baglanti db;
     EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 3);
