@@ -428,6 +428,15 @@ guvenlik::KutuMetni sembolik_bag_kutusu() {
                 "yeniden başlatın.\n\nBağa ve gösterdiği dosyaya dokunulmadı."};
 }
 
+guvenlik::KutuMetni dosya_olmayan_girdi_kutusu() {
+    return {"Program Başlatılamadı",
+            "Veritabanı dosyasının yerinde bir dosya değil, başka türde bir girdi (klasör, adlandırılmış boru ya da "
+            "aygıt) var:\n" +
+                DB_NAME() +
+                "\n\nProgram okulun verisini yalnız veri klasöründeki gerçek bir dosyada tutar. O girdiyi kaldırıp "
+                "yerine veritabanı dosyasının kendisini koyun ve programı yeniden başlatın.\n\nO girdiye dokunulmadı."};
+}
+
 guvenlik::KutuMetni anahtar_yok_kutusu() {
     return {"Program Başlatılamadı",
             "Veritabanı dosyası şifreli, ancak onu açacak kurulum anahtarı bulunamadı: kurulum ayarları dosyası "
@@ -620,6 +629,12 @@ void veri_klasorunu_hazirla() {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(DB_NAME(), ec)))
         throw AcilisHatasi{acilis::sembolik_bag_kutusu(), "veritabanı yolu sembolik bağ: " + DB_NAME()};
+    // Dosya olmayan girdi (adlandırılmış boru, aygıt, klasör): açmaya çalışmak
+    // açılışı bekletebilir (boruya yazan yoksa), okunan bir şey de okulun
+    // verisi olamaz. Türüne bağ izlenmeden bakılır.
+    if (const fs::file_status st = fs::symlink_status(DB_NAME(), ec);
+        fs::exists(st) && !fs::is_regular_file(st))
+        throw AcilisHatasi{acilis::dosya_olmayan_girdi_kutusu(), "veritabanı yolu dosya değil: " + DB_NAME()};
     // Şifreli veritabanı ama kurulum anahtarı yok: yeni anahtar yazılmaz,
     // hiçbir şey değişmez. (Henüz hiçbir SQLite bağlantısı yok.)
     if (kurulum::anahtar_eksik())

@@ -1922,6 +1922,36 @@ TEST(ProgramAcilisi, YanDosyaAdindakiBoruAcilisiBeklemezKenaraAlinir) {
     EXPECT_EQ(s.ogrenci, 30);
 }
 
+TEST(ProgramAcilisi, VeritabaniYolundakiDosyaOlmayanGirdiAcilisiBeklemezDokunulmaz) {
+    // Veritabanının yerinde adlandırılmış boru ya da klasör: açılış ona
+    // takılmaz (boruya yazan yok), kutuyla 1 ile biter, girdi olduğu gibi kalır.
+    struct Durum {
+        const char* ad;
+        std::function<void()> kur;
+        fs::file_type tur;
+    };
+    const Durum durumlar[] = {
+        {"adlandırılmış boru", [] { ASSERT_EQ(::mkfifo(DB_NAME().c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"klasör", [] { fs::create_directory(DB_NAME()); }, fs::file_type::directory},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        kayit_merkezi_yukle();
+        (void)kurulum::veritabani_anahtari();
+        d.kur();
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), {});
+        EXPECT_FALSE(c.zaman_asimi) << "açılış girdide bekledi\n" << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 1) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString().toStdString(), "Program Başlatılamadı");
+        EXPECT_NE(c.kutular[0]["mesaj"].toString().indexOf("başka türde bir girdi"), -1)
+            << c.kutular[0]["mesaj"].toString().toStdString();
+        EXPECT_EQ(fs::symlink_status(DB_NAME()).type(), d.tur);
+        EXPECT_FALSE(yedek_var());
+    }
+}
+
 TEST(ProgramAcilisi, WalKipindekiDuzVeritabaniKimseTutmuyorsaAcilistaGeriDonusKipineDoner) {
     // Başka bir program düz veritabanını WAL kipine geçirmiş, bir sınıfı
     // yalnız -wal'ında bırakmış. Dosyayı kimse açık tutmuyorsa açılış onu
