@@ -614,7 +614,7 @@ TEST_F(KagitMatbaasi, BellekYetmezseIsTurkceHatayaBiterSurecYasar) {
         ortam.insert("HOME", QString::fromStdString(ev.string()));
         p.setProcessEnvironment(ortam);
         p.start(program, {QString::fromStdString(sablon), "40", QString::number(kb)});
-        ASSERT_TRUE(p.waitForFinished(600000));
+        ASSERT_TRUE(p.waitForFinished(test::BEKLEME_SINIRI_MS));
         const std::string cikti = p.readAllStandardOutput().toStdString();
         const std::string hata_cikti = p.readAllStandardError().toStdString();
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;

@@ -630,7 +630,7 @@ TEST(KisiselSinavBellek, BellekYetmezseTekTurkceKutuPencereKapanirProgramSurer) 
         ortam.insert("HOME", QString::fromStdString(alt_ev.string()));
         p.setProcessEnvironment(ortam);
         p.start(program, {QString::fromStdString(sablon), "40", QString::number(kb)});
-        ASSERT_TRUE(p.waitForFinished(600000));
+        ASSERT_TRUE(p.waitForFinished(test::BEKLEME_SINIRI_MS));
         const std::string cikti = p.readAllStandardOutput().toStdString();
         const std::string hata_cikti = p.readAllStandardError().toStdString();
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
