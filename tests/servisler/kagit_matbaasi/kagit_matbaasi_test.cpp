@@ -800,6 +800,8 @@ TEST_F(KagitMatbaasi, BellekYetmezseIsTurkceHatayaBiterSurecYasar) {
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
         ASSERT_EQ(p.exitCode(), 0) << hata_cikti;
         EXPECT_NE(cikti.find("BITTI\n"), std::string::npos);
+        // Yarıda kalan çizimin ressamı cihazından önce biter.
+        EXPECT_EQ(hata_cikti.find("Cannot destroy paint device"), std::string::npos) << hata_cikti;
         std::vector<std::string> sonuclar;
         std::stringstream ss(cikti);
         for (std::string satir; std::getline(ss, satir);)

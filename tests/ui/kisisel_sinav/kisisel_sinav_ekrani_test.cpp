@@ -635,6 +635,8 @@ TEST(KisiselSinavBellek, BellekYetmezseTekTurkceKutuPencereKapanirProgramSurer) 
         const std::string hata_cikti = p.readAllStandardError().toStdString();
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
         ASSERT_EQ(p.exitCode(), 0) << hata_cikti;
+        // Yarıda kalan çizimin ressamı cihazından önce biter.
+        EXPECT_EQ(hata_cikti.find("Cannot destroy paint device"), std::string::npos) << hata_cikti;
         std::vector<std::pair<std::string, std::string>> kutular;
         std::stringstream ss(cikti);
         for (std::string satir; std::getline(ss, satir);)
