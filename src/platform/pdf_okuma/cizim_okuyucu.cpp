@@ -1458,8 +1458,8 @@ std::optional<NotVerisi> notun_verisi(QPDFObjectHandle not_, Butce* butce) {
 }
 
 // Kütüphanenin notun verisinden ürettiği çizimin işi (görünümü olsa da
-// sayılır): not bir form gibi çizilir; serbest metin notunun metni basılan
-// metindir; işaretleme dörtgenlerinin, çizgi, köşe ve mürekkep noktalarının
+// sayılır): not bir form gibi çizilir, görünüm dizgesinin (/DA) her baytı bir
+// birimdir; serbest metin notunun metni basılan metindir; işaretleme dörtgenlerinin, çizgi, köşe ve mürekkep noktalarının
 // her biri bir çizim işlemi ve üç sözcüktür; dalgalı altı çizgi her dörtgenin
 // genişliği boyunca her 2 birimde bir parça çizer.
 void not_isini_say(const NotVerisi& v, Butce& butce) {
@@ -1468,6 +1468,8 @@ void not_isini_say(const NotVerisi& v, Butce& butce) {
         return b == v.end() ? QPDFObjectHandle::newNull() : b->second;
     };
     butce.is_ekle(FORM_CIZIM_ISI);
+    // Görünüm dizgesi (yazı tipi, boyu, rengi) her çizimde ayrıştırılır.
+    if (QPDFObjectHandle da = al("/DA"); da.isString()) butce.is_ekle(da.getStringValue().size());
     QPDFObjectHandle tur = al("/Subtype");
     if (QPDFObjectHandle metin = al("/Contents"); tur.isNameAndEquals("/FreeText") && metin.isString()) {
         const std::size_t n = metin.getStringValue().size();

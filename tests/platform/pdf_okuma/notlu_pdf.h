@@ -20,8 +20,6 @@
 //   2 kenarlıklı (varsayılan), hedefi [null /Fit] olan bağlantı
 #pragma once
 
-#include "ortak/test_yardimci.h"
-
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -74,12 +72,11 @@ inline void notlu_pdf_yaz(const std::string& yol) {
     };
     std::string ham = "%PDF-1.7\n";
     for (const auto& [no, govde] : nesneler) ham += std::to_string(no) + " 0 obj\n" + govde + "\nendobj\n";
-    const std::string ham_yol = yol + ".ham";
-    test::dosya_yaz(ham_yol, ham + "trailer << /Root 1 0 R /Size 46 >>\n%%EOF\n");
+    ham += "trailer << /Root 1 0 R /Size 46 >>\n%%EOF\n";
     // Çapraz başvuru tablosunu qpdf kurar.
     QPDF q;
     q.setSuppressWarnings(true);
-    q.processFile(ham_yol.c_str());
+    q.processMemoryFile("notlu", ham.data(), ham.size());
     QPDFWriter w(q, yol.c_str());
     w.write();
 }
