@@ -493,19 +493,7 @@ TEST_F(KagitMatbaasi, DonukVeKirpilmisSablondaKutularCizildigiYereBasilir) {
     KayitJson k = KayitJson::object();
     for (std::size_t i = 0; i < durumlar.size(); ++i) {
         const Durum& d = durumlar[i];
-        const std::string sablon = (ev_.yol() / ("donuk" + std::to_string(d.donme) + ".pdf")).string();
-        {
-            QPDF q;
-            q.emptyPDF();
-            QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse(
-                "<< /Type /Page /MediaBox [0 0 612 792] /CropBox [30 60 560 740] /Resources << /Font << /F1 << /Type /Font "
-                "/Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"));
-            s.replaceKey("/Rotate", QPDFObjectHandle::newInteger(d.donme));
-            s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "BT /F1 20 Tf 200 400 Td (SORU) Tj ET 0 0 1 RG 40 70 510 660 re S"));
-            QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
-            QPDFWriter w(q, sablon.c_str());
-            w.write();
-        }
+        const std::string sablon = test::donuk_sablon_yaz(ev_.yol(), "donuk" + std::to_string(d.donme) + ".pdf", d.donme);
         sablon_ekle(KAYIT, sinav_anahtari(d.sinif, "MATEMATİK"), sablon, kutu_yaz(ogr_kutu), kutu_yaz(sinav_kutu));
         k["9-A"]["A" + std::to_string(i + 1)] = koltuk(0, int(i) + 1, ogr(d.sinif, d.no, d.ad + " " + d.soyad, "MATEMATİK"));
     }

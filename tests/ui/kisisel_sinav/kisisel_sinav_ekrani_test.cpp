@@ -20,11 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -322,18 +317,7 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
 // sayfayı görünen haliyle (kırpma kutusu, yan yatmış) gösterir ve kutular
 // kâğıda önizlemede çizildikleri yere, dik basılır.
 TEST_F(KisiselSinavEkraniTest, DonukKirpilmisSablondaKutularCizildigiYereBasilir) {
-    const std::string donuk = (ev_.yol() / "donuk.pdf").string();
-    {
-        QPDF q;
-        q.emptyPDF();
-        QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse(
-            "<< /Type /Page /MediaBox [0 0 612 792] /CropBox [30 60 560 740] /Rotate 90 /Resources << /Font << /F1 << "
-            "/Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"));
-        s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "BT /F1 20 Tf 200 400 Td (SORU) Tj ET"));
-        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
-        QPDFWriter w(q, donuk.c_str());
-        w.write();
-    }
+    const std::string donuk = test::donuk_sablon_yaz(ev_.yol(), "donuk.pdf", 90);
     secici_.yanit_ayarla(QString::fromStdString(donuk));
     kit::test::MesajYakalayici mesajlar(true);
     kit::test::UyariYakalayici uyarilar;
