@@ -315,14 +315,7 @@ void notlari_suz(QPDF& q, QPDFObjectHandle sayfa, const std::set<QPDFObjGen>& sa
     for (QPDFObjectHandle n : notlar.aitems()) {
         std::optional<ic::NotVerisi> v = ic::not_verisi(n);
         if (!v) continue;
-        if (n.isIndirect()) kalan_notlar.insert(n.getObjGen());
-        kalanlar.emplace_back(n, std::move(*v));
-    }
-    QPDFObjectHandle yeni = QPDFObjectHandle::newArray();
-    for (auto& [n, veri] : kalanlar) {
-        for (const char* anahtar : {"/Popup", "/Parent", "/IRT"})
-            if (QPDFObjectHandle k = n.getKey(anahtar); k.isIndirect() && kalan_notlar.count(k.getObjGen()))
-                veri.emplace(anahtar, k);
+        ic::NotVerisi& veri = *v;
         if (QPDFObjectHandle h = ic_hedef(q, n, sayfalar); h.isInitialized()) veri.emplace("/Dest", h);
         if (QPDFObjectHandle ap = n.getKey("/AP"); ap.isDictionary() && ap.hasKey("/N")) {
             QPDFObjectHandle olagan = QPDFObjectHandle::newDictionary();
@@ -339,6 +332,14 @@ void notlari_suz(QPDF& q, QPDFObjectHandle sayfa, const std::set<QPDFObjGen>& sa
             for (int i = 0; i < 3; ++i) kendi.appendItem(QPDFObjectHandle::newNull());
             veri.emplace("/Dest", kendi);
         }
+        if (n.isIndirect()) kalan_notlar.insert(n.getObjGen());
+        kalanlar.emplace_back(n, std::move(veri));
+    }
+    QPDFObjectHandle yeni = QPDFObjectHandle::newArray();
+    for (auto& [n, veri] : kalanlar) {
+        for (const char* anahtar : {"/Popup", "/Parent", "/IRT"})
+            if (QPDFObjectHandle k = n.getKey(anahtar); k.isIndirect() && kalan_notlar.count(k.getObjGen()))
+                veri.emplace(anahtar, k);
         if (veri.count("/AP")) yigin.push_back(veri.at("/AP").getKey("/N"));
         for (const std::string& anahtar : n.getKeys()) n.removeKey(anahtar);
         for (const auto& [anahtar, deger] : veri) n.replaceKey(anahtar, deger);
