@@ -1097,7 +1097,8 @@ TEST_F(PdfOkumaTest, NotlarinUretilenCizimiSinirlaraSayilir) {
             QPDF q;
             q.setSuppressWarnings(true);
             q.processFile(yol("ham.pdf").c_str());
-            QPDFWriter w(q, yol("not.pdf").c_str());
+            const std::string cikis = yol("not.pdf");   // yazıcı adı kopyalamaz
+            QPDFWriter w(q, cikis.c_str());
             w.write();
         }
         PdfBelgesi pdf(yol("not.pdf"), s);
