@@ -4,7 +4,6 @@
 #include "platform/pdf_okuma/pdf_okuma.h"
 
 #include <qpdf/QPDFObjGen.hh>
-#include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstddef>
 #include <map>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QPDFObjectHandle;
 class QPDFPageObjectHelper;
 
 namespace pdf_okuma::ic {
