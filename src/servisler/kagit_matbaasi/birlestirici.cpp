@@ -11,6 +11,15 @@
 //   q /TvSablon Do Q  <üst baskının yerleşimi>
 // Bu, şablon sayfasının içeriğini "q ... Q" içine alıp üst baskıyı ardından
 // çizmekle aynı görüntüyü verir; dosya ise kâğıt başına yalnız birkaç KB büyür.
+// Üst baskı ilk sayfanın görünen halini (kırpma kutusu, dönüşüyle) kaplar.
+// Denetlenmiş baytları aynı olan şablonlar (bir dosya birkaç ders anahtarında)
+// tek dosya sayılır: her anahtarın kopya bloğu ayrıdır ama sayfaları ilk
+// bloğun içeriğini, yazı yüzlerini ve resimlerini paylaşır.
+//
+// Notlar her sayfada ayrı nesnelerdir (bir not yalnız bir sayfada durur);
+// görünümleri ve uzun değerleri paylaşılır. İç bağlantılar kopyanın ya da
+// kâğıdın kendi sayfalarına, açılır notlar ve yanıtlar aynı sayfadaki
+// kopyalarına bağlanır.
 #include "servisler/kagit_matbaasi/ic.h"
 
 #include "platform/pdf_okuma/pdf_okuma.h"
