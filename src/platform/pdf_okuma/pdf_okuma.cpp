@@ -389,8 +389,9 @@ void dolasilmayanlari_at(QPDF& q, QPDFObjectHandle sayfa, const std::set<QPDFObj
 // trailer'da yalnız katalog. Belgenin geri kalanı (ana hatlar, formlar, ad
 // ağaçları, yapı ağacı, belge bilgisi) ve sayfaların denetimin dolaşmadığı
 // anahtarları yazılmaz. Akışlar açılmadan ve sıkıştırılmadan olduğu gibi,
-// nesne akışları açık nesneler olarak yazılır. Sözlük olmayan sayfa
-// (kütüphanenin çözemediği nesne) okunamaz: PdfOkumaHatasi.
+// nesne akışları açık nesneler olarak yazılır; aynı dosyadan hep aynı
+// baytlar çıkar. Sözlük olmayan sayfa (kütüphanenin çözemediği nesne)
+// okunamaz: PdfOkumaHatasi.
 std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std::size_t tahmini_boy,
                       const std::string& yol) {
     static const char* const KALITILAN[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
@@ -440,6 +441,9 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
     w.setCompressStreams(false);
     w.setObjectStreamMode(qpdf_o_disable);
     w.setPreserveEncryption(false);
+    // Belge kimliği (/ID) saatten değil içerikten: aynı dosyanın temiz kopyası
+    // her denetimde bayt bayt aynıdır (kâğıtlar aynı dosyayı bir kez yazar).
+    w.setDeterministicID(true);
     w.write();
     return cikti;
 }
