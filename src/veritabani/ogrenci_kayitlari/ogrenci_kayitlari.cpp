@@ -113,6 +113,8 @@ long long katilan_mevcut(long long sinif_id) {
 
 long long ogrenci_sayisi() { return sayim("SELECT COUNT(*) FROM ogrenciler"); }
 
+long long ogrenci_sayisi(vt::Baglanti& db) { return db.tam_sayi("SELECT COUNT(*) FROM ogrenciler"); }
+
 std::vector<Ogrenci> sinif_ogrencileri(long long sinif_id) {
     vt::Baglanti db;
     std::vector<Ogrenci> liste;

@@ -81,6 +81,7 @@ long long sinif_mevcudu(long long sinif_id);
 long long katilan_mevcut(long long sinif_id);
 // Okuldaki bütün öğrencilerin sayısı.
 long long ogrenci_sayisi();
+long long ogrenci_sayisi(vt::Baglanti& db);
 
 // Bir sınıfın öğrencileri, okul numarasının tam sayı değerine göre.
 std::vector<Ogrenci> sinif_ogrencileri(long long sinif_id);

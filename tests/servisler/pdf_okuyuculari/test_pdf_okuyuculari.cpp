@@ -1,0 +1,137 @@
+// Dışarıdan gelen PDF'leri okuyan içe aktarmaların programdaki maliyeti.
+// Okuyucu sürecinin sınırları bir dosyanın metnini 8 MB ile sınırlar; bu,
+// tek harfli satırlarla 8 milyon satırdır. Okuyucunun yerine, böyle bir
+// dosya için verebileceği en büyük yanıtı (sınırlara kadar tek harfli
+// satırlar) veren küçük bir betik geçer: böylece yalnız programın kendi işi
+// ölçülür. Her okuyucu (tam yükleme, numaraya göre güncelleme, iki ders
+// programı düzeni, öğretmen programı) dosyayı reddeder, veritabanında hiçbir
+// şey değişmez; programın belleği satır sayısıyla büyümez ve işlemci süresi
+// kısa kalır. Ölçü işlemci süresi ve belleğin tepesidir (duvar saati değil).
+#include "kaynak_olcumu.h"
+#include "platform/okuma_sureci/ileti.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
+#include "servisler/ders_plani_okuyucu/ders_plani_okuyucu.h"
+#include "servisler/kadro_okuyucu/kadro_okuyucu.h"
+#include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
+#include "servisler/liste_pdf_okuyucu/liste_pdf_okuyucu.h"
+#include "servisler/liste_pdf_yenileyici/liste_pdf_yenileyici.h"
+#include "servisler/serbest_plan_okuyucu/serbest_plan_okuyucu.h"
+#include "test_yardimci.h"
+#include "veritabani/kayit_merkezi/kayit_merkezi.h"
+#include "veritabani/kayit_merkezi/veritabani.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+namespace fs = std::filesystem;
+namespace il = okuma_iletisi;
+
+namespace {
+
+struct PdfOkuyuculari : ::testing::Test {
+    test::GeciciEv ev;
+    void SetUp() override {
+        kayit_merkezi_yukle();
+        testing::internal::CaptureStdout();
+        veritabanini_hazirla();
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override { okuma_sureci::test::program_ayarla(""); }
+    std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
+
+    // Okuyucunun yerine geçen betik: kipine göre ("metin", "metin_tablo")
+    // hazır yanıtı yazar.
+    void sahte_okuyucu(int sayfa, int satir) {
+        for (const bool tablolar : {false, true}) {
+            il::Yazici y;
+            y.ham(il::IMZA.data(), il::IMZA.size());
+            y.u32(il::SURUM);
+            y.u8(il::ACILIS);
+            y.u32(static_cast<std::uint32_t>(sayfa));
+            std::string metin;
+            for (int i = 0; i < satir; ++i) metin += "a\n";
+            for (int s = 0; s < sayfa; ++s) {
+                y.u8(il::METIN);
+                y.u32(static_cast<std::uint32_t>(s));
+                y.u8(1);
+                y.metin(metin);
+                if (!tablolar) continue;
+                y.u8(il::TABLOLAR);
+                y.u32(static_cast<std::uint32_t>(s));
+                y.u32(0);
+            }
+            y.u8(il::SON);
+            test::dosya_yaz(yol(tablolar ? "metin_tablo.ileti" : "metin.ileti"), y.tampon());
+        }
+        const std::string betik = yol("sahte_okuyucu.sh");
+        test::dosya_yaz(betik, "#!/bin/sh\nexec cat \"" + ev.yol().string() + "/$1.ileti\"\n");
+        fs::permissions(betik, fs::perms::owner_all);
+        okuma_sureci::test::program_ayarla(betik);
+    }
+};
+
+// Bütün tabloların metin dökümü.
+std::string vt_dokumu() {
+    vt::Baglanti db;
+    std::string d;
+    for (const auto& t : db.sorgula("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const std::string ad = t[0].metin();
+        d.append(1, '[').append(ad).append("]\n");
+        for (const auto& s : db.sorgula("SELECT * FROM \"" + ad + "\" ORDER BY 1")) {
+            for (const auto& h : s) d += (h.bos_mu() ? std::string("NULL") : h.metin()) + "|";
+            d += "\n";
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+// 8 milyon tek harfli satır: 8.000 sayfada 1.000'er ve 8 sayfada 1.000.000'ar
+// (16 MB'lık yanıt). Programın belleği 64 MB'tan az büyür (önceden satır
+// başına ~100 bayt tutuyordu: 800 MB'ı aşkın), işlemci süresi 2 s'ten azdır
+// (sanitizer derlemesinde okuyucunun payları gibi kat kat).
+TEST_F(PdfOkuyuculari, MilyonlarcaTekHarfliSatirBellegiVeSureyiSisirmez) {
+    const std::string pdf = yol("tek_harfli_satirlar.pdf");
+    test::dosya_yaz(pdf, "%PDF-1.4\n");   // program yalnız imzasını yoklar; okuyucu sahtedir
+    liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}, {"102", "AYŞE KAYA", "9-A"}, {"201", "CAN ER", "10-B"}});
+    const std::string once = vt_dokumu();
+
+    struct Okuyucu {
+        const char* ad;
+        std::function<void()> oku;
+        const char* beklenen;   // ret metninde
+    };
+    const Okuyucu okuyucular[] = {
+        {"tam yükleme", [&] { eokul_pdf_cozumle(pdf); }, "sınıf listesi başlığı bulunamadı"},
+        {"güncelleme", [&] { eokul_pdf_ogrenci_guncelle(pdf); }, "GÜVENLİK KİLİDİ"},
+        {"e-Okul ders programı", [&] { eokul_ders_programi_cozumle(pdf); }, "e-Okul ders programı okunamadı"},
+        {"lejantlı ders programı", [&] { diger_ders_programi_cozumle(pdf); }, "ders programı okunamadı"},
+        {"öğretmen programı", [&] { ogretmen_pdf_cozumle(pdf); }, "hiçbir öğretmen veya ders programı"},
+    };
+    for (const auto& [sayfa, satir] : {std::pair{8000, 1000}, {8, 1'000'000}}) {
+        sahte_okuyucu(sayfa, satir);
+        for (const Okuyucu& o : okuyucular) {
+            SCOPED_TRACE(std::string(o.ad) + ", " + std::to_string(sayfa) + " sayfa");
+            std::string hata;
+            testing::internal::CaptureStdout();
+            const test::KaynakOlcumu k = test::kaynak_olc([&] {
+                try {
+                    o.oku();
+                } catch (const std::exception& e) {
+                    hata = e.what();
+                }
+            });
+            testing::internal::GetCapturedStdout();
+            std::cout << o.ad << ", " << sayfa << " sayfa: " << k.surec_sn << " s, bellek +" << (k.bellek_buyumesi >> 20)
+                      << " MB\n";
+            EXPECT_NE(hata.find(o.beklenen), std::string::npos) << hata;
+            EXPECT_LT(k.bellek_buyumesi, std::size_t{64} << 20);
+            EXPECT_LT(k.surec_sn, 2 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+            EXPECT_EQ(vt_dokumu(), once);
+        }
+    }
+}
