@@ -1,6 +1,7 @@
 #include "kaynak_olcumu.h"
 
 #include <atomic>
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -16,7 +17,12 @@
 #endif
 
 #ifdef TOVALIN_AYIRMA_KANCASI
-#include <sanitizer/allocator_interface.h>
+// Sanitizer çalışma kitaplığının ayırıcı arayüzü (GCC bu başlığı kurmaz).
+extern "C" {
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*ayirma)(const volatile void*, std::size_t),
+                                              void (*birakma)(const volatile void*));
+}
 #endif
 
 namespace test {
@@ -41,8 +47,7 @@ void ayrildi(const volatile void*, std::size_t n) {
 }
 
 void birakildi(const volatile void* p) {
-    canli.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(p))),
-                    std::memory_order_relaxed);
+    canli.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)), std::memory_order_relaxed);
 }
 #else
 // /proc/self/status'taki bir bellek satırı (bayt).
