@@ -93,8 +93,12 @@ std::string vt_dokumu() {
 // 8 milyon tek harfli satır: 8.000 sayfada 1.000'er ve 8 sayfada 1.000.000'ar
 // (16 MB'lık yanıt). Programın belleği 64 MB'tan az büyür (önceden satır
 // başına ~100 bayt tutuyordu: 800 MB'ı aşkın), işlemci süresi 2 s'ten azdır
-// (sanitizer derlemesinde okuyucunun payları gibi kat kat).
+// (sanitizer derlemesinde okuyucunun payları gibi kat kat). İyileştirmesiz
+// sanitizer derlemesinde programın satır başına işi onlarca kat yavaştır:
+// orada satırların sekizde biri okunur (bellek sınırı aynı; satır başına
+// kayıt tutan bir okuyucu onu yine de aşar).
 TEST_F(PdfOkuyuculari, MilyonlarcaTekHarfliSatirBellegiVeSureyiSisirmez) {
+    const int bolen = okuma_sureci::ISLEMCI_PAYI_CARPANI > 1 ? 8 : 1;
     const std::string pdf = yol("tek_harfli_satirlar.pdf");
     test::dosya_yaz(pdf, "%PDF-1.4\n");   // program yalnız imzasını yoklar; okuyucu sahtedir
     liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}, {"102", "AYŞE KAYA", "9-A"}, {"201", "CAN ER", "10-B"}});
@@ -112,7 +116,7 @@ TEST_F(PdfOkuyuculari, MilyonlarcaTekHarfliSatirBellegiVeSureyiSisirmez) {
         {"lejantlı ders programı", [&] { diger_ders_programi_cozumle(pdf); }, "ders programı okunamadı"},
         {"öğretmen programı", [&] { ogretmen_pdf_cozumle(pdf); }, "hiçbir öğretmen veya ders programı"},
     };
-    for (const auto& [sayfa, satir] : {std::pair{8000, 1000}, {8, 1'000'000}}) {
+    for (const auto& [sayfa, satir] : {std::pair{8000 / bolen, 1000}, {8, 1'000'000 / bolen}}) {
         sahte_okuyucu(sayfa, satir);
         for (const Okuyucu& o : okuyucular) {
             SCOPED_TRACE(std::string(o.ad) + ", " + std::to_string(sayfa) + " sayfa");
