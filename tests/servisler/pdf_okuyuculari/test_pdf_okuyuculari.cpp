@@ -1,12 +1,12 @@
 // Dışarıdan gelen PDF'leri okuyan içe aktarmaların programdaki maliyeti.
-// Okuyucu sürecinin sınırları bir dosyanın metnini 8 MB ile sınırlar; bu,
-// tek harfli satırlarla 8 milyon satırdır. Okuyucunun yerine, böyle bir
-// dosya için verebileceği en büyük yanıtı (sınırlara kadar tek harfli
-// satırlar) veren küçük bir betik geçer: böylece yalnız programın kendi işi
-// ölçülür. Her okuyucu (tam yükleme, numaraya göre güncelleme, iki ders
-// programı düzeni, öğretmen programı) dosyayı reddeder, veritabanında hiçbir
-// şey değişmez; programın belleği satır sayısıyla büyümez ve işlemci süresi
-// kısa kalır. Ölçü işlemci süresi ve belleğin tepesidir (duvar saati değil).
+// Okuyucu sürecinin sınırları bir dosyanın metnini 8 MB (tek harfli
+// satırlarla 8 milyon satır), tablolarını 1 milyon yerle sınırlar. Okuyucunun
+// yerine, bu sınırlara kadar varan bir yanıt veren küçük bir betik geçer:
+// böylece yalnız programın kendi işi ölçülür. Her okuyucu (tam yükleme,
+// numaraya göre güncelleme, iki ders programı düzeni, öğretmen programı)
+// dosyayı reddeder, veritabanında hiçbir şey değişmez; programın belleği
+// satır ve yer sayısıyla büyümez ve işlemci süresi kısa kalır. Ölçü işlemci
+// süresi ve belleğin tepesidir (duvar saati değil).
 #include "kaynak_olcumu.h"
 #include "platform/okuma_sureci/ileti.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 namespace fs = std::filesystem;
 namespace il = okuma_iletisi;
@@ -43,25 +44,33 @@ struct PdfOkuyuculari : ::testing::Test {
     std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
 
     // Okuyucunun yerine geçen betik: kipine göre ("metin", "metin_tablo")
-    // hazır yanıtı yazar.
-    void sahte_okuyucu(int sayfa, int satir) {
+    // hazır yanıtı yazar. Yanıtın her sayfası `metin`i ve (tablolar
+    // istenince) `yer` yerli tek satırlık bir tabloyu taşır (yerlerin hepsi
+    // birleştirilmiş alanın örttüğü, metinsiz ve kutusuz yer).
+    void sahte_okuyucu(int sayfa, const std::function<std::string(int)>& metin, std::uint32_t yer = 0) {
         for (const bool tablolar : {false, true}) {
             il::Yazici y;
             y.ham(il::IMZA.data(), il::IMZA.size());
             y.u32(il::SURUM);
             y.u8(il::ACILIS);
             y.u32(static_cast<std::uint32_t>(sayfa));
-            std::string metin;
-            for (int i = 0; i < satir; ++i) metin += "a\n";
             for (int s = 0; s < sayfa; ++s) {
                 y.u8(il::METIN);
                 y.u32(static_cast<std::uint32_t>(s));
                 y.u8(1);
-                y.metin(metin);
+                y.metin(metin(s));
                 if (!tablolar) continue;
                 y.u8(il::TABLOLAR);
                 y.u32(static_cast<std::uint32_t>(s));
-                y.u32(0);
+                y.u32(yer ? 1 : 0);
+                if (!yer) continue;
+                for (double v : {0.0, 0.0, 100.0, 100.0}) y.f64(v);
+                y.u32(1);
+                y.u32(yer);
+                for (std::uint32_t h = 0; h < yer; ++h) {
+                    y.u8(0);
+                    y.u8(0);
+                }
             }
             y.u8(il::SON);
             test::dosya_yaz(yol(tablolar ? "metin_tablo.ileti" : "metin.ileti"), y.tampon());
@@ -71,6 +80,12 @@ struct PdfOkuyuculari : ::testing::Test {
         fs::permissions(betik, fs::perms::owner_all);
         okuma_sureci::test::program_ayarla(betik);
     }
+};
+
+struct Okuyucu {
+    const char* ad;
+    std::function<void(const std::string&)> oku;
+    const char* beklenen;   // ret metninde
 };
 
 // Bütün tabloların metin dökümü.
@@ -88,54 +103,77 @@ std::string vt_dokumu() {
     return d;
 }
 
+// Her okuyucu dosyayı reddeder, veritabanında hiçbir şey değişmez; programın
+// belleği 48 MB'tan az büyür, işlemci süresi 2 s'ten azdır (sanitizer
+// derlemesinde okuyucunun payları gibi kat kat).
+void hepsi_reddeder(const std::string& pdf, const std::vector<Okuyucu>& okuyucular, const std::string& once,
+                    const std::string& durum) {
+    for (const Okuyucu& o : okuyucular) {
+        SCOPED_TRACE(std::string(o.ad) + ", " + durum);
+        std::string hata;
+        testing::internal::CaptureStdout();
+        const test::KaynakOlcumu k = test::kaynak_olc([&] {
+            try {
+                o.oku(pdf);
+            } catch (const std::exception& e) {
+                hata = e.what();
+            }
+        });
+        testing::internal::GetCapturedStdout();
+        std::cout << o.ad << ", " << durum << ": " << k.surec_sn << " s, bellek +" << (k.bellek_buyumesi >> 20)
+                  << " MB\n";
+        EXPECT_NE(hata.find(o.beklenen), std::string::npos) << hata;
+        EXPECT_LT(k.bellek_buyumesi, std::size_t{48} << 20);
+        EXPECT_LT(k.surec_sn, 2 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+        EXPECT_EQ(vt_dokumu(), once);
+    }
+}
+
+const Okuyucu TAM_YUKLEME{"tam yükleme", [](const std::string& p) { eokul_pdf_cozumle(p); },
+                          "sınıf listesi başlığı bulunamadı"};
+const Okuyucu GUNCELLEME{"güncelleme", [](const std::string& p) { eokul_pdf_ogrenci_guncelle(p); },
+                         "GÜVENLİK KİLİDİ"};
+const Okuyucu EOKUL_PROGRAMI{"e-Okul ders programı", [](const std::string& p) { eokul_ders_programi_cozumle(p); },
+                             "e-Okul ders programı okunamadı"};
+const Okuyucu LEJANTLI_PROGRAM{"lejantlı ders programı",
+                               [](const std::string& p) { diger_ders_programi_cozumle(p); },
+                               "ders programı okunamadı"};
+const Okuyucu OGRETMEN_PROGRAMI{"öğretmen programı", [](const std::string& p) { ogretmen_pdf_cozumle(p); },
+                                "hiçbir öğretmen veya ders programı"};
+
 }  // namespace
 
 // 8 milyon tek harfli satır: 8.000 sayfada 1.000'er ve 8 sayfada 1.000.000'ar
-// (16 MB'lık yanıt). Programın belleği 64 MB'tan az büyür (önceden satır
-// başına ~100 bayt tutuyordu: 800 MB'ı aşkın), işlemci süresi 2 s'ten azdır
-// (sanitizer derlemesinde okuyucunun payları gibi kat kat). İyileştirmesiz
-// sanitizer derlemesinde programın satır başına işi onlarca kat yavaştır:
-// orada satırların sekizde biri okunur (bellek sınırı aynı; satır başına
-// kayıt tutan bir okuyucu onu yine de aşar).
+// (16 MB'lık yanıt; önceden satır başına ~100 bayt tutuluyordu: 800 MB'ı
+// aşkın). İyileştirmesiz sanitizer derlemesinde programın satır başına işi
+// onlarca kat yavaştır: orada satırların sekizde biri okunur (bellek sınırı
+// aynı; satır başına kayıt tutan bir okuyucu onu yine de aşar).
 TEST_F(PdfOkuyuculari, MilyonlarcaTekHarfliSatirBellegiVeSureyiSisirmez) {
     const int bolen = okuma_sureci::ISLEMCI_PAYI_CARPANI > 1 ? 8 : 1;
     const std::string pdf = yol("tek_harfli_satirlar.pdf");
     test::dosya_yaz(pdf, "%PDF-1.4\n");   // program yalnız imzasını yoklar; okuyucu sahtedir
     liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}, {"102", "AYŞE KAYA", "9-A"}, {"201", "CAN ER", "10-B"}});
     const std::string once = vt_dokumu();
-
-    struct Okuyucu {
-        const char* ad;
-        std::function<void()> oku;
-        const char* beklenen;   // ret metninde
-    };
-    const Okuyucu okuyucular[] = {
-        {"tam yükleme", [&] { eokul_pdf_cozumle(pdf); }, "sınıf listesi başlığı bulunamadı"},
-        {"güncelleme", [&] { eokul_pdf_ogrenci_guncelle(pdf); }, "GÜVENLİK KİLİDİ"},
-        {"e-Okul ders programı", [&] { eokul_ders_programi_cozumle(pdf); }, "e-Okul ders programı okunamadı"},
-        {"lejantlı ders programı", [&] { diger_ders_programi_cozumle(pdf); }, "ders programı okunamadı"},
-        {"öğretmen programı", [&] { ogretmen_pdf_cozumle(pdf); }, "hiçbir öğretmen veya ders programı"},
-    };
     for (const auto& [sayfa, satir] : {std::pair{8000 / bolen, 1000}, {8, 1'000'000 / bolen}}) {
-        sahte_okuyucu(sayfa, satir);
-        for (const Okuyucu& o : okuyucular) {
-            SCOPED_TRACE(std::string(o.ad) + ", " + std::to_string(sayfa) + " sayfa");
-            std::string hata;
-            testing::internal::CaptureStdout();
-            const test::KaynakOlcumu k = test::kaynak_olc([&] {
-                try {
-                    o.oku();
-                } catch (const std::exception& e) {
-                    hata = e.what();
-                }
-            });
-            testing::internal::GetCapturedStdout();
-            std::cout << o.ad << ", " << sayfa << " sayfa: " << k.surec_sn << " s, bellek +" << (k.bellek_buyumesi >> 20)
-                      << " MB\n";
-            EXPECT_NE(hata.find(o.beklenen), std::string::npos) << hata;
-            EXPECT_LT(k.bellek_buyumesi, std::size_t{64} << 20);
-            EXPECT_LT(k.surec_sn, 2 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
-            EXPECT_EQ(vt_dokumu(), once);
-        }
+        std::string metin;
+        for (int i = 0; i < satir; ++i) metin += "a\n";
+        sahte_okuyucu(sayfa, [&](int) { return metin; });
+        hepsi_reddeder(pdf, {TAM_YUKLEME, GUNCELLEME, EOKUL_PROGRAMI, LEJANTLI_PROGRAM, OGRETMEN_PROGRAMI}, once,
+                       std::to_string(sayfa) + " sayfa");
     }
+}
+
+// Okuma sınırlarının izin verdiği kadar tablo yeri (10 sayfada 100.000'er,
+// 1 milyon yer; 2 MB'lık yanıt): programda her yer ~80 bayt tutar, bütün
+// sayfalarınki bir arada tutulmaz. Sayfalar kayıtlı sınıfları adlandırır
+// (ders programları tablolarını okur); hiçbirinde ders yoktur.
+TEST_F(PdfOkuyuculari, TabloYerleriBellegiSisirmez) {
+    const std::string pdf = yol("tablolu.pdf");
+    test::dosya_yaz(pdf, "%PDF-1.4\n");
+    liste_test::kayitlari_yaz({{"101", "ALİ VELİ", "9-A"}, {"201", "CAN ER", "10-B"}});
+    const std::string once = vt_dokumu();
+    sahte_okuyucu(
+        10, [](int s) { return s % 2 ? "10. SINIF - B ŞUBESİ\nSınıf : 10 / B" : "9. SINIF - A ŞUBESİ\nSınıf : 9 / A"; },
+        static_cast<std::uint32_t>(pdf_okuma::SAYFA_TABLO_SINIRI));
+    hepsi_reddeder(pdf, {EOKUL_PROGRAMI, LEJANTLI_PROGRAM, OGRETMEN_PROGRAMI}, once, "tablolar");
 }
