@@ -40,15 +40,6 @@ const Desen& desen_eski() {
     return d;
 }
 
-bool ascii_mi(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-// QChar::isSpace'in ASCII'deki karşılığı.
-bool ascii_bosluk(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Satırların çoğu ASCII'dir: onlar Qt'ye dönüştürülmeden, aynı sonuçla
 // denetlenir ve bölünür (ASCII'de Unicode rakamı 0-9, boşluğu ascii_bosluk'tur).
 bool hep_rakam(const std::string& s) {

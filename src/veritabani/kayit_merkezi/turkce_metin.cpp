@@ -14,16 +14,13 @@ void hepsini_degistir(std::string& s, std::string_view eski, std::string_view ye
     }
 }
 
-bool ascii_mi(std::string_view s) {
-    for (unsigned char c : s)
+}  // namespace
+
+bool ascii_mi(std::string_view metin) {
+    for (unsigned char c : metin)
         if (c >= 0x80) return false;
     return true;
 }
-
-// QChar::isSpace'in ASCII'deki karşılığı.
-bool ascii_bosluk(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
 
 std::string tr_upper(std::string_view metin) {
     // Yalnız ASCII'den oluşan metin (okunan satırların çoğu) Qt'ye

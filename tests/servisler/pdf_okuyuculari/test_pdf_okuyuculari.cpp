@@ -7,6 +7,7 @@
 // dosyayı reddeder, veritabanında hiçbir şey değişmez; programın belleği
 // satır ve yer sayısıyla büyümez ve işlemci süresi kısa kalır. Ölçü işlemci
 // süresi ve belleğin tepesidir (duvar saati değil).
+#include "hazir_veritabani.h"
 #include "kaynak_olcumu.h"
 #include "platform/okuma_sureci/ileti.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
@@ -34,12 +35,7 @@ namespace {
 
 struct PdfOkuyuculari : ::testing::Test {
     test::GeciciEv ev;
-    void SetUp() override {
-        kayit_merkezi_yukle();
-        testing::internal::CaptureStdout();
-        veritabanini_hazirla();
-        testing::internal::GetCapturedStdout();
-    }
+    void SetUp() override { test::veritabani_kur(); }
     void TearDown() override { okuma_sureci::test::program_ayarla(""); }
     std::string yol(const std::string& ad) const { return (ev.yol() / ad).string(); }
 
