@@ -5,6 +5,7 @@
 
 #include "okuyucu_derleme_yolu.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -345,13 +346,7 @@ ic::IletiTamponu calistir(const std::string& kip, const std::string& yol) {
     s.pid_ = pid;
 
     const auto son_an = std::chrono::steady_clock::now() + std::chrono::milliseconds(sure_ms);
-    ic::IletiTamponu cikti = [&] {
-        try {
-            return ic::IletiTamponu(cikti_siniri_);
-        } catch (const std::bad_alloc&) {
-            bellek_yetmedi(yol);
-        }
-    }();
+    ic::IletiTamponu cikti(cikti_siniri_);
     std::string hata_akisi;
     bool zaman_asimi = false;
     auto kalan_ms = [&] {
@@ -384,8 +379,13 @@ ic::IletiTamponu calistir(const std::string& kip, const std::string& yol) {
                 continue;
             }
             if (i == 0) {
-                if (!cikti.ekle(tampon, static_cast<size_t>(okunan)))
-                    throw OkuyucuDurdu(durma_metni(yol, "okuyucunun çıktısı sınırı aştı"));
+                bool sigdi = false;
+                try {
+                    sigdi = cikti.ekle(tampon, static_cast<size_t>(okunan));
+                } catch (const std::bad_alloc&) {
+                    bellek_yetmedi(yol);
+                }
+                if (!sigdi) throw OkuyucuDurdu(durma_metni(yol, "okuyucunun çıktısı sınırı aştı"));
             } else if (hata_akisi.size() < HATA_AKISI_SINIRI) {
                 hata_akisi.append(tampon, std::min(static_cast<size_t>(okunan), HATA_AKISI_SINIRI - hata_akisi.size()));
             }
@@ -613,26 +613,29 @@ Onizleme onizleme_ciz(const std::string& dosya_yolu) {
 
 // ---------------------------------------------------------------- IletiTamponu
 
-ic::IletiTamponu::IletiTamponu(std::size_t sinir) : sinir_(sinir) {
-    if (sinir_ == 0) return;
-    // Yer ayrılır ama sayfalar yazıldıkça gelir (takas alanı da ayrılmaz).
-    void* p = ::mmap(nullptr, sinir_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    bas_ = static_cast<char*>(p);
+namespace {
+std::size_t sayfaya_yuvarla(std::size_t n) {
+    const auto sayfa = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (n + sayfa - 1) / sayfa * sayfa;
 }
+}  // namespace
 
 ic::IletiTamponu::~IletiTamponu() {
-    if (bas_) ::munmap(bas_, sinir_);
+    if (bas_) ::munmap(bas_, kapasite_);
 }
 
 ic::IletiTamponu::IletiTamponu(IletiTamponu&& o) noexcept
-    : bas_(std::exchange(o.bas_, nullptr)), boy_(std::exchange(o.boy_, 0)), sinir_(std::exchange(o.sinir_, 0)) {}
+    : bas_(std::exchange(o.bas_, nullptr)),
+      boy_(std::exchange(o.boy_, 0)),
+      kapasite_(std::exchange(o.kapasite_, 0)),
+      sinir_(std::exchange(o.sinir_, 0)) {}
 
 ic::IletiTamponu& ic::IletiTamponu::operator=(IletiTamponu&& o) noexcept {
     if (this != &o) {
-        if (bas_) ::munmap(bas_, sinir_);
+        if (bas_) ::munmap(bas_, kapasite_);
         bas_ = std::exchange(o.bas_, nullptr);
         boy_ = std::exchange(o.boy_, 0);
+        kapasite_ = std::exchange(o.kapasite_, 0);
         sinir_ = std::exchange(o.sinir_, 0);
     }
     return *this;
@@ -641,23 +644,33 @@ ic::IletiTamponu& ic::IletiTamponu::operator=(IletiTamponu&& o) noexcept {
 bool ic::IletiTamponu::ekle(const char* veri, std::size_t n) {
     if (n > sinir_ - boy_) return false;
     if (n == 0) return true;
+    if (n > kapasite_ - boy_) {
+        // İki katına (en az 1 MB'a, en çok sınıra kadar) büyür.
+        const std::size_t yeni = sayfaya_yuvarla(
+            std::max(boy_ + n, std::min(sinir_, std::max(2 * kapasite_, std::size_t{1} << 20))));
+        void* p = bas_ ? ::mremap(bas_, kapasite_, yeni, MREMAP_MAYMOVE)
+                       : ::mmap(nullptr, yeni, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        bas_ = static_cast<char*>(p);
+        kapasite_ = yeni;
+    }
     std::memcpy(bas_ + boy_, veri, n);
     boy_ += n;
     return true;
 }
 
 void ic::IletiTamponu::daralt() {
-    const std::size_t sayfa = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t gereken = (boy_ + sayfa - 1) / sayfa * sayfa;
-    if (!bas_ || gereken >= sinir_) return;
+    const std::size_t gereken = sayfaya_yuvarla(boy_);
+    if (!bas_ || gereken >= kapasite_) return;
     if (gereken == 0) {
-        ::munmap(bas_, sinir_);
+        ::munmap(bas_, kapasite_);
         bas_ = nullptr;
     } else {
-        ::munmap(bas_ + gereken, sinir_ - gereken);
+        ::munmap(bas_ + gereken, kapasite_ - gereken);
     }
-    sinir_ = gereken;
+    kapasite_ = gereken;
 }
+
 
 // Metin iletisi: açılış, sonra her sayfa için sırayla METIN ve (tablolar
 // istendiyse) TABLOLAR ya da TABLO_HATASI. İleti burada bütünüyle denetlenir
@@ -710,14 +723,12 @@ OkunanPdf ic::metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu) {
 }
 
 OkunanPdf ic::metin_iletisi(const std::string& veri, const std::string& dosya_yolu) {
-    IletiTamponu t = [&] {
-        try {
-            return IletiTamponu(veri.size());
-        } catch (const std::bad_alloc&) {
-            bellek_yetmedi(dosya_yolu);
-        }
-    }();
-    t.ekle(veri.data(), veri.size());
+    IletiTamponu t(veri.size());
+    try {
+        t.ekle(veri.data(), veri.size());
+    } catch (const std::bad_alloc&) {
+        bellek_yetmedi(dosya_yolu);
+    }
     return metin_iletisi(std::move(t), dosya_yolu);
 }
 

@@ -110,19 +110,20 @@ class OkunanPdf;
 struct Onizleme;
 
 namespace ic {
-// Okuyucunun iletisinin tutulduğu bellek: en çok `sinir` baytlık bir yer
-// baştan ayrılır (yalnız yazılan sayfaları bellekte yer tutar); ileti
-// büyürken hiç taşınmaz, eski ve yeni bir kopyası bir arada durmaz.
+// Okuyucunun iletisinin tutulduğu bellek: büyüdükçe sayfaları taşınarak
+// (kopyalanmadan, mremap) genişleyen bir eşleme. İleti büyürken eski ve yeni
+// bir kopyası bir arada durmaz; bellek, iletinin boyu kadardır.
 class IletiTamponu {
 public:
     IletiTamponu() = default;
-    explicit IletiTamponu(std::size_t sinir);   // yer ayrılamazsa std::bad_alloc
+    explicit IletiTamponu(std::size_t sinir) : sinir_(sinir) {}
     ~IletiTamponu();
     IletiTamponu(IletiTamponu&& o) noexcept;
     IletiTamponu& operator=(IletiTamponu&& o) noexcept;
     IletiTamponu(const IletiTamponu&) = delete;
     IletiTamponu& operator=(const IletiTamponu&) = delete;
-    // `n` bayt ekler; sınırı aşacaksa hiçbir şey eklemez, false döner.
+    // `n` bayt ekler; `sinir`ı aşacaksa hiçbir şey eklemez, false döner. Yer
+    // ayrılamazsa std::bad_alloc.
     bool ekle(const char* veri, std::size_t n);
     // Ayrılan yeri yazılan kadarına indirir.
     void daralt();
@@ -130,7 +131,7 @@ public:
 
 private:
     char* bas_ = nullptr;
-    std::size_t boy_ = 0, sinir_ = 0;
+    std::size_t boy_ = 0, kapasite_ = 0, sinir_ = 0;
 };
 
 // Okuyucunun iletisinin çözümü (bulanık testi için ayrı). Biçime uymayan

@@ -58,10 +58,11 @@ std::string ogrenci_guncelle(const ListeKaynagi& liste, DosyaTuru tur) {
     // sınıfı; numara ve ad kimlikleri).
     std::map<std::string, std::optional<long long>> mevcut_ogrenciler;
     std::set<std::string> mevcut_kimlikler;
-    for (ogrenci_kayitlari::Ogrenci& o : ogrenci_kayitlari::tum_ogrenciler(db)) {
-        mevcut_kimlikler.insert(o.okul_no + "_" + o.adi_soyadi);
-        mevcut_ogrenciler[std::move(o.okul_no)] = o.sinif_id;
-    }
+    ogrenci_kayitlari::ogrenci_kimliklerini_gez(
+        db, [&](std::string okul_no, std::string adi_soyadi, std::optional<long long> sinif_id) {
+            mevcut_kimlikler.insert(okul_no + "_" + adi_soyadi);
+            mevcut_ogrenciler[std::move(okul_no)] = sinif_id;
+        });
     std::set<std::string> db_siniflar;
     for (std::string& ad : ogrenci_kayitlari::ogrencili_sinif_adlari(db)) db_siniflar.insert(std::move(ad));
 
@@ -73,6 +74,7 @@ std::string ogrenci_guncelle(const ListeKaynagi& liste, DosyaTuru tur) {
     std::optional<long long> mevcut_sinif_id;
     long long yeni_eklenen = 0, sinifi_degisen = 0, silinen = 0;
     bool ana_sinifi_bulundu = false;
+    ogrenci_kayitlari::NumarayaGoreYazici yazici(db);
 
     liste.olaylari_gez([&](const Olay& o) {
         if (o.tur == Olay::AnaSinifi) {
@@ -96,16 +98,16 @@ std::string ogrenci_guncelle(const ListeKaynagi& liste, DosyaTuru tur) {
         if (it != mevcut_ogrenciler.end()) {
             // Özel durum ve sınav dersi olduğu gibi kalır.
             if (it->second != mevcut_sinif_id) ++sinifi_degisen;
-            ogrenci_kayitlari::ogrenci_numarayla_guncelle(db, g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
+            yazici.guncelle(g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
         } else {
-            ogrenci_kayitlari::ogrenci_ekle(db, g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
+            yazici.ekle(g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
             ++yeni_eklenen;
         }
     });
 
     for (const auto& [no, k] : mevcut_ogrenciler) {
         if (dosyadaki_numaralar.count(no)) continue;
-        ogrenci_kayitlari::ogrenci_numarayla_sil(db, no);
+        yazici.sil(no);
         ++silinen;
     }
 
