@@ -104,11 +104,6 @@ inline constexpr std::uintmax_t DOSYA_BOYUT_SINIRI = std::uintmax_t{128} << 20;
 // okuyucu yalnız onu okur.
 inline constexpr int OKUNAN_TANITICI = 3;
 
-enum class Okuma { Metin, MetinVeTablolar };
-
-class OkunanPdf;
-struct Onizleme;
-
 namespace ic {
 // Okuyucunun iletisinin tutulduğu bellek: büyüdükçe sayfaları taşınarak
 // (kopyalanmadan, mremap) genişleyen bir eşleme. İleti büyürken eski ve yeni
@@ -133,7 +128,14 @@ private:
     char* bas_ = nullptr;
     std::size_t boy_ = 0, kapasite_ = 0, sinir_ = 0;
 };
+}  // namespace ic
 
+enum class Okuma { Metin, MetinVeTablolar };
+
+class OkunanPdf;
+struct Onizleme;
+
+namespace ic {
 // Okuyucunun iletisinin çözümü (bulanık testi için ayrı). Biçime uymayan
 // ileti OkuyucuDurdu; iletideki hata kaydı kendi hatası; programın belleği
 // yetmezse OkumaSiniriAsildi (Türkçe metniyle). Metin iletisi bütünüyle
