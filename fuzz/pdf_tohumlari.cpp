@@ -11,7 +11,8 @@
 // işleçlerine dokunur (ve dosya küçüktür). Ayrıca elle kurulmuş küçük
 // sayfalar: Type0/Identity-H yazı tipi (/W, ToUnicode bfchar/bfrange),
 // /Differences'lı basit yazı tipi, Type3, metin durumu işleçleri, satır içi
-// resim, eğriler, kırpma yolları, iç içe formlar.
+// resim, eğriler, kırpma yolları, iç içe formlar; notlu sayfalar
+// (fikstur::notlu_pdf_yaz).
 //
 // Aynı kaynaktan her çalışmada bayt bayt aynı dosyalar çıkar (bulanık testin
 // sabit turu girdilerini bunlardan türetir): qpdf'in rastgele baytları
@@ -22,6 +23,7 @@
 // klasörünün assets/'i, TOVALIN_KAYNAK_KOKU) ve sabit çizim ayarlarıyla
 // yazılır: program kendi fontconfig ayarını kurar, sistemin yazı tiplerini ve
 // ayarlarını (ör. ipucu biçimi: harf aralıkları) görmez.
+#include "platform/pdf_okuma/notlu_pdf.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
@@ -334,6 +336,7 @@ int main(int argc, char** argv) {
             y.cerceve(40, 200, 300, 230);
             y.bitir();
         }
+        fikstur::notlu_pdf_yaz(yol("notlu.pdf"));
         sabitle_hepsi();
         const std::string kaynak = (klasor / "izgara_cizgi.pdf").string();
         fikstur::form_xobjecte_tasi(kaynak, yol("form.pdf"));

@@ -15,7 +15,9 @@
 // benchmark'ın veritabanına dokunulmaz).
 //
 // Elle: build/bench/bench_liste_pdf_okuyucu --benchmark_filter=Sayfa2000
+//       build/bench/bench_liste_pdf_okuyucu --benchmark_filter=MilyonlarcaSatir/
 #include "../pdf_okuma/liste_dosyasi.h"
+#include "ortak/kaynak_olcumu.h"
 #include "ortak/test_yardimci.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
@@ -107,6 +109,41 @@ void reddet(benchmark::State& state) {
     state.SetLabel(k.ad);
     state.counters["dosya_KB"] = static_cast<double>(std::filesystem::file_size(yol)) / 1024;
 }
+
+// Okuma sınırlarının içinde kalan, milyonlarca tek harfli satırlık liste
+// (sayfa başına 1.000 satır, 4 pt arayla): okuyucu okur, program sınıf
+// başlığı bulamayıp reddeder. Programın ve okuyucunun işlemci süresi ve
+// programın belleğinin büyümesi sayaçlarda.
+void satirlari_reddet(benchmark::State& state) {
+    const int sayfa = static_cast<int>(state.range(0));
+    const std::string yol =
+        (bench_ortak::liste_klasoru() / ("tek_harfli_" + std::to_string(sayfa) + ".pdf")).string();
+    fikstur::siskin_pdf_yaz(yol, fikstur::Siskinlik::TekHarfliSatirlar, 1000, sayfa);
+    test::KaynakOlcumu olcum;
+    bool reddedildi = false;
+    for (auto _ : state) {
+        olcum = test::kaynak_olc([&] {
+            try {
+                eokul_pdf_cozumle(yol);
+                reddedildi = false;
+            } catch (const sinif_listesi::ListeReddi&) {
+                reddedildi = true;
+            }
+        });
+    }
+    if (!reddedildi) state.SkipWithError("liste reddedilmedi");
+    state.counters["satir"] = 1000.0 * sayfa;
+    state.counters["dosya_KB"] = static_cast<double>(std::filesystem::file_size(yol)) / 1024;
+    state.counters["program_sn"] = olcum.surec_sn;
+    state.counters["okuyucu_sn"] = olcum.alt_surec_sn;
+    state.counters["program_bellek_MB"] = static_cast<double>(olcum.bellek_buyumesi) / (1 << 20);
+}
+
+void MilyonlarcaSatirKucuk(benchmark::State& state) { satirlari_reddet(state); }
+void MilyonlarcaSatir(benchmark::State& state) { satirlari_reddet(state); }
+
+BENCHMARK(MilyonlarcaSatirKucuk)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MilyonlarcaSatir)->Arg(4300)->Arg(8300)->Unit(benchmark::kSecond)->Iterations(1);
 
 void KotuNiyetliListeRedKucuk(benchmark::State& state) { reddet(state); }
 void KotuNiyetliListeRed(benchmark::State& state) { reddet(state); }

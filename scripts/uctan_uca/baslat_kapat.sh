@@ -16,6 +16,13 @@
 # kopya kilidin bırakılmasını bekler, sonra açılır.
 #
 # Kullanım: scripts/uctan_uca/baslat_kapat.sh [derleme_klasoru] [cikti_klasoru] [ekran_no]
+#
+# Elle çalıştırılan bir betiktir (CTest'te ve ./test.sh'ta yoktur): boş bir
+# makinede, sonuçları ve ekran görüntüleri göz için. Ekran görüntülerinden
+# önce pencerenin çizilmesi için kısa, sabit bir süre bekler; pencere, kutu ve
+# kilit beklemelerinin sınırları (onlarca saniye) ve 8. adımdaki "kapanış
+# sürerken yeniden açılış" (SQLite'ın 5 s'lik bekleme süresi içinde yeni
+# kopyanın kilidi beklemeye başlaması) yüklü bir makinede aşılabilir.
 set -euo pipefail
 KOK="$(cd "$(dirname "$0")/../.." && pwd)"
 DERLEME="${1:-$KOK/build-release}"
@@ -26,10 +33,15 @@ mkdir -p "$CIKTI"
 [ -x "$PROGRAM" ] || { echo "Program yok: $PROGRAM (önce ./run.sh ya da cmake --build)"; exit 2; }
 
 EKRAN="${3:-:57}"
-Xvfb "$EKRAN" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+# Xvfb bağlantı kabul etmeye hazır olunca ekran numarasını boruya yazar (ya da
+# başlayamayıp çıkar: boru kapanır).
+HAZIR="$(mktemp -u)"
+mkfifo "$HAZIR"
+Xvfb "$EKRAN" -displayfd 3 -screen 0 1600x1000x24 3>"$HAZIR" >/dev/null 2>&1 &
 XVFB_PID=$!
 trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
-sleep 1
+read -r _ < "$HAZIR" || { rm -f "$HAZIR"; echo "Xvfb başlatılamadı ($EKRAN kullanımda olabilir)"; exit 2; }
+rm -f "$HAZIR"
 export DISPLAY="$EKRAN"
 
 EV="$(mktemp -d)"

@@ -134,6 +134,18 @@ void kapanisi_baslat() {
     QCoreApplication::exit(0);
 }
 
+// Kapanış adımları başladıktan sonra gelen sinyal (olay döngüsü bitmiştir,
+// QCoreApplication::exit artık kutunun döngüsünü bitirmez): açık bir mesaj
+// kutusu (kapanışın "Veritabanı Kilitlenemedi" ya da "Yedek Alınamadı" kutusu,
+// yarıda kalan açılışın kutusu) cevabı beklenmeden, butonsuz kapatılmış gibi
+// kapanır; oturum kapanırken kutuyu cevaplayacak kimse yok. Bu kutular yalnız
+// bilgi verir: ne olduysa olmuştur (ör. dosya düz kaldı, hiçbir şey
+// kaybolmadı).
+void acik_kutulari_kapat() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* kutu = qobject_cast<OzelMesajKutusu*>(w)) kutu->kapat(false);
+}
+
 // Olay döngüsünde sinyal borusunu okur.
 class SinyalDinleyici {
 public:
@@ -145,6 +157,7 @@ public:
             while (::read(sinyal_borusu[0], tampon, sizeof tampon) > 0) {
             }
             std::cout << "Kapanış sinyali alındı; program kapanış adımlarıyla kapanıyor." << std::endl;
+            if (_kapanis_yapildi.load()) acik_kutulari_kapat();
             kapanisi_baslat();
         });
     }
@@ -256,23 +269,43 @@ void dosyayi_denetle(const std::string& yol) {
     }
 }
 
+// Denetimden geçen (bu programın) düz veritabanı, olağan açılıştan önce:
+// yanında düz dosya olmayan bir yan dosya (adlandırılmış boru gibi; SQLite
+// onu açarken takılırdı) kenara alınır; dosya WAL kipindeyse (başka bir
+// program geçirmiş) geri dönüş günlüğü kipine döndürülür. Dosyayı başka bir
+// program WAL kipinde açık tutuyorsa beklenmez: program WAL kipinde açılır,
+// kapanış yeniden dener.
+void denetlenen_dosyayi_hazirla() {
+    try {
+        duz_olmayan_yan_dosyalari_kenara_al(DB_NAME());
+    } catch (const std::exception& e) {
+        throw acilis_hatasi(e);
+    }
+    if (std::string neden; !wal_i_asil_dosyaya_aktar(DB_NAME(), &neden))
+        std::cout << "Veritabanı WAL kipinde ve başka bir program onu açık tutuyor; geri dönüş kipine kapanışta "
+                     "yeniden geçirilecek: "
+                  << neden << std::endl;
+}
+
 // Açılış yarıda kaldı: yedek alınmaz; bu çalışmada çözülen dosya yeniden
 // şifrelenir (başka bir program kullanmıyorsa); tek kopya kilidi ve geçici
 // güven listesi bırakılır. Çıkış işleyicisi artık hiçbir şey yapmaz.
 void acilis_yarida_kaldi() {
     if (_kapanis_yapildi.exchange(true)) return;
     if (bu_calismada_cozuldu && veritabani_var()) {
-        bool sifrelendi = false;
+        bool sifrelendi = false, bozuk = false;
         try {
             vt::KilitliDosya kilit(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
             sifrelendi = veritabanini_sifrele(DB_NAME(), &kilit).basarili();
         } catch (const vt::VeritabaniHatasi& e) {
             // Bozuk (veritabanı olarak açılamayan) dosyayı SQLite ile yazan
             // olamaz; başka bir programın kullandığı dosyaya dokunulmaz.
-            if (ariza::vt_turu(e) == ariza::Tur::Bozuk) sifrelendi = veritabanini_sifrele(DB_NAME()).basarili();
+            if (ariza::vt_turu(e) == ariza::Tur::Bozuk) bozuk = veritabanini_sifrele(DB_NAME()).basarili();
             else std::cout << "Veritabanı yeniden kilitlenemedi: " << e.what() << std::endl;
         }
-        if (sifrelendi) sifreli_veritabaninin_yan_dosyalarini_sil(DB_NAME());
+        // -wal ve -shm yalnız kilit dosyayı kimsenin WAL kipinde tutmadığını
+        // kanıtladıysa silinir.
+        if (sifrelendi || bozuk) sifreli_veritabaninin_yan_dosyalarini_sil(DB_NAME(), sifrelendi);
     }
     program_kilidi.reset();
     guven_dosyasini_sil();
@@ -373,6 +406,10 @@ guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti) {
                     "başlatılamadı.\n\nKlasör: " + ANA_KLASOR() + "\n\nİzinleri düzeltip programı yeniden başlatın." +
                     korundu;
             break;
+        case Tur::AdlarDolu:
+            metin = "Veritabanı açılamadı: " + ariza::neden(tur) + "." + korundu + "\n\n" +
+                    guvenlik::yan_dosyalari_tasiyin_metni();
+            break;
         default:
             metin = "Veritabanı açılırken bir okuma/yazma hatası oluştu; program başlatılamadı." + korundu +
                     "\n\nAyrıntı: " + ayrinti;
@@ -389,6 +426,15 @@ guvenlik::KutuMetni sembolik_bag_kutusu() {
                 "\n\nProgram okulun verisini yalnız veri klasöründeki gerçek bir dosyada tutar; bağın gösterdiği "
                 "yere ne okur ne yazar. Bağı kaldırıp yerine veritabanı dosyasının kendisini koyun ve programı "
                 "yeniden başlatın.\n\nBağa ve gösterdiği dosyaya dokunulmadı."};
+}
+
+guvenlik::KutuMetni dosya_olmayan_girdi_kutusu() {
+    return {"Program Başlatılamadı",
+            "Veritabanı dosyasının yerinde bir dosya değil, başka türde bir girdi (klasör, adlandırılmış boru ya da "
+            "aygıt) var:\n" +
+                DB_NAME() +
+                "\n\nProgram okulun verisini yalnız veri klasöründeki gerçek bir dosyada tutar. O girdiyi kaldırıp "
+                "yerine veritabanı dosyasının kendisini koyun ve programı yeniden başlatın.\n\nO girdiye dokunulmadı."};
 }
 
 guvenlik::KutuMetni anahtar_yok_kutusu() {
@@ -417,20 +463,15 @@ void ara_kancasi_ayarla(std::function<void()> kanca) { ara_kancasi_ref() = std::
 Sonuc adimlari_calistir() {
     Sonuc s;
     if (!veritabani_var()) return s;
-    // Şifreli dosyanın yanındaki yan dosyalar bir sonraki açılışta hiç
-    // uygulanmaz: WAL kipindeki veritabanının WAL'daki değişiklikleri önce
-    // asıl dosyaya aktarılır. Aktarılamadıysa (başka bir program
-    // veritabanını açık tutuyor) veritabanı şifrelenmez, yedeği alınmaz: düz
-    // dosya ve WAL'ı yerinde kalır, sonraki açılış onları SQLite'ın kendi
-    // kuralıyla birlikte açar. (Düz SQLite dosyası olmayan veritabanına
-    // -yanındaki WAL onu bozmasın diye- hiç bağlanılmaz.)
-    if (std::string neden; !wal_i_asil_dosyaya_aktar(DB_NAME(), &neden)) {
-        if (!neden.empty()) std::cout << "Kapanışta WAL asıl dosyaya aktarılamadı: " << neden << std::endl;
-        s.kilit_arizasi = ariza::Tur::Kullanimda;
-        s.kilit_ayrintisi = "WAL dosyasındaki değişiklikler asıl dosyaya aktarılamadı: " + DB_NAME() + "-wal";
-        std::cout << "Kapanışta veritabanı kilitlenemedi: " << s.kilit_ayrintisi << std::endl;
-        return s;
-    }
+    // Özel kilit geri dönüş günlüğü kipinde alınır (vt::KilitliDosya): WAL
+    // kipindeki veritabanı önce o kipe döndürülür, WAL'daki değişiklikler
+    // asıl dosyaya tam aktarılır. Bu ancak veritabanını başka hiçbir bağlantı
+    // açık tutmuyorken olur; başka bir program onu WAL kipinde açık tutuyorsa
+    // (işlemde olsun olmasın) kilit alınamaz: veritabanı şifrelenmez, yedeği
+    // alınmaz, -wal ve -shm silinmez. O programın sonraki yazmaları düz
+    // dosyaya gider ve kaybolmaz; sonraki açılış dosyayı olduğu gibi açar.
+    // (Düz SQLite dosyası olmayan veritabanına -yanındaki WAL onu bozmasın
+    // diye- hiç bağlanılmaz.)
     std::unique_ptr<vt::KilitliDosya> kilit;
     try {
         kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
@@ -438,10 +479,11 @@ Sonuc adimlari_calistir() {
         if (ariza::vt_turu(e) == ariza::Tur::Bozuk) {
             // Düz bir veritabanı değil (ör. zaten şifreli): SQLite ile yazan
             // kimse olamaz. Yedek bunu reddeder; şifreleme yalnız düz dosyayı
-            // şifreler.
+            // şifreler. Dosyayı kimsenin WAL kipinde tutmadığı kanıtlanmadı:
+            // -wal ve -shm silinmez (sonraki açılış kenara alır).
             otomatik_yedek_al();
             s.sifreleme = veritabanini_sifrele(DB_NAME());
-            if (s.sifreleme.basarili()) sifreli_veritabaninin_yan_dosyalarini_sil(DB_NAME());
+            if (s.sifreleme.basarili()) sifreli_veritabaninin_yan_dosyalarini_sil(DB_NAME(), false);
             s.yapildi = true;
             return s;
         }
@@ -587,6 +629,12 @@ void veri_klasorunu_hazirla() {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(DB_NAME(), ec)))
         throw AcilisHatasi{acilis::sembolik_bag_kutusu(), "veritabanı yolu sembolik bağ: " + DB_NAME()};
+    // Dosya olmayan girdi (adlandırılmış boru, aygıt, klasör): açmaya çalışmak
+    // açılışı bekletebilir (boruya yazan yoksa), okunan bir şey de okulun
+    // verisi olamaz. Türüne bağ izlenmeden bakılır.
+    if (const fs::file_status st = fs::symlink_status(DB_NAME(), ec);
+        fs::exists(st) && !fs::is_regular_file(st))
+        throw AcilisHatasi{acilis::dosya_olmayan_girdi_kutusu(), "veritabanı yolu dosya değil: " + DB_NAME()};
     // Şifreli veritabanı ama kurulum anahtarı yok: yeni anahtar yazılmaz,
     // hiçbir şey değişmez. (Henüz hiçbir SQLite bağlantısı yok.)
     if (kurulum::anahtar_eksik())
@@ -639,6 +687,7 @@ public:
                 erisimi_denetle();
                 // Düz dosya (ya da ilk açılış): yerinde denetlenir.
                 if (!denetlendi && veritabani_var()) dosyayi_denetle(DB_NAME());
+                if (veritabani_var()) denetlenen_dosyayi_hazirla();
                 adim_bitti(acilis::Adim::Denetlendi);
             } catch (const AcilisHatasi& h) {
                 hata_ = h;

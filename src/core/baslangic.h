@@ -73,6 +73,9 @@ guvenlik::KutuMetni hata_kutusu(ariza::Tur tur, const std::string& ayrinti);
 guvenlik::KutuMetni zaten_acik_kutusu();
 // Veritabanı yolunda sembolik bağ: bağa dokunulmaz.
 guvenlik::KutuMetni sembolik_bag_kutusu();
+// Veritabanı yolunda dosya olmayan bir girdi (klasör, adlandırılmış boru,
+// aygıt, soket): açılmaz, dokunulmaz.
+guvenlik::KutuMetni dosya_olmayan_girdi_kutusu();
 // Şifreli veritabanı, kurulum anahtarı yok: yeni anahtar yazılmaz.
 guvenlik::KutuMetni anahtar_yok_kutusu();
 

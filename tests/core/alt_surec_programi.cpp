@@ -136,7 +136,7 @@ Calisma programi_alt_surecte_ac(const fs::path& ev, const ProgramAyari& ayar) {
     if (ayar.calisirken) ayar.calisirken(static_cast<pid_t>(p.processId()), adim_kaydi);
     if (!p.waitForFinished(ayar.bitis_siniri_ms)) {
         p.kill();
-        p.waitForFinished();
+        p.waitForFinished(BEKLEME_SINIRI_MS);
         c.zaman_asimi = true;
         c.cikti = "zaman aşımı\n";
     }

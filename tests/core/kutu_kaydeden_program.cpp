@@ -28,6 +28,10 @@
 //   TOVALIN_TEST_OKUYUCU      PDF okuyucusu programının yerine geçen program.
 //   TOVALIN_TEST_GUNCELLEME_ZAMAN_ASIMI_MS
 //                             güncelleme denetiminin zaman aşımı (ms).
+//   TOVALIN_TEST_CEVAPSIZ_KUTU bu başlıklı kutu kaydedilir ama cevaplanmaz:
+//                             adım kaydına "CevapsizKutu" yazılır ve kutu,
+//                             kullanıcı henüz cevaplamamış gibi, başka bir yoldan
+//                             kapanana kadar açık kalır.
 //
 // Dağıtılan program (sinav_masasi) hiçbir ortam değişkenine bakmaz ve
 // kutularını yalnız kullanıcı kapatır.
@@ -152,8 +156,10 @@ void ice_aktarmayi_baslat(const QString& dosya, const QString& adim_kaydi, bool 
 int main(int argc, char** argv) {
     const QString kayit = ortam("TOVALIN_TEST_KUTU_KAYDI");
     const bool hayir = ortam("TOVALIN_TEST_SORU_CEVABI") == QStringLiteral("hayir");
+    const QString adim_kaydi = ortam("TOVALIN_TEST_ADIM_KAYDI");
+    const QString cevapsiz = ortam("TOVALIN_TEST_CEVAPSIZ_KUTU");
     if (!kayit.isEmpty()) {
-        kit::test::mesaj_kancasi_kur([kayit, hayir](OzelMesajKutusu& k) {
+        kit::test::mesaj_kancasi_kur([kayit, hayir, adim_kaydi, cevapsiz](OzelMesajKutusu& k) {
             QJsonObject o;
             o.insert(QStringLiteral("baslik"), k.windowTitle());
             o.insert(QStringLiteral("mesaj"), k.property("ham_mesaj").toString());
@@ -161,13 +167,21 @@ int main(int argc, char** argv) {
             o.insert(QStringLiteral("uygulama_adi"), QCoreApplication::applicationName());
             o.insert(QStringLiteral("gorunen_ad"), QGuiApplication::applicationDisplayName());
             satir_ekle(kayit, QJsonDocument(o).toJson(QJsonDocument::Compact));
+            if (!cevapsiz.isEmpty() && k.windowTitle() == cevapsiz) {
+                // Kutu açık, kullanıcı cevaplamadı: kutu başka bir yoldan kapanana kadar beklenir.
+                QEventLoop bekle;
+                QObject::connect(&k, &OzelMesajKutusu::yanitlandi, &bekle, &QEventLoop::quit);
+                QObject::connect(&k, &QObject::destroyed, &bekle, &QEventLoop::quit);
+                satir_ekle(adim_kaydi, "CevapsizKutu");
+                bekle.exec();
+                return;
+            }
             const QString buton = k.tip() != QStringLiteral("askyesno") ? QStringLiteral("Tamam")
                                   : hayir                               ? QStringLiteral("Hayır")
                                                                         : QStringLiteral("Evet");
             if (QPushButton* b = k.buton(buton)) b->click();
         });
     }
-    const QString adim_kaydi = ortam("TOVALIN_TEST_ADIM_KAYDI");
     const bool pencereler = ortam("TOVALIN_TEST_PENCERELER") == QStringLiteral("1");
     const bool kapat = ortam("TOVALIN_TEST_KAPAT") == QStringLiteral("1");
     const QString ice_aktar = ortam("TOVALIN_TEST_ICE_AKTAR");

@@ -33,12 +33,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <sqlite3.h>
 #include <system_error>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -713,6 +716,19 @@ std::string sifreli_okul_kur() {
     return duz;
 }
 
+// WAL kipindeki düz dosyanın geri dönüş günlüğü kipine döndürülmüş hâli
+// (açılış, dosyayı başka kimse açık tutmuyorsa onu böyle bırakır).
+std::string geri_donus_kipinde(const std::string& duz, const fs::path& gecici) {
+    test::dosya_yaz(gecici, duz);
+    {
+        vt::Baglanti db(gecici.string());
+        EXPECT_EQ(db.tek_deger("PRAGMA journal_mode=DELETE")->metin(), "delete");
+    }
+    const std::string sonuc = test::dosya_oku(gecici);
+    EXPECT_EQ(sonuc.substr(18, 2), std::string("\1\1", 2)) << "başlık geri dönüş kipini söylemiyor";
+    return sonuc;
+}
+
 // Program açılınca "Öğrenci Yükle" ile bir PDF içe aktarılmaya başlanır;
 // okuyucusu, PDF kütüphanesi dosyada sonsuz bir döngüye girmiş gibi, kendi
 // kendine hiç bitmez (test süreci sürdükçe): kapanış onu beklerse program
@@ -1236,7 +1252,8 @@ TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
     //    sıcak saymaz, bir sonraki yazmaya dek silmez; içinde öğrencilerin
     //    adları düz metindir.
     // Ya da veritabanını başka bir araç WAL kipine geçirmiştir: kapanışın
-    // kilidi kapanırken boş WAL ve dizini (-shm) kalırdı.
+    // kilidi kapanırken boş WAL ve dizini (-shm) kalırdı. Açılış, dosyayı
+    // başka kimse açık tutmadığından, geri dönüş günlüğü kipine döndürür.
     enum class Tur { Sicak, SifirBaslikli, Wal };
     for (Tur tur : {Tur::Sicak, Tur::SifirBaslikli, Tur::Wal}) {
         SCOPED_TRACE(tur == Tur::Sicak ? "sıcak günlük" : tur == Tur::Wal ? "WAL kipi" : "başlığı sıfır günlük");
@@ -1276,7 +1293,7 @@ TEST(ProgramKapanisi, SifreliVeritabanininYanindaYanDosyaKalmaz) {
         const test::Calisma c = acip_kapat(ev.yol());
         EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
-        kapanis_tamamlandi(duz);
+        kapanis_tamamlandi(tur == Tur::Wal ? geri_donus_kipinde(duz, ev.yol() / "kopya.db") : duz);
         for (const char* ek : {"-journal", "-wal", "-shm"}) {
             std::error_code ec;
             EXPECT_FALSE(fs::exists(fs::symlink_status(DB_NAME() + ek, ec))) << ek << " kaldı";
@@ -1530,30 +1547,40 @@ TEST(ProgramAcilisi, DuzVeritabanininYanindakiDevYanDosyaAcilisiDurdurmaz) {
     EXPECT_EQ(s.ogrenci, 100);
 }
 
-TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAktarilamazsaSifrelenmez) {
+TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAcikTutulursaSifrelenmez) {
     // Şifreli dosyanın yanındaki yan dosyalar sonraki açılışta uygulanmaz:
     // kapanışta veritabanı WAL kipindeyse ve başka bir bağlantı WAL'da
-    // onaylanmış bir değişiklik bırakmışsa, o değişiklik şifrelenen dosyaya
-    // girer. Başka bir okur aktarmayı engelliyorsa veritabanı şifrelenmez
-    // (kutu nedenini söyler); düz dosya ile WAL'ı hiçbir şey kaybetmez.
-    for (bool okur_islemde : {false, true}) {
-        SCOPED_TRACE(okur_islemde ? "başka bir okur işlemde" : "başka bağlantı açık, işlemde değil");
+    // onaylanmış bir değişiklik bırakıp kapanmışsa, o değişiklik şifrelenen
+    // dosyaya girer. Başka bir bağlantı dosyayı WAL kipinde açık tutuyorsa
+    // (işlemde olsun olmasın) veritabanı şifrelenmez (kutu nedenini söyler),
+    // -wal silinmez: o bağlantının sonraki yazması da kaybolmaz.
+    enum class Baska { Kapandi, AcikIslemsiz, Okuyor };
+    for (Baska b : {Baska::Kapandi, Baska::AcikIslemsiz, Baska::Okuyor}) {
+        SCOPED_TRACE(b == Baska::Kapandi       ? "başka bağlantı kapandı, WAL'da çerçeve kaldı"
+                     : b == Baska::AcikIslemsiz ? "başka bağlantı açık, işlemde değil"
+                                                : "başka bir okur işlemde");
         test::GeciciEv ev;
         test::veritabani_kur();
         ogrenci_ekle(50);
         (void)kurulum::veritabani_anahtari();
-        auto baska = std::make_unique<vt::Baglanti>(DB_NAME());
-        ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
-        baska->calistir("PRAGMA wal_autocheckpoint=0");
-        baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
-        if (okur_islemde) {
-            baska->calistir("BEGIN");
-            ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        std::unique_ptr<vt::Baglanti> baska;
+        if (b == Baska::Kapandi) {
+            test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('9-B')", false);
+            if (::testing::Test::HasFatalFailure()) return;
+        } else {
+            baska = std::make_unique<vt::Baglanti>(DB_NAME());
+            ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+            baska->calistir("PRAGMA wal_autocheckpoint=0");
+            baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-B')");
+            if (b == Baska::Okuyor) {
+                baska->calistir("BEGIN");
+                ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+            }
         }
         testing::internal::CaptureStdout();
         const kapanis::Sonuc s = kapanis::adimlari_calistir();
         const std::string cikti = testing::internal::GetCapturedStdout();
-        if (!okur_islemde) {
+        if (b == Baska::Kapandi) {
             EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
             EXPECT_TRUE(s.sifreleme.basarili()) << cikti;
             const OkulSayimi o = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
@@ -1566,9 +1593,412 @@ TEST(Kapanis, WaldakiDegisikliklerSifrelenenDosyadaOlurAktarilamazsaSifrelenmez)
         ASSERT_TRUE(kutu);
         EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
         EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16))) << "şifrelendi";
-        baska->calistir("COMMIT");
+        EXPECT_TRUE(fs::exists(DB_NAME() + "-wal")) << "açık tutulan WAL silindi";
+        if (b == Baska::Okuyor) baska->calistir("COMMIT");
+        baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-C')");
         baska.reset();
         vt::Baglanti db;
-        EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 3);
+    }
+}
+
+namespace {
+
+// Veritabanını açık tutan başka bir program: ayrı bir süreç, okula birer
+// öğrenci ekler ve her birini ayrı onaylar. Onaylanan (SQLite'ın başarı
+// döndüğü) öğrencilerin okul numaralarını sonunda geri yollar.
+struct YazarAyari {
+    bool wal = true;                  // bağlanınca PRAGMA journal_mode=WAL
+    bool ozel_kilit = false;          // PRAGMA locking_mode=EXCLUSIVE
+    bool mmap = false;                // PRAGMA mmap_size (bellek eşlemeli okuma)
+    bool her_yazmada_baglan = false;  // her öğrenci için bağlanır, yazar, kapatır
+    bool kapanista_bekler = false;    // ONCE öğrenci yazar; kapanış sürerken bağlantısı açık, işlemde
+                                      // değil, yazmaz
+};
+
+class SurekliYazar {
+public:
+    // Çocuk süreç 'B' (başla) gelene kadar veritabanına dokunmaz.
+    SurekliYazar(const std::string& yol, YazarAyari ayar) {
+        if (::pipe(ana_) != 0 || ::pipe(alt_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ana_[1]);
+            ::close(alt_[0]);
+            ::_exit(calis(yol, ayar));
+        }
+        ::close(ana_[0]);
+        ::close(alt_[1]);
+    }
+    ~SurekliYazar() {
+        ::close(ana_[1]);
+        ::close(alt_[0]);
+        int durum = 0;
+        if (pid_ > 0) ::waitpid(pid_, &durum, 0);
+    }
+    SurekliYazar(const SurekliYazar&) = delete;
+    SurekliYazar& operator=(const SurekliYazar&) = delete;
+
+    // Bağlanır ve yazmaya başlar; ilk ONCE öğrenci onaylanınca true.
+    bool baslat() {
+        gonder('B');
+        return isaret() == 'H';
+    }
+    // Kapanış bitti: SONRA kez daha yazmayı dener, bağlantısını kapatır.
+    struct Sonuc {
+        std::vector<int> onaylanan;   // onaylanan okul numaraları
+        int sonra_ilk = 0;            // kapanıştan sonra denenen ilk numara
+    };
+    Sonuc bitir() {
+        gonder('X');
+        Sonuc s;
+        int n = 0;
+        if (isaret() != 'R' || !oku(&s.sonra_ilk, sizeof(int)) || !oku(&n, sizeof n)) return s;
+        s.onaylanan.resize(static_cast<size_t>(n));
+        if (n > 0 && !oku(s.onaylanan.data(), sizeof(int) * static_cast<size_t>(n))) s.onaylanan.clear();
+        return s;
+    }
+
+    static constexpr int ONCE = 20, SONRA = 20, ILK_NO = 50000;
+
+private:
+    char isaret() {
+        char c = 0;
+        return oku(&c, 1) ? c : 0;
+    }
+    bool oku(void* hedef, size_t n) {
+        auto* p = static_cast<char*>(hedef);
+        while (n > 0) {
+            pollfd pf{alt_[0], POLLIN, 0};
+            if (::poll(&pf, 1, test::BEKLEME_SINIRI_MS) <= 0) return false;
+            const ssize_t r = ::read(alt_[0], p, n);
+            if (r <= 0) return false;
+            p += r;
+            n -= static_cast<size_t>(r);
+        }
+        return true;
+    }
+    void gonder(char c) {
+        if (::write(ana_[1], &c, 1) != 1) throw std::runtime_error("write");
+    }
+
+    static sqlite3* baglan(const std::string& yol, const YazarAyari& a) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(yol.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        if (a.ozel_kilit) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (a.mmap) sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+        if (a.wal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "SELECT COUNT(*) FROM ogrenciler", nullptr, nullptr, nullptr);
+        return db;
+    }
+
+    int calis(const std::string& yol, const YazarAyari& a) {
+        char c = 0;
+        if (::read(ana_[0], &c, 1) != 1 || c != 'B') return 3;
+        sqlite3* db = a.her_yazmada_baglan ? nullptr : baglan(yol, a);
+        std::vector<int> onaylanan;
+        int no = ILK_NO;
+        auto yaz = [&] {
+            sqlite3* b = a.her_yazmada_baglan ? baglan(yol, a) : db;
+            const std::string sql = "INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES ('" +
+                                    std::to_string(no) + "', 'YAZARIN ÖĞRENCİSİ', 'Erkek', 1)";
+            if (b && sqlite3_exec(b, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) onaylanan.push_back(no);
+            ++no;
+            if (a.her_yazmada_baglan) sqlite3_close_v2(b);
+        };
+        auto isaret_ver = [&](char i) { return ::write(alt_[1], &i, 1) == 1; };
+        if (a.kapanista_bekler) {
+            while (static_cast<int>(onaylanan.size()) < ONCE && no < ILK_NO + 100 * ONCE) yaz();
+            if (!isaret_ver(static_cast<int>(onaylanan.size()) < ONCE ? 'E' : 'H') || ::read(ana_[0], &c, 1) != 1)
+                return 4;
+        } else {
+            // 'X' gelene kadar yazar; ONCE öğrenci onaylanınca 'H'.
+            bool hazir = false;
+            for (int deneme = 0;; ++deneme) {
+                yaz();
+                if (!hazir && static_cast<int>(onaylanan.size()) >= ONCE) hazir = isaret_ver('H');
+                if (!hazir && deneme > 100 * ONCE) hazir = isaret_ver('E');   // yazamıyor: test düşer
+                pollfd pf{ana_[0], POLLIN, 0};
+                if (::poll(&pf, 1, 0) > 0 && ::read(ana_[0], &c, 1) == 1) break;
+            }
+        }
+        const int sonra_ilk = no;
+        for (int i = 0; i < SONRA; ++i) yaz();
+        if (db) sqlite3_close_v2(db);
+        const int n = static_cast<int>(onaylanan.size());
+        if (!isaret_ver('R') || ::write(alt_[1], &sonra_ilk, sizeof(int)) != sizeof(int) ||
+            ::write(alt_[1], &n, sizeof n) != sizeof n)
+            return 5;
+        const ssize_t boy = static_cast<ssize_t>(sizeof(int) * onaylanan.size());
+        if (n > 0 && ::write(alt_[1], onaylanan.data(), static_cast<size_t>(boy)) != boy) return 6;
+        return 0;
+    }
+
+    int ana_[2]{-1, -1};
+    int alt_[2]{-1, -1};
+    pid_t pid_ = -1;
+};
+
+// Okulun (şifreliyse çözülmüş hâlinin, düzse SQLite'ın gördüğü hâlinin)
+// yazarın öğrencilerinden taşımadığı onaylanmış numaralar.
+std::vector<int> okulda_olmayanlar(const std::vector<int>& onaylanan, const fs::path& gecici) {
+    const std::string icerik = test::dosya_oku(DB_NAME());
+    std::unique_ptr<vt::Baglanti> db;
+    if (icerik.starts_with("gAAAAA")) {
+        test::dosya_yaz(gecici, fernet::coz(kurulum::veritabani_anahtari(), icerik));
+        db = std::make_unique<vt::Baglanti>(gecici.string(), vt::Baglanti::Kip::YalnizDosya);
+    } else {
+        db = std::make_unique<vt::Baglanti>(DB_NAME());
+    }
+    std::set<int> okulda;
+    for (const auto& r : db->sorgula("SELECT okul_no FROM ogrenciler WHERE okul_no >= '50000'"))
+        okulda.insert(static_cast<int>(r[0].tam()));
+    std::vector<int> eksik;
+    for (int no : onaylanan)
+        if (!okulda.count(no)) eksik.push_back(no);
+    return eksik;
+}
+
+}  // namespace
+
+TEST(Kapanis, VeritabaniniAcikTutanProgramKapanistaVeSonrasindaYazsaDaHicbirSeyKaybolmaz) {
+    // Başka bir program veritabanını açık tutarken kapanış adımları çalışır;
+    // o program kapanış boyunca ve sonrasında birer öğrenci ekler. Onaylanan
+    // her öğrenci sonradan okulda olmalı (ya da yazma hata almalı): kapanışın
+    // kilidi WAL kipinde bağlantıları dışarıda tutmaz, WAL'ı silinen bir
+    // programın yazmaları "başarılı" olur ve kaybolurdu. Dosyayı WAL kipinde
+    // açık tutan bir program varsa kapanış veritabanını şifrelemez, kutu
+    // nedenini söyler, -wal silinmez.
+    struct Durum {
+        const char* ad;
+        YazarAyari ayar;
+        bool kilitlenemez;   // kapanış "Veritabanı Kilitlenemedi" der (dosya düz kalır)
+        bool kilitlenir;     // kapanış şifreler (sonraki yazmalar hata alır)
+    };
+    const Durum durumlar[] = {
+        {"WAL, sürekli yazan", {}, true, false},
+        {"WAL, bellek eşlemeli, kapanışta işlemsiz bekleyip sonra yazan", {.mmap = true, .kapanista_bekler = true}, true, false},
+        {"WAL, özel kilit kipinde", {.ozel_kilit = true}, true, false},
+        {"geri dönüş günlüğü kipinde, kapanışta bekleyip sonra yazan", {.wal = false, .kapanista_bekler = true}, false, true},
+        {"WAL, her öğrenci için yeniden bağlanan", {.her_yazmada_baglan = true}, false, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(300);
+        (void)kurulum::veritabani_anahtari();
+
+        SurekliYazar yazar(DB_NAME(), d.ayar);
+        ASSERT_TRUE(yazar.baslat()) << "yazar yazamadı";
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        const SurekliYazar::Sonuc y = yazar.bitir();
+        const std::vector<int>& onaylanan = y.onaylanan;
+        ASSERT_GE(onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE)) << cikti;
+
+        const std::vector<int> eksik = okulda_olmayanlar(onaylanan, ev.yol() / "cozulmus.db");
+        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
+                                   << " onaylanmış öğrenci okulda yok (ilki " << (eksik.empty() ? 0 : eksik[0]) << ")\n"
+                                   << cikti;
+        const bool sifreli = test::dosya_oku(DB_NAME()).starts_with("gAAAAA");
+        if (d.kilitlenemez) {
+            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
+            const auto kutu = kapanis::kutu_metni(s);
+            EXPECT_EQ(kutu ? kutu->baslik : "<kutu yok>", "Veritabanı Kilitlenemedi");
+            EXPECT_FALSE(sifreli) << "başka bir program WAL kipinde açık tutarken şifrelendi";
+            EXPECT_GE(onaylanan.back(), y.sonra_ilk) << "kapanıştan sonra yazamadı";
+        }
+        if (d.kilitlenir) {
+            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
+            EXPECT_TRUE(sifreli) << cikti;
+        }
+    }
+}
+
+TEST(ProgramKapanisi, SinyalleKapanirkenYazanProgramOnayladiginiKaybetmez) {
+    // Program açıkken başka bir program düz veritabanını WAL kipine geçirip
+    // birer öğrenci ekleyerek yazar; oturum kapanır (SIGTERM). O program
+    // kapanış boyunca ve program bittikten sonra da yazmayı sürdürür. Bir
+    // sonraki açılıp kapanıştan sonra onaylanan her öğrenci okuldadır.
+    test::GeciciEv ev;
+    (void)sifreli_okul_kur();
+    SurekliYazar yazar(DB_NAME(), {});
+    bool yaziyordu = false;
+    test::ProgramAyari ayar;
+    ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+        if (test::adimi_bekle(adimlar, "DonguCalisiyor")) yaziyordu = yazar.baslat();
+        ::kill(pid, SIGTERM);
+    };
+    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    const SurekliYazar::Sonuc y = yazar.bitir();
+    ASSERT_TRUE(yaziyordu) << c.cikti.toStdString();
+    EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    // Oturum kapanırken kutu gösterilmez, nedeni konsola yazılır.
+    EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+    EXPECT_TRUE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
+    ASSERT_GE(y.onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE));
+    EXPECT_GE(y.onaylanan.back(), y.sonra_ilk) << "program bittikten sonra yazamadı";
+
+    const test::Calisma c2 = acip_kapat(ev.yol());
+    EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+    EXPECT_TRUE(c2.kutular.empty()) << c2.cikti.toStdString();
+    const std::vector<int> eksik = okulda_olmayanlar(y.onaylanan, ev.yol() / "cozulmus.db");
+    EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << y.onaylanan.size() << " onaylanmış öğrenci okulda yok\n"
+                               << c.cikti.toStdString();
+    EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 30 + static_cast<long long>(y.onaylanan.size()));
+}
+
+TEST(ProgramKapanisi, KilitlenemediKutusuAcikkenGelenSinyalCevapBeklemez) {
+    // Başka bir program veritabanını WAL kipinde, okuma işleminde açık
+    // tutuyor: kapanış onu kilitleyemez, kutu açılır. Kutu cevap beklerken
+    // oturum kapanır (SIGTERM): program kutunun cevabını beklemeden, kutu
+    // kapatılmış gibi biter; dosya düz kalır, o programın yazmaları sürer.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(30);
+    (void)kurulum::veritabani_anahtari();
+    auto baska = std::make_unique<vt::Baglanti>(DB_NAME());
+    ASSERT_EQ(baska->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+    baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('10-A')");
+    baska->calistir("BEGIN");
+    ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+
+    test::ProgramAyari ayar;
+    ayar.ortam.emplace_back("TOVALIN_TEST_KAPAT", "1");
+    ayar.ortam.emplace_back("TOVALIN_TEST_CEVAPSIZ_KUTU", "Veritabanı Kilitlenemedi");
+    bool kutu_acikti = false;
+    ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+        kutu_acikti = test::adimi_bekle(adimlar, "CevapsizKutu");
+        ::kill(pid, SIGTERM);
+    };
+    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+    EXPECT_TRUE(kutu_acikti) << c.cikti.toStdString();
+    EXPECT_FALSE(c.zaman_asimi) << "program kutunun cevabını bekledi\n" << c.cikti.toStdString();
+    EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+    EXPECT_EQ(c.kutular[0]["baslik"].toString(), "Veritabanı Kilitlenemedi");
+    EXPECT_EQ(std::count(c.adimlar.begin(), c.adimlar.end(), "KapanisBitti"), 1) << c.cikti.toStdString();
+    EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+
+    baska->calistir("COMMIT");
+    baska->calistir("INSERT INTO siniflar (sinif_adi) VALUES ('10-B')");
+    baska.reset();
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16))) << "dosya şifrelendi";
+    vt::Baglanti db;
+    EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 3);
+    EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM ogrenciler"), 30);
+}
+
+TEST(ProgramAcilisi, YanDosyaAdindakiBoruAcilisiBeklemezKenaraAlinir) {
+    // Düz veritabanının yanında -journal, -wal ve -shm adlarında
+    // adlandırılmış borular: karşısında yazan olmadıkça açılışta beklerlerdi.
+    // Açılış onlara takılmaz; boruları uygulanmadı adıyla kenara alır, okul
+    // olduğu gibi açılır ve kapanır.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(30);
+    (void)kurulum::veritabani_anahtari();
+    for (const char* ek : {"-journal", "-wal", "-shm"}) ASSERT_EQ(::mkfifo((DB_NAME() + ek).c_str(), 0600), 0) << ek;
+
+    const test::Calisma c = acip_kapat(ev.yol());
+    EXPECT_FALSE(c.zaman_asimi) << "açılış boruda bekledi\n" << c.cikti.toStdString();
+    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+    EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+    for (const char* ek : {"-journal", "-wal", "-shm"}) {
+        const auto kenarda = kenara_alinanlar(ek);
+        ASSERT_EQ(kenarda.size(), 1u) << ek << "\n" << c.cikti.toStdString();
+        EXPECT_EQ(fs::symlink_status(kenarda[0]).type(), fs::file_type::fifo) << kenarda[0];
+    }
+    const OkulSayimi s = sifreli_okul_sayimi(ev.yol() / "cozulmus.db");
+    EXPECT_EQ(s.butunluk, "ok");
+    EXPECT_EQ(s.ogrenci, 30);
+}
+
+TEST(ProgramAcilisi, VeritabaniYolundakiDosyaOlmayanGirdiAcilisiBeklemezDokunulmaz) {
+    // Veritabanının yerinde adlandırılmış boru ya da klasör: açılış ona
+    // takılmaz (boruya yazan yok), kutuyla 1 ile biter, girdi olduğu gibi kalır.
+    struct Durum {
+        const char* ad;
+        std::function<void()> kur;
+        fs::file_type tur;
+    };
+    const Durum durumlar[] = {
+        {"adlandırılmış boru", [] { ASSERT_EQ(::mkfifo(DB_NAME().c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"klasör", [] { fs::create_directory(DB_NAME()); }, fs::file_type::directory},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::GeciciEv ev;
+        kayit_merkezi_yukle();
+        (void)kurulum::veritabani_anahtari();
+        d.kur();
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), {});
+        EXPECT_FALSE(c.zaman_asimi) << "açılış girdide bekledi\n" << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 1) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString().toStdString(), "Program Başlatılamadı");
+        EXPECT_NE(c.kutular[0]["mesaj"].toString().indexOf("başka türde bir girdi"), -1)
+            << c.kutular[0]["mesaj"].toString().toStdString();
+        EXPECT_EQ(fs::symlink_status(DB_NAME()).type(), d.tur);
+        EXPECT_FALSE(yedek_var());
+    }
+}
+
+TEST(ProgramAcilisi, WalKipindekiDuzVeritabaniKimseTutmuyorsaAcilistaGeriDonusKipineDoner) {
+    // Başka bir program düz veritabanını WAL kipine geçirmiş, bir sınıfı
+    // yalnız -wal'ında bırakmış. Dosyayı kimse açık tutmuyorsa açılış onu
+    // geri dönüş günlüğü kipine döndürür (sınıf asıl dosyaya geçer, -wal
+    // kalmaz); o program dosyayı hâlâ açık tutuyorsa dosya WAL kipinde kalır,
+    // program yine açılır. Sonraki açılıp kapanışta okul tamdır.
+    for (bool acik_tutuluyor : {false, true}) {
+        SCOPED_TRACE(acik_tutuluyor ? "başka program açık tutuyor" : "kimse açık tutmuyor");
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        (void)kurulum::veritabani_anahtari();
+        test::wal_ile_birak(DB_NAME(), "INSERT INTO siniflar (sinif_adi) VALUES ('10-A')", false);
+        if (::testing::Test::HasFatalFailure()) return;
+        // Başlık, bağlantı kapanana kadar açık kalan bir tanıtıcıdan okunur
+        // (bu süreçte bir tanıtıcıyı kapatmak bağlantının kilidini bırakırdı).
+        const int fd = ::open(DB_NAME().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::unique_ptr<vt::Baglanti> baska;
+        if (acik_tutuluyor) {
+            baska = std::make_unique<vt::Baglanti>(DB_NAME());
+            ASSERT_EQ(baska->tam_sayi("SELECT COUNT(*) FROM siniflar"), 2);
+        }
+        std::string baslik(20, '\0');
+        bool wal_vardi = true;
+        test::ProgramAyari ayar;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            if (test::adimi_bekle(adimlar, "DonguCalisiyor")) {
+                if (::pread(fd, baslik.data(), baslik.size(), 0) != 20) baslik.clear();
+                wal_vardi = fs::exists(DB_NAME() + "-wal");
+            }
+            ::kill(pid, SIGTERM);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        baska.reset();
+        ::close(fd);
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        ASSERT_EQ(baslik.size(), 20u);
+        if (acik_tutuluyor) {
+            EXPECT_EQ(baslik.substr(18, 2), std::string("\2\2", 2)) << "dosya WAL kipinden çıkarılmamalıydı";
+            EXPECT_TRUE(c.cikti.contains("kapanışta yeniden")) << c.cikti.toStdString();
+        } else {
+            EXPECT_EQ(baslik.substr(18, 2), std::string("\1\1", 2)) << "açılış dosyayı geri dönüş kipine döndürmedi";
+            EXPECT_FALSE(wal_vardi) << "-wal kaldı";
+        }
+        const test::Calisma c2 = acip_kapat(ev.yol());
+        EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").sinif, 2);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "okuyucu_derleme_yolu.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -289,7 +291,7 @@ Tanitici dosyayi_yokla(const std::string& yol) {
     return fd;
 }
 
-std::string calistir(const std::string& kip, const std::string& yol) {
+ic::IletiTamponu calistir(const std::string& kip, const std::string& yol) {
     if (durduruldu) throw OkumaDurduruldu(durdurma_metni(yol));
     const Tanitici dosya = dosyayi_yokla(yol);
     const std::string program = okuyucu_yolu();
@@ -362,7 +364,8 @@ std::string calistir(const std::string& kip, const std::string& yol) {
     s.pid_ = pid;
 
     const auto son_an = std::chrono::steady_clock::now() + std::chrono::milliseconds(sure_ms);
-    std::string cikti, hata_akisi;
+    ic::IletiTamponu cikti(cikti_siniri_);
+    std::string hata_akisi;
     bool zaman_asimi = false;
     auto kalan_ms = [&] {
         const auto kalan =
@@ -394,13 +397,13 @@ std::string calistir(const std::string& kip, const std::string& yol) {
                 continue;
             }
             if (i == 0) {
-                if (cikti.size() + static_cast<size_t>(okunan) > cikti_siniri_)
-                    throw OkuyucuDurdu(durma_metni(yol, "okuyucunun çıktısı sınırı aştı"));
+                bool sigdi = false;
                 try {
-                    cikti.append(tampon, static_cast<size_t>(okunan));
+                    sigdi = cikti.ekle(tampon, static_cast<size_t>(okunan));
                 } catch (const std::bad_alloc&) {
                     bellek_yetmedi(yol);
                 }
+                if (!sigdi) throw OkuyucuDurdu(durma_metni(yol, "okuyucunun çıktısı sınırı aştı"));
             } else if (hata_akisi.size() < HATA_AKISI_SINIRI) {
                 hata_akisi.append(tampon, std::min(static_cast<size_t>(okunan), HATA_AKISI_SINIRI - hata_akisi.size()));
             }
@@ -447,6 +450,7 @@ std::string calistir(const std::string& kip, const std::string& yol) {
                                                                                : sinyal_adi(WTERMSIG(durum))));
     if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0)
         throw OkuyucuDurdu(durma_metni(yol, "çıkış kodu " + std::to_string(WEXITSTATUS(durum))));
+    cikti.daralt();
     return cikti;
 }
 
@@ -585,7 +589,7 @@ const OkunanPdf::Sayfa& OkunanPdf::sayfa(int i) const {
 std::optional<std::string> OkunanPdf::sayfa_metni(int i) const {
     const Sayfa& s = sayfa(i);
     return kaydi_coz(dosya_adi_, [&]() -> std::optional<std::string> {
-        il::Okuyucu o(std::string_view(ileti_).substr(s.metin));
+        il::Okuyucu o(ileti_.veri().substr(s.metin));
         if (!o.u8()) return std::nullopt;
         return o.metin();
     });
@@ -596,7 +600,7 @@ std::vector<pdf_okuma::Tablo> OkunanPdf::sayfa_tablolari(int i) const {
     if (!s.tablolar)
         throw pdf_okuma::PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfasının tabloları okunmadı: " +
                                         dosya_adi_);
-    il::Okuyucu o(std::string_view(ileti_).substr(s.tablolar));
+    il::Okuyucu o(ileti_.veri().substr(s.tablolar));
     return kaydi_coz(dosya_adi_, [&] {
         if (s.tablo_hatasi) {
             const std::uint8_t tur = o.u8();
@@ -615,24 +619,87 @@ OkunanPdf pdf_oku(const std::string& dosya_yolu, Okuma okuma) {
 
 DenetlenenSablon sablonu_denetle(const std::string& dosya_yolu) {
     DenetlenenSablon s;
-    s.sayfa_sayisi = ic::sablon_iletisi(calistir("sablon", dosya_yolu), dosya_yolu, &s.pdf);
+    const ic::IletiTamponu ileti = calistir("sablon", dosya_yolu);
+    s.sayfa_sayisi = ic::sablon_iletisi(ileti.veri(), dosya_yolu, &s.pdf);
     return s;
 }
 
 Onizleme onizleme_ciz(const std::string& dosya_yolu) {
-    return ic::onizleme_iletisi(calistir("onizleme", dosya_yolu), dosya_yolu);
+    const ic::IletiTamponu ileti = calistir("onizleme", dosya_yolu);
+    return ic::onizleme_iletisi(ileti.veri(), dosya_yolu);
 }
+
+// ---------------------------------------------------------------- IletiTamponu
+
+namespace {
+std::size_t sayfaya_yuvarla(std::size_t n) {
+    const auto sayfa = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (n + sayfa - 1) / sayfa * sayfa;
+}
+}  // namespace
+
+ic::IletiTamponu::~IletiTamponu() {
+    if (bas_) ::munmap(bas_, kapasite_);
+}
+
+ic::IletiTamponu::IletiTamponu(IletiTamponu&& o) noexcept
+    : bas_(std::exchange(o.bas_, nullptr)),
+      boy_(std::exchange(o.boy_, 0)),
+      kapasite_(std::exchange(o.kapasite_, 0)),
+      sinir_(std::exchange(o.sinir_, 0)) {}
+
+ic::IletiTamponu& ic::IletiTamponu::operator=(IletiTamponu&& o) noexcept {
+    if (this != &o) {
+        if (bas_) ::munmap(bas_, kapasite_);
+        bas_ = std::exchange(o.bas_, nullptr);
+        boy_ = std::exchange(o.boy_, 0);
+        kapasite_ = std::exchange(o.kapasite_, 0);
+        sinir_ = std::exchange(o.sinir_, 0);
+    }
+    return *this;
+}
+
+bool ic::IletiTamponu::ekle(const char* veri, std::size_t n) {
+    if (n > sinir_ - boy_) return false;
+    if (n == 0) return true;
+    if (n > kapasite_ - boy_) {
+        // İki katına (en az 1 MB'a, en çok sınıra kadar) büyür.
+        const std::size_t yeni = sayfaya_yuvarla(
+            std::max(boy_ + n, std::min(sinir_, std::max(2 * kapasite_, std::size_t{1} << 20))));
+        void* p = bas_ ? ::mremap(bas_, kapasite_, yeni, MREMAP_MAYMOVE)
+                       : ::mmap(nullptr, yeni, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        bas_ = static_cast<char*>(p);
+        kapasite_ = yeni;
+    }
+    std::memcpy(bas_ + boy_, veri, n);
+    boy_ += n;
+    return true;
+}
+
+void ic::IletiTamponu::daralt() {
+    const std::size_t gereken = sayfaya_yuvarla(boy_);
+    if (!bas_ || gereken >= kapasite_) return;
+    if (gereken == 0) {
+        ::munmap(bas_, kapasite_);
+        bas_ = nullptr;
+    } else {
+        ::munmap(bas_ + gereken, kapasite_ - gereken);
+    }
+    kapasite_ = gereken;
+}
+
 
 // Metin iletisi: açılış, sonra her sayfa için sırayla METIN ve (tablolar
 // istendiyse) TABLOLAR ya da TABLO_HATASI. İleti burada bütünüyle denetlenir
 // (tabloları da, hiçbir şey ayrılmadan); saklanan yalnız ileti ve her
 // sayfanın kayıtlarının yeridir.
-OkunanPdf ic::metin_iletisi(std::string veri, const std::string& dosya_yolu) {
+OkunanPdf ic::metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu) {
     OkunanPdf pdf;
     pdf.dosya_adi_ = dosya_adi(dosya_yolu);
-    if (veri.size() > UINT32_MAX) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi çok uzun"));
+    if (veri.veri().size() > UINT32_MAX) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi çok uzun"));
     pdf.ileti_ = std::move(veri);
-    const std::string_view ileti(pdf.ileti_);
+    const std::string_view ileti = pdf.ileti_.veri();
     bool acildi = false;
     std::size_t okunan_sayfa = 0, dosya_yeri = 0;
     iletiyi_oku(ileti, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
@@ -673,7 +740,17 @@ OkunanPdf ic::metin_iletisi(std::string veri, const std::string& dosya_yolu) {
     return pdf;
 }
 
-int ic::sablon_iletisi(const std::string& veri, const std::string& dosya_yolu, QByteArray* pdf) {
+OkunanPdf ic::metin_iletisi(const std::string& veri, const std::string& dosya_yolu) {
+    IletiTamponu t(veri.size());
+    try {
+        t.ekle(veri.data(), veri.size());
+    } catch (const std::bad_alloc&) {
+        bellek_yetmedi(dosya_yolu);
+    }
+    return metin_iletisi(std::move(t), dosya_yolu);
+}
+
+int ic::sablon_iletisi(std::string_view veri, const std::string& dosya_yolu, QByteArray* pdf) {
     std::optional<std::uint32_t> sayfa;
     std::optional<std::string_view> temiz;
     iletiyi_oku(veri, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
@@ -692,7 +769,7 @@ int ic::sablon_iletisi(const std::string& veri, const std::string& dosya_yolu, Q
     return static_cast<int>(*sayfa);
 }
 
-Onizleme ic::onizleme_iletisi(const std::string& veri, const std::string& dosya_yolu) {
+Onizleme ic::onizleme_iletisi(std::string_view veri, const std::string& dosya_yolu) {
     Onizleme sonuc;
     bool acildi = false;
     std::size_t toplam = 0;

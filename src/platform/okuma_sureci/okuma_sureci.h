@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace okuma_sureci {
@@ -125,6 +126,32 @@ inline constexpr std::uintmax_t DOSYA_BOYUT_SINIRI = std::uintmax_t{128} << 20;
 // okuyucu yalnız onu okur.
 inline constexpr int OKUNAN_TANITICI = 3;
 
+namespace ic {
+// Okuyucunun iletisinin tutulduğu bellek: büyüdükçe sayfaları taşınarak
+// (kopyalanmadan, mremap) genişleyen bir eşleme. İleti büyürken eski ve yeni
+// bir kopyası bir arada durmaz; bellek, iletinin boyu kadardır.
+class IletiTamponu {
+public:
+    IletiTamponu() = default;
+    explicit IletiTamponu(std::size_t sinir) : sinir_(sinir) {}
+    ~IletiTamponu();
+    IletiTamponu(IletiTamponu&& o) noexcept;
+    IletiTamponu& operator=(IletiTamponu&& o) noexcept;
+    IletiTamponu(const IletiTamponu&) = delete;
+    IletiTamponu& operator=(const IletiTamponu&) = delete;
+    // `n` bayt ekler; `sinir`ı aşacaksa hiçbir şey eklemez, false döner. Yer
+    // ayrılamazsa std::bad_alloc.
+    bool ekle(const char* veri, std::size_t n);
+    // Ayrılan yeri yazılan kadarına indirir.
+    void daralt();
+    std::string_view veri() const { return {bas_, boy_}; }
+
+private:
+    char* bas_ = nullptr;
+    std::size_t boy_ = 0, kapasite_ = 0, sinir_ = 0;
+};
+}  // namespace ic
+
 enum class Okuma { Metin, MetinVeTablolar };
 
 class OkunanPdf;
@@ -143,10 +170,11 @@ inline std::string degisti_metni(const std::string& dosya_adi) {
 // yetmezse OkumaSiniriAsildi (Türkçe metniyle). Metin iletisi bütünüyle
 // denetlenir ve OkunanPdf'te saklanır: sayfaların metinleri ve tabloları
 // istendikçe ondan çıkarılır (bellek iletinin boyuyla orantılı kalır).
-OkunanPdf metin_iletisi(std::string veri, const std::string& dosya_yolu);
+OkunanPdf metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu);
+OkunanPdf metin_iletisi(const std::string& veri, const std::string& dosya_yolu);   // kopyalanır
 // Şablonun sayfa sayısı; `pdf` verilirse denetlenen temiz kopyanın baytları da.
-int sablon_iletisi(const std::string& veri, const std::string& dosya_yolu, QByteArray* pdf = nullptr);
-Onizleme onizleme_iletisi(const std::string& veri, const std::string& dosya_yolu);
+int sablon_iletisi(std::string_view veri, const std::string& dosya_yolu, QByteArray* pdf = nullptr);
+Onizleme onizleme_iletisi(std::string_view veri, const std::string& dosya_yolu);
 }  // namespace ic
 
 // Okuyucunun okuduğu PDF: her sayfanın akan metni ve (istendiyse) çizgili
@@ -164,7 +192,7 @@ public:
     std::vector<pdf_okuma::Tablo> sayfa_tablolari(int sayfa) const;
 
 private:
-    friend OkunanPdf ic::metin_iletisi(std::string, const std::string&);
+    friend OkunanPdf ic::metin_iletisi(ic::IletiTamponu, const std::string&);
     // Sayfanın kayıtlarının iletideki yerleri (0: kayıt yok).
     struct Sayfa {
         std::uint32_t metin = 0;      // METIN kaydının "var" baytı
@@ -173,7 +201,7 @@ private:
     };
     const Sayfa& sayfa(int i) const;
     std::string dosya_adi_;
-    std::string ileti_;
+    ic::IletiTamponu ileti_;
     std::vector<Sayfa> sayfalar_;
 };
 

@@ -24,25 +24,41 @@ namespace pdf {
 
 namespace {
 
+// PDF cihazı: yarıda kalan çizimin ressamını cihazın kaydından düşürebilir.
+class PdfCihazi : public QPdfWriter {
+public:
+    using QPdfWriter::QPdfWriter;
+    // QPainter::end motoru kapalı bir ressamı cihazdan düşürmez (cihazın
+    // ressam sayacı yalnız motor bitirilirken azalır); cihaz yıkılırken hâlâ
+    // boyandığını sanıp uyarı yazmasın diye sayaç burada sıfırlanır.
+    void ressami_birak() { painters = 0; }
+};
+
 // Çizim bir hatayla (ör. bellek yetmezliği) yarıda kalırsa QPainter'ın
 // yıkıcısı belgeyi bitirmeye kalkışır (QPdfEngine::end: sayfaları sıkıştırıp
 // yazmak, yeniden bellek ister). Qt istisnasız derlendiğinden yıkıcı o
 // hatayı yakalamaz ve yıkıcıdan çıkan hata programı durdurur
 // (std::terminate). Bekçi QPainter'dan sonra kurulur, ondan önce yıkılır:
-// hata yolunda motoru kapalı sayar, böylece yıkıcı yarım belgeyi bitirmeye
-// çalışmadan yalnız temizler ve hata çağırana olduğu gibi ulaşır.
+// hata yolunda motoru kapalı sayar, ressamı bitirir ve cihazdan düşürür;
+// böylece yarım belge bitirilmeye çalışılmaz, cihaz ressamından sonra
+// yıkılır ve hata çağırana olduğu gibi ulaşır.
 class CizimBekcisi {
 public:
-    explicit CizimBekcisi(QPainter& p) : p_(p), onceki_(std::uncaught_exceptions()) {}
+    CizimBekcisi(QPainter& p, PdfCihazi& cihaz) : p_(p), cihaz_(cihaz), onceki_(std::uncaught_exceptions()) {}
     ~CizimBekcisi() {
-        if (std::uncaught_exceptions() > onceki_)
-            if (QPaintEngine* motor = p_.paintEngine()) motor->setActive(false);
+        if (std::uncaught_exceptions() <= onceki_) return;
+        if (QPaintEngine* motor = p_.paintEngine()) {
+            motor->setActive(false);
+            p_.end();
+        }
+        cihaz_.ressami_birak();
     }
     CizimBekcisi(const CizimBekcisi&) = delete;
     CizimBekcisi& operator=(const CizimBekcisi&) = delete;
 
 private:
     QPainter& p_;
+    PdfCihazi& cihaz_;
     int onceki_;
 };
 
@@ -334,13 +350,13 @@ QByteArray Belge::pdf_uret(const std::vector<AkisPtr>& akislar) {
     QBuffer tampon;
     tampon.open(QIODevice::WriteOnly);
     {
-        QPdfWriter yazici(&tampon);
+        PdfCihazi yazici(&tampon);
         yazici.setResolution(72);
         yazici.setCreator(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi"));
         if (!baslik_.empty()) yazici.setTitle(QString::fromStdString(baslik_));
         yazici.setPageLayout(sayfa_duzeni(sablonlar[sayfalar.front().sablon].sayfa));
         QPainter p;
-        const CizimBekcisi bekci(p);
+        const CizimBekcisi bekci(p, yazici);
         if (!p.begin(&yazici)) throw PdfDuzenHatasi("PDF çizimi başlatılamadı");
         p.setRenderHint(QPainter::Antialiasing, true);
         Cizici c(p);
@@ -557,12 +573,12 @@ QByteArray Tuval::pdf() const {
     QBuffer tampon;
     tampon.open(QIODevice::WriteOnly);
     {
-        QPdfWriter yazici(&tampon);
+        PdfCihazi yazici(&tampon);
         yazici.setResolution(72);
         yazici.setCreator(QStringLiteral("Zelvo Tovalin Sınav Dağıtım Sistemi"));
         yazici.setPageLayout(sayfa_duzeni({g_, h_}));
         QPainter p;
-        const CizimBekcisi bekci(p);
+        const CizimBekcisi bekci(p, yazici);
         if (!p.begin(&yazici)) throw PdfDuzenHatasi("PDF çizimi başlatılamadı");
         p.setRenderHint(QPainter::Antialiasing, true);
         Cizici c(p);

@@ -109,9 +109,9 @@ struct Butce {
         ekle(metin, dosya.sinirlar.sayfa_metni, Sinir::SayfaMetni, dosya.metin, dosya.sinirlar.dosya_metni,
              Sinir::DosyaMetni, n);
     }
-    void cizim_ekle() {
+    void cizim_ekle(std::size_t n = 1) {
         ekle(cizim, dosya.sinirlar.sayfa_cizimi, Sinir::SayfaCizimi, dosya.cizim, dosya.sinirlar.dosya_cizimi,
-             Sinir::DosyaCizimi, 1);
+             Sinir::DosyaCizimi, n);
     }
     void resim_ekle(std::size_t n) {
         ekle(resim, dosya.sinirlar.sayfa_resmi, Sinir::SayfaResmi, dosya.resim, dosya.sinirlar.dosya_resmi,
@@ -1399,47 +1399,15 @@ private:
 };
 
 // Görünen sayfa: kırpma kutusunun sol üstü başlangıç, y aşağı, /Rotate saat
-// yönünde. `en` ve `boy`: görünen sayfanın boyu.
+// yönünde (pdf_okuma::gorunen_sayfa). `en` ve `boy`: görünen sayfanın boyu.
 Matris gorunum_matrisi(QPDFPageObjectHelper& sayfa, double& en, double& boy) {
-    double x1 = 0, y1 = 0, x2 = 612, y2 = 792;
-    auto kutu_oku = [](QPDFObjectHandle k, double& a, double& b, double& c, double& d) {
-        if (!k.isArray() || k.getArrayNItems() != 4) return false;
-        double v[4];
-        for (int i = 0; i < 4; ++i) {
-            if (!k.getArrayItem(i).isNumber()) return false;
-            v[i] = k.getArrayItem(i).getNumericValue();
-        }
-        a = std::min(v[0], v[2]);
-        b = std::min(v[1], v[3]);
-        c = std::max(v[0], v[2]);
-        d = std::max(v[1], v[3]);
-        return true;
-    };
-    double mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
-    const bool medya = kutu_oku(sayfa.getMediaBox(), mx1, my1, mx2, my2);
-    if (medya) {
-        x1 = mx1; y1 = my1; x2 = mx2; y2 = my2;
-    }
-    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
-    if (kutu_oku(sayfa.getAttribute("/CropBox", false), cx1, cy1, cx2, cy2)) {
-        if (medya) {   // kırpma kutusu medya kutusuyla kesişir
-            cx1 = std::max(cx1, mx1); cy1 = std::max(cy1, my1);
-            cx2 = std::min(cx2, mx2); cy2 = std::min(cy2, my2);
-        }
-        if (cx2 > cx1 && cy2 > cy1) {
-            x1 = cx1; y1 = cy1; x2 = cx2; y2 = cy2;
-        }
-    }
-    const double g = x2 - x1, y = y2 - y1;
-    int donme = 0;
-    QPDFObjectHandle r = sayfa.getAttribute("/Rotate", false);
-    if (r.isInteger()) donme = static_cast<int>(r.getIntValue());
-    donme = ((donme % 360) + 360) % 360;
-    en = donme == 90 || donme == 270 ? y : g;
-    boy = donme == 90 || donme == 270 ? g : y;
-    const Matris cevir{1, 0, 0, -1, -x1, y2};
+    const GorunenSayfa s = gorunen_sayfa(sayfa);
+    en = s.en();
+    boy = s.boy();
+    const double g = s.x2 - s.x1, y = s.y2 - s.y1;
+    const Matris cevir{1, 0, 0, -1, -s.x1, s.y2};
     Matris dondur;
-    switch (donme) {
+    switch (s.donme) {
         case 90: dondur = {0, 1, -1, 0, y, 0}; break;
         case 180: dondur = {-1, 0, 0, -1, g, y}; break;
         case 270: dondur = {0, -1, 1, 0, 0, g}; break;
@@ -1482,7 +1450,146 @@ void not_gorunumlerini_say(const std::vector<QPDFObjectHandle>& gorunumler, Butc
     }
 }
 
+// ---- notların verisi ----
+
+// Notta düz veri olarak kalan anahtarlar (not_verisi). /A ve /FS ayrıca süzülür.
+const std::set<std::string> NOTUN_VERISI = {
+    "/Type", "/Subtype", "/Rect", "/Contents", "/NM", "/M", "/F", "/AS", "/Border", "/C", "/CA", "/ca", "/BM",
+    "/Lang", "/T", "/RC", "/CreationDate", "/Subj", "/RT", "/IT", "/Open", "/Name", "/State", "/StateModel", "/H",
+    "/QuadPoints", "/BS", "/DA", "/Q", "/DS", "/CL", "/BE", "/RD", "/LE", "/L", "/IC", "/LL", "/LLE", "/Cap",
+    "/LLO", "/CP", "/CO", "/Vertices", "/Path", "/InkList", "/Sy", "/MK", "/OverlayText", "/Repeat", "/FixedPrint",
+    "/Rotate"};
+// Dosya belirtiminde kalan adlar (gömülü dosya /EF ve öteki her şey kalmaz).
+const std::set<std::string> DOSYA_ADLARI = {"/Type", "/F", "/UF", "/DOS", "/Mac", "/Unix", "/Desc"};
+const std::set<std::string> ISARETLEMELER = {"/Highlight", "/Underline", "/Squiggly", "/StrikeOut"};
+// Not verisinin en derin iç içeliği (mürekkep noktaları iki, düğme görünüşü üç düzeydir).
+constexpr int EN_DERIN_NOT_VERISI = 8;
+
+// `o`nun doğrudan, düz veri kopyası (başvurular çözülür): sayı, ad, metin,
+// mantık değeri, null ve bunların dizileri ve sözlükleri. Akış ya da çok
+// derin yapı kopyalanmaz (boş tutamaç; dizide bir öğesi öyleyse bütün dizi);
+// sözlükte kopyalanamayan girdi atlanır. Her nesne (varsa) bütçeye sayılır.
+QPDFObjectHandle duz_kopya(QPDFObjectHandle o, Butce* butce, int derinlik = 0) {
+    if (butce) butce->adim_ekle();
+    if (derinlik > EN_DERIN_NOT_VERISI) return {};
+    if (o.isInteger()) return QPDFObjectHandle::newInteger(o.getIntValue());
+    if (o.isReal()) return QPDFObjectHandle::newReal(o.getRealValue());
+    if (o.isName()) return QPDFObjectHandle::newName(o.getName());
+    if (o.isString()) return QPDFObjectHandle::newString(o.getStringValue());
+    if (o.isBool()) return QPDFObjectHandle::newBool(o.getBoolValue());
+    if (o.isArray()) {
+        QPDFObjectHandle d = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle e : o.aitems()) {
+            QPDFObjectHandle k = duz_kopya(e, butce, derinlik + 1);
+            if (!k.isInitialized()) return {};
+            d.appendItem(k);
+        }
+        return d;
+    }
+    if (o.isDictionary()) {
+        QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
+        for (const auto& [anahtar, e] : o.ditems())
+            if (QPDFObjectHandle k = duz_kopya(e, butce, derinlik + 1); k.isInitialized()) d.replaceKey(anahtar, k);
+        return d;
+    }
+    if (o.isNull()) return QPDFObjectHandle::newNull();
+    return {};
+}
+
+// Eylemden yalnız URI eylemi kalır: << /S /URI /URI (...) >>.
+QPDFObjectHandle uri_eylemi(QPDFObjectHandle a, Butce* butce) {
+    if (butce) butce->adim_ekle();
+    if (!a.isDictionary() || !a.getKey("/S").isNameAndEquals("/URI")) return {};
+    QPDFObjectHandle uri = duz_kopya(a.getKey("/URI"), butce);
+    if (!uri.isInitialized() || !uri.isString()) return {};
+    QPDFObjectHandle e = QPDFObjectHandle::newDictionary();
+    e.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
+    e.replaceKey("/URI", uri);
+    return e;
+}
+
+// Eklenen dosyanın belirtiminden yalnız adları.
+QPDFObjectHandle dosya_belirtimi(QPDFObjectHandle fs, Butce* butce) {
+    if (fs.isString()) return duz_kopya(fs, butce);
+    if (butce) butce->adim_ekle();
+    if (!fs.isDictionary()) return {};
+    QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
+    for (const std::string& ad : DOSYA_ADLARI)
+        if (QPDFObjectHandle k = duz_kopya(fs.getKey(ad), butce, 1); k.isInitialized() && !k.isNull()) d.replaceKey(ad, k);
+    return d;
+}
+
+std::optional<NotVerisi> notun_verisi(QPDFObjectHandle not_, Butce* butce) {
+    if (!not_.isDictionary()) return std::nullopt;
+    QPDFObjectHandle alan = not_.getKey("/Rect");
+    if (!alan.isArray() || alan.getArrayNItems() != 4) return std::nullopt;
+    QPDFObjectHandle tur = not_.getKey("/Subtype");
+    const std::string tur_adi = tur.isName() ? tur.getName() : "";
+    if ((ISARETLEMELER.count(tur_adi) && !not_.getKey("/QuadPoints").isArray()) ||
+        ((tur_adi == "/Polygon" || tur_adi == "/PolyLine") && !not_.getKey("/Vertices").isArray()) ||
+        tur_adi == "/Sound")
+        return std::nullopt;
+    NotVerisi v;
+    for (const auto& [anahtar, deger] : not_.ditems()) {
+        QPDFObjectHandle k;
+        if (anahtar == "/A") k = uri_eylemi(deger, butce);
+        else if (anahtar == "/FS") k = dosya_belirtimi(deger, butce);
+        else if (NOTUN_VERISI.count(anahtar)) k = duz_kopya(deger, butce);
+        if (k.isInitialized()) v.emplace(anahtar, k);
+    }
+    if (tur_adi == "/FileAttachment" && !v.count("/FS")) return std::nullopt;
+    return v;
+}
+
+// Kütüphanenin notun verisinden ürettiği çizimin işi (görünümü olsa da
+// sayılır): not bir form gibi çizilir, görünüm dizgesinin (/DA) her baytı bir
+// birimdir; serbest metin notunun metni basılan metindir; işaretleme dörtgenlerinin, çizgi, köşe ve mürekkep noktalarının
+// her biri bir çizim işlemi ve üç sözcüktür; dalgalı altı çizgi her dörtgenin
+// genişliği boyunca her 2 birimde bir parça çizer.
+void not_isini_say(const NotVerisi& v, Butce& butce) {
+    auto al = [&v](const char* anahtar) {
+        const auto b = v.find(anahtar);
+        return b == v.end() ? QPDFObjectHandle::newNull() : b->second;
+    };
+    butce.is_ekle(FORM_CIZIM_ISI);
+    // Görünüm dizgesi (yazı tipi, boyu, rengi) her çizimde ayrıştırılır.
+    if (QPDFObjectHandle da = al("/DA"); da.isString()) butce.is_ekle(da.getStringValue().size());
+    QPDFObjectHandle tur = al("/Subtype");
+    if (QPDFObjectHandle metin = al("/Contents"); tur.isNameAndEquals("/FreeText") && metin.isString()) {
+        const std::size_t n = metin.getStringValue().size();
+        butce.metin_ekle(n);
+        butce.is_ekle(n);
+    }
+    std::size_t nokta = 0;
+    auto dizi_say = [&nokta](QPDFObjectHandle d) {
+        if (d.isArray()) nokta += static_cast<std::size_t>(d.getArrayNItems()) / 2;
+    };
+    for (const char* anahtar : {"/QuadPoints", "/Vertices", "/L", "/CL"}) dizi_say(al(anahtar));
+    for (const char* anahtar : {"/InkList", "/Path"})
+        if (QPDFObjectHandle d = al(anahtar); d.isArray())
+            for (QPDFObjectHandle e : d.aitems()) dizi_say(e);
+    if (QPDFObjectHandle d = al("/QuadPoints"); tur.isNameAndEquals("/Squiggly") && d.isArray()) {
+        constexpr double TAVAN = 1e15;
+        const int n = d.getArrayNItems();
+        for (int i = 0; i + 8 <= n; i += 8) {
+            double en_sol = 0, en_sag = 0;
+            for (int j = 0; j < 8; j += 2) {
+                QPDFObjectHandle x = d.getArrayItem(i + j);
+                const double deger = x.isNumber() ? x.getNumericValue() : 0;
+                en_sol = j == 0 ? deger : std::min(en_sol, deger);
+                en_sag = j == 0 ? deger : std::max(en_sag, deger);
+            }
+            const double parca = (en_sag - en_sol) / 2 + 1;
+            nokta += static_cast<std::size_t>(std::isfinite(parca) && parca < TAVAN ? parca : TAVAN);
+        }
+    }
+    butce.cizim_ekle(nokta);
+    butce.is_ekle(carp(nokta, 3));
+}
+
 }  // namespace
+
+std::optional<NotVerisi> not_verisi(QPDFObjectHandle not_) { return notun_verisi(not_, nullptr); }
 
 IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya) {
     Butce butce(dosya);
@@ -1525,7 +1632,52 @@ IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya) {
     AkisOkuyucu okuyucu(gd, kaynaklar, sayfa.getObjectHandle().getObjGen(), t, 0);
     okuyucu.oku(icerik);
     not_gorunumlerini_say(gorunumler, butce);
+    // Notların kütüphaneye giden verisi ve kütüphanenin ondan ürettiği çizim.
+    if (QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots"); notlar.isArray())
+        for (QPDFObjectHandle n : notlar.aitems())
+            if (const std::optional<NotVerisi> v = notun_verisi(n, &butce)) not_isini_say(*v, butce);
     return std::move(t.sonuc);
 }
 
 }  // namespace pdf_okuma::ic
+
+namespace pdf_okuma {
+
+GorunenSayfa gorunen_sayfa(QPDFPageObjectHelper& sayfa) {
+    auto kutu_oku = [](QPDFObjectHandle k, double& a, double& b, double& c, double& d) {
+        if (!k.isArray() || k.getArrayNItems() != 4) return false;
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!k.getArrayItem(i).isNumber()) return false;
+            v[i] = k.getArrayItem(i).getNumericValue();
+        }
+        a = std::min(v[0], v[2]);
+        b = std::min(v[1], v[3]);
+        c = std::max(v[0], v[2]);
+        d = std::max(v[1], v[3]);
+        return true;
+    };
+    GorunenSayfa s;
+    double mx1 = 0, my1 = 0, mx2 = 612, my2 = 792;
+    kutu_oku(sayfa.getAttribute("/MediaBox", false), mx1, my1, mx2, my2);
+    s.x1 = mx1; s.y1 = my1; s.x2 = mx2; s.y2 = my2;
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    if (kutu_oku(sayfa.getAttribute("/CropBox", false), cx1, cy1, cx2, cy2)) {
+        // Kütüphanenin kuralı: medya kutusundan geniş yönde medya kutusu, sonra ona kırpma.
+        if (cx2 - cx1 > mx2 - mx1) { cx1 = mx1; cx2 = mx2; }
+        if (cy2 - cy1 > my2 - my1) { cy1 = my1; cy2 = my2; }
+        cx1 = std::clamp(cx1, mx1, mx2); cx2 = std::clamp(cx2, mx1, mx2);
+        cy1 = std::clamp(cy1, my1, my2); cy2 = std::clamp(cy2, my1, my2);
+        if (cx2 > cx1 && cy2 > cy1) {
+            s.x1 = cx1; s.y1 = cy1; s.x2 = cx2; s.y2 = cy2;
+        }
+    }
+    QPDFObjectHandle r = sayfa.getAttribute("/Rotate", false);
+    if (r.isInteger()) {
+        const long long d = ((r.getIntValue() % 360) + 360) % 360;
+        if (d == 90 || d == 180 || d == 270) s.donme = static_cast<int>(d);
+    }
+    return s;
+}
+
+}  // namespace pdf_okuma

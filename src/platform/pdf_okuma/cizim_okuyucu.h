@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+class QPDFObjectHandle;
 class QPDFPageObjectHelper;
 
 namespace pdf_okuma::ic {
@@ -32,6 +34,23 @@ struct IcerikSonucu {
 // temiz kopyada da bulunmazlar.
 inline const std::set<std::string> KAYNAKTA_DOLASILMAYAN = {"/Parent", "/P", "/Metadata", "/PieceInfo"};
 
+// Bir notun PDF kütüphanesine (ve temiz kopyayla sınav kâğıtlarına) giden
+// düz verisi: anahtar -> doğrudan kopya. Notun nasıl çizildiğini ya da ne
+// yaptığını belirleyen anahtarlar kalır (renkler, kenarlık ve etkisi,
+// saydamlık, metin ve biçimi, simge adı, işaretleme dörtgenleri, çizgi,
+// köşe ve mürekkep noktaları, açılır notun başlığı...); bağlantının eylemi
+// yalnız URI eylemiyse (<< /S /URI /URI (...) >>), eklenen dosya yalnız
+// adıyla (gömülü dosyası olmadan). Değerler sayı, ad, metin ve bunların dizi
+// ve sözlükleridir: akış taşıyan girdi (düğme simgesi, zengin metin akışı)
+// ve tanınmayan anahtarlar kalmaz. Görünüm (/AP) ve başka nesneleri
+// gösterenler (/P, /Popup, /Parent, /IRT, iç bağlantının hedefi) burada
+// yoktur: onları temiz kopya kendisi bağlar. Kütüphanenin hiç kurmadığı
+// (çizmediği) not için nullopt: /Rect'i dört öğeli dizi olmayan, /QuadPoints
+// dizisi olmayan işaretleme, /Vertices dizisi olmayan çokgen, dosyasız ek,
+// ses notu.
+using NotVerisi = std::map<std::string, QPDFObjectHandle>;
+std::optional<NotVerisi> not_verisi(QPDFObjectHandle not_);
+
 // Bir okuma sınırı aşıldı (hangisi olduğu `sinir`de; ayrıntı pdf_okuma.h'de).
 class IcerikSiniriAsildi : public std::runtime_error {
 public:
@@ -49,8 +68,9 @@ struct DosyaButcesi {
     std::map<QPDFObjGen, std::size_t> akis_boylari;
 };
 
-// Sayfanın içerik akışlarını (çizdiği formlar her çizişte, not görünümleri ve
-// boşluk için okunan ToUnicode tabloları dahil) ve kaynaklarının (yazı tipi
+// Sayfanın içerik akışlarını (çizdiği formlar her çizişte, not görünümleri,
+// notların verisi ve kütüphanenin ondan ürettiği çizim, boşluk için okunan
+// ToUnicode tabloları dahil) ve kaynaklarının (yazı tipi
 // dosyaları, ToUnicode ve kodlama tabloları, Type3 glifleri, desenler, renk
 // profilleri ...; `sinirlar.resimler` ise resimlerin açılmış boyları da)
 // sınırlarla okur: aşılan ilk sınırda açmayı yarıda keser ve

@@ -8,6 +8,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -231,8 +232,8 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
     }
 }
 
-// Temiz kopyada sayfada ve notlarda kalan anahtarlar: denetimin dolaştıkları
-// (kaynaklar, grup, içerik, notların görünümleri) ve çizimin kutuları;
+// Temiz kopyada sayfada kalan anahtarlar: denetimin dolaştıkları (kaynaklar,
+// grup, içerik, notlar) ve çizimin kutuları;
 // ötekiler (uygulama verisi, küçük resimler, denetimin hiç görmediği her
 // şey) atılır.
 const std::set<std::string> SAYFADA_KALAN = {"/Type",     "/Parent",   "/Resources", "/MediaBox", "/CropBox",
@@ -245,30 +246,133 @@ bool dikdortgen_mi(QPDFObjectHandle o) {
         if (!e.isNumber()) return false;
     return true;
 }
-const std::set<std::string> NOTTA_KALAN = {"/Type", "/Subtype", "/Rect", "/AP", "/AS", "/F"};
+
+// İç bağlantının hedefi (/Dest ya da /A GoTo eyleminin /D'si; adlı hedef
+// belgenin /Dests sözlüğünden ya da ad ağacından çözülür) `sayfalar`dan
+// birini gösteren açık bir hedefse yeni, doğrudan bir dizi: [sayfa /Tür
+// sayılar...]. Çözülemeyen, bozuk ya da belge dışını gösteren hedef: boş
+// tutamaç (not kalır, hedefi kalmaz).
+QPDFObjectHandle ic_hedef(QPDF& q, QPDFObjectHandle not_, const std::set<QPDFObjGen>& sayfalar) {
+    QPDFObjectHandle h = not_.getKey("/Dest");
+    if (h.isNull()) {
+        QPDFObjectHandle a = not_.getKey("/A");
+        if (a.isDictionary() && a.getKey("/S").isNameAndEquals("/GoTo")) h = a.getKey("/D");
+    }
+    try {
+        if (h.isName() || h.isString()) {
+            const std::string ad = h.isName() ? h.getName().substr(1) : h.getStringValue();
+            QPDFObjectHandle katalog = q.getRoot();
+            QPDFObjectHandle bulunan = katalog.getKey("/Dests").isDictionary()
+                                           ? katalog.getKey("/Dests").getKey("/" + ad)
+                                           : QPDFObjectHandle::newNull();
+            QPDFObjectHandle agac = katalog.getKey("/Names").isDictionary()
+                                        ? katalog.getKey("/Names").getKey("/Dests")
+                                        : QPDFObjectHandle::newNull();
+            if (bulunan.isNull() && agac.isDictionary()) QPDFNameTreeObjectHelper(agac, q).findObject(ad, bulunan);
+            h = bulunan;
+        }
+        if (h.isDictionary()) h = h.getKey("/D");
+    } catch (const std::exception&) {
+        return {};
+    }
+    // Açık hedef: sayfa, tür ve türün sayıları (null: değişmez).
+    static const std::map<std::string, int> TURLER = {{"/XYZ", 3}, {"/Fit", 0},  {"/FitH", 1},  {"/FitV", 1},
+                                                     {"/FitR", 4}, {"/FitB", 0}, {"/FitBH", 1}, {"/FitBV", 1}};
+    if (!h.isArray() || h.getArrayNItems() < 2) return {};
+    QPDFObjectHandle sayfa = h.getArrayItem(0), tur = h.getArrayItem(1);
+    if (!sayfa.isIndirect() || !sayfalar.count(sayfa.getObjGen()) || !tur.isName()) return {};
+    const auto t = TURLER.find(tur.getName());
+    const int sayi = h.getArrayNItems() - 2;
+    if (t == TURLER.end() || sayi > t->second || (tur.getName() == "/FitR" && sayi != 4)) return {};
+    QPDFObjectHandle d = QPDFObjectHandle::newArray();
+    d.appendItem(sayfa);
+    d.appendItem(QPDFObjectHandle::newName(tur.getName()));
+    for (int i = 2; i < h.getArrayNItems(); ++i) {
+        QPDFObjectHandle e = h.getArrayItem(i);
+        if (e.isInteger()) d.appendItem(QPDFObjectHandle::newInteger(e.getIntValue()));
+        else if (e.isReal()) d.appendItem(QPDFObjectHandle::newReal(e.getRealValue()));
+        else if (e.isNull()) d.appendItem(QPDFObjectHandle::newNull());
+        else return {};
+    }
+    return d;
+}
+
+// Bağlantı hiçbir şey çizmiyor mu: görünümü yok ve kenarlığı (/BS /W, yoksa
+// /Border'ın üçüncü sayısı; varsayılanı 1) sıfır ya da rengi boş dizi.
+bool gorunmez_baglanti(const ic::NotVerisi& veri) {
+    auto al = [&veri](const char* anahtar) {
+        const auto b = veri.find(anahtar);
+        return b == veri.end() ? QPDFObjectHandle::newNull() : b->second;
+    };
+    if (veri.count("/AP")) return false;
+    double kalinlik = 1;
+    QPDFObjectHandle bs = al("/BS"), kenar = al("/Border"), renk = al("/C");
+    if (bs.isDictionary() && bs.getKey("/W").isNumber())
+        kalinlik = bs.getKey("/W").getNumericValue();
+    else if (kenar.isArray() && kenar.getArrayNItems() >= 3 && kenar.getArrayItem(2).isNumber())
+        kalinlik = kenar.getArrayItem(2).getNumericValue();
+    return kalinlik <= 0 || (renk.isArray() && renk.getArrayNItems() == 0);
+}
+
+// Sayfanın notları: kütüphanenin kurduğu her not (ic::not_verisi) çizimini
+// ve işini belirleyen düz verisiyle, görünümünün (/AP) yalnız olağan (/N)
+// haliyle kalır. Birbirini gösteren notlar (/Popup, /Parent, /IRT) yalnız
+// aynı sayfada kalan bir notu gösterebilir; iç bağlantının hedefi belgenin
+// bir sayfasını gösteren açık hedef olur (ic_hedef). Eylemi de hedefi de
+// kalmayan bağlantı (JavaScript, bozuk hedef...) hiçbir şey çizmiyorsa
+// atılır, çiziyorsa bulunduğu sayfayı gösterir: her bağlantının geçerli bir
+// eylemi olur (poppler'in pdfinfo -url'i eylemsiz bağlantıda çöker). Sayfa,
+// alan, üst düğüm ve öteki her şey kopyaya geçmez. Görünümler `yigin`a
+// eklenir.
+void notlari_suz(QPDF& q, QPDFObjectHandle sayfa, const std::set<QPDFObjGen>& sayfalar,
+                 std::vector<QPDFObjectHandle>& yigin) {
+    QPDFObjectHandle notlar = sayfa.getKey("/Annots");
+    if (!notlar.isArray()) return;
+    std::vector<std::pair<QPDFObjectHandle, ic::NotVerisi>> kalanlar;
+    std::set<QPDFObjGen> kalan_notlar;
+    for (QPDFObjectHandle n : notlar.aitems()) {
+        std::optional<ic::NotVerisi> v = ic::not_verisi(n);
+        if (!v) continue;
+        ic::NotVerisi& veri = *v;
+        if (QPDFObjectHandle h = ic_hedef(q, n, sayfalar); h.isInitialized()) veri.emplace("/Dest", h);
+        if (QPDFObjectHandle ap = n.getKey("/AP"); ap.isDictionary() && ap.hasKey("/N")) {
+            QPDFObjectHandle olagan = QPDFObjectHandle::newDictionary();
+            olagan.replaceKey("/N", ap.getKey("/N"));
+            veri.emplace("/AP", olagan);
+        }
+        const auto tur = veri.find("/Subtype");
+        const bool baglanti = tur != veri.end() && tur->second.isNameAndEquals("/Link");
+        if (baglanti && !veri.count("/A") && !veri.count("/Dest")) {
+            if (gorunmez_baglanti(veri)) continue;
+            QPDFObjectHandle kendi = QPDFObjectHandle::newArray();
+            kendi.appendItem(sayfa);
+            kendi.appendItem(QPDFObjectHandle::newName("/XYZ"));
+            for (int i = 0; i < 3; ++i) kendi.appendItem(QPDFObjectHandle::newNull());
+            veri.emplace("/Dest", kendi);
+        }
+        if (n.isIndirect()) kalan_notlar.insert(n.getObjGen());
+        kalanlar.emplace_back(n, std::move(veri));
+    }
+    QPDFObjectHandle yeni = QPDFObjectHandle::newArray();
+    for (auto& [n, veri] : kalanlar) {
+        for (const char* anahtar : {"/Popup", "/Parent", "/IRT"})
+            if (QPDFObjectHandle k = n.getKey(anahtar); k.isIndirect() && kalan_notlar.count(k.getObjGen()))
+                veri.emplace(anahtar, k);
+        if (veri.count("/AP")) yigin.push_back(veri.at("/AP").getKey("/N"));
+        for (const std::string& anahtar : n.getKeys()) n.removeKey(anahtar);
+        for (const auto& [anahtar, deger] : veri) n.replaceKey(anahtar, deger);
+        yeni.appendItem(n);
+    }
+    sayfa.replaceKey("/Annots", yeni);
+}
 
 // Sayfanın denetimin dolaştığı kaynak ağacından (kaynaklar, grup, not
-// görünümleri) dolaşılmayan anahtarları atar: kopya yalnız denetlenenleri taşır.
-void dolasilmayanlari_at(QPDFObjectHandle sayfa) {
+// görünümleri) dolaşılmayan anahtarları atar ve notlarını süzer: kopya yalnız
+// denetlenenleri taşır.
+void dolasilmayanlari_at(QPDF& q, QPDFObjectHandle sayfa, const std::set<QPDFObjGen>& sayfalar) {
     std::set<QPDFObjGen> gorulen;
     std::vector<QPDFObjectHandle> yigin = {sayfa.getKey("/Resources"), sayfa.getKey("/Group")};
-    QPDFObjectHandle notlar = sayfa.getKey("/Annots");
-    if (notlar.isArray()) {
-        QPDFObjectHandle kalan_notlar = QPDFObjectHandle::newArray();
-        for (QPDFObjectHandle n : notlar.aitems()) {
-            if (!n.isDictionary()) continue;
-            for (const std::string& anahtar : n.getKeys())
-                if (!NOTTA_KALAN.count(anahtar)) n.removeKey(anahtar);
-            QPDFObjectHandle ap = n.getKey("/AP");
-            if (ap.isDictionary()) {
-                for (const std::string& anahtar : ap.getKeys())
-                    if (anahtar != "/N") ap.removeKey(anahtar);
-                yigin.push_back(ap.getKey("/N"));
-            }
-            kalan_notlar.appendItem(n);
-        }
-        sayfa.replaceKey("/Annots", kalan_notlar);
-    }
+    notlari_suz(q, sayfa, sayfalar, yigin);
     while (!yigin.empty()) {
         QPDFObjectHandle o = yigin.back();
         yigin.pop_back();
@@ -303,8 +407,9 @@ void dolasilmayanlari_at(QPDFObjectHandle sayfa) {
 // trailer'da yalnız katalog. Belgenin geri kalanı (ana hatlar, formlar, ad
 // ağaçları, yapı ağacı, belge bilgisi) ve sayfaların denetimin dolaşmadığı
 // anahtarları yazılmaz. Akışlar açılmadan ve sıkıştırılmadan olduğu gibi,
-// nesne akışları açık nesneler olarak yazılır. Sözlük olmayan sayfa
-// (kütüphanenin çözemediği nesne) okunamaz: PdfOkumaHatasi.
+// nesne akışları açık nesneler olarak yazılır; aynı dosyadan hep aynı
+// baytlar çıkar. Sözlük olmayan sayfa (kütüphanenin çözemediği nesne)
+// okunamaz: PdfOkumaHatasi.
 std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std::size_t tahmini_boy,
                       const std::string& yol) {
     static const char* const KALITILAN[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
@@ -314,6 +419,8 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
             throw PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası okunamadı: " +
                                  dosya_adi(yol));
     }
+    std::set<QPDFObjGen> sayfa_kimlikleri;
+    for (QPDFPageObjectHelper& s : sayfalar) sayfa_kimlikleri.insert(s.getObjectHandle().getObjGen());
     QPDFObjectHandle dugum = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
     QPDFObjectHandle cocuklar = QPDFObjectHandle::newArray();
     for (QPDFPageObjectHelper& s : sayfalar) {
@@ -325,7 +432,7 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
         for (const std::string& anahtar : sayfa.getKeys())
             if (!SAYFADA_KALAN.count(anahtar) && !(EK_KUTULAR.count(anahtar) && dikdortgen_mi(sayfa.getKey(anahtar))))
                 sayfa.removeKey(anahtar);
-        dolasilmayanlari_at(sayfa);
+        dolasilmayanlari_at(q, sayfa, sayfa_kimlikleri);
         cocuklar.appendItem(sayfa);
     }
     for (QPDFPageObjectHelper& s : sayfalar) s.getObjectHandle().replaceKey("/Parent", dugum);
@@ -352,6 +459,9 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
     w.setCompressStreams(false);
     w.setObjectStreamMode(qpdf_o_disable);
     w.setPreserveEncryption(false);
+    // Belge kimliği (/ID) saatten değil içerikten: aynı dosyanın temiz kopyası
+    // her denetimde bayt bayt aynıdır (kâğıtlar aynı dosyayı bir kez yazar).
+    w.setDeterministicID(true);
     w.write();
     return cikti;
 }

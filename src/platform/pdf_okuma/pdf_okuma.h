@@ -121,6 +121,7 @@
 namespace Poppler {
 class Document;
 }
+class QPDFPageObjectHelper;
 
 namespace pdf_okuma {
 
@@ -388,5 +389,21 @@ std::string satirlara_diz(const std::vector<Karakter>& karakterler);
 // tabloları çıkarır.
 std::vector<Tablo> tablolari_cikar(const std::vector<Kenar>& kenarlar,
                                    const std::vector<Karakter>& karakterler);
+
+// Sayfanın görünen hali, PDF kütüphanesinin (poppler) gösterdiği gibi:
+// kırpma kutusu (yoksa ya da dört sayı değilse medya kutusu; medya kutusu da
+// değilse 612 x 792), medya kutusundan geniş (yüksek) olduğu yönde medya
+// kutusunun eni (boyu), sonra medya kutusunun içine kırpılmış; alanı kalmazsa
+// medya kutusu. /Rotate (tam sayı) saat yönünde 90, 180 ya da 270'e
+// indirgenir; öteki her değer 0'dır. Önizleme sayfayı böyle çizer ve
+// kullanıcının kâğıda çizdiği kutular bu sayfanın kesirleridir.
+struct GorunenSayfa {
+    double x1 = 0, y1 = 0, x2 = 612, y2 = 792;   // sayfanın kendi koordinatlarında, x1 < x2, y1 < y2
+    int donme = 0;                               // 0, 90, 180, 270
+    // Görünen (döndürülmüş) sayfanın eni ve boyu.
+    double en() const { return donme == 90 || donme == 270 ? y2 - y1 : x2 - x1; }
+    double boy() const { return donme == 90 || donme == 270 ? x2 - x1 : y2 - y1; }
+};
+GorunenSayfa gorunen_sayfa(QPDFPageObjectHelper& sayfa);
 
 }  // namespace pdf_okuma

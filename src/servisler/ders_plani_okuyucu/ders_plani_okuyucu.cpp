@@ -103,11 +103,27 @@ std::optional<std::string> sinif_adi(const std::string& sayfa_metni) {
     return std::nullopt;
 }
 
-std::optional<std::string> mudur_adi(const std::vector<std::string>& satirlar) {
+namespace {
+
+// Müdür kuralı; satırlar sırayla gelir, her biri bir öncekiyle okunur.
+std::optional<std::string> mudur_kurali(const SatirGezgini& satirlar) {
     std::optional<std::string> ad;
-    for (size_t i = 1; i < satirlar.size(); ++i)
-        if (iceriyor(tu(satirlar[i]), "OKUL MÜDÜRÜ") && uzunluk(satirlar[i - 1]) > 3) ad = tu(satirlar[i - 1]);
+    std::string onceki;
+    bool ilk = true;
+    satirlar([&](std::string_view s) {
+        if (!ilk && iceriyor(tu(s), "OKUL MÜDÜRÜ") && uzunluk(onceki) > 3) ad = tu(onceki);
+        onceki.assign(s);
+        ilk = false;
+    });
     return ad;
+}
+
+}  // namespace
+
+std::optional<std::string> mudur_adi(const std::vector<std::string>& satirlar) {
+    return mudur_kurali([&](const auto& f) {
+        for (const std::string& s : satirlar) f(s);
+    });
 }
 
 EokulOkuyucu::EokulOkuyucu() { basla(); }
@@ -126,7 +142,7 @@ void EokulOkuyucu::pdf_siniflari(const std::string& metin, std::set<std::string>
 
 std::optional<std::string> EokulOkuyucu::sayfa_sinifi(const std::string& metin) { return sinif_adi(metin); }
 
-std::optional<std::string> EokulOkuyucu::mudur(const std::vector<std::string>& satirlar) { return mudur_adi(satirlar); }
+std::optional<std::string> EokulOkuyucu::mudur(const SatirGezgini& satirlar) { return mudur_kurali(satirlar); }
 
 void EokulOkuyucu::dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, DersYazici& yazici) {
     tablolari_oku(pdf.sayfa_tablolari(sayfa), yazici);

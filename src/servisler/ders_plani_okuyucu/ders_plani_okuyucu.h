@@ -47,7 +47,7 @@ public:
     void basla() override;
     void pdf_siniflari(const std::string& metin, std::set<std::string>& siniflar) override;
     std::optional<std::string> sayfa_sinifi(const std::string& metin) override;
-    std::optional<std::string> mudur(const std::vector<std::string>& satirlar) override;
+    std::optional<std::string> mudur(const ders_programi::SatirGezgini& satirlar) override;
     void dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, ders_programi::DersYazici& yazici) override;
 
     // Bir sayfanın tablolarındaki dersleri okuma sırasıyla yazar.

@@ -24,7 +24,7 @@ QString q(std::string_view m) { return QString::fromUtf8(m.data(), static_cast<q
 
 std::string tu(std::string_view metin) { return tr_upper(metin); }
 
-std::string kirp(std::string_view metin) { return q(metin).trimmed().toStdString(); }
+std::string kirp(std::string_view metin) { return ::kirp(metin); }
 
 size_t uzunluk(std::string_view metin) {
     size_t n = 0;
@@ -78,12 +78,21 @@ std::string hepsini_degistir(std::string metin, std::string_view eski, std::stri
     return metin;
 }
 
+void dolu_satirlari_gez(std::string_view metin, const std::function<void(std::string_view)>& f) {
+    size_t bas = 0;
+    while (true) {
+        const size_t k = metin.find('\n', bas);
+        const std::string satir =
+            kirp(metin.substr(bas, k == std::string_view::npos ? std::string_view::npos : k - bas));
+        if (!satir.empty()) f(satir);
+        if (k == std::string_view::npos) return;
+        bas = k + 1;
+    }
+}
+
 std::vector<std::string> dolu_satirlar(std::string_view metin) {
     std::vector<std::string> sonuc;
-    for (const std::string& s : bol(metin, "\n")) {
-        std::string k = kirp(s);
-        if (!k.empty()) sonuc.push_back(std::move(k));
-    }
+    dolu_satirlari_gez(metin, [&](std::string_view s) { sonuc.emplace_back(s); });
     return sonuc;
 }
 
@@ -151,11 +160,6 @@ private:
     std::map<std::string, long long> ders_onbellek_, ogretmen_onbellek_;
 };
 
-struct SayfaKaydi {
-    int sayfa;
-    std::string metin;
-};
-
 }  // namespace
 
 std::string uyusmazlik_metni(const std::string& program_turu, const std::set<std::string>& db_siniflar,
@@ -186,13 +190,13 @@ std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kuralla
         // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur.
         const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::MetinVeTablolar);
 
-        // İlk geçiş: metinler bir kez çıkarılır, sınıflar toplanır.
-        std::vector<SayfaKaydi> sayfalar_hafizasi;
+        // İlk geçiş: sınıflar toplanır. Sayfaların metinleri okuyucunun
+        // iletisinde durur; her geçiş sayfanınkini oradan alır (kopyaları
+        // tutulmaz).
         std::set<std::string> pdf_siniflar;
-        for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
-            sayfalar_hafizasi.push_back({i, pdf.sayfa_metni(i).value_or(std::string())});
-            if (!db_siniflar.empty()) kurallar.pdf_siniflari(sayfalar_hafizasi.back().metin, pdf_siniflar);
-        }
+        if (!db_siniflar.empty())
+            for (int i = 0; i < pdf.sayfa_sayisi(); ++i)
+                kurallar.pdf_siniflari(pdf.sayfa_metni(i).value_or(std::string()), pdf_siniflar);
 
         // Sınıf denetimi: hiçbir şey değişmeden önce.
         if (!db_siniflar.empty() && !pdf_siniflar.empty() && db_siniflar != pdf_siniflar)
@@ -203,12 +207,13 @@ std::string programi_isle(const std::string& dosya_yolu, DuzenKurallari& kuralla
         ok::ogretmenleri_ve_programlari_sil(db);
 
         // İkinci geçiş.
-        for (const SayfaKaydi& s : sayfalar_hafizasi) {
-            if (auto m = kurallar.mudur(dolu_satirlar(s.metin))) okul_muduru_adi = *m;
-            auto sinif = kurallar.sayfa_sinifi(s.metin);
+        for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
+            const std::string metin = pdf.sayfa_metni(i).value_or(std::string());
+            if (auto m = kurallar.mudur([&](const auto& f) { dolu_satirlari_gez(metin, f); })) okul_muduru_adi = *m;
+            auto sinif = kurallar.sayfa_sinifi(metin);
             if (!sinif) continue;
             kosu.sinif_ayarla(*sinif);
-            kurallar.dersleri_oku(pdf, s.sayfa, kosu);
+            kurallar.dersleri_oku(pdf, i, kosu);
         }
     }
 

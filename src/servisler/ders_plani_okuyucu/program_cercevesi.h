@@ -15,6 +15,7 @@
 
 #include "platform/okuma_sureci/okuma_sureci.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -58,6 +59,10 @@ bool ile_basliyor(std::string_view metin, std::string_view bas);
 std::string hepsini_degistir(std::string metin, std::string_view eski, std::string_view yeni);
 // Metni "\n"den böler, satırları kırpar, boş satırları atar.
 std::vector<std::string> dolu_satirlar(std::string_view metin);
+// Aynı satırları sırayla `f`ye verir; hiçbirini tutmaz.
+void dolu_satirlari_gez(std::string_view metin, const std::function<void(std::string_view)>& f);
+// Satırları sırayla veren gezgin (bir sayfanın satırları ya da bir liste).
+using SatirGezgini = std::function<void(const std::function<void(std::string_view)>&)>;
 // Hücre metni; olmayan hücre "".
 std::string hucre_metni(const pdf_okuma::Hucre& h);
 
@@ -82,8 +87,9 @@ public:
     virtual void pdf_siniflari(const std::string& metin, std::set<std::string>& siniflar) = 0;
     // İkinci geçiş: sayfanın sınıfı ya da yok.
     virtual std::optional<std::string> sayfa_sinifi(const std::string& metin) = 0;
-    // Sayfanın kırpılmış, boş olmayan satırlarından okul müdürünün adı.
-    virtual std::optional<std::string> mudur(const std::vector<std::string>& satirlar) = 0;
+    // Sayfanın kırpılmış, boş olmayan satırlarından okul müdürünün adı
+    // (satırlar sırayla gelir, bir arada tutulmaz).
+    virtual std::optional<std::string> mudur(const SatirGezgini& satirlar) = 0;
     // Sınıfı olan sayfanın derslerini okur ve yazar.
     virtual void dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, DersYazici& yazici) = 0;
 };

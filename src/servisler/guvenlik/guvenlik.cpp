@@ -294,6 +294,14 @@ std::optional<DosyaBasi> duz_dosya_basi(const std::string& yol, size_t n) {
 
 void yazma_kancasi_ayarla(YazmaKancasi kanca) { kanca_ref() = std::move(kanca); }
 
+std::string yan_dosyalari_tasiyin_metni() {
+    const std::string ad = fs::path(DB_NAME()).filename().string();
+    return "Veri klasöründe veritabanının yanındaki SQLite yan dosyaları (" + ad + "-journal, " + ad + "-wal, " + ad +
+           "-shm) ve onların \".uygulanmadi-\" ile adlandırılmış eski kopyaları o kadar çok ki yenileri kenara "
+           "alınamıyor. Bu dosyaları veri klasöründen başka bir klasöre taşıyıp programı yeniden başlatın.\nKlasör: " +
+           ANA_KLASOR();
+}
+
 KutuMetni cozme_hatasi_kutusu(const Sonuc& sonuc) {
     using ariza::Tur;
     if (sonuc.tur == Tur::Dogrulanamadi) return {IHLAL_BASLIGI, IHLAL_METNI};
@@ -304,6 +312,7 @@ KutuMetni cozme_hatasi_kutusu(const Sonuc& sonuc) {
         case Tur::IzinYok:
             metin += "Veri klasörünün izinlerini düzeltip programı yeniden başlatın.\nKlasör: " + ANA_KLASOR();
             break;
+        case Tur::AdlarDolu: metin += yan_dosyalari_tasiyin_metni(); break;
         default: metin += "Programı yeniden başlatın.\nAyrıntı: " + sonuc.ayrinti; break;
     }
     return {"Program Başlatılamadı", metin};
@@ -340,7 +349,7 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu, vt::KilitliDosy
     return sonuc;
 }
 
-void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu) {
+void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu, bool wal_dosyalari_da) {
     using namespace guvenlik;
     try {
         const std::optional<DosyaBasi> asil = duz_dosya_basi(db_yolu, 6);
@@ -365,6 +374,7 @@ void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu) {
             if (gunluk_sicak_degil(gunluk)) sil(gunluk, "günlük dosyası");
             else birak(gunluk, "sıcak günlük dosyası");
         }
+        if (!wal_dosyalari_da) return;
         if (duz(wal)) {
             if (wal_cercevesiz(wal)) sil(wal, "WAL dosyası");
             else birak(wal, "WAL dosyası");

@@ -57,6 +57,9 @@ struct KutuMetni {
     std::string metin;
 };
 KutuMetni cozme_hatasi_kutusu(const Sonuc& sonuc);
+// Yan dosyaların kenara alınacağı adlar dolu (ariza::Tur::AdlarDolu): kutunun
+// yapılacak işi söyleyen kısmı (dosyalar ve veri klasörü).
+std::string yan_dosyalari_tasiyin_metni();
 
 // Testler için yazma kancası: geçici dosyaya her parça yazıldıktan sonra o
 // ana kadar yazılan bayt sayısıyla çağrılır; fırlatırsa yazma o anda
@@ -96,7 +99,12 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt:
 // sonraki açılışta şifreli dosyaya uygulanmaz, kenara alınır
 // (veritabanini_coz). Silinen ve bırakılan her dosyayı konsola yazar. Hiç
 // fırlatmaz.
-void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu = DB_NAME());
+//
+// `wal_dosyalari_da`: -wal ve -shm de silinir. Yalnız şifrelemenin kilidi
+// (vt::KilitliDosya) dosyayı kimsenin WAL kipinde açık tutmadığını
+// kanıtladıysa verilir: başka bir programın açık WAL bağlantısının -wal'ı
+// silinseydi o programın sonraki yazmaları silinmiş bir dosyaya giderdi.
+void sifreli_veritabaninin_yan_dosyalarini_sil(const std::string& db_yolu = DB_NAME(), bool wal_dosyalari_da = true);
 
 // Şifreli dosyayı yerinde çözer; düz, boş ya da olmayan dosyaya dokunmaz.
 // Çözülemezse "Kilit açma hatası: ..." satırını yazar ve arızayı döner;

@@ -232,21 +232,12 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
 
     std::cout << "\n--- ÖĞRETMEN PROGRAMI OKUMA İŞLEMİ BAŞLADI ---" << std::endl;
 
-    // Dosya veritabanına dokunmadan önce bütünüyle okunur (her sayfanın metni
-    // ve tabloları bir kez): okunamayan ya da sınırı aşan bir sayfa hiçbir
-    // kaydı silmeden koşuyu bitirir.
-    struct Sayfa {
-        std::string metin;
-        std::vector<pdf_okuma::Tablo> tablolar;
-    };
-    std::vector<Sayfa> sayfalar;
-    {
-        const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::MetinVeTablolar);
-        for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
-            std::string metin = pdf.sayfa_metni(i).value_or(std::string());
-            sayfalar.push_back({std::move(metin), pdf.sayfa_tablolari(i)});
-        }
-    }
+    // Dosya veritabanına dokunmadan önce bütünüyle okunur (okuyucu sürecinde,
+    // okuma sınırlarıyla). Sayfaların metni ve tabloları okuyucunun
+    // iletisinde durur; her sayfanınki sırası gelince oradan çıkarılır (bütün
+    // dosyanınkiler bir arada tutulmaz). Tabloları okunamamış bir sayfa
+    // koşuyu orada bitirir: işlem onaylanmaz, hiçbir kayıt silinmez.
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::MetinVeTablolar);
 
     vt::Baglanti db(DB_NAME());
     db.islem_baslat();
@@ -270,9 +261,9 @@ std::pair<long long, std::string> ogretmen_pdf_cozumle(const std::string& dosya_
             eklenen_ders_listesi.push_back(ad);
     };
 
-    for (size_t i = 0; i < sayfalar.size(); ++i) {
-        const std::string& metin = sayfalar[i].metin;
-        const std::vector<pdf_okuma::Tablo>& tablolar = sayfalar[i].tablolar;
+    for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
+        const std::string metin = pdf.sayfa_metni(i).value_or(std::string());
+        const std::vector<pdf_okuma::Tablo> tablolar = pdf.sayfa_tablolari(i);
         const std::vector<std::string> sayfadaki_ogretmenler = sayfa_ogretmenleri(metin, tablolar);
         std::cout << "Sayfa " << (i + 1) << " - Tespit Edilen Öğretmenler: " << liste_yazimi(sayfadaki_ogretmenler)
                   << std::endl;

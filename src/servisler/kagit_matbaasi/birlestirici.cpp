@@ -11,10 +11,22 @@
 //   q /TvSablon Do Q  <üst baskının yerleşimi>
 // Bu, şablon sayfasının içeriğini "q ... Q" içine alıp üst baskıyı ardından
 // çizmekle aynı görüntüyü verir; dosya ise kâğıt başına yalnız birkaç KB büyür.
+// Üst baskı ilk sayfanın görünen halini (kırpma kutusu, dönüşüyle) kaplar.
+// Denetlenmiş baytları aynı olan şablonlar (bir dosya birkaç ders anahtarında)
+// tek dosya sayılır: her anahtarın kopya bloğu ayrıdır ama sayfaları ilk
+// bloğun içeriğini, yazı yüzlerini ve resimlerini paylaşır.
+//
+// Notlar her sayfada ayrı nesnelerdir (bir not yalnız bir sayfada durur);
+// görünümleri ve uzun değerleri paylaşılır. İç bağlantılar kopyanın ya da
+// kâğıdın kendi sayfalarına, açılır notlar ve yanıtlar aynı sayfadaki
+// kopyalarına bağlanır.
 #include "servisler/kagit_matbaasi/ic.h"
+
+#include "platform/pdf_okuma/pdf_okuma.h"
 
 #include <qpdf/Pl_Function.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -26,10 +38,25 @@
 
 namespace kagit {
 
+// Bir şablon dosyası (denetlenmiş baytları aynı olan anahtarlar paylaşır):
+// ayrıştırılmış hali, belgedeki ilk kopya bloğu ve kâğıtların formları.
+struct SablonDosyasi {
+    QByteArray pdf;              // q bu baytları kopyalamadan okur
+    std::shared_ptr<QPDF> q;
+    double g = 0, h = 0;         // ilk sayfanın (media box) ölçüsü
+    pdf_okuma::GorunenSayfa gorunen;   // ilk sayfanın önizlemede görünen hali
+    std::vector<QPDFObjectHandle> kopyalar;    // belgedeki ilk değişmemiş kopyanın sayfaları
+    // Kâğıt sayfaları için (ilk kâğıtta bir kez kurulur): sayfa başına form
+    // XObject, onu /TvSablon adıyla veren kaynaklar, sayfa sözlüğünün
+    // paylaşılan (dolaylı) grup girdisi.
+    std::vector<QPDFObjectHandle> formlar, kaynaklar, gruplar;
+};
+
 struct Birlestirici::Ic {
     QPDF cikti;
     // Kopyalanan sayfaların akışları yazılırken kaynaktan okunur; bu yüzden
     // kaynaklar ve okudukları baytlar belge yazılana kadar yaşar.
+    std::vector<std::shared_ptr<SablonDosyasi>> dosyalar;
     std::list<std::shared_ptr<Sablon>> sablonlar;
     // Kâğıtların şablon sayfası içeriği: bütün sayfalarda aynı akış.
     QPDFObjectHandle form_cizimi;
@@ -38,14 +65,8 @@ struct Birlestirici::Ic {
 
 struct Birlestirici::Sablon {
     std::string ad;
-    QByteArray pdf;              // q bu baytları kopyalamadan okur
-    std::shared_ptr<QPDF> q;
-    double g = 0, h = 0;         // ilk sayfanın ölçüsü
-    std::vector<QPDFObjectHandle> kopyalar;    // belgedeki değişmemiş kopyanın sayfaları
-    // Kâğıt sayfaları için (ilk kâğıtta bir kez kurulur): sayfa başına form
-    // XObject, onu /TvSablon adıyla veren kaynaklar, sayfa sözlüğünün
-    // paylaşılan (dolaylı) grup girdisi.
-    std::vector<QPDFObjectHandle> formlar, kaynaklar, gruplar;
+    std::shared_ptr<SablonDosyasi> dosya;
+    std::vector<QPDFObjectHandle> kopyalar;    // bu anahtarın değişmemiş kopyasının sayfaları
 };
 
 namespace {
@@ -53,6 +74,9 @@ namespace {
 const char* const SAYFA_KUTULARI[] = {"/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"};
 const std::string FORM_ADI = "/TvSablon";
 const std::string UST_BASKI_ADI = "/TvUst";
+// Notun kâğıtlara paylaşılarak (dolaylı nesne olarak bir kez) yazılan
+// değerleri: yazılışı bundan uzun metin, dizi ve sözlükler.
+constexpr std::size_t PAYLASILAN_DEGER = 64;
 
 std::shared_ptr<QPDF> bellek_oku(const QByteArray& pdf) {
     auto q = std::make_shared<QPDF>();
@@ -117,6 +141,54 @@ QPDFObjectHandle sayfa_formu(QPDF& c, QPDFObjectHandle sayfa) {
     return form;
 }
 
+// İç bağlantının hedefi (`hedef`: [sayfa /Tür sayılar...]) `sayfa`yı göstersin.
+QPDFObjectHandle hedefi_bagla(QPDFObjectHandle hedef, QPDFObjectHandle sayfa) {
+    QPDFObjectHandle d = QPDFObjectHandle::newArray();
+    d.appendItem(sayfa);
+    for (int i = 1; i < hedef.getArrayNItems(); ++i) d.appendItem(hedef.getArrayItem(i));
+    return d;
+}
+
+// `kaynak` sayfalarının notlarını `hedef` sayfalarına kopyalar (sayfa sayfa):
+// bir not yalnız bir sayfada durabilir, her sayfa kendi not nesnelerini
+// alır; görünümleri ve paylaşılan değerleri ortaktır. Birbirini gösteren
+// notlar (/Popup, /Parent, /IRT) kopyaları birbirini gösterecek biçimde,
+// iç bağlantıların hedefleri kaynak sayfalardan birini gösteriyorsa
+// hedefteki karşılığına bağlanır; sayfanın dışını gösteren bağ kalmaz.
+void notlari_kopyala(QPDF& c, std::vector<QPDFObjectHandle> kaynak, std::vector<QPDFObjectHandle> hedef) {
+    std::map<QPDFObjGen, QPDFObjectHandle> sayfalar;
+    for (std::size_t i = 0; i < kaynak.size(); ++i) sayfalar[kaynak[i].getObjGen()] = hedef[i];
+    for (std::size_t i = 0; i < kaynak.size(); ++i) {
+        QPDFObjectHandle notlar = kaynak[i].getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        QPDFObjectHandle yeni = QPDFObjectHandle::newArray();
+        std::map<QPDFObjGen, QPDFObjectHandle> eslesme;
+        for (QPDFObjectHandle not_ : notlar.aitems()) {
+            if (!not_.isDictionary()) continue;
+            QPDFObjectHandle kopya = c.makeIndirectObject(not_.unsafeShallowCopy());
+            if (not_.isIndirect()) eslesme[not_.getObjGen()] = kopya;
+            yeni.appendItem(kopya);
+        }
+        for (QPDFObjectHandle kopya : yeni.aitems()) {
+            if (kopya.hasKey("/P")) kopya.replaceKey("/P", hedef[i]);
+            for (const char* anahtar : {"/Popup", "/Parent", "/IRT"}) {
+                if (!kopya.hasKey(anahtar)) continue;
+                QPDFObjectHandle k = kopya.getKey(anahtar);
+                const auto b = k.isIndirect() ? eslesme.find(k.getObjGen()) : eslesme.end();
+                if (b != eslesme.end()) kopya.replaceKey(anahtar, b->second);
+                else kopya.removeKey(anahtar);
+            }
+            if (QPDFObjectHandle h = kopya.getKey("/Dest"); h.isArray() && h.getArrayNItems() >= 2) {
+                QPDFObjectHandle s = h.getArrayItem(0);
+                const auto b = s.isIndirect() ? sayfalar.find(s.getObjGen()) : sayfalar.end();
+                if (b != sayfalar.end()) kopya.replaceKey("/Dest", hedefi_bagla(h, b->second));
+                else kopya.removeKey("/Dest");
+            }
+        }
+        hedef[i].replaceKey("/Annots", yeni);
+    }
+}
+
 }  // namespace
 
 Birlestirici::Birlestirici() : ic_(std::make_unique<Ic>()) { ic_->cikti.emptyPDF(); }
@@ -127,24 +199,81 @@ int Birlestirici::sayfa_sayisi() const { return ic_->sayfa; }
 int Birlestirici::sablon_sayfa_sayisi(const Sablon& sablon) { return int(sablon.kopyalar.size()); }
 
 void Birlestirici::sablon_olcusu(const Sablon& sablon, double& g, double& h) {
-    g = sablon.g;
-    h = sablon.h;
+    g = sablon.dosya->g;
+    h = sablon.dosya->h;
+}
+
+void Birlestirici::gorunen_olcu(const Sablon& sablon, double& en, double& boy) {
+    en = sablon.dosya->gorunen.en();
+    boy = sablon.dosya->gorunen.boy();
 }
 
 std::shared_ptr<Birlestirici::Sablon> Birlestirici::sablon_kopyasi_ekle(const QByteArray& pdf, const std::string& ad) {
+    QPDF& c = ic_->cikti;
+    QPDFPageDocumentHelper hedef(c);
     auto s = std::make_shared<Sablon>();
     s->ad = ad;
-    s->pdf = pdf;
-    s->q = sablon_oku(s->pdf, ad);
-    const auto& sayfalar = s->q->getAllPages();
-    if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + ad);
-    olcu(sayfalar.front(), s->g, s->h);
-    QPDFPageDocumentHelper hedef(ic_->cikti);
-    for (const auto& sayfa : sayfalar) {
-        hedef.addPage(QPDFPageObjectHelper(sayfa), false);
-        s->kopyalar.push_back(ic_->cikti.getAllPages().back());
+    for (const auto& d : ic_->dosyalar)
+        if (d->pdf == pdf) s->dosya = d;
+    if (s->dosya) {
+        // Aynı dosya: kopya bloğu ilk kopyanın sayfalarını (içerik, kaynaklar,
+        // yazı yüzleri, resimler) paylaşır, notları kendinindir.
+        for (QPDFObjectHandle ilk : s->dosya->kopyalar) {
+            for (const char* anahtar : {"/Resources", "/Group"})
+                if (QPDFObjectHandle d = ilk.getKey(anahtar); d.isDictionary()) ilk.replaceKey(anahtar, dolayli(c, d));
+            QPDFObjectHandle sayfa = c.makeIndirectObject(ilk.unsafeShallowCopy());
+            sayfa.removeKey("/Parent");
+            sayfa.removeKey("/Annots");
+            s->kopyalar.push_back(sayfa);
+        }
+        notlari_kopyala(c, s->dosya->kopyalar, s->kopyalar);
+        for (QPDFObjectHandle sayfa : s->kopyalar) hedef.addPage(QPDFPageObjectHelper(sayfa), false);
+    } else {
+        auto k = std::make_shared<SablonDosyasi>();
+        k->pdf = pdf;
+        k->q = sablon_oku(k->pdf, ad);
+        const auto& sayfalar = k->q->getAllPages();
+        if (sayfalar.empty()) throw std::runtime_error("PDF dosyasında sayfa yok: " + ad);
+        olcu(sayfalar.front(), k->g, k->h);
+        QPDFPageObjectHelper ilk(sayfalar.front());
+        k->gorunen = pdf_okuma::gorunen_sayfa(ilk);
+        std::map<QPDFObjGen, std::size_t> sira;
+        for (const auto& sayfa : sayfalar) {
+            sira[sayfa.getObjGen()] = k->kopyalar.size();
+            hedef.addPage(QPDFPageObjectHelper(sayfa), false);
+            k->kopyalar.push_back(c.getAllPages().back());
+        }
+        for (std::size_t i = 0; i < sayfalar.size(); ++i) {
+            QPDFObjectHandle kopya = k->kopyalar[i];
+            // qpdf başka bir sayfayı gösteren hedefi (o sayfa henüz
+            // kopyalanmadıysa) boş bırakır: kaynaktaki hedefe göre bağlanır.
+            QPDFObjectHandle eski = QPDFObjectHandle(sayfalar[i]).getKey("/Annots"), yeni = kopya.getKey("/Annots");
+            if (!eski.isArray() || !yeni.isArray() || eski.getArrayNItems() != yeni.getArrayNItems()) continue;
+            for (int j = 0; j < eski.getArrayNItems(); ++j) {
+                QPDFObjectHandle not_ = yeni.getArrayItem(j);
+                if (!not_.isDictionary()) continue;
+                if (QPDFObjectHandle h = eski.getArrayItem(j).getKey("/Dest"); h.isArray() && h.getArrayNItems() >= 2) {
+                    QPDFObjectHandle s_ = h.getArrayItem(0);
+                    const auto b = s_.isIndirect() ? sira.find(s_.getObjGen()) : sira.end();
+                    if (b != sira.end()) not_.replaceKey("/Dest", hedefi_bagla(not_.getKey("/Dest"), k->kopyalar[b->second]));
+                    else not_.removeKey("/Dest");
+                }
+                // Uzun değerler (serbest metin, işaretleme dörtgenleri...) kâğıtlarda paylaşılır.
+                for (const std::string& anahtar : not_.getKeys()) {
+                    if (anahtar == "/Dest" || anahtar == "/Rect") continue;
+                    QPDFObjectHandle d = not_.getKey(anahtar);
+                    if (d.isIndirect()) continue;
+                    const std::size_t boy = d.isString() ? d.getStringValue().size()
+                                                         : (d.isArray() || d.isDictionary()) ? d.unparse().size() : 0;
+                    if (boy > PAYLASILAN_DEGER) not_.replaceKey(anahtar, c.makeIndirectObject(d));
+                }
+            }
+        }
+        s->kopyalar = k->kopyalar;
+        s->dosya = k;
+        ic_->dosyalar.push_back(k);
     }
-    ic_->sayfa += int(sayfalar.size());
+    ic_->sayfa += int(s->kopyalar.size());
     ic_->sablonlar.push_back(s);
     return s;
 }
@@ -171,35 +300,36 @@ void Birlestirici::bos_sayfa(double g, double h) {
 
 int Birlestirici::kagit_ekle(Sablon& s, const QByteArray* ust_baski) {
     QPDF& c = ic_->cikti;
+    SablonDosyasi& k = *s.dosya;
     const std::size_t n = s.kopyalar.size();
     if (n == 0) throw std::runtime_error("PDF dosyasında sayfa yok: " + s.ad);
     if (!ic_->form_cizimi.isInitialized())
         ic_->form_cizimi = QPDFObjectHandle::newStream(&c, "q\n" + FORM_ADI + " Do\nQ\n");
-    if (s.formlar.empty()) {
-        for (QPDFObjectHandle kopya : s.kopyalar) {
+    if (k.formlar.empty()) {
+        for (QPDFObjectHandle kopya : k.kopyalar) {
             QPDFObjectHandle form = sayfa_formu(c, kopya);
-            s.formlar.push_back(form);
+            k.formlar.push_back(form);
             QPDFObjectHandle xobj = QPDFObjectHandle::newDictionary();
             xobj.replaceKey(FORM_ADI, form);
             QPDFObjectHandle kaynak = QPDFObjectHandle::newDictionary();
             kaynak.replaceKey("/XObject", xobj);
-            s.kaynaklar.push_back(c.makeIndirectObject(kaynak));
+            k.kaynaklar.push_back(c.makeIndirectObject(kaynak));
             QPDFObjectHandle grup = kopya.getKey("/Group");
-            s.gruplar.push_back(grup.isDictionary() ? dolayli(c, grup) : QPDFObjectHandle::newNull());
+            k.gruplar.push_back(grup.isDictionary() ? dolayli(c, grup) : QPDFObjectHandle::newNull());
         }
     }
 
-    QPDFPageDocumentHelper hedef(c);
+    std::vector<QPDFObjectHandle> sayfalar;
     for (std::size_t i = 0; i < n; ++i) {
-        QPDFObjectHandle kopya = s.kopyalar[i];
+        QPDFObjectHandle kopya = k.kopyalar[i];
         QPDFObjectHandle sayfa = c.makeIndirectObject(QPDFObjectHandle::newDictionary());
         sayfa.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         // Şablon sayfasının görünüşünü belirleyen girdileri: kutular, dönüş, ölçek, grup.
         for (const char* anahtar : SAYFA_KUTULARI)
-            if (QPDFObjectHandle k = kopya.getKey(anahtar); k.isRectangle()) sayfa.replaceKey(anahtar, k);
+            if (QPDFObjectHandle b = kopya.getKey(anahtar); b.isRectangle()) sayfa.replaceKey(anahtar, b);
         for (const char* anahtar : {"/Rotate", "/UserUnit"})
-            if (QPDFObjectHandle k = kopya.getKey(anahtar); k.isNumber()) sayfa.replaceKey(anahtar, k);
-        if (!s.gruplar[i].isNull()) sayfa.replaceKey("/Group", s.gruplar[i]);
+            if (QPDFObjectHandle b = kopya.getKey(anahtar); b.isNumber()) sayfa.replaceKey(anahtar, b);
+        if (!k.gruplar[i].isNull()) sayfa.replaceKey("/Group", k.gruplar[i]);
 
         if (i == 0 && ust_baski) {
             auto ust = bellek_oku(*ust_baski);
@@ -207,41 +337,36 @@ int Birlestirici::kagit_ekle(Sablon& s, const QByteArray* ust_baski) {
             if (ust_sayfalar.empty()) throw std::runtime_error("Üst baskı sayfası üretilemedi.");
             QPDFObjectHandle form = c.copyForeignObject(QPDFPageObjectHelper(ust_sayfalar.front()).getFormXObjectForPage());
             QPDFObjectHandle xobj = QPDFObjectHandle::newDictionary();
-            xobj.replaceKey(FORM_ADI, s.formlar[0]);
+            xobj.replaceKey(FORM_ADI, k.formlar[0]);
             xobj.replaceKey(UST_BASKI_ADI, form);
             QPDFObjectHandle kaynak = QPDFObjectHandle::newDictionary();
             kaynak.replaceKey("/XObject", xobj);
             sayfa.replaceKey("/Resources", kaynak);
-            const auto kutu = QPDFPageObjectHelper(sayfa).getMediaBox().getArrayAsRectangle();
-            const std::string yerlestir = QPDFPageObjectHelper(sayfa).placeFormXObject(form, UST_BASKI_ADI, kutu, true, true, true);
+            // Üst baskı sayfanın görünen halindedir (önizlemenin gösterdiği,
+            // kullanıcının kutuları çizdiği sayfa): kırpma kutusunu doldurur
+            // ve sayfanın dönüşünün tersiyle döner, böylece dik okunur.
+            const pdf_okuma::GorunenSayfa& g = k.gorunen;
+            switch (g.donme) {
+                case 90: form.getDict().replaceKey("/Matrix", QPDFObjectHandle::newArray(QPDFMatrix(0, 1, -1, 0, 0, 0))); break;
+                case 180: form.getDict().replaceKey("/Matrix", QPDFObjectHandle::newArray(QPDFMatrix(-1, 0, 0, -1, 0, 0))); break;
+                case 270: form.getDict().replaceKey("/Matrix", QPDFObjectHandle::newArray(QPDFMatrix(0, -1, 1, 0, 0, 0))); break;
+                default: break;
+            }
+            const std::string yerlestir = QPDFPageObjectHelper(sayfa).placeFormXObject(
+                form, UST_BASKI_ADI, QPDFObjectHandle::Rectangle(g.x1, g.y1, g.x2, g.y2), false, true, true);
             // Şablonun çizim durumu üst baskıya sızmaz: form q/Q içinde çizilir.
             sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(&c, "q\n" + FORM_ADI + " Do\nQ\n" + yerlestir + "\n"));
         } else {
-            sayfa.replaceKey("/Resources", s.kaynaklar[i]);
+            sayfa.replaceKey("/Resources", k.kaynaklar[i]);
             sayfa.replaceKey("/Contents", ic_->form_cizimi);
         }
-
-        // Notlar (görünüşleriyle) her kâğıdın kendi nesneleri olur: bir not
-        // yalnız bir sayfada durabilir. Görünüş akışları paylaşılır.
-        if (QPDFObjectHandle notlar = kopya.getKey("/Annots"); notlar.isArray()) {
-            QPDFObjectHandle yeni = QPDFObjectHandle::newArray();
-            std::map<QPDFObjGen, QPDFObjectHandle> eslesme;
-            for (QPDFObjectHandle not_ : notlar.aitems()) {
-                if (!not_.isDictionary()) continue;
-                QPDFObjectHandle kopya_not = c.makeIndirectObject(not_.unsafeShallowCopy());
-                if (kopya_not.hasKey("/P")) kopya_not.replaceKey("/P", sayfa);
-                if (not_.isIndirect()) eslesme[not_.getObjGen()] = kopya_not;
-                yeni.appendItem(kopya_not);
-            }
-            // Açılır not ile sahibi birbirini gösterir: kopyalar da birbirini göstersin.
-            for (QPDFObjectHandle kopya_not : yeni.aitems())
-                for (const char* anahtar : {"/Popup", "/Parent", "/IRT"})
-                    if (QPDFObjectHandle k = kopya_not.getKey(anahtar); k.isIndirect())
-                        if (auto b = eslesme.find(k.getObjGen()); b != eslesme.end()) kopya_not.replaceKey(anahtar, b->second);
-            sayfa.replaceKey("/Annots", yeni);
-        }
-        hedef.addPage(QPDFPageObjectHelper(sayfa), false);
+        sayfalar.push_back(sayfa);
     }
+    // Notlar (görünüşleriyle) her kâğıdın kendi nesneleri olur; iç
+    // bağlantılar kâğıdın kendi sayfalarına gider.
+    notlari_kopyala(c, s.kopyalar, sayfalar);
+    QPDFPageDocumentHelper hedef(c);
+    for (QPDFObjectHandle sayfa : sayfalar) hedef.addPage(QPDFPageObjectHelper(sayfa), false);
     ic_->sayfa += int(n);
     return int(n);
 }

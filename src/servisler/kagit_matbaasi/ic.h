@@ -26,10 +26,10 @@ struct CizelgeGirdisi {
 // Bir salonun yoklama çizelgesi, bellekte PDF. `sayfa_sayisi` doldurulur.
 QByteArray yoklama_cizelgesi(const CizelgeGirdisi& g, const PdfFontlari& f, int& sayfa_sayisi);
 
-// Birleşik belge (qpdf). Her şablon çalışmada bir kez ayrıştırılır; içeriği,
-// yazı yüzleri ve resimleri dosyaya bir kez yazılır, her öğrencinin kâğıdı
-// onlara başvurur ve yalnız kendi üst baskısını ekler. Kaynak belgeler
-// yazılana kadar canlı tutulur.
+// Birleşik belge (qpdf). Her şablon dosyası çalışmada bir kez ayrıştırılır;
+// içeriği, yazı yüzleri ve resimleri dosyaya bir kez yazılır, her öğrencinin
+// kâğıdı onlara başvurur ve yalnız kendi üst baskısını ekler. Kaynak
+// belgeler yazılana kadar canlı tutulur.
 class Birlestirici {
 public:
     Birlestirici();
@@ -40,17 +40,24 @@ public:
     struct Sablon;
     // Şablonun (okuma_sureci::sablonu_denetle'nin döndürdüğü denetlenmiş
     // baytlar; `ad` hata iletileri için) bütün sayfalarını değişmemiş kopya
-    // olarak ekler. Dönen şablon kâğıtlar için kullanılır.
+    // olarak ekler. Dönen şablon kâğıtlar için kullanılır. Baytları daha önce
+    // eklenen bir şablonunkiyle aynıysa dosyanın nesneleri yeniden yazılmaz:
+    // kopya bloğu ve kâğıtlar onunkileri paylaşır.
     std::shared_ptr<Sablon> sablon_kopyasi_ekle(const QByteArray& pdf, const std::string& ad);
     static int sablon_sayfa_sayisi(const Sablon& sablon);
     // Şablonun ilk sayfasının (media box) genişliği ve yüksekliği.
     static void sablon_olcusu(const Sablon& sablon, double& g, double& h);
+    // İlk sayfanın görünen halinin (pdf_okuma::gorunen_sayfa: kırpma kutusu,
+    // dönüşüyle) eni ve boyu: kâğıdın üst baskısı bu ölçüdedir.
+    static void gorunen_olcu(const Sablon& sablon, double& en, double& boy);
     // Bellekteki PDF'in bütün sayfalarını ekler; sayfa sayısını döndürür.
     int bellek_ekle(const QByteArray& pdf);
     void bos_sayfa(double g, double h);
     // Bir öğrencinin kâğıdı: şablonun ilk sayfası, üstüne `ust_baski` (tek
-    // sayfalık PDF; yoksa baskısız), ardından kalan sayfalar. Sayfalar
-    // şablonun bir kez yazılan içeriğini çizer. Şablonun sayfa sayısını döndürür.
+    // sayfalık, gorunen_olcu ölçüsünde PDF; yoksa baskısız) sayfanın görünen
+    // halini kaplayacak ve dik okunacak biçimde, ardından kalan sayfalar.
+    // Sayfalar şablonun bir kez yazılan içeriğini çizer. Şablonun sayfa
+    // sayısını döndürür.
     int kagit_ekle(Sablon& sablon, const QByteArray* ust_baski);
     int sayfa_sayisi() const;
     // Belgeyi bellekte ikinci bir kopyası kurulmadan `yol`a yazar

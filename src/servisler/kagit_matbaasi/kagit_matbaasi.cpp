@@ -175,9 +175,14 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
         // durduran şablon kâğıt basılmadan reddedilir. Kâğıtlar okuyucunun
         // denetlediği kopyadan basılır: dosya bu süreçte hiç ayrıştırılmaz,
         // denetimden sonra değişse de basılan denetlenendir.
+        // Birkaç anahtarın ortak dosyası bir kez denetlenir; hepsi o kopyadan basılır.
+        std::map<std::string, QByteArray> denetlenenler;
         for (auto& [ders, sablon] : sablonlar) {
             try {
-                sablon.pdf = okuma_sureci::sablonu_denetle(sablon.yol).pdf;
+                auto b = denetlenenler.find(sablon.yol);
+                if (b == denetlenenler.end())
+                    b = denetlenenler.emplace(sablon.yol, okuma_sureci::sablonu_denetle(sablon.yol).pdf).first;
+                sablon.pdf = b->second;
             } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
                 hata_bildir(std::string("'") + ders + "' dersinin sınav kağıdı şablonu kullanılamıyor.\n\n" + e.what());
                 return;
@@ -252,8 +257,11 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
 
                 const SablonKaydi& sablon = sablonlar.at(anahtar);
                 Birlestirici::Sablon& acik = *acik_sablonlar.at(anahtar);
-                double pdf_w = 0, pdf_h = 0;
-                Birlestirici::sablon_olcusu(acik, pdf_w, pdf_h);
+                // Kutular ilk sayfanın görünen halinin (önizlemenin gösterdiği
+                // sayfa) kesirleridir; dolgu sayfası media box ölçüsündedir.
+                double pdf_w = 0, pdf_h = 0, bos_g = 0, bos_h = 0;
+                Birlestirici::gorunen_olcu(acik, pdf_w, pdf_h);
+                Birlestirici::sablon_olcusu(acik, bos_g, bos_h);
 
                 std::optional<QByteArray> ust_baski;
                 if (sablon.ogr || sablon.sinav) {
@@ -286,7 +294,7 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
                     }
                     ust_baski = tuval.pdf();
                 }
-                if (belge.kagit_ekle(acik, ust_baski ? &*ust_baski : nullptr) % 2 == 1) belge.bos_sayfa(pdf_w, pdf_h);
+                if (belge.kagit_ekle(acik, ust_baski ? &*ust_baski : nullptr) % 2 == 1) belge.bos_sayfa(bos_g, bos_h);
             }
         }
 

@@ -10,7 +10,7 @@
 
 namespace sinif_listesi {
 
-CozumlemeSonucu tam_yukle(const ListeOkumasi& liste) {
+CozumlemeSonucu tam_yukle(const ListeKaynagi& liste) {
     // Tanınan sınıfı olmayan bir dosya (yabancı PDF, boş sayfa) bütün
     // kayıtları silip yerine hiçbir şey koymasın.
     if (!liste.sinif_var())
@@ -23,18 +23,16 @@ CozumlemeSonucu tam_yukle(const ListeOkumasi& liste) {
     salon_kayitlari::hepsini_sil(db);
     ogrenci_kayitlari::hepsini_sil(db);
 
-    for (const std::string& ad : liste.hz_siniflari) {
+    for (const std::string& ad : liste.hazirlik_siniflari()) {
         ogrenci_kayitlari::sinif_yoksa_ekle(db, ad);
         salon_kayitlari::salon_yoksa_ekle(db, ad);
     }
 
     std::set<std::string> islenen_siniflar;
-    std::set<std::string> yazilan_numaralar;
     std::optional<long long> mevcut_sinif_id;
     bool ana_sinifi_bulundu = false;
-    CozumlemeSonucu sonuc;
     ogrenci_kayitlari::OgrenciYukleyici ogrenci_ekle(db);
-    for (const Olay& o : liste.olaylar) {
+    liste.olaylari_gez([&](const Olay& o) {
         switch (o.tur) {
         case Olay::AnaSinifi:
             mevcut_sinif_id.reset();
@@ -47,13 +45,15 @@ CozumlemeSonucu tam_yukle(const ListeOkumasi& liste) {
             break;
         case Olay::Ogrenci:
             if (!mevcut_sinif_id || o.ogrenci.adi_soyadi.empty()) break;
+            // Aynı numara ikinci kez geçerse satırın yerine geçer.
             ogrenci_ekle.yaz(o.ogrenci.okul_no, o.ogrenci.adi_soyadi, o.ogrenci.cinsiyet, *mevcut_sinif_id);
-            // Aynı numara ikinci kez geçerse satırın yerine geçer; sayı,
-            // gerçekten kayıtlı öğrenci sayısını gösterir.
-            if (yazilan_numaralar.insert(o.ogrenci.okul_no).second) ++sonuc.yeni_ogrenci;
             break;
         }
-    }
+    });
+    CozumlemeSonucu sonuc;
+    // Öğrenciler bu işlemde silinip yeniden yazıldı: sayı, gerçekten kayıtlı
+    // öğrenci (yazılan farklı numara) sayısıdır.
+    sonuc.yeni_ogrenci = static_cast<int>(ogrenci_kayitlari::ogrenci_sayisi(db));
     db.onayla();
 
     sonuc.yeni_sinif = static_cast<int>(islenen_siniflar.size());
@@ -65,6 +65,9 @@ CozumlemeSonucu tam_yukle(const ListeOkumasi& liste) {
 
 CozumlemeSonucu eokul_pdf_cozumle(const std::string& dosya_yolu) {
     using namespace sinif_listesi;
-    const std::vector<Birim> tum_satirlar = pdf_birimleri(dosya_yolu);
-    return tam_yukle(oku(tum_satirlar, {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki}));
+    // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur;
+    // satırları iki geçişte de iletiden çıkarılır.
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::Metin);
+    return tam_yukle(AkanListe([&](const auto& f) { pdf_satirlarini_gez(pdf, f); },
+                               {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki}));
 }

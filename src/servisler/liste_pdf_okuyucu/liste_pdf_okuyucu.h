@@ -19,5 +19,5 @@ CozumlemeSonucu eokul_pdf_cozumle(const std::string& dosya_yolu);
 
 namespace sinif_listesi {
 // Okunmuş listeyi veritabanına tam yükleme olarak yazar (iki okuyucunun ortak adımı).
-CozumlemeSonucu tam_yukle(const ListeOkumasi& liste);
+CozumlemeSonucu tam_yukle(const ListeKaynagi& liste);
 }  // namespace sinif_listesi

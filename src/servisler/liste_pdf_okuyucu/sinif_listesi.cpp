@@ -40,7 +40,10 @@ const Desen& desen_eski() {
     return d;
 }
 
+// Satırların çoğu ASCII'dir: onlar Qt'ye dönüştürülmeden, aynı sonuçla
+// denetlenir ve bölünür (ASCII'de Unicode rakamı 0-9, boşluğu ascii_bosluk'tur).
 bool hep_rakam(const std::string& s) {
+    if (ascii_mi(s)) return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     const QString q = QString::fromStdString(s);
     if (q.isEmpty()) return false;
     for (QChar c : q)
@@ -50,10 +53,44 @@ bool hep_rakam(const std::string& s) {
 
 std::vector<std::string> parcala(const std::string& s) {
     std::vector<std::string> out;
+    if (ascii_mi(s)) {
+        for (size_t i = 0; i < s.size();) {
+            if (ascii_bosluk(static_cast<unsigned char>(s[i]))) {
+                ++i;
+                continue;
+            }
+            size_t son = i;
+            while (son < s.size() && !ascii_bosluk(static_cast<unsigned char>(s[son]))) ++son;
+            out.emplace_back(s, i, son - i);
+            i = son;
+        }
+        return out;
+    }
     const QString q = QString::fromStdString(s).simplified();
     if (q.isEmpty()) return out;
     for (const QString& p : q.split(QLatin1Char(' '), Qt::SkipEmptyParts)) out.push_back(p.toStdString());
     return out;
+}
+
+// ASCII satırın öğrenci satırı olamayacağı hemen görülür: ilk sözcüğünde
+// (ad_temizle'nin atacağı denetim karakterleri sayılmadan) rakam ve noktadan
+// başka bir karakter var ya da ikinci sözcüğü yok. Başka her satır (ve ASCII
+// olmayan her satır) bütün kurallardan geçer.
+bool ascii_ogrenci_degil(std::string_view s) {
+    if (!ascii_mi(s)) return false;
+    auto atilir = [](unsigned char c) { return (c < 0x20 && !ascii_bosluk(c)) || c == 0x7F; };
+    size_t i = 0;
+    while (i < s.size() && (ascii_bosluk(static_cast<unsigned char>(s[i])) || atilir(static_cast<unsigned char>(s[i]))))
+        ++i;
+    for (; i < s.size() && !ascii_bosluk(static_cast<unsigned char>(s[i])); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (!atilir(c) && c != '.' && (c < '0' || c > '9')) return true;
+    }
+    for (; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (!ascii_bosluk(c) && !atilir(c)) return false;
+    }
+    return true;
 }
 
 std::string birlestir(const std::vector<std::string>& parcalar, size_t bas, size_t son) {
@@ -81,7 +118,7 @@ std::string cinsiyet_bul(const std::vector<std::string>& parcalar, const std::st
 
 }  // namespace
 
-Birim pdf_birimi(const std::string& satir) {
+Birim pdf_birimi(std::string_view satir) {
     Birim b;
     b.metin = kirp(satir);
     b.upper = tr_upper(b.metin);
@@ -112,23 +149,20 @@ Birim tablo_birimi(const std::vector<std::string>& hucre_metinleri, const std::v
     return b;
 }
 
-std::vector<Birim> pdf_birimleri(const std::string& dosya_yolu) {
-    std::vector<Birim> birimler;
-    // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur.
-    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::Metin);
+void pdf_satirlarini_gez(const okuma_sureci::OkunanPdf& pdf, const std::function<void(const Birim&)>& f) {
     for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
         const std::optional<std::string> metin = pdf.sayfa_metni(i);
         if (!metin) continue;
+        const std::string_view m(*metin);
         size_t bas = 0;
-        while (bas <= metin->size()) {
-            size_t son = metin->find('\n', bas);
-            if (son == std::string::npos) son = metin->size();
-            Birim b = pdf_birimi(metin->substr(bas, son - bas));
-            if (!b.metin.empty()) birimler.push_back(std::move(b));
+        while (bas <= m.size()) {
+            size_t son = m.find('\n', bas);
+            if (son == std::string_view::npos) son = m.size();
+            const Birim b = pdf_birimi(m.substr(bas, son - bas));
+            if (!b.metin.empty()) f(b);
             bas = son + 1;
         }
     }
-    return birimler;
 }
 
 bool baslik_mi(const std::string& upper) { return upper.find("SINIF LİSTESİ") != std::string::npos; }
@@ -177,6 +211,7 @@ BaslikSonucu baslik_coz(const std::string& upper, NumaraliDesen desen) {
 }
 
 std::optional<ListeOgrencisi> pdf_ogrenci_satiri(const Birim& b) {
+    if (ascii_ogrenci_degil(b.metin)) return std::nullopt;
     // Görünmez denetim ve yön karakterleri (ad_temizle) satırdan atılır: adın
     // parçası olmaz, tek başına bir sözcük de saymaz.
     const std::vector<std::string> t = parcala(ad_temizle(b.metin));
@@ -228,6 +263,43 @@ std::optional<ListeOgrencisi> tablo_ogrenci_satiri(const Birim& b) {
     return o;
 }
 
+namespace {
+
+// 1. geçiş: hazırlık sınıfları; `sinif_var` verilirse dosyada 2. geçişin
+// tanıyacağı bir sınıf başlığı ya da bir hazırlık sınıfı olup olmadığı.
+void ilk_gecis(const BirimGezgini& gez, const OkumaKurallari& kurallar, std::vector<std::string>& hz,
+               bool* sinif_var) {
+    gez([&](const Birim& b) {
+        if (!baslik_mi(b.upper)) return;
+        if (auto ad = hazirlik_sinifi(b.upper, kurallar.ilk_gecis)) hz.push_back(*ad);
+        if (sinif_var && !*sinif_var && baslik_coz(b.upper, kurallar.numarali).tur == BaslikSonucu::Sinif)
+            *sinif_var = true;
+    });
+    if (sinif_var && !hz.empty()) *sinif_var = true;
+}
+
+void ikinci_gecis(const BirimGezgini& gez, const OkumaKurallari& kurallar, const std::function<void(const Olay&)>& f) {
+    bool sinif_acik = false;
+    gez([&](const Birim& b) {
+        if (baslik_mi(b.upper)) {
+            const BaslikSonucu s = baslik_coz(b.upper, kurallar.numarali);
+            if (s.tur == BaslikSonucu::AnaSinifi) {
+                sinif_acik = false;
+                f({Olay::AnaSinifi, {}, {}});
+            } else if (s.tur == BaslikSonucu::Sinif) {
+                sinif_acik = true;
+                f({Olay::Sinif, s.sinif_adi, {}});
+            }
+            return;
+        }
+        if (!sinif_acik) return;
+        auto o = b.tablo_satiri ? tablo_ogrenci_satiri(b) : pdf_ogrenci_satiri(b);
+        if (o) f({Olay::Ogrenci, {}, std::move(*o)});
+    });
+}
+
+}  // namespace
+
 bool ListeOkumasi::sinif_var() const {
     if (!hz_siniflari.empty()) return true;
     for (const auto& o : olaylar)
@@ -235,30 +307,25 @@ bool ListeOkumasi::sinif_var() const {
     return false;
 }
 
+void ListeOkumasi::olaylari_gez(const std::function<void(const Olay&)>& f) const {
+    for (const Olay& o : olaylar) f(o);
+}
+
 ListeOkumasi oku(const std::vector<Birim>& birimler, const OkumaKurallari& kurallar) {
+    const BirimGezgini gez = [&](const std::function<void(const Birim&)>& f) {
+        for (const Birim& b : birimler) f(b);
+    };
     ListeOkumasi l;
-    for (const Birim& b : birimler) {
-        if (!baslik_mi(b.upper)) continue;
-        if (auto ad = hazirlik_sinifi(b.upper, kurallar.ilk_gecis)) l.hz_siniflari.push_back(*ad);
-    }
-    bool sinif_acik = false;
-    for (const Birim& b : birimler) {
-        if (baslik_mi(b.upper)) {
-            const BaslikSonucu s = baslik_coz(b.upper, kurallar.numarali);
-            if (s.tur == BaslikSonucu::AnaSinifi) {
-                sinif_acik = false;
-                l.olaylar.push_back({Olay::AnaSinifi, {}, {}});
-            } else if (s.tur == BaslikSonucu::Sinif) {
-                sinif_acik = true;
-                l.olaylar.push_back({Olay::Sinif, s.sinif_adi, {}});
-            }
-            continue;
-        }
-        if (!sinif_acik) continue;
-        auto o = b.tablo_satiri ? tablo_ogrenci_satiri(b) : pdf_ogrenci_satiri(b);
-        if (o) l.olaylar.push_back({Olay::Ogrenci, {}, std::move(*o)});
-    }
+    ilk_gecis(gez, kurallar, l.hz_siniflari, nullptr);
+    ikinci_gecis(gez, kurallar, [&](const Olay& o) { l.olaylar.push_back(o); });
     return l;
 }
+
+AkanListe::AkanListe(BirimGezgini gezgin, const OkumaKurallari& kurallar)
+    : gezgin_(std::move(gezgin)), kurallar_(kurallar) {
+    ilk_gecis(gezgin_, kurallar_, hz_siniflari_, &sinif_var_);
+}
+
+void AkanListe::olaylari_gez(const std::function<void(const Olay&)>& f) const { ikinci_gecis(gezgin_, kurallar_, f); }
 
 }  // namespace sinif_listesi

@@ -45,63 +45,69 @@ std::string kilit_reddi(DosyaTuru tur, long long n) {
 
 }  // namespace
 
-std::string ogrenci_guncelle(const ListeOkumasi& liste, DosyaTuru tur) {
+std::string ogrenci_guncelle(const ListeKaynagi& liste, DosyaTuru tur) {
     vt::Baglanti db(DB_NAME());
     db.islem_baslat();
 
-    for (const std::string& ad : liste.hz_siniflari) {
+    for (const std::string& ad : liste.hazirlik_siniflari()) {
         ogrenci_kayitlari::sinif_yoksa_ekle(db, ad);
         salon_kayitlari::salon_yoksa_ekle(db, ad);
     }
 
-    // Karşılaştırmalar hep bu anlık görüntüyle yapılır (okul numarası -> kayıt).
-    std::map<std::string, ogrenci_kayitlari::Ogrenci> mevcut_ogrenciler;
+    // Karşılaştırmalar hep bu anlık görüntüyle yapılır (okul numarası ->
+    // sınıfı; numara ve ad kimlikleri).
+    std::map<std::string, std::optional<long long>> mevcut_ogrenciler;
     std::set<std::string> mevcut_kimlikler;
-    for (ogrenci_kayitlari::Ogrenci& o : ogrenci_kayitlari::tum_ogrenciler(db)) {
-        mevcut_kimlikler.insert(o.okul_no + "_" + o.adi_soyadi);
-        const std::string no = o.okul_no;
-        mevcut_ogrenciler[no] = std::move(o);
-    }
+    ogrenci_kayitlari::ogrenci_kimliklerini_gez(
+        db, [&](std::string okul_no, std::string adi_soyadi, std::optional<long long> sinif_id) {
+            mevcut_kimlikler.insert(okul_no + "_" + adi_soyadi);
+            mevcut_ogrenciler[std::move(okul_no)] = sinif_id;
+        });
     std::set<std::string> db_siniflar;
     for (std::string& ad : ogrenci_kayitlari::ogrencili_sinif_adlari(db)) db_siniflar.insert(std::move(ad));
 
-    std::set<std::string> dosyadaki_numaralar, dosya_kimlikler, dosya_siniflar;
+    // Dosyadan yalnız numaralar tutulur. Dosyadaki kimlikler (numara ve ad)
+    // birbirinden farklıdır (her numaranın yalnız ilk geçişi okunur ve numara
+    // "_" içermez): kayıtlı kimliklerden kaçının dosyada olduğu okurken sayılır.
+    std::set<std::string> dosyadaki_numaralar, dosya_siniflar;
+    long long dosyada_olan_kimlik = 0;
     std::optional<long long> mevcut_sinif_id;
     long long yeni_eklenen = 0, sinifi_degisen = 0, silinen = 0;
     bool ana_sinifi_bulundu = false;
+    ogrenci_kayitlari::NumarayaGoreYazici yazici(db);
 
-    for (const Olay& o : liste.olaylar) {
+    liste.olaylari_gez([&](const Olay& o) {
         if (o.tur == Olay::AnaSinifi) {
             mevcut_sinif_id.reset();
             ana_sinifi_bulundu = true;
-            continue;
+            return;
         }
         if (o.tur == Olay::Sinif) {
             dosya_siniflar.insert(o.sinif_adi);
             mevcut_sinif_id = ogrenci_kayitlari::sinif_yoksa_ekle(db, o.sinif_adi);
             salon_kayitlari::salon_yoksa_ekle(db, o.sinif_adi);
-            continue;
+            return;
         }
-        if (!mevcut_sinif_id) continue;
+        if (!mevcut_sinif_id) return;
         const ListeOgrencisi& g = o.ogrenci;
         // Bir numaranın dosyadaki ilk geçişi geçerlidir.
-        if (!dosyadaki_numaralar.insert(g.okul_no).second) continue;
-        if (g.adi_soyadi.empty()) continue;
-        dosya_kimlikler.insert(g.okul_no + "_" + g.adi_soyadi);
+        if (!dosyadaki_numaralar.insert(g.okul_no).second) return;
+        if (g.adi_soyadi.empty()) return;
+        if (mevcut_kimlikler.count(g.okul_no + "_" + g.adi_soyadi)) ++dosyada_olan_kimlik;
         auto it = mevcut_ogrenciler.find(g.okul_no);
         if (it != mevcut_ogrenciler.end()) {
             // Özel durum ve sınav dersi olduğu gibi kalır.
-            if (it->second.sinif_id != mevcut_sinif_id) ++sinifi_degisen;
-            ogrenci_kayitlari::ogrenci_numarayla_guncelle(db, g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
+            if (it->second != mevcut_sinif_id) ++sinifi_degisen;
+            yazici.guncelle(g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
         } else {
-            ogrenci_kayitlari::ogrenci_ekle(db, g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
+            yazici.ekle(g.okul_no, g.adi_soyadi, g.cinsiyet, *mevcut_sinif_id);
             ++yeni_eklenen;
         }
-    }
+    });
 
     for (const auto& [no, k] : mevcut_ogrenciler) {
         if (dosyadaki_numaralar.count(no)) continue;
-        ogrenci_kayitlari::ogrenci_numarayla_sil(db, no);
+        yazici.sil(no);
         ++silinen;
     }
 
@@ -117,9 +123,7 @@ std::string ogrenci_guncelle(const ListeOkumasi& liste, DosyaTuru tur) {
 
     if (!mevcut_kimlikler.empty()) {
         const long long t = static_cast<long long>(mevcut_kimlikler.size());
-        long long n = 0;
-        for (const auto& k : mevcut_kimlikler)
-            if (!dosya_kimlikler.count(k)) ++n;
+        const long long n = t - dosyada_olan_kimlik;
         if (5 * n > t) throw ListeReddi(kilit_reddi(tur, n));
     }
 
@@ -139,6 +143,10 @@ std::string ogrenci_guncelle(const ListeOkumasi& liste, DosyaTuru tur) {
 
 std::string eokul_pdf_ogrenci_guncelle(const std::string& dosya_yolu) {
     using namespace sinif_listesi;
-    const std::vector<Birim> satirlar = pdf_birimleri(dosya_yolu);
-    return ogrenci_guncelle(oku(satirlar, {IlkGecisDeseni::HzEgik, NumaraliDesen::Yeni}), DosyaTuru::Pdf);
+    // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur;
+    // satırları iki geçişte de iletiden çıkarılır.
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::Metin);
+    return ogrenci_guncelle(AkanListe([&](const auto& f) { pdf_satirlarini_gez(pdf, f); },
+                                      {IlkGecisDeseni::HzEgik, NumaraliDesen::Yeni}),
+                            DosyaTuru::Pdf);
 }

@@ -15,5 +15,5 @@ std::string eokul_pdf_ogrenci_guncelle(const std::string& dosya_yolu);
 namespace sinif_listesi {
 enum class DosyaTuru { Pdf, Excel };
 // Okunmuş listeyi kayıtlı öğrencilerle birleştirir (iki güncelleyicinin ortak adımı).
-std::string ogrenci_guncelle(const ListeOkumasi& liste, DosyaTuru tur);
+std::string ogrenci_guncelle(const ListeKaynagi& liste, DosyaTuru tur);
 }  // namespace sinif_listesi

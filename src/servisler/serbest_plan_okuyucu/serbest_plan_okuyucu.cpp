@@ -57,6 +57,31 @@ std::string hucre_yazisi(const std::vector<pdf_okuma::Hucre>& satir, size_t i) {
     return i < satir.size() ? hucre_metni(satir[i]) : std::string();
 }
 
+// Müdür kuralı; satırlar sırayla gelir. "RİCA EDERİM"den sonrası kısa kalan
+// satırda ad bir sonraki satırdadır: o satır gelince bakılır.
+std::optional<std::string> mudur_kurali(const SatirGezgini& satirlar) {
+    static const std::string RICA = "RİCA EDERİM";
+    std::optional<std::string> ad;
+    bool sonrakine_bak = false;
+    satirlar([&](std::string_view satir) {
+        const std::string u = tu(satir);
+        if (sonrakine_bak) {
+            std::string sonraki = kirp(hepsini_degistir(u, "OKUL MÜDÜRÜ", ""));
+            if (uzunluk(sonraki) > 3) ad = sonraki;
+            sonrakine_bak = false;
+        }
+        const size_t k = u.rfind(RICA);
+        if (k == std::string::npos) return;
+        std::string aday = hepsini_degistir(u.substr(k + RICA.size()), ".", "");
+        aday = kirp(hepsini_degistir(aday, "OKUL MÜDÜRÜ", ""));
+        if (uzunluk(aday) > 3)
+            ad = aday;
+        else
+            sonrakine_bak = true;
+    });
+    return ad;
+}
+
 class LejantOkuyucu : public DuzenKurallari {
 public:
     void pdf_siniflari(const std::string& metin, std::set<std::string>& siniflar) override {
@@ -65,7 +90,7 @@ public:
     std::optional<std::string> sayfa_sinifi(const std::string& metin) override {
         return serbest_plan::sayfa_sinifi(metin);
     }
-    std::optional<std::string> mudur(const std::vector<std::string>& satirlar) override { return mudur_adi(satirlar); }
+    std::optional<std::string> mudur(const SatirGezgini& satirlar) override { return mudur_kurali(satirlar); }
     void dersleri_oku(const okuma_sureci::OkunanPdf& pdf, int sayfa, DersYazici& yazici) override {
         for (const ProgramDersi& d : sayfa_dersleri(pdf.sayfa_tablolari(sayfa))) {
             yazici.ders_yaz(d.girdi.ders_adi);
@@ -89,22 +114,9 @@ std::optional<std::string> sayfa_sinifi(const std::string& metin) {
 }
 
 std::optional<std::string> mudur_adi(const std::vector<std::string>& satirlar) {
-    static const std::string RICA = "RİCA EDERİM";
-    std::optional<std::string> ad;
-    for (size_t i = 0; i < satirlar.size(); ++i) {
-        const std::string u = tu(satirlar[i]);
-        const size_t k = u.rfind(RICA);
-        if (k == std::string::npos) continue;
-        std::string aday = hepsini_degistir(u.substr(k + RICA.size()), ".", "");
-        aday = kirp(hepsini_degistir(aday, "OKUL MÜDÜRÜ", ""));
-        if (uzunluk(aday) > 3) {
-            ad = aday;
-        } else if (i + 1 < satirlar.size()) {
-            std::string sonraki = kirp(hepsini_degistir(tu(satirlar[i + 1]), "OKUL MÜDÜRÜ", ""));
-            if (uzunluk(sonraki) > 3) ad = sonraki;
-        }
-    }
-    return ad;
+    return mudur_kurali([&](const auto& f) {
+        for (const std::string& s : satirlar) f(s);
+    });
 }
 
 std::optional<std::string> gun_adi(const std::string& baslik) {

@@ -426,6 +426,12 @@ SonucCifti kurtarma_yedegi_yaz(vt::KilitliDosya* kilit) {
     }
 }
 
+// Yedek adındaki zaman "YYYYAAGG_SSDDss", kullanıcıya "GG.AA.YYYY SS:DD:ss".
+std::string zaman_yazilisi(const std::string& z) {
+    return z.substr(6, 2) + "." + z.substr(4, 2) + "." + z.substr(0, 4) + " " + z.substr(9, 2) + ":" + z.substr(11, 2) +
+           ":" + z.substr(13, 2);
+}
+
 bool sqlite_dosyasi_mi(const std::string& bas) {
     static const std::string BASLIK("SQLite format 3\0", 16);
     return bas.size() >= 16 && bas.compare(0, 16, BASLIK) == 0;
@@ -584,19 +590,24 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
         case AdayDurumu::Tablosuz: return {false, RED_METNI};
     }
 
-    // 3. Yerine koyma bitene kadar kimse mevcut veritabanına yazamaz. WAL
-    //    kipindeki veritabanının WAL'daki değişiklikleri önce asıl dosyaya
-    //    aktarılır: güvenlik yedeği asıl dosyayı kopyalar.
+    // 3. Yerine koyma bitene kadar kimse mevcut veritabanına yazamaz. Kilit
+    //    geri dönüş günlüğü kipinde alınır (vt::KilitliDosya): WAL kipindeki
+    //    veritabanının WAL'daki değişiklikleri önce asıl dosyaya tam
+    //    aktarılır, güvenlik yedeği asıl dosyayı kopyalar. Başka bir program
+    //    veritabanını WAL kipinde açık tutuyorsa (aktarma tamamlanamaz) geri
+    //    yükleme yapılmaz: güvenlik yedeği onun son değişikliklerini
+    //    taşımazdı.
     std::unique_ptr<vt::KilitliDosya> kilit;
-    if (std::string neden; !wal_i_asil_dosyaya_aktar(DB_NAME(), &neden) && !neden.empty())
-        std::cout << "Geri yüklemeden önce WAL asıl dosyaya aktarılamadı: " << neden << std::endl;
     if (fs::exists(DB_NAME(), ec)) {
         try {
             kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
         } catch (const vt::VeritabaniHatasi& e) {
             // Veritabanı olmayan (bozuk) bir dosyanın yerine geçmek serbesttir.
-            if (ariza::vt_turu(e) != ariza::Tur::Bozuk)
-                return {false, hata_basi + ariza::neden(ariza::vt_turu(e)) + "." + degismedi};
+            const ariza::Tur tur = ariza::vt_turu(e);
+            if (tur == ariza::Tur::Kullanimda)
+                return {false, hata_basi + ariza::neden(tur) + ".\nVeritabanını açık tutan programı kapatıp yeniden "
+                                                              "deneyin." + degismedi};
+            if (tur != ariza::Tur::Bozuk) return {false, hata_basi + ariza::neden(tur) + "." + degismedi};
         }
     }
 
@@ -644,8 +655,17 @@ std::optional<DoluYedek> en_yeni_dolu_yedek() {
     for (const auto& [anahtar, yol] : hepsi) {
         // Yedek geri yüklemenin kopyalayacağı gibi yargılanır: yalnız
         // dosyası. Yanında ona uygulanacak bir yan dosya varsa geri yükleme
-        // onu reddeder; önerilmez, sıradaki yedeğe bakılır.
-        if (uygulanacak_yan_dosya(yol.string())) continue;
+        // onu reddeder; önerilmez (konsolda hangisi ve neden söylenir),
+        // sıradaki yedeğe bakılır.
+        if (const auto ek = uygulanacak_yan_dosya(yol.string())) {
+            const std::string ad = yol.filename().string();
+            std::cout << "Daha yeni bir yedek önerilmedi: " << ad << " (" << zaman_yazilisi(anahtar)
+                      << ") - yanında SQLite'ın ona uygulayacağı bir yan dosya var (" << ad << *ek
+                      << "): yedeğin son değişiklikleri dosyanın kendisinde değil, o dosyada; tek başına geri "
+                         "yüklenirse okul eksik ya da bozuk çıkardı."
+                      << std::endl;
+            continue;
+        }
         // Önce ucuz olan şema ve veri sorgusu (SQLite olmayan ya da şifreli
         // dosya burada okunamaz ve atlanır; başka bir programın dosyası
         // önerilmez), sonra bütün dosyanın bütünlük denetimi.
@@ -656,11 +676,7 @@ std::optional<DoluYedek> en_yeni_dolu_yedek() {
             continue;
         }
         if (aday_durumu(yol.string()) != AdayDurumu::Saglam) continue;
-        // "YYYYAAGG_SSDDss" -> "GG.AA.YYYY SS:DD:ss"
-        const std::string& z = anahtar;
-        const std::string zaman = z.substr(6, 2) + "." + z.substr(4, 2) + "." + z.substr(0, 4) + " " + z.substr(9, 2) +
-                                  ":" + z.substr(11, 2) + ":" + z.substr(13, 2);
-        return DoluYedek{yol.string(), zaman};
+        return DoluYedek{yol.string(), zaman_yazilisi(anahtar)};
     }
     return std::nullopt;
 }

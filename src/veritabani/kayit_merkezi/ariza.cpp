@@ -52,6 +52,7 @@ Tur vt_turu(const vt::VeritabaniHatasi& e) {
 
 Tur hata_turu(const std::exception& e) {
     if (auto v = dynamic_cast<const vt::VeritabaniHatasi*>(&e)) return vt_turu(*v);
+    if (dynamic_cast<const KenaraAlmaAdlariDolu*>(&e)) return Tur::AdlarDolu;
     if (auto s = dynamic_cast<const std::system_error*>(&e)) {
         if (s->code().category() == std::generic_category() || s->code().category() == std::system_category())
             return errno_turu(s->code().value());
@@ -70,6 +71,9 @@ std::string neden(Tur tur) {
         case Tur::Dogrulanamadi: return "şifreli dosya doğrulanamadı (anahtar yanlış ya da dosya değiştirilmiş)";
         case Tur::Yabanci: return "dosya bu programın veritabanı değil (başka bir programın SQLite dosyası)";
         case Tur::AnahtarGecersiz: return "kurulum ayarlarındaki veritabanı anahtarı geçersiz";
+        case Tur::AdlarDolu:
+            return "veritabanının yanındaki SQLite yan dosyaları kenara alınamadı (kenara alma adlarının hepsi "
+                   "kullanılıyor)";
     }
     return {};
 }
@@ -131,6 +135,14 @@ std::string vt_hata_metni(int kod, int sistem_hata_no) {
 
 DosyaHatasi::DosyaHatasi(const std::string& ne, int hata_no)
     : std::system_error(hata_no, std::generic_category()), metin_(ne + ": " + errno_metni(hata_no)) {}
+
+KenaraAlmaAdlariDolu::KenaraAlmaAdlariDolu(const std::string& yan_dosya, const std::string& klasor)
+    : DosyaHatasi("Veritabanının yanındaki yan dosya kenara alınamadı (" + yan_dosya + ")", EEXIST),
+      metin_("Veritabanının yanındaki yan dosya kenara alınamadı: " + yan_dosya +
+             " için kenara alma adlarının (\".uygulanmadi-\" ile) hepsi kullanılıyor. Veritabanının yanındaki "
+             "-journal, -wal, -shm dosyalarını ve \".uygulanmadi-\" adlı eski kopyalarını bu klasörden başka bir "
+             "klasöre taşıyın: " + klasor),
+      klasor_(klasor) {}
 
 std::string errno_metni(int hata_no) {
     switch (hata_no) {

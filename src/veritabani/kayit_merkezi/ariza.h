@@ -24,6 +24,7 @@ enum class Tur {
     Dogrulanamadi,   // şifreli dosyanın imzası tutmuyor (anahtar yanlış ya da dosya değiştirilmiş)
     Yabanci,         // sağlam bir SQLite veritabanı, ama bu programın değil (tabloları başka)
     AnahtarGecersiz, // kurulum ayarlarındaki veritabanı anahtarı yok ya da bir Fernet anahtarı değil
+    AdlarDolu,       // yan dosyaların kenara alınacağı adların hepsi kullanılıyor (KenaraAlmaAdlariDolu)
 };
 
 // Başka bir programın kilidinin açılışta, kayıtta ve kapanışta aynı sözlerle
@@ -64,6 +65,21 @@ public:
 
 private:
     std::string metin_;
+};
+
+// Veritabanının yanındaki bir yan dosyanın kenara alınacağı adların hepsi
+// ("<ad><ek>.uygulanmadi-<zaman>", "-2" ... "-999") kullanılıyor: yan
+// dosyalar ve kenara alınmış eski kopyaları klasörden taşınmalı. Metni
+// bunu klasörüyle söyler; türü AdlarDolu.
+class KenaraAlmaAdlariDolu : public DosyaHatasi {
+public:
+    KenaraAlmaAdlariDolu(const std::string& yan_dosya, const std::string& klasor);
+    const char* what() const noexcept override { return metin_.c_str(); }
+    const std::string& klasor() const { return klasor_; }
+
+private:
+    std::string metin_;
+    std::string klasor_;
 };
 
 // Kısa Türkçe neden ("diskte yeterli boş yer yok" gibi); Yok için boş.

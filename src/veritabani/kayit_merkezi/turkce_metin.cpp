@@ -16,7 +16,26 @@ void hepsini_degistir(std::string& s, std::string_view eski, std::string_view ye
 
 }  // namespace
 
+bool ascii_mi(std::string_view metin) {
+    for (unsigned char c : metin)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 std::string tr_upper(std::string_view metin) {
+    // Yalnız ASCII'den oluşan metin (okunan satırların çoğu) Qt'ye
+    // dönüştürülmeden büyütülür: sonuç aşağıdakiyle aynıdır (i -> İ, a-z -> A-Z).
+    if (ascii_mi(metin)) {
+        std::string s;
+        s.reserve(metin.size() + 8);
+        for (char c : metin) {
+            if (c == 'i')
+                s += "\xC4\xB0";
+            else
+                s += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        return s;
+    }
     QString s = q(metin);
     s.replace(QChar(u'i'), QChar(0x0130));
     s.replace(QChar(0x0131), QChar(u'I'));
@@ -44,7 +63,15 @@ std::string turkce_siralama(long long sayi) {
 
 std::string sade_upper(std::string_view metin) { return q(metin).toUpper().toStdString(); }
 std::string sade_lower(std::string_view metin) { return q(metin).toLower().toStdString(); }
-std::string kirp(std::string_view metin) { return q(metin).trimmed().toStdString(); }
+std::string kirp(std::string_view metin) {
+    if (ascii_mi(metin)) {
+        size_t bas = 0, son = metin.size();
+        while (bas < son && ascii_bosluk(static_cast<unsigned char>(metin[bas]))) ++bas;
+        while (son > bas && ascii_bosluk(static_cast<unsigned char>(metin[son - 1]))) --son;
+        return std::string(metin.substr(bas, son - bas));
+    }
+    return q(metin).trimmed().toStdString();
+}
 
 std::string ad_temizle(std::string_view ad) {
     std::string sonuc;

@@ -27,6 +27,12 @@ std::string sade_lower(std::string_view metin);
 // Baştaki ve sondaki boşlukları (Unicode boşlukları dahil) atar.
 std::string kirp(std::string_view metin);
 
+// Metin yalnız ASCII'den mi oluşuyor. Böyle metinler (okunan satırların
+// çoğu) Qt'ye dönüştürülmeden, aynı sonuçla işlenebilir.
+bool ascii_mi(std::string_view metin);
+// Unicode boşluğu olan ASCII karakteri (QChar::isSpace'in ASCII'deki karşılığı: \t \n \v \f \r ve boşluk).
+inline bool ascii_bosluk(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Veritabanına yazılan bir adın (öğrenci, öğretmen, sınıf, ders, salon)
 // görünmez denetim karakterlerinden arındırılmış hâli:
 //   * satır ve sekme karakterleri (\t \n \v \f \r, U+0085) bir boşluk olur: art

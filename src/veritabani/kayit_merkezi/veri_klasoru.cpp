@@ -4,6 +4,8 @@
 #include "veritabani/kayit_merkezi/yollar.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -192,7 +194,10 @@ std::uint32_t buyuk_sonlu_32(const std::string& s, size_t i) {
     return v;
 }
 
+std::atomic<yan_dosyalar::DamgaKaynagi> damga_kaynagi{nullptr};
+
 std::string yerel_zaman_damgasi() {
+    if (auto k = damga_kaynagi.load()) return k();
     const std::time_t t = std::time(nullptr);
     std::tm yerel{};
     localtime_r(&t, &yerel);
@@ -251,23 +256,37 @@ bool uygulanabilir_yan_dosya_var(const std::string& db_yolu, std::string* hangis
 }
 
 bool wal_i_asil_dosyaya_aktar(const std::string& db_yolu, std::string* neden) {
-    const std::string wal = db_yolu + "-wal";
-    if (!duz_sqlite_dosyasi(db_yolu) || wal_cercevesiz(wal)) return true;
+    if (!duz_sqlite_dosyasi(db_yolu)) return true;
+    // Başlığı WAL demeyen ve yanında çerçeve taşıyabilecek -wal olmayan
+    // dosya zaten geri dönüş kipindedir.
+    const YanDosyaBasi bas = yan_dosya_basi(db_yolu, 20);
+    const bool wal_basligi = bas.bas.size() >= 20 && (bas.bas[18] == 2 || bas.bas[19] == 2);
+    if (!wal_basligi && wal_cercevesiz(db_yolu + "-wal")) return true;
     try {
-        vt::Baglanti db(db_yolu);
-        (void)db.sorgula("PRAGMA wal_checkpoint(TRUNCATE)");
+        // Kilit kurulurken dosya geri dönüş kipine döndürülür; beklenmez.
+        vt::KilitliDosya kilit(db_yolu, vt::KilitliDosya::Kip::Okuma, 0);
     } catch (const std::exception& e) {
         if (neden) *neden = e.what();
+        return false;
     }
-    return wal_cercevesiz(wal);
+    return true;
 }
 
-std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,
-                                                 bool bos_olanlari_sil) {
+namespace {
+
+enum class Secim { Hepsi, HepsiBoslariSil, DuzOlmayanlar };
+
+std::vector<std::string> kenara_al(const std::string& db_yolu, const std::string& neden, Secim secim) {
+    const bool bos_olanlari_sil = secim == Secim::HepsiBoslariSil;
+    const std::vector<std::string> duz_olmayanlar =
+        secim == Secim::DuzOlmayanlar ? vt::duz_olmayan_yan_dosyalar(db_yolu) : std::vector<std::string>{};
     std::vector<std::pair<std::string, std::string>> tasinan;   // (eski, yeni)
     const std::string damga = yerel_zaman_damgasi();
     for (const char* ek : {"-journal", "-wal", "-shm"}) {
         const std::string eski = db_yolu + ek;
+        if (secim == Secim::DuzOlmayanlar &&
+            std::find(duz_olmayanlar.begin(), duz_olmayanlar.end(), eski) == duz_olmayanlar.end())
+            continue;
         struct stat st {};
         if (::lstat(eski.c_str(), &st) != 0) continue;
         if (bos_olanlari_sil && S_ISREG(st.st_mode) && (st.st_size == 0 || std::string_view(ek) == "-shm")) {
@@ -292,6 +311,11 @@ std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, con
         if (!tamam) {
             // Taşınanlar geri konur: yan dosyalar olduğu gibi kalır.
             for (auto it = tasinan.rbegin(); it != tasinan.rend(); ++it) ::rename(it->second.c_str(), it->first.c_str());
+            if (hata == EEXIST) {
+                std::error_code ec;
+                const fs::path klasor = fs::absolute(eski, ec).parent_path();
+                throw ariza::KenaraAlmaAdlariDolu(eski, klasor.string());
+            }
             throw ariza::DosyaHatasi("Veritabanının yanındaki " + std::string(ek) + " dosyası kenara alınamadı (" + eski + ")",
                                      hata ? hata : EIO);
         }
@@ -303,4 +327,20 @@ std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, con
         yeniler.push_back(yeni);
     }
     return yeniler;
+}
+
+}  // namespace
+
+std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,
+                                                 bool bos_olanlari_sil) {
+    return kenara_al(db_yolu, neden, bos_olanlari_sil ? Secim::HepsiBoslariSil : Secim::Hepsi);
+}
+
+namespace yan_dosyalar {
+void damga_kaynagi_ayarla(DamgaKaynagi kaynak) { damga_kaynagi.store(kaynak); }
+}  // namespace yan_dosyalar
+
+std::vector<std::string> duz_olmayan_yan_dosyalari_kenara_al(const std::string& db_yolu) {
+    return kenara_al(db_yolu, "Veritabanının yanında düz dosya olmayan yan dosya (SQLite onu açarken takılırdı)",
+                     Secim::DuzOlmayanlar);
 }

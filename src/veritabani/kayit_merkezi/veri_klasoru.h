@@ -59,12 +59,14 @@ bool gunluk_sicak_degil(const std::string& gunluk_yolu);
 // çerçeveden kısa): SQLite onu boş sayar.
 bool wal_cercevesiz(const std::string& wal_yolu);
 
-// WAL kipindeki düz SQLite veritabanının WAL'ındaki değişiklikleri asıl
-// dosyaya aktarır (wal_checkpoint(TRUNCATE)). Şifreli ya da bozuk dosyaya
-// (düz SQLite dosyası değil) hiç bağlanılmaz, yanındaki WAL ona yazılmaz:
-// yapılacak bir şey yok sayılır. Düz veritabanının WAL'ı sonunda hâlâ bir
-// çerçeve taşıyabiliyorsa (başka bir program veritabanını açık tutuyor)
-// false, SQLite'ın hatası varsa `neden`e yazılır; öteki durumlarda true.
+// WAL kipindeki düz SQLite veritabanını geri dönüş günlüğü kipine
+// (journal_mode=DELETE) döndürür: WAL'ındaki değişiklikler asıl dosyaya tam
+// aktarılır, -wal ve -shm silinir (vt::KilitliDosya). SQLite bunu yalnız
+// dosyayı başka hiçbir bağlantı açık tutmuyorken yapar; başka bir bağlantı
+// (başka bir program) dosyayı WAL kipinde açık tutuyorsa beklenmez, hiçbir
+// şey değişmez, false döner ve nedeni `neden`e yazılır. Şifreli ya da bozuk
+// dosyaya (düz SQLite dosyası değil) hiç bağlanılmaz, yanındaki WAL ona
+// yazılmaz; WAL kipinde olmayan dosyaya dokunulmaz: ikisinde de true.
 bool wal_i_asil_dosyaya_aktar(const std::string& db_yolu, std::string* neden = nullptr);
 
 // Veritabanının yanındaki her yan dosyayı (`-journal`, `-wal`, `-shm`;
@@ -82,3 +84,18 @@ bool wal_i_asil_dosyaya_aktar(const std::string& db_yolu, std::string* neden = n
 // dosyası olabilecek yerde (şifreli veritabanının yanı) kullanılmaz.
 std::vector<std::string> yan_dosyalari_kenara_al(const std::string& db_yolu, const std::string& neden,
                                                  bool bos_olanlari_sil = false);
+
+// Veritabanının yanındaki yan dosyalardan düz dosya olmayanları
+// (adlandırılmış boru, aygıt, klasör; vt::duz_olmayan_yan_dosyalar)
+// yan_dosyalari_kenara_al gibi kenara alır; düz yan dosyalara dokunmaz.
+// SQLite onları açarken takılırdı (boru, karşısında yazan olmadıkça
+// açılışta bekler). Yeni adları döner; kenara alınamazsa
+// ariza::DosyaHatasi fırlatır.
+std::vector<std::string> duz_olmayan_yan_dosyalari_kenara_al(const std::string& db_yolu);
+
+namespace yan_dosyalar {
+// Kenara alma adlarındaki zaman damgası ("YYYYAAGG_SSDDss", yerel saat);
+// testler değiştirebilir (nullptr: gerçek saat).
+using DamgaKaynagi = std::string (*)();
+void damga_kaynagi_ayarla(DamgaKaynagi kaynak);
+}  // namespace yan_dosyalar

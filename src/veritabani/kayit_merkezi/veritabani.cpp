@@ -55,6 +55,12 @@ bool dosya_yolu_mu(const std::string& yol) {
     return !yol.empty() && yol[0] != ':' && yol.rfind("file:", 0) != 0;
 }
 
+// Yolda (bağ izlenerek) düz bir dosya var mı.
+bool duz_dosya_var(const std::string& yol) {
+    struct stat st {};
+    return ::stat(yol.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Eksik veritabanı dosyasını SQLite'tan önce 0600 izniyle boş oluşturur
 // (SQLite kendisi 0644 ile oluştururdu; günlük dosyaları veritabanının
 // iznini alır). Boş dosya SQLite için boş bir veritabanıdır.
@@ -727,11 +733,16 @@ void bellek_dosyalarini_sil(const std::string& onek) {
 // günlük, -shm yok (WAL dosyası olduğu gibi okunur, kapanışta ana dosyaya
 // aktarılmaz). SQLite'ın kendisi yazmadan okuyamadığı dosyalar (WAL kipinde
 // -shm ya da -wal eksik; sıcak günlük) bellekteki kopyadan okunur.
+//
+// Düz dosya olmayan bir yan dosya (adlandırılmış boru, aygıt, klasör) SQLite'a
+// hiç verilmez (boru, karşısında yazan olmadıkça açılışta beklerdi): dosya
+// katmanın altından, o yan dosya yokmuş gibi okunur.
 void Baglanti::salt_okunur_ac(const std::string& yol) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const bool wal = fs::exists(yol + "-wal", ec), shm = fs::exists(yol + "-shm", ec);
-    if (fs::exists(yol, ec) && (wal || wal_basligi(yol)) && !(wal && shm)) {
+    const bool wal = duz_dosya_var(yol + "-wal"), shm = duz_dosya_var(yol + "-shm");
+    if (fs::exists(yol, ec) &&
+        (((wal || wal_basligi(yol)) && !(wal && shm)) || !duz_olmayan_yan_dosyalar(yol).empty())) {
         bellekte_ac(yol);
         return;
     }
@@ -783,9 +794,8 @@ void Baglanti::bellekte_ac(const std::string& yol) {
         auto ana = std::make_shared<SistemDosyasi>(yol, SQLITE_OPEN_MAIN_DB);
         ana->paylasilan_kilit();
         dosyalar.emplace_back(ad, katman(std::move(ana)));
-        std::error_code ec;
         for (const auto& [ek, tur] : {std::pair{"-wal", SQLITE_OPEN_WAL}, std::pair{"-journal", SQLITE_OPEN_MAIN_JOURNAL}})
-            if (fs::exists(yol + ek, ec))
+            if (duz_dosya_var(yol + ek))
                 dosyalar.emplace_back(ad + ek, katman(std::make_shared<SistemDosyasi>(yol + ek, tur)));
     }
     {
@@ -896,26 +906,100 @@ std::int64_t Baglanti::son_eklenen_id() const { return sqlite3_last_insert_rowid
 
 int Baglanti::degisen_satir_sayisi() const { return sqlite3_changes(db_); }
 
+namespace {
+
+// Bir ifadeyi sonuna kadar çalıştırır; ilk satırın ilk sütunu `ilk`e yazılır.
+// SQLite'ın kodunu döner (SQLITE_OK ya da hata).
+int adim_adim(sqlite3* db, const char* sql, std::string* ilk = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (ilk && ilk->empty() && sqlite3_column_text(st, 0))
+            *ilk = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+}
+
+// WAL kipinde açık tutulan dosyanın kilitlenemediği hata.
+[[noreturn]] void wal_baskasinda_firlat(const std::string& yol) {
+    throw VeritabaniHatasi(
+        "Veritabanı dosyasını başka bir program açık tutuyor (dosya WAL kipinde: " + yol +
+            "). O programın bağlantısı açıkken onun değişiklikleri asıl dosyaya tam aktarılamaz ve dosya "
+            "kilitlenemez.\nVeritabanını açık tutan programı kapatıp yeniden deneyin.",
+        SQLITE_BUSY);
+}
+
+}  // namespace
+
+std::vector<std::string> duz_olmayan_yan_dosyalar(const std::string& yol) {
+    std::vector<std::string> v;
+    if (!dosya_yolu_mu(yol)) return v;
+    for (const char* ek : {"-journal", "-wal", "-shm"}) {
+        struct stat st {};
+        if (::stat((yol + ek).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) v.push_back(yol + ek);
+    }
+    return v;
+}
+
 KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol) {
+    // Yanında düz dosya olmayan bir yan dosya: SQLite onu açarken takılırdı
+    // (adlandırılmış boru, karşısında yazan olmadıkça bekler).
+    if (const auto yanlar = duz_olmayan_yan_dosyalar(yol); !yanlar.empty())
+        throw VeritabaniHatasi("Veritabanının yanındaki " + yanlar.front() +
+                                   " düz bir dosya değil (adlandırılmış boru, aygıt ya da klasör); SQLite onu "
+                                   "açamaz. Veritabanı kilitlenmedi; program bir sonraki açılışta onu kenara alır.",
+                               SQLITE_IOERR);
+    // SQLite dosyası olmayan (şifreli ya da bozuk) dosyaya hiç bağlanılmaz:
+    // yanındaki bir WAL ona aktarılırdı. Boş dosya boş bir veritabanıdır.
+    try {
+        const std::string bas = SistemDosyasi(yol, SQLITE_OPEN_MAIN_DB).oku(16);
+        if (!bas.empty() && bas != std::string_view("SQLite format 3\0", 16))
+            throw VeritabaniHatasi(ariza::vt_hata_metni(SQLITE_NOTADB, 0), SQLITE_NOTADB);
+    } catch (const VeritabaniHatasi& e) {
+        if ((e.kod() & 0xff) == SQLITE_NOTADB) throw;
+        // Açılamayan dosya: hatasını aşağıda SQLite söyler.
+    }
     int rc = sqlite3_open_v2(yol.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) acma_hatasi_firlat(db_, rc);
     sqlite3_busy_timeout(db_, bekleme_ms);
     sqlite3_extended_result_codes(db_, 1);
+    // Meşgul bekleme SQLite'ın WAL'dan çıkışında kullanılmaz: orada 10 ms
+    // aralıkla, bekleme süresi boyunca yeniden denenir.
+    const int deneme_siniri = std::max(1, bekleme_ms / 10);
     try {
-        // BEGIN EXCLUSIVE özel kilidi hemen alır; düz BEGIN ise ilk okumada
-        // paylaşılan kilidi alır. Şema okuması dosyanın veritabanı olduğunu da
-        // sınar (değilse SQLITE_NOTADB).
-        const char* baslat = kip == Kip::Ozel ? "BEGIN EXCLUSIVE" : "BEGIN";
-        for (const char* sql : {baslat, "SELECT count(*) FROM sqlite_master"}) {
-            sqlite3_stmt* st_ = nullptr;
-            rc = sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr);
-            if (rc != SQLITE_OK) hata_firlat(db_, rc);
-            do {
-                rc = sqlite3_step(st_);
-            } while (rc == SQLITE_ROW);
-            sqlite3_finalize(st_);
-            if (rc != SQLITE_DONE) hata_firlat(db_, rc);
+        for (int deneme = 0;; ++deneme) {
+            // BEGIN EXCLUSIVE özel kilidi hemen alır; düz BEGIN ise ilk
+            // okumada paylaşılan kilidi alır. Şema okuması dosyanın
+            // veritabanı olduğunu da sınar (değilse SQLITE_NOTADB).
+            for (const char* sql : {kip == Kip::Ozel ? "BEGIN EXCLUSIVE" : "BEGIN", "SELECT count(*) FROM sqlite_master"})
+                if ((rc = adim_adim(db_, sql)) != SQLITE_OK) hata_firlat(db_, rc);
+            std::string kip_adi;
+            if ((rc = adim_adim(db_, "PRAGMA journal_mode", &kip_adi)) != SQLITE_OK) hata_firlat(db_, rc);
+            if (kip_adi != "wal") break;
+            if (deneme >= deneme_siniri) wal_baskasinda_firlat(yol);
+            // WAL kipi: kilit yalnız yazarları dışarıda tutar, bağlantıları
+            // değil; asıl dosya WAL'daki değişiklikleri taşımaz. Dosya geri
+            // dönüş günlüğü kipine döndürülür: SQLite bunu ancak dosyayı
+            // açık tutan başka hiçbir bağlantı yokken yapar (WAL'ı asıl
+            // dosyaya tam aktarır ve siler); başka bir bağlantı varsa
+            // SQLITE_BUSY döner.
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (;; ++deneme) {
+                std::string yeni;
+                rc = adim_adim(db_, "PRAGMA journal_mode=DELETE", &yeni);
+                if (rc == SQLITE_OK && yeni == "delete") break;
+                const bool mesgul = rc != SQLITE_OK && ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED);
+                if (rc != SQLITE_OK && !mesgul) hata_firlat(db_, rc);
+                if (deneme >= deneme_siniri) wal_baskasinda_firlat(yol);
+                sqlite3_sleep(10);
+            }
         }
+        // Kilit geri dönüş günlüğü kipinde alındı: dosyayı kimse WAL
+        // kipinde açık tutmuyor. Yanında değişiklik taşıyabilecek bir WAL
+        // da kalmamalı (olsaydı SQLite dosyayı WAL kipinde açardı).
+        struct stat st {};
+        if (::stat((yol + "-wal").c_str(), &st) == 0 && st.st_size > 0) wal_baskasinda_firlat(yol);
         rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &dosya_);
         if (rc != SQLITE_OK || !dosya_ || !dosya_->pMethods) hata_firlat(db_, rc != SQLITE_OK ? rc : SQLITE_ERROR);
     } catch (...) {

@@ -160,6 +160,12 @@ private:
     std::string bellek_adi_;   // bellekteki kopyadan açıldıysa dosyalarının adı
 };
 
+// Veritabanının yanındaki yan dosyalardan (`-journal`, `-wal`, `-shm`) var
+// olup da (bağ izlenerek) düz dosya olmayanlar: adlandırılmış boru, aygıt,
+// klasör. SQLite böyle bir dosyayı açarken takılabilir (boru, karşısında
+// yazan olmadıkça açılışta bekler).
+std::vector<std::string> duz_olmayan_yan_dosyalar(const std::string& yol);
+
 // Veritabanı dosyasını bir SQLite kilidi altında tutar ve ham baytlarını
 // SQLite'ın kendi dosya tanıtıcısından okur.
 //
@@ -169,6 +175,23 @@ private:
 // başka bir tanıtıcısını kapatmak sürecin bütün POSIX kilitlerini bırakırdı.
 // Açarken sıcak bir günlük (yarıda kalmış işlem) varsa SQLite onu önce geri
 // alır. Kilit yıkıcıda bırakılır.
+//
+// Kilit her zaman geri dönüş günlüğü kipinde (rollback) alınır: WAL
+// kipinde SQLite'ın kilidi bağlantıları dışarıda tutmaz ve asıl dosya
+// WAL'daki değişiklikleri taşımaz. WAL kipindeki dosya önce geri dönüş
+// kipine döndürülür (WAL asıl dosyaya tam aktarılır, -wal ve -shm silinir);
+// SQLite bunu yalnız dosyayı başka hiçbir bağlantı açık tutmuyorken yapar.
+// Başka bir bağlantı (başka bir program ya da bu süreçte başka bir
+// bağlantı) dosyayı WAL kipinde açık tutuyorsa, işlemde olsun olmasın,
+// `bekleme_ms` boyunca denenir, sonra SQLITE_BUSY'li VeritabaniHatasi
+// fırlatılır (kilit alınmamış, dosya değişmemiş olur). Kilit alındığında
+// dosyayı WAL kipinde açık tutan bağlantı yoktur ve yanında değişiklik
+// taşıyabilecek bir -wal kalmamıştır.
+//
+// SQLite dosyası olmayan (boş da olmayan) bir dosyaya hiç bağlanılmaz
+// (yanındaki bir WAL ona aktarılırdı): SQLITE_NOTADB. Yanında düz dosya
+// olmayan bir yan dosya varsa (duz_olmayan_yan_dosyalar) dosya açılmaz:
+// SQLITE_IOERR.
 //
 // Özel kilit tutulurken dosyanın yerine yeni bir dosya taşınabilir (kapanışta
 // şifreleme, geri yükleme): eski dosyayı açık tutan bağlantılar kilit

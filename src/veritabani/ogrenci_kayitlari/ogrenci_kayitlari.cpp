@@ -113,6 +113,8 @@ long long katilan_mevcut(long long sinif_id) {
 
 long long ogrenci_sayisi() { return sayim("SELECT COUNT(*) FROM ogrenciler"); }
 
+long long ogrenci_sayisi(vt::Baglanti& db) { return db.tam_sayi("SELECT COUNT(*) FROM ogrenciler"); }
+
 std::vector<Ogrenci> sinif_ogrencileri(long long sinif_id) {
     vt::Baglanti db;
     std::vector<Ogrenci> liste;
@@ -128,6 +130,13 @@ std::vector<Ogrenci> tum_ogrenciler(vt::Baglanti& db) {
     for (const auto& s : db.sorgula(std::string(OGRENCI_SUTUNLARI) + "FROM ogrenciler ORDER BY id"))
         liste.push_back(ogrenci_satiri(s));
     return liste;
+}
+
+void ogrenci_kimliklerini_gez(vt::Baglanti& db,
+                              const std::function<void(std::string okul_no, std::string adi_soyadi,
+                                                       std::optional<long long> sinif_id)>& f) {
+    vt::Sorgu s = db.hazirla("SELECT okul_no, adi_soyadi, sinif_id FROM ogrenciler ORDER BY id");
+    while (s.adim()) f(s.sutun(0).metin(), s.sutun(1).metin(), tam_ya_da_bos(s.sutun(2)));
 }
 
 std::vector<std::string> ogrencili_sinif_adlari(vt::Baglanti& db) {
@@ -216,20 +225,49 @@ void OgrenciYukleyici::yaz(const std::string& okul_no, const std::string& adi_so
     }
 }
 
+namespace {
+
+// Cümle ilk kullanıldığında hazırlanır; sonra yeniden bağlanıp çalıştırılır.
+void calistir(vt::Baglanti& db, std::unique_ptr<vt::Sorgu>& cumle, const char* sql,
+              const std::vector<vt::Deger>& degerler) {
+    if (!cumle) cumle = std::make_unique<vt::Sorgu>(db.hazirla(sql));
+    cumle->sifirla();
+    cumle->hepsini_bagla(degerler);
+    while (cumle->adim()) {
+    }
+}
+
+}  // namespace
+
+NumarayaGoreYazici::NumarayaGoreYazici(vt::Baglanti& db) : db_(db) {}
+NumarayaGoreYazici::~NumarayaGoreYazici() = default;
+
+void NumarayaGoreYazici::ekle(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
+                              long long sinif_id) {
+    calistir(db_, ekle_, "INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)",
+             {okul_no, ad_temizle(adi_soyadi), cinsiyet, sinif_id});
+}
+
+void NumarayaGoreYazici::guncelle(const std::string& okul_no, const std::string& adi_soyadi,
+                                  const std::string& cinsiyet, long long sinif_id) {
+    calistir(db_, guncelle_, "UPDATE ogrenciler SET adi_soyadi = ?, cinsiyet = ?, sinif_id = ? WHERE okul_no = ?",
+             {ad_temizle(adi_soyadi), cinsiyet, sinif_id, okul_no});
+}
+
+void NumarayaGoreYazici::sil(const std::string& okul_no) {
+    calistir(db_, sil_, "DELETE FROM ogrenciler WHERE okul_no = ?", {okul_no});
+}
+
 void ogrenci_ekle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,
                   const std::string& cinsiyet, long long sinif_id) {
-    db.calistir("INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)",
-                {okul_no, ad_temizle(adi_soyadi), cinsiyet, sinif_id});
+    NumarayaGoreYazici(db).ekle(okul_no, adi_soyadi, cinsiyet, sinif_id);
 }
 
 void ogrenci_numarayla_guncelle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,
                                 const std::string& cinsiyet, long long sinif_id) {
-    db.calistir("UPDATE ogrenciler SET adi_soyadi = ?, cinsiyet = ?, sinif_id = ? WHERE okul_no = ?",
-                {ad_temizle(adi_soyadi), cinsiyet, sinif_id, okul_no});
+    NumarayaGoreYazici(db).guncelle(okul_no, adi_soyadi, cinsiyet, sinif_id);
 }
 
-void ogrenci_numarayla_sil(vt::Baglanti& db, const std::string& okul_no) {
-    db.calistir("DELETE FROM ogrenciler WHERE okul_no = ?", {okul_no});
-}
+void ogrenci_numarayla_sil(vt::Baglanti& db, const std::string& okul_no) { NumarayaGoreYazici(db).sil(okul_no); }
 
 }  // namespace ogrenci_kayitlari

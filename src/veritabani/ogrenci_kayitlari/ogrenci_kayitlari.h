@@ -12,6 +12,7 @@
 // geçer (turkce_metin.h): görünmez denetim ve yön karakterleri saklanmaz.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,11 +82,17 @@ long long sinif_mevcudu(long long sinif_id);
 long long katilan_mevcut(long long sinif_id);
 // Okuldaki bütün öğrencilerin sayısı.
 long long ogrenci_sayisi();
+long long ogrenci_sayisi(vt::Baglanti& db);
 
 // Bir sınıfın öğrencileri, okul numarasının tam sayı değerine göre.
 std::vector<Ogrenci> sinif_ogrencileri(long long sinif_id);
 // Bütün öğrenciler, kayıt sırasıyla.
 std::vector<Ogrenci> tum_ogrenciler(vt::Baglanti& db);
+// Bütün öğrencilerin okul numarası, adı ve sınıfı, kayıt sırasıyla `f`ye
+// (satırlar bir arada tutulmaz).
+void ogrenci_kimliklerini_gez(vt::Baglanti& db,
+                              const std::function<void(std::string okul_no, std::string adi_soyadi,
+                                                       std::optional<long long> sinif_id)>& f);
 // En az bir öğrencisi olan sınıfların adları (her biri bir kez).
 std::vector<std::string> ogrencili_sinif_adlari(vt::Baglanti& db);
 // Sınava girecek öğrenciler: sınıfı olan, özel durumu yazılmış ve
@@ -135,5 +142,22 @@ void ogrenci_ekle(vt::Baglanti& db, const std::string& okul_no, const std::strin
 void ogrenci_numarayla_guncelle(vt::Baglanti& db, const std::string& okul_no, const std::string& adi_soyadi,
                                 const std::string& cinsiyet, long long sinif_id);
 void ogrenci_numarayla_sil(vt::Baglanti& db, const std::string& okul_no);
+// Aynı üç yazma, çok öğrenci için: her cümle ilk kullanıldığında bir kez hazırlanır.
+class NumarayaGoreYazici {
+public:
+    explicit NumarayaGoreYazici(vt::Baglanti& db);
+    ~NumarayaGoreYazici();
+    NumarayaGoreYazici(const NumarayaGoreYazici&) = delete;
+    NumarayaGoreYazici& operator=(const NumarayaGoreYazici&) = delete;
+    void ekle(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
+              long long sinif_id);
+    void guncelle(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
+                  long long sinif_id);
+    void sil(const std::string& okul_no);
+
+private:
+    vt::Baglanti& db_;
+    std::unique_ptr<vt::Sorgu> ekle_, guncelle_, sil_;
+};
 
 }  // namespace ogrenci_kayitlari

@@ -133,11 +133,11 @@ TEST(GirdisizOlaylar, XcbKapatmaIstegiKaybolmaz) {
     alt.setProcessChannelMode(QProcess::MergedChannels);
     alt.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=GirdisizOlaylar.XcbKapatmaIstegiKaybolmaz")});
-    ASSERT_TRUE(alt.waitForStarted());
+    ASSERT_TRUE(alt.waitForStarted(SINIR_MS));
     const bool bitti = alt.waitForFinished(2 * SINIR_MS);
     if (!bitti) {
         alt.kill();
-        alt.waitForFinished();
+        alt.waitForFinished(SINIR_MS);
     }
     const std::string cikti = alt.readAll().toStdString();
     ASSERT_TRUE(bitti) << cikti;

@@ -79,7 +79,10 @@ class Degistirici(unittest.TestCase):
 
 
 # libFuzzer gibi konuşan sahte hedef: her girdi dosyası için "Running: <yol>"
-# ve "Executed <yol> in 0 ms" yazar. Adına göre takılır.
+# ve "Executed <yol> in 0 ms" yazar. Adına göre takılır: kurulurken ya da bir
+# girdide işlemci harcayarak, çıkışta uyuyarak. Çıkışta takılan bütün
+# satırlarını tek bir yazmayla yazar: durdurulduğu an ne olursa olsun ya
+# hiçbiri ya hepsi yazılmıştır (bulgu iki durumda da girdiye bağlanamaz).
 SAHTE_HEDEF = r'''#!/usr/bin/python3
 import os, sys, time
 ad = os.path.basename(sys.argv[0])
@@ -87,48 +90,68 @@ girdiler = [a for a in sys.argv[1:] if not a.startswith("-")]
 if ad == "kurulusta_takilan":
     while True:
         pass
+if ad == "cikista_takilan":
+    os.write(2, "".join("Running: %s\nExecuted %s in 0 ms\n" % (g, g) for g in girdiler).encode())
+    time.sleep(10 ** 6)
 for g in girdiler:
     print("Running: " + g, file=sys.stderr, flush=True)
     if ad == "girdide_takilan" and g.endswith("takil"):
         while True:
             pass
     print("Executed %s in 0 ms" % g, file=sys.stderr, flush=True)
-if ad == "cikista_takilan":
-    time.sleep(10 ** 6)
 '''
 
-HEDEFLER = ["saglam", "kurulusta_takilan", "girdide_takilan", "cikista_takilan"]
+
+# Bekleme sınırları testin kendi emniyeti değil, betiğin süreçlerine verilen
+# sınırlardır. İşlemci sınırı, makine ne kadar yüklü olursa olsun ancak
+# harcanan işlemci zamanıyla dolar; duvar saati emniyeti ise yalnız takılıp
+# işlemci harcamayan süreci yakalamak içindir. Bu yüzden işlemci sınırı, duvar
+# saati emniyeti çok uzaktayken (test_yardimci.h'deki bekleme sınırı, 300 s)
+# denenir; duvar saati emniyeti yalnız uyuyan sahte hedefin tek başına
+# çalıştığı bir turda: o hedef kendiliğinden hiç bitmez, emniyet ne zaman
+# dolarsa dolsun sonuç aynıdır.
+BEKLEME_SINIRI_S = 300
+
+
+def sahte_hedefler(k, hedefler):
+    """Hedeflerin programlarını ve tohumlarını kurar: (programlar, çalışma, --hedef bilgileri)."""
+    programlar = os.path.join(k, "programlar")
+    calisma = os.path.join(k, "calisma")
+    os.makedirs(programlar)
+    bilgi = []
+    for h in hedefler:
+        yol = os.path.join(programlar, h)
+        with open(yol, "w") as f:
+            f.write(SAHTE_HEDEF)
+        os.chmod(yol, stat.S_IRWXU)
+        tohum = os.path.join(calisma, h, "tohum")
+        os.makedirs(tohum)
+        for ad in ("a", "b", "takil"):
+            with open(os.path.join(tohum, ad), "w") as f:
+                f.write(ad)
+        bilgi += ["--hedef", h, "100", "0", "10", "-"]
+    return programlar, calisma, bilgi
+
+
+def calistir(k, hedefler, islemci_siniri, duvar_siniri):
+    programlar, calisma, bilgi = sahte_hedefler(k, hedefler)
+    p = subprocess.run([sys.executable, BETIK, "--programlar", programlar, "--calisma", calisma,
+                        "--zaman-asimi", "600", "--islemci-siniri", str(islemci_siniri),
+                        "--duvar-siniri", str(duvar_siniri), "--is", "4", *bilgi], capture_output=True, text=True)
+    bulgular = {m.group(1): m.group(0) for m in re.finditer(r"(?ms)^BULGU: (\w+): .*?günlük: \S+$", p.stdout)}
+    return p, calisma, bulgular
 
 
 class SurecSinirlari(unittest.TestCase):
-    def test_siniri_asan_surec_bulgudur_ve_girdilerini_adlandirir(self):
+    def test_islemci_siniri_asan_surec_bulgudur_ve_girdilerini_adlandirir(self):
+        # İşlemci sınırı kısa (sahte hedefler işlemci harcamaz, takılanlar sonsuz harcar).
         with tempfile.TemporaryDirectory() as k:
-            programlar = os.path.join(k, "programlar")
-            calisma = os.path.join(k, "calisma")
-            os.makedirs(programlar)
-            bilgi = []
-            for h in HEDEFLER:
-                yol = os.path.join(programlar, h)
-                with open(yol, "w") as f:
-                    f.write(SAHTE_HEDEF)
-                os.chmod(yol, stat.S_IRWXU)
-                tohum = os.path.join(calisma, h, "tohum")
-                os.makedirs(tohum)
-                for ad in ("a", "b", "takil"):
-                    with open(os.path.join(tohum, ad), "w") as f:
-                        f.write(ad)
-                bilgi += ["--hedef", h, "100", "0", "10", "-"]
-            # İşlemci sınırı kısa (sahte hedefler işlemci harcamaz, takılanlar sonsuz harcar);
-            # duvar saati sınırı yalnız uyuyarak takılanı yakalar, sağlam sahte hedefin
-            # (bir Python açılışı) yüklü bir makinede süreceğinin çok üstünde.
-            p = subprocess.run([sys.executable, BETIK, "--programlar", programlar, "--calisma", calisma,
-                                "--zaman-asimi", "600", "--islemci-siniri", "2", "--duvar-siniri", "20",
-                                "--is", "4", *bilgi], capture_output=True, text=True)
+            p, calisma, bulgular = calistir(k, ["saglam", "kurulusta_takilan", "girdide_takilan"], 2,
+                                            BEKLEME_SINIRI_S)
             cikti = p.stdout + p.stderr
             self.assertEqual(p.returncode, 1, cikti)
-            self.assertEqual(p.stdout.rstrip("\n").splitlines()[-1], "fuzz: 1 passed, 3 failed", cikti)
-            bulgular = {m.group(1): m.group(0) for m in re.finditer(r"(?ms)^BULGU: (\w+): .*?günlük: \S+$", p.stdout)}
-            self.assertEqual(sorted(bulgular), sorted(HEDEFLER[1:]), cikti)
+            self.assertEqual(p.stdout.rstrip("\n").splitlines()[-1], "fuzz: 1 passed, 2 failed", cikti)
+            self.assertEqual(sorted(bulgular), ["girdide_takilan", "kurulusta_takilan"], cikti)
 
             kurulus = bulgular["kurulusta_takilan"]
             self.assertIn("girdiye bağlanamadı", kurulus)
@@ -141,14 +164,22 @@ class SurecSinirlari(unittest.TestCase):
                                              os.path.join(calisma, "girdide_takilan", "tohum", "takil")), girdi)
             self.assertIn("işlemci zamanı sınırını (2 s) aştı", girdi)
 
+            self.assertIn("saglam: 3/3 girdi çalıştı", p.stdout)
+
+    def test_duvar_saati_emniyeti_uyuyan_sureci_durdurur_ve_girdilerini_adlandirir(self):
+        # Uyuyan hedef işlemci harcamaz: işlemci sınırı hiç dolmaz, emniyet dolar.
+        with tempfile.TemporaryDirectory() as k:
+            p, calisma, bulgular = calistir(k, ["cikista_takilan"], BEKLEME_SINIRI_S, 5)
+            cikti = p.stdout + p.stderr
+            self.assertEqual(p.returncode, 1, cikti)
+            self.assertEqual(p.stdout.rstrip("\n").splitlines()[-1], "fuzz: 0 passed, 1 failed", cikti)
+            self.assertEqual(sorted(bulgular), ["cikista_takilan"], cikti)
             cikis = bulgular["cikista_takilan"]
             self.assertIn("girdiye bağlanamadı", cikis)
-            self.assertIn("duvar saati emniyet sınırını (20 s) aştı", cikis)
+            self.assertIn("duvar saati emniyet sınırını (5 s) aştı", cikis)
             liste = re.search(r"girdilerin listesi: (\S+)", cikis).group(1)
             with open(liste) as f:
                 self.assertEqual(sorted(os.path.basename(s) for s in f.read().split()), ["a", "b", "takil"])
-
-            self.assertIn("saglam: 3/3 girdi çalıştı", p.stdout)
 
 
 if __name__ == "__main__":

@@ -2,11 +2,14 @@
 #include "platform/pdf_okuma/pdf_okuma.h"
 
 #include "ortak/test_yardimci.h"
+#include "platform/pdf_okuma/notlu_pdf.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
+#include <QColor>
+#include <QImage>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -1095,6 +1098,149 @@ TEST_F(PdfOkumaTest, SuzgecZincirleriSinirli) {
             EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
         }
         EXPECT_THROW(pdf_okuma::icerik_sinirini_denetle(yol("suzgec.pdf")), pdf_okuma::OkumaSiniriAsildi);
+    }
+}
+
+// Notlar temiz kopyada kütüphanenin çizdiği gibi kalır (fikstur::notlu_pdf_yaz):
+// görünümü olmayan notların çizimini ve işini belirleyen verisi (kenarlıksız
+// bağlantı, URI eylemi, serbest metin ve biçimi, işaretleme dörtgenleri,
+// simgenin adı ve rengi, açılır notu, iç bağlantının hedefi) durur; başka
+// hiçbir eylem (JavaScript, dosya çalıştırma), alan ağacı, düğme simgesi,
+// gömülü dosya, katman ya da sayfanın dışını gösteren bağ kalmaz. Her
+// bağlantının geçerli bir eylemi ya da hedefi olur. Kütüphanenin kurmadığı
+// not (dörtgensiz işaretleme) hiç kalmaz. İki sayfa kütüphanede dosyanın
+// kendisiyle piksel piksel aynı çizilir.
+TEST_F(PdfOkumaTest, TemizKopyadaNotlarCizildigiGibiKalir) {
+    fikstur::notlu_pdf_yaz(yol("notlu.pdf"));
+    PdfBelgesi pdf(yol("notlu.pdf"));
+    const std::string& temiz = pdf.denetlenen_pdf();
+    for (const char* gitmeli : {"GIZLI EK VERISI", "JavaScript", "calc.exe", "Katman", "deger", "<body>"})
+        EXPECT_EQ(temiz.find(gitmeli), std::string::npos) << gitmeli;
+    QPDF q;
+    q.processMemoryFile("temiz", temiz.data(), temiz.size());
+    std::vector<QPDFPageObjectHelper> sayfalar = QPDFPageDocumentHelper(q).getAllPages();
+    ASSERT_EQ(sayfalar.size(), 2u);
+    QPDFObjectHandle ilk = sayfalar[0].getObjectHandle(), ikinci = sayfalar[1].getObjectHandle();
+    auto notlar = [](QPDFObjectHandle sayfa) {
+        std::vector<QPDFObjectHandle> v;
+        for (QPDFObjectHandle n : sayfa.getKey("/Annots").aitems()) v.push_back(n);
+        return v;
+    };
+    std::vector<QPDFObjectHandle> n1 = notlar(ilk), n2 = notlar(ikinci);
+    // Dörtgensiz işaretleme yok; eylemi atılan kenarlıksız JavaScript bağlantısı
+    // hiçbir şey çizmez ve yapmaz: o da yok.
+    ASSERT_EQ(n1.size(), 9u);
+    ASSERT_EQ(n2.size(), 3u);
+    using Anahtarlar = std::set<std::string>;
+    std::vector<std::pair<QPDFObjectHandle, Anahtarlar>> beklenen = {
+        {n1[0], {"/Type", "/Subtype", "/Rect", "/Border", "/A"}},
+        {n1[1], {"/Type", "/Subtype", "/Rect", "/DA", "/DS", "/Contents"}},
+        {n1[2], {"/Type", "/Subtype", "/Rect", "/C", "/QuadPoints", "/T"}},
+        {n1[3], {"/Type", "/Subtype", "/Rect", "/Name", "/C", "/Contents", "/Popup"}},
+        {n1[4], {"/Type", "/Subtype", "/Rect", "/Parent", "/Open"}},
+        {n1[5], {"/Type", "/Subtype", "/Rect", "/Dest"}},
+        {n1[6], {"/Type", "/Subtype", "/Rect", "/T", "/MK", "/AP", "/DA"}},
+        {n1[7], {"/Type", "/Subtype", "/Rect", "/Name", "/Contents", "/FS"}},
+        {n1[8], {"/Type", "/Subtype", "/Rect", "/Name"}},
+        {n2[0], {"/Type", "/Subtype", "/Rect", "/Border", "/C", "/Dest"}},
+        {n2[1], {"/Type", "/Subtype", "/Rect"}},
+        {n2[2], {"/Type", "/Subtype", "/Rect", "/Dest"}},
+    };
+    for (std::size_t i = 0; i < beklenen.size(); ++i) EXPECT_EQ(beklenen[i].first.getKeys(), beklenen[i].second) << i;
+    EXPECT_EQ(n1[0].getKey("/A").unparse(), "<< /S /URI /URI (https://ornek.edu.tr/soru) >>");
+    EXPECT_EQ(n1[0].getKey("/Border").unparse(), "[ 0 0 0 ]");
+    EXPECT_EQ(n1[1].getKey("/Contents").getUTF8Value(), "SERBEST NOT");
+    EXPECT_EQ(n1[3].getKey("/Popup").getObjGen(), n1[4].getObjGen());
+    EXPECT_EQ(n1[4].getKey("/Parent").getObjGen(), n1[3].getObjGen());
+    EXPECT_EQ(n1[5].getKey("/Dest").unparse(), "[ " + ikinci.unparse() + " /Fit ]");
+    EXPECT_EQ(n1[6].getKey("/MK").getKeys(), Anahtarlar{"/BG"});
+    EXPECT_EQ(n1[6].getKey("/AP").getKeys(), Anahtarlar{"/N"});
+    EXPECT_EQ(n1[7].getKey("/FS").unparse(), "<< /F (ek.txt) /Type /Filespec /UF (ek.txt) >>");
+    EXPECT_EQ(n2[0].getKey("/Dest").unparse(), "[ " + ilk.unparse() + " /XYZ null 450 null ]");
+    // Bozuk hedefli, kenarlığı görünen bağlantı çizilir ve bulunduğu sayfada kalır.
+    EXPECT_EQ(n2[2].getKey("/Dest").unparse(), "[ " + ikinci.unparse() + " /XYZ null null null ]");
+
+    // Kütüphane temiz kopyayı dosyanın kendisiyle aynı çizer.
+    const std::unique_ptr<Poppler::Document> dogrudan = Poppler::Document::load(QString::fromStdString(yol("notlu.pdf")));
+    ASSERT_TRUE(dogrudan);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QImage asil = dogrudan->page(i)->renderToImage(72, 72);
+        const QImage kopya = pdf.kutuphane_belgesi().page(i)->renderToImage(72, 72);
+        ASSERT_FALSE(asil.isNull());
+        EXPECT_TRUE(asil == kopya);
+    }
+    int sari = 0, kirmizi = 0;
+    const QImage ilk_sayfa = dogrudan->page(0)->renderToImage(72, 72);
+    for (int y = 0; y < ilk_sayfa.height(); ++y)
+        for (int x = 0; x < ilk_sayfa.width(); ++x) {
+            const QColor c = ilk_sayfa.pixelColor(x, y);
+            sari += c.red() > 200 && c.green() > 200 && c.blue() < 80;
+            kirmizi += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(sari, 500);     // işaretleme çizildi
+    EXPECT_GT(kirmizi, 20);   // kırmızı anahtar simgesi çizildi
+}
+
+// Kütüphanenin görünümü olmayan notlar için ürettiği çizim de sınırlara
+// sayılır: serbest metin notunun metni basılan metindir; işaretleme
+// dörtgenlerinin, mürekkep ve köşe noktalarının her biri, dalgalı altı
+// çizginin her 2 birimlik parçası bir çizim işlemidir.
+TEST_F(PdfOkumaTest, NotlarinUretilenCizimiSinirlaraSayilir) {
+    pdf_okuma::OkumaSinirlari s;
+    s.sayfa_metni = 64 * 1024;
+    s.sayfa_cizimi = 20'000;
+    auto sayilar = [](int adet, int carpan) {
+        std::string v;
+        for (int i = 0; i < adet; ++i) v += std::to_string(10 + (i * carpan) % 300) + " ";
+        return v;
+    };
+    struct Durum {
+        const char* ad;
+        std::string not_;
+        const char* beklenen;   // nullptr: okunur
+    };
+    const std::vector<Durum> durumlar = {
+        {"uzun serbest metin", "/Subtype /FreeText /DA (/Helv 1 Tf) /Contents (" + std::string(70 * 1024, 'A') + ")",
+         "basılan metin sayfa başına"},
+        {"serbest metin", "/Subtype /FreeText /DA (/Helv 1 Tf) /Contents (" + std::string(10 * 1024, 'A') + ")", nullptr},
+        {"çok geniş dalgalı çizgi", "/Subtype /Squiggly /QuadPoints [0 20 10000000 20 0 10 10000000 10]", "(20.000 çizim işlemi)"},
+        {"dalgalı çizgi", "/Subtype /Squiggly /QuadPoints [0 20 1000 20 0 10 1000 10]", nullptr},
+        {"çok noktalı mürekkep", "/Subtype /Ink /InkList [[" + sayilar(50'000, 7) + "]]", "(20.000 çizim işlemi)"},
+        {"çok köşeli çokgen", "/Subtype /Polygon /Vertices [" + sayilar(50'000, 3) + "]", "(20.000 çizim işlemi)"},
+        {"çok dörtgenli işaretleme", "/Subtype /Highlight /QuadPoints [" + sayilar(50'000, 5) + "]", "(20.000 çizim işlemi)"},
+        {"mürekkep", "/Subtype /Ink /InkList [[" + sayilar(2'000, 7) + "]]", nullptr},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string icerik = "BT /F1 12 Tf 20 250 Td (NOTLU SAYFA) Tj ET";
+        test::dosya_yaz(yol("ham.pdf"),
+                        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [5 0 R] "
+                        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> "
+                        "/Contents 4 0 R >> endobj\n4 0 obj << /Length " + std::to_string(icerik.size()) + " >> stream\n" +
+                            icerik + "\nendstream endobj\n5 0 obj << /Type /Annot /Rect [0 0 300 300] " + d.not_ +
+                            " >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+        {
+            QPDF q;
+            q.setSuppressWarnings(true);
+            q.processFile(yol("ham.pdf").c_str());
+            const std::string cikis = yol("not.pdf");   // yazıcı adı kopyalamaz
+            QPDFWriter w(q, cikis.c_str());
+            w.write();
+        }
+        PdfBelgesi pdf(yol("not.pdf"), s);
+        if (!d.beklenen) {
+            EXPECT_NE(pdf.sayfa_metni(0).value_or("").find("NOTLU SAYFA"), std::string::npos);
+            continue;
+        }
+        try {
+            pdf.butun_sayfalari_denetle();
+            ADD_FAILURE() << "sınırı aşan not denetimden geçmemeliydi";
+        } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
+            EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
+        }
     }
 }
 

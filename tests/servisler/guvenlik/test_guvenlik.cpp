@@ -4,6 +4,7 @@
 #include "python_esi.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kurulum_ayarlari.h"
+#include "veritabani/kayit_merkezi/veri_klasoru.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
 #include <gtest/gtest.h>
@@ -542,3 +543,33 @@ TEST_F(GuvenlikTesti, SifreliVeritabanininYanindaYalnizBirSeyTasimayanYanDosyala
 
 
 }  // namespace
+
+TEST_F(GuvenlikTesti, KenaraAlmaAdlariDoluysaKutuYanDosyalariTasinacakKlasoruSoyler) {
+    // Şifreli veritabanının yanındaki -wal kenara alınacak; o anın adı ve
+    // "-2" ... "-999" ekli adların hepsi kullanılıyor. Çözme yapılmaz,
+    // hiçbir dosya değişmez; kutu bir disk hatası değil, yan dosyaların veri
+    // klasöründen taşınması gerektiğini klasörüyle söyler.
+    fs::create_directories(ANA_KLASOR());
+    yol = DB_NAME();
+    const std::string sifreli = fernet::sifrele(anahtar, gercek_veritabani());
+    test::dosya_yaz(yol, sifreli);
+    const std::string wal = wal_dosyasi(1);
+    test::dosya_yaz(yol + "-wal", wal);
+    yan_dosyalar::damga_kaynagi_ayarla([] { return std::string("20260105_080000"); });
+    const std::string taban = yol + "-wal.uygulanmadi-20260105_080000";
+    test::dosya_yaz(taban, "eski");
+    for (int i = 2; i < 1000; ++i) test::dosya_yaz(taban + "-" + std::to_string(i), "eski");
+    const auto [cikti, sonuc] = coz();
+    yan_dosyalar::damga_kaynagi_ayarla(nullptr);
+    EXPECT_EQ(sonuc.tur, ariza::Tur::AdlarDolu) << sonuc.ayrinti;
+    const auto kutu = guvenlik::cozme_hatasi_kutusu(sonuc);
+    EXPECT_EQ(kutu.baslik, "Program Başlatılamadı");
+    for (const std::string& m : {std::string("taşıyıp"), std::string(".uygulanmadi-"), "Klasör: " + ANA_KLASOR(),
+                                 std::string("olduğu gibi korundu")})
+        EXPECT_NE(kutu.metin.find(m), std::string::npos) << m << "\n" << kutu.metin;
+    for (const char* m : {"disk okuma/yazma hatası", "Ayrıntı:"})
+        EXPECT_EQ(kutu.metin.find(m), std::string::npos) << m << "\n" << kutu.metin;
+    EXPECT_TRUE(test::dosya_oku(yol) == sifreli) << "şifreli dosya değişti";
+    EXPECT_TRUE(test::dosya_oku(yol + "-wal") == wal) << "-wal değişti";
+}
+

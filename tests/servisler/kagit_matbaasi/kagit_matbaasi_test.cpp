@@ -10,6 +10,7 @@
 #include "servisler/kagit_matbaasi/taranmis_sablon.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
+#include "platform/pdf_okuma/notlu_pdf.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -25,6 +26,7 @@
 #include <poppler-qt6.h>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 
 #include <cerrno>
@@ -32,6 +34,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <set>
 #include <sys/file.h>
 #include <unistd.h>
 #include <sstream>
@@ -399,6 +402,171 @@ TEST_F(KagitMatbaasi, KagitSayfalariSablonKopyasiylaAyniCizilir) {
     EXPECT_GT(kirmizi, 1000);
 }
 
+// pdftoppm'in çizdiği sayfa (50 dpi; `ad` çizimin geçici dosya adı).
+QImage pdftoppm_sayfasi(const std::string& yol, int sayfa, const fs::path& klasor, const std::string& ad) {
+    const QString onek = QString::fromStdString((klasor / ad).string());
+    inceleme::arac("pdftoppm", {"-r", "50", "-png", "-singlefile", "-f", QString::number(sayfa), "-l", QString::number(sayfa),
+                                QString::fromStdString(yol), onek});
+    return QImage(onek + ".png");
+}
+
+// Notlu bir şablonun (fikstur::notlu_pdf_yaz: kenarlıksız URI bağlantısı,
+// görünümsüz serbest metin ve işaretleme, kırmızı anahtar simgeli not,
+// açılır not, iç bağlantılar, JavaScript bağlantısı, form alanı, dosya eki)
+// değişmemiş kopyası ve her kâğıdı, şablonun sayfaları tek başına nasıl
+// çiziliyorsa öyle çizilir (pdftoppm, piksel piksel); URI bağlantıları
+// pdfinfo -url'de her kâğıtta listelenir (pdfinfo çökmeden), iç bağlantılar
+// kâğıdın kendi sayfalarına gider, JavaScript ve gömülü dosya kâğıtlara geçmez.
+TEST_F(KagitMatbaasi, NotluSablonunKagitlariSablonGibiCizilirBaglantilariCalisir) {
+    const std::string sablon = (ev_.yol() / "notlu.pdf").string();
+    fikstur::notlu_pdf_yaz(sablon);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, "", "");
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    // Kopya 2 + 9-A: çizelge 2 + 3 kâğıt x 2 + 10-A: çizelge 2; kâğıtların ilk sayfaları 5, 7, 9.
+    ASSERT_EQ(pdfinfo_sayfa(yol), "12");
+    const std::vector<int> ilk_sayfalar = {1, 5, 7, 9};
+
+    const QImage sablon_sayfasi[2] = {pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon1"),
+                                      pdftoppm_sayfasi(sablon, 2, ev_.yol(), "sablon2")};
+    ASSERT_FALSE(sablon_sayfasi[0].isNull());
+    for (int ilk : ilk_sayfalar)
+        for (int s = 0; s < 2; ++s) {
+            SCOPED_TRACE("sayfa " + std::to_string(ilk + s));
+            const QImage cizilen = pdftoppm_sayfasi(yol, ilk + s, ev_.yol(), "kagit" + std::to_string(ilk + s));
+            EXPECT_EQ(cizilen.size(), sablon_sayfasi[s].size());
+            EXPECT_TRUE(cizilen == sablon_sayfasi[s]);
+            if (s == 0) EXPECT_NE(sayfa_metni(yol, ilk).find("SERBEST NOT"), std::string::npos);
+        }
+
+    // pdfinfo -url: kopyanın ve her kâğıdın ilk sayfasında URI bağlantısı; süreç olağan biter.
+    QProcess p;
+    p.start("pdfinfo", {"-url", QString::fromStdString(yol)});
+    ASSERT_TRUE(p.waitForFinished(test::BEKLEME_SINIRI_MS));
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+    ASSERT_EQ(p.exitCode(), 0);
+    std::multiset<std::pair<int, std::string>> baglantilar;
+    std::stringstream ss(p.readAllStandardOutput().toStdString());
+    for (std::string satir; std::getline(ss, satir);) {
+        std::stringstream s(satir);
+        int sayfa = 0;
+        std::string tur, url;
+        if (s >> sayfa >> tur >> url) baglantilar.emplace(sayfa, url);
+    }
+    std::multiset<std::pair<int, std::string>> beklenen;
+    for (int ilk : ilk_sayfalar) beklenen.emplace(ilk, "https://ornek.edu.tr/soru");
+    EXPECT_EQ(baglantilar, beklenen);
+
+    // İç bağlantılar kâğıdın (kopyanın) kendi sayfalarına gider.
+    const std::unique_ptr<Poppler::Document> belge = Poppler::Document::loadFromData(oku(yol));
+    ASSERT_TRUE(belge);
+    for (int ilk : ilk_sayfalar)
+        for (int s = 0; s < 2; ++s) {
+            SCOPED_TRACE("sayfa " + std::to_string(ilk + s));
+            std::vector<int> hedefler;
+            for (const auto& b : belge->page(ilk + s - 1)->links())
+                if (b->linkType() == Poppler::Link::Goto)
+                    hedefler.push_back(static_cast<const Poppler::LinkGoto&>(*b).destination().pageNumber());
+            // İkinci sayfada adlı hedefli bağlantı ve hedefi bozuk, kenarlıklı bağlantı (kendi sayfasında kalır).
+            const std::vector<int> beklenen_hedefler = s == 0 ? std::vector<int>{ilk + 1} : std::vector<int>{ilk, ilk + 1};
+            EXPECT_EQ(hedefler, beklenen_hedefler);
+        }
+    const QByteArray veri = oku(yol);
+    for (const char* gitmeli : {"JavaScript", "GIZLI EK VERISI", "calc.exe"}) EXPECT_FALSE(veri.contains(gitmeli)) << gitmeli;
+}
+
+// Döndürülmüş (/Rotate 90, 180, 270) ya da kırpılmış (/CropBox) ilk sayfada
+// kutular, önizlemenin gösterdiği sayfanın (kırpma kutusu, dönüşüyle)
+// kesirleridir: öğrencinin ve sınavın yazıları görünen sayfada çizilen
+// kutuların içinde, dik ve eksiksiz durur.
+TEST_F(KagitMatbaasi, DonukVeKirpilmisSablondaKutularCizildigiYereBasilir) {
+    struct Durum {
+        int donme;
+        std::string sinif, ad, soyad, no;
+    };
+    const std::vector<Durum> durumlar = {{90, "9-A", "FATMA", "DOĞAN", "1093"},
+                                         {180, "10-A", "ALİ", "YILMAZ", "1094"},
+                                         {270, "11-A", "EMRE", "ŞAHİN", "1095"},
+                                         {0, "12-A", "ZEYNEP", "KOÇ", "1096"}};
+    const SablonKutusu ogr_kutu{0.06, 0.05, 0.50, 0.22}, sinav_kutu{0.52, 0.05, 0.95, 0.22};
+    KayitJson k = KayitJson::object();
+    for (std::size_t i = 0; i < durumlar.size(); ++i) {
+        const Durum& d = durumlar[i];
+        const std::string sablon = test::donuk_sablon_yaz(ev_.yol(), "donuk" + std::to_string(d.donme) + ".pdf", d.donme);
+        sablon_ekle(KAYIT, sinav_anahtari(d.sinif, "MATEMATİK"), sablon, kutu_yaz(ogr_kutu), kutu_yaz(sinav_kutu));
+        k["9-A"]["A" + std::to_string(i + 1)] = koltuk(0, int(i) + 1, ogr(d.sinif, d.no, d.ad + " " + d.soyad, "MATEMATİK"));
+    }
+    calistir(k, KAYIT, {"9 MATEMATİK", "10 MATEMATİK", "11 MATEMATİK", "12 MATEMATİK"}, false);
+    ASSERT_EQ(k_.son_hata, "");
+    const inceleme::Pdf p(oku(kagit_dosya_yolu(KAYIT)));
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE("/Rotate " + std::to_string(d.donme));
+        int sayfa = -1;
+        for (int i = 0; i < p.sayfa_sayisi() && sayfa < 0; ++i)
+            if (p.kac_kez(i, d.soyad) == 1 && p.kac_kez(i, "SORU") == 1) sayfa = i;
+        ASSERT_GE(sayfa, 0);
+        // Görünen sayfa: kırpma kutusu (530 x 680), dönüşüyle.
+        const QSizeF boy = p.boyut(sayfa);
+        const bool yan = d.donme == 90 || d.donme == 270;
+        EXPECT_NEAR(boy.width(), yan ? 680 : 530, 0.01);
+        EXPECT_NEAR(boy.height(), yan ? 530 : 680, 0.01);
+        auto icinde = [&](const SablonKutusu& b, const std::string& kelime) {
+            const QRectF r = p.kutu(sayfa, kelime);
+            SCOPED_TRACE(kelime);
+            ASSERT_FALSE(r.isNull());
+            EXPECT_GT(r.width(), r.height());   // dik okunur
+            EXPECT_GE(r.left(), b.x0 * boy.width());
+            EXPECT_LE(r.right(), b.x1 * boy.width());
+            EXPECT_GE(r.top(), b.y0 * boy.height());
+            EXPECT_LE(r.bottom(), b.y1 * boy.height());
+        };
+        for (const std::string& kelime : {d.ad, d.soyad, std::string("Sınıfı:"), d.sinif, d.no}) icinde(ogr_kutu, kelime);
+        for (const std::string& kelime : {std::string("Tarihi:"), std::string("12.01.2026"), std::string("Salonu:")})
+            icinde(sinav_kutu, kelime);
+        // Satırlar yukarıdan aşağı: ad, sınıf, numara.
+        EXPECT_LT(p.kutu(sayfa, d.soyad).bottom(), p.kutu(sayfa, "Sınıfı:").top());
+        EXPECT_LT(p.kutu(sayfa, "Sınıfı:").bottom(), p.kutu(sayfa, d.no).top());
+    }
+}
+
+// Birkaç ders anahtarının şablonu aynı dosya (ya da bayt bayt aynı bir
+// kopyası): her anahtarın kopya bloğu durur (aynı sayfalar, aynı sırada),
+// ama dosyanın taramaları ve içeriği birleşik dosyaya bir kez yazılır; bütün
+// bloklar ve kâğıtlar aynı resimleri çizer.
+TEST_F(KagitMatbaasi, AyniDosyaBirdenCokAnahtardaBirKezYazilir) {
+    const std::string sablon = test::taranmis_sablon_yaz(ev_.yol(), "tarama.pdf", 4, std::size_t{200} << 10);
+    const std::string kopya = (ev_.yol() / "tarama_kopyasi.pdf").string();
+    fs::copy_file(sablon, kopya);
+    const auto sablon_boyu = fs::file_size(sablon);
+    const std::vector<std::string> dersler = {"9 MATEMATİK", "10 MATEMATİK", "11 MATEMATİK", "12 MATEMATİK"};
+    KayitJson k = KayitJson::object();
+    for (std::size_t i = 0; i < dersler.size(); ++i) {
+        sablon_ekle(KAYIT, dersler[i], i == 3 ? kopya : sablon);
+        for (int j = 0; j < 2; ++j) {
+            const std::string sinif = std::to_string(9 + i) + "-A";
+            k["9-A"]["A" + std::to_string(2 * i + j + 1)] =
+                koltuk(0, int(2 * i + j) + 1, ogr(sinif, std::to_string(100 + 2 * i + j), "Öğrenci " + std::to_string(2 * i + j), "MATEMATİK"));
+        }
+    }
+    calistir(k, KAYIT, dersler);
+    ASSERT_EQ(k_.son_hata, "");
+    EXPECT_NE(k_.son_basari.find("9 MATEMATİK, 10 MATEMATİK, 11 MATEMATİK, 12 MATEMATİK kağıtları"), std::string::npos);
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    // 4 kopya bloğu x 4 + çizelge 2 + 8 kâğıt x 4.
+    ASSERT_EQ(pdfinfo_sayfa(yol), "50");
+    EXPECT_LT(fs::file_size(yol), sablon_boyu + (std::uintmax_t{256} << 10)) << "şablon " << sablon_boyu;
+    std::set<std::string> resimler;
+    for (int s = 1; s <= 50; ++s)
+        for (const std::string& r : sayfa_resimleri(yol, s)) resimler.insert(r);
+    EXPECT_EQ(resimler.size(), 4u);
+    for (int s = 1; s <= 16; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_NE(sayfa_metni(yol, s).find("TARAMA " + std::to_string((s - 1) % 4 + 1)), std::string::npos);
+        EXPECT_EQ(sayfa_resimleri(yol, s), sayfa_resimleri(yol, (s - 1) % 4 + 1));
+    }
+}
+
 TEST_F(KagitMatbaasi, UcSayfalikSablonVeGozetmensizKutuVeTekKutuluSablon) {
     // Şablon 3 sayfa: kopya 4 sayfa, çizelge 5. sayfada; kâğıt 4 sayfa (3 + boş).
     sablon_ekle(KAYIT, "9 MATEMATİK", soru_pdf("mat9.pdf", 3), R"({"x0": 0.1, "y0": 0.1, "x1": 0.5, "y1": 0.2})", "");
@@ -614,12 +782,14 @@ TEST_F(KagitMatbaasi, BellekYetmezseIsTurkceHatayaBiterSurecYasar) {
         ortam.insert("HOME", QString::fromStdString(ev.string()));
         p.setProcessEnvironment(ortam);
         p.start(program, {QString::fromStdString(sablon), "40", QString::number(kb)});
-        ASSERT_TRUE(p.waitForFinished(600000));
+        ASSERT_TRUE(p.waitForFinished(test::BEKLEME_SINIRI_MS));
         const std::string cikti = p.readAllStandardOutput().toStdString();
         const std::string hata_cikti = p.readAllStandardError().toStdString();
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
         ASSERT_EQ(p.exitCode(), 0) << hata_cikti;
         EXPECT_NE(cikti.find("BITTI\n"), std::string::npos);
+        // Yarıda kalan çizimin ressamı cihazından önce biter.
+        EXPECT_EQ(hata_cikti.find("Cannot destroy paint device"), std::string::npos) << hata_cikti;
         std::vector<std::string> sonuclar;
         std::stringstream ss(cikti);
         for (std::string satir; std::getline(ss, satir);)

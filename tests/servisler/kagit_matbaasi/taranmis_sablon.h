@@ -8,6 +8,10 @@
 // cop_nesneli_sablon_yaz: tek sayfalık ("SORU 1") bir PDF; sayfa sözlüğünün
 // hiçbir okuyucunun yürümediği /Junk anahtarı `nesne` tane dolaylı nesne
 // gösterir (nesne akışlarıyla sıkışık yazılır). Yolu döner.
+//
+// donuk_sablon_yaz: tek sayfalık ("SORU") bir PDF; medya kutusu 612 x 792,
+// kırpma kutusu [30 60 560 740] (görünen sayfa 530 x 680), /Rotate `donme`.
+// Yolu döner.
 #pragma once
 
 #include <qpdf/QPDF.hh>
@@ -97,6 +101,21 @@ inline std::string cop_nesneli_sablon_yaz(const std::filesystem::path& klasor, c
     QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
     QPDFWriter w(q, yol.c_str());
     w.setObjectStreamMode(qpdf_o_generate);
+    w.write();
+    return yol;
+}
+
+inline std::string donuk_sablon_yaz(const std::filesystem::path& klasor, const std::string& ad, int donme) {
+    const std::string yol = (klasor / ad).string();
+    QPDF q;
+    q.emptyPDF();
+    QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Page /MediaBox [0 0 612 792] /CropBox [30 60 560 740] /Resources << /Font << /F1 << /Type /Font "
+        "/Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"));
+    s.replaceKey("/Rotate", QPDFObjectHandle::newInteger(donme));
+    s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "BT /F1 20 Tf 200 400 Td (SORU) Tj ET 0 0 1 RG 40 70 510 660 re S"));
+    QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+    QPDFWriter w(q, yol.c_str());
     w.write();
     return yol;
 }

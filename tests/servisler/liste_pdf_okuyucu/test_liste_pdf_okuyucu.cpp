@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -105,6 +106,33 @@ TEST(SinifListesiKurallari, PdfOgrenciSatirlari) {
         if (!o) continue;
         EXPECT_EQ(*o, (ListeOgrencisi{d.no, d.ad, d.cinsiyet})) << d.satir;
     }
+}
+
+// Yalnız ASCII'den oluşan satır kısa yoldan okunur (Qt'ye dönüştürülmeden,
+// öğrenci olamayacağı hemen görülürse hiç bölünmeden); sonucu, aynı satırın
+// başına ad_temizle'nin attığı sıfır genişlikli bir boşluk (U+200B) konup
+// bütün kurallardan geçirilmesiyle aynıdır. Rakam, nokta, boşluk, sekme,
+// denetim karakterleri ve cinsiyet sözcüklerinin harflerinden rastgele satırlar.
+TEST(SinifListesiKurallari, AsciiSatirinKisaYoluButunKurallarlaAyni) {
+    const std::string abece = "0123456789. . \t\x01\x7f\x1fKkIiZzEeRrAa";
+    std::uint64_t durum = 12345;
+    auto rastgele = [&](std::uint64_t n) {
+        durum = durum * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (durum >> 33) % n;
+    };
+    auto yazi = [](const std::optional<ListeOgrencisi>& o) {
+        return o ? o->okul_no + "|" + o->adi_soyadi + "|" + o->cinsiyet : std::string("yok");
+    };
+    int ogrenci = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        std::string satir;
+        const auto boy = rastgele(14);
+        for (std::uint64_t k = 0; k < boy; ++k) satir += abece[rastgele(abece.size())];
+        const auto kisa = pdf_ogrenci_satiri(pdf_birimi(satir));
+        ASSERT_EQ(yazi(kisa), yazi(pdf_ogrenci_satiri(pdf_birimi("\u200b" + satir)))) << satir;
+        ogrenci += kisa.has_value();
+    }
+    EXPECT_GT(ogrenci, 1000);   // satırların bir kısmı öğrenci satırıdır
 }
 
 TEST(SinifListesiKurallari, IkiGecisVeSinifDurumu) {

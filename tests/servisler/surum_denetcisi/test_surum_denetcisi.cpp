@@ -41,7 +41,10 @@ struct SurumDenetcisi : ::testing::Test {
         test::veritabani_kur();
         kurulum::yaz(kurulum::GUNCELLEME_API_ANAHTARI, API_ANAHTARI);
         kurulum::yaz(kurulum::MAGAZA_UYGULAMA_LINKI, MAGAZA);
-        surum_denetcisi::zaman_asimi_ayarla(0);
+        // Yerel sunucu yüklü bir makinede de yetişsin: ürünün 10 s'lik zaman
+        // aşımı yerine bekleme sınırı. Zaman aşımını sınayan testler kendi
+        // kısa süresini verir ve sunucuyu hiç cevap vermeyecek kadar bekletir.
+        surum_denetcisi::zaman_asimi_ayarla(test::BEKLEME_SINIRI_MS);
         bekleyen_yaz();
     }
     void TearDown() override {

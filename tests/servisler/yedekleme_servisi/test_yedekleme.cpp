@@ -19,6 +19,8 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -871,6 +873,7 @@ TEST_F(Yedekleme, YedekYalnizDosyasiylaYargilanirUygulanacakYanDosyasiOlanOneril
     otomatik_yedek_al();
     const fs::path iyi = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
     ASSERT_TRUE(fs::exists(iyi));
+    saat = 10;   // yan dosyalı yedek (08:00:05) iyi yedekten yenidir, gelecekte değildir
     struct Durum {
         const char* ad;
         const char* ek;
@@ -900,9 +903,15 @@ TEST_F(Yedekleme, YedekYalnizDosyasiylaYargilanirUygulanacakYanDosyasiOlanOneril
         const std::map<std::string, std::string> klasor_once = yedek_klasoru();
         const std::string vt_once = test::dosya_oku(DB_NAME());
 
+        testing::internal::CaptureStdout();
         const std::optional<DoluYedek> oneri = en_yeni_dolu_yedek();
+        const std::string oneri_ciktisi = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(oneri);
         EXPECT_EQ(fs::path(oneri->yol).filename(), iyi.filename()) << "geri yüklenemeyecek yedek önerildi";
+        // Atlanan daha yeni yedek ve nedeni konsolda söylenir.
+        EXPECT_NE(oneri_ciktisi.find("Daha yeni bir yedek önerilmedi: yedek_20260105_080005.db"), std::string::npos)
+            << oneri_ciktisi;
+        EXPECT_NE(oneri_ciktisi.find("yedek_20260105_080005.db" + std::string(d.ek)), std::string::npos) << oneri_ciktisi;
 
         testing::internal::CaptureStdout();
         const auto [basarili, mesaj] = yedekten_geri_yukle(yeni.string());
@@ -971,4 +980,115 @@ TEST_F(Yedekleme, GeriYuklemeEskiVeritabanininWaliniUygulamazGuvenlikYedegiOnuTa
     ASSERT_EQ(kurtarma.size(), 1u);
     vt::Baglanti db((fs::path(YEDEK_KLASORU()) / kurtarma[0]).string(), vt::Baglanti::Kip::YalnizDosya);
     EXPECT_EQ(db.tam_sayi("SELECT COUNT(*) FROM siniflar"), 3) << "güvenlik yedeğinde WAL'daki sınıflar yok";
+}
+
+namespace {
+
+// Açık tutulan bir dosya tanıtıcısı. Bu süreçte aynı dosyanın bir
+// tanıtıcısını kapatmak sürecin o dosyadaki bütün POSIX kilitlerini (başka
+// bir bağlantının SQLite kilidini) bırakırdı: dosya, kilitler bırakılana kadar
+// açık kalan bu tanıtıcıdan okunur.
+class AcikDosya {
+public:
+    explicit AcikDosya(const std::string& yol) : fd_(::open(yol.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~AcikDosya() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    AcikDosya(const AcikDosya&) = delete;
+    AcikDosya& operator=(const AcikDosya&) = delete;
+    std::string oku() const {
+        std::string s;
+        char t[65536];
+        for (ssize_t r; (r = ::pread(fd_, t, sizeof t, static_cast<off_t>(s.size()))) > 0;) s.append(t, static_cast<size_t>(r));
+        return s;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+TEST_F(Yedekleme, WalKipindekiVeritabanininKopyalariSonDegisiklikleriTasirAcikTutulursaDokunulmaz) {
+    // Veritabanı başka bir programın geçirdiği WAL kipinde; 200 öğrenci
+    // yalnız -wal'ında. Geri yüklemenin ve sıfırlamanın güvenlik yedeği ile
+    // elle alınan yedek onları taşır. Başka bir bağlantı (öğrenciler
+    // eklenmeden önce başlamış) bir okuma işlemi tutuyorsa WAL asıl dosyaya
+    // tam aktarılamaz: işlem başka bir programın veritabanını açık tuttuğunu
+    // söyleyerek yapılmaz, hiçbir dosya değişmez.
+    calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    otomatik_yedek_al();
+    const fs::path eski = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    ASSERT_TRUE(fs::exists(eski));
+    constexpr const char* IKI_YUZ =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) SELECT 7000 + i, 'WAL ÖĞRENCİSİ ' || i, "
+        "'Kız', 1 FROM n";
+    struct Islem {
+        const char* ad;
+        const char* onek;   // yazdığı kopyanın adı
+        std::function<SonucCifti()> yap;
+    };
+    const Islem islemler[] = {
+        {"geri yükleme", "kurtarma_yedegi_", [&] { return yedekten_geri_yukle(eski.string()); }},
+        {"sıfırlama", "kurtarma_yedegi_", [] { return sistemi_sifirla(); }},
+        {"elle yedek", "yedek_", [] { return manuel_yedek_al(); }},
+    };
+    for (const auto& islem : islemler) {
+        for (bool okur_tutuyor : {false, true}) {
+            SCOPED_TRACE(std::string(islem.ad) + (okur_tutuyor ? ", başka bir okur işlemde" : ", WAL'da kalan değişiklik"));
+            for (const auto& g : fs::directory_iterator(YEDEK_KLASORU()))
+                if (g.path() != eski) fs::remove(g.path());
+            calistir_sessiz("DELETE FROM ogrenciler");
+            const std::string once = test::dosya_oku(DB_NAME());
+            std::unique_ptr<vt::Baglanti> okur;
+            if (okur_tutuyor) {
+                okur = std::make_unique<vt::Baglanti>(DB_NAME());
+                ASSERT_EQ(okur->tek_deger("PRAGMA journal_mode=WAL")->metin(), "wal");
+                okur->calistir("BEGIN");
+                ASSERT_EQ(okur->tam_sayi("SELECT COUNT(*) FROM ogrenciler"), 0);
+                vt::Baglanti yazar(DB_NAME());
+                yazar.calistir("PRAGMA wal_autocheckpoint=0");
+                yazar.calistir(IKI_YUZ);
+            } else {
+                test::wal_ile_birak(DB_NAME(), IKI_YUZ, false);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+            // Veritabanı ve -wal'ı, işlemden önce ve sonra (okur kapanana kadar açık tanıtıcılardan).
+            std::optional<AcikDosya> vt_dosyasi, wal_dosyasi;
+            if (okur_tutuyor) {
+                vt_dosyasi.emplace(DB_NAME());
+                wal_dosyasi.emplace(DB_NAME() + "-wal");
+            }
+            auto baytlar = [&] { return vt_dosyasi->oku() + "|" + wal_dosyasi->oku(); };
+            const std::string dosyalar_once = okur_tutuyor ? baytlar() : std::string();
+            saat = 10;
+            testing::internal::CaptureStdout();
+            const auto [basarili, mesaj] = islem.yap();
+            const std::string cikti = testing::internal::GetCapturedStdout();
+            const std::vector<std::string> kopyalar = dosyalar(islem.onek);
+            if (okur_tutuyor) {
+                EXPECT_FALSE(basarili) << mesaj;
+                EXPECT_NE(mesaj.find("başka bir program"), std::string::npos) << mesaj;
+                EXPECT_TRUE(std::find(kopyalar.begin(), kopyalar.end(), std::string(islem.onek) + "20260105_080010.db") ==
+                            kopyalar.end())
+                    << "kopya yazıldı";
+                EXPECT_TRUE(baytlar() == dosyalar_once) << "veritabanı ya da -wal'ı değişti";
+                okur.reset();
+                vt_dosyasi.reset();
+                wal_dosyasi.reset();
+                EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM ogrenciler"), 200) << "öğrenciler kayboldu";
+                EXPECT_TRUE(test::sayi("SELECT COUNT(*) FROM siniflar") == 1);
+                continue;
+            }
+            ASSERT_TRUE(basarili) << mesaj << "\n" << cikti;
+            const fs::path kopya = fs::path(YEDEK_KLASORU()) / (std::string(islem.onek) + "20260105_080010.db");
+            ASSERT_TRUE(fs::exists(kopya)) << cikti;
+            vt::Baglanti k(kopya.string(), vt::Baglanti::Kip::YalnizDosya);
+            EXPECT_EQ(k.tam_sayi("SELECT COUNT(*) FROM ogrenciler"), 200) << "kopyada WAL'daki öğrenciler yok";
+            // Geri yükleme ve sıfırlamadan sonra okul yeniden kurulur.
+            for (const char* ek : {"-wal", "-shm"}) fs::remove(DB_NAME() + ek);
+            test::dosya_yaz(DB_NAME(), once);
+        }
+    }
 }

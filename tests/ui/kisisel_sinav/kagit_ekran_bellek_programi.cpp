@@ -21,6 +21,8 @@
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
+#include "ortak/test_yardimci.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPushButton>
@@ -92,10 +94,10 @@ int main(int argc, char** argv) {
     ekran.pdf_birlestir_baslat_ui();
     // İş bir kutuyla bitene ve düğme geri gelene kadar olay döngüsü döner;
     // sonra işçinin dönmesi beklenir (son geri çağrısından hemen sonra
-    // döner; bir dakika yalnız bozuk bir sayacın sınırıdır).
+    // döner; testlerin ortak bekleme sınırı yalnız bozuk bir sayacın emniyetidir).
     while (mesajlar.sayi() == 0 || !ekran.calistir_butonu()->isEnabled())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    QDeadlineTimer sinir(60000);
+    QDeadlineTimer sinir(test::BEKLEME_SINIRI_MS);
     while (arka_plan::calisan_is_sayisi() > 0 && !sinir.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();

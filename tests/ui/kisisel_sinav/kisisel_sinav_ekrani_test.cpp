@@ -7,6 +7,7 @@
 #include "arayuz/pencere_kiti/mesaj_kutusu.h"
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
+#include "platform/pdf_duzen/pdf_inceleme.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/kagit_matbaasi/taranmis_sablon.h"
 #include "platform/masaustu/masaustu.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -36,6 +38,7 @@
 #include <sstream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -308,6 +311,67 @@ TEST_F(KisiselSinavEkraniTest, SablonKutulariKaydiVeKagitIsi) {
     EXPECT_EQ(ilerlemeler.sayi(), 1);
     ASSERT_TRUE(test::zamanlayicilar_calissin(0));
     EXPECT_EQ(mesajlar.sayi(), 2);
+}
+
+// Döndürülmüş (/Rotate 90) ve kırpılmış (/CropBox) soru kâğıdında ekran
+// sayfayı görünen haliyle (kırpma kutusu, yan yatmış) gösterir ve kutular
+// kâğıda önizlemede çizildikleri yere, dik basılır.
+TEST_F(KisiselSinavEkraniTest, DonukKirpilmisSablondaKutularCizildigiYereBasilir) {
+    const std::string donuk = test::donuk_sablon_yaz(ev_.yol(), "donuk.pdf", 90);
+    secici_.yanit_ayarla(QString::fromStdString(donuk));
+    kit::test::MesajYakalayici mesajlar(true);
+    kit::test::UyariYakalayici uyarilar;
+    KisiselSinavEkrani ekran;
+    ekran.resize(1280, 800);
+    ekran.show();
+    ekran.dagitim_sec(KAYIT);
+    ekran.ders_sec(QStringLiteral("11 MATEMATİK"));
+    ekran.pdf_sec();
+    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
+    const double W = ekran.ilk_sayfa_genisligi(), H = ekran.ilk_sayfa_yuksekligi();
+    ASSERT_GT(W, 0);
+    EXPECT_NEAR(W / H, 680.0 / 530.0, 0.01);
+    ekran.mod_sec("ogr");
+    ekran.on_press({10 + 0.3 * W, 10 + 0.25 * H});
+    ekran.on_release();
+    ekran.mod_sec("sinav");
+    ekran.on_press({10 + 0.7 * W, 10 + 0.75 * H});
+    ekran.on_release();
+    const QRectF kutular[2] = {ekran.kutu_yeri("ogr"), ekran.kutu_yeri("sinav")};
+    ekran.sablon_kaydet();
+    ASSERT_TRUE(test::bekle_ki([&] { return !ekran.onizleme_suruyor(); }));
+    ekran.pdf_birlestir_baslat_ui();
+    ASSERT_TRUE(test::bekle_ki([&] { return mesajlar.sayi() > 0 && mesajlar.son().baslik == QStringLiteral("Başarılı"); }));
+
+    QFile f(QString::fromStdString((fs::path(ARSIV_KAGITLAR()) / "Sinav_Kagitlari_14_01_2026_3_Ders.pdf").string()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const inceleme::Pdf p(f.readAll());
+    for (const auto& [ad, soyad, sinif] : {std::tuple{"Ali", "Kaya", "11-B"}, std::tuple{"Can", "Er", "11-A"}}) {
+        SCOPED_TRACE(soyad);
+        int sayfa = -1;
+        for (int i = 0; i < p.sayfa_sayisi() && sayfa < 0; ++i)
+            if (p.kac_kez(i, soyad) == 1 && p.kac_kez(i, "SORU") == 1) sayfa = i;
+        ASSERT_GE(sayfa, 0);
+        const QSizeF boy = p.boyut(sayfa);
+        EXPECT_NEAR(boy.width(), 680, 0.01);
+        EXPECT_NEAR(boy.height(), 530, 0.01);
+        // Tuvaldeki kutunun kâğıttaki yeri (punto).
+        auto kagitta = [&](const QRectF& k) {
+            return QRectF((k.left() - 10) / W * boy.width(), (k.top() - 10) / H * boy.height(), k.width() / W * boy.width(),
+                          k.height() / H * boy.height());
+        };
+        const std::vector<std::pair<int, std::vector<std::string>>> kelimeler = {{0, {ad, soyad, "Sınıfı:", sinif}},
+                                                                                 {1, {"Tarihi:", "14.01.2026", "Salonu:"}}};
+        for (const auto& [kutu, liste] : kelimeler)
+            for (const std::string& kelime : liste) {
+                SCOPED_TRACE(kelime);
+                const QRectF r = p.kutu(sayfa, kelime), b = kagitta(kutular[kutu]);
+                ASSERT_FALSE(r.isNull());
+                if (kelime.size() > 5) EXPECT_GT(r.width(), r.height());   // dik okunur
+                EXPECT_TRUE(b.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " kutu "
+                                           << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+            }
+    }
 }
 
 TEST_F(KisiselSinavEkraniTest, SablonDosyasiSilinmisseHataKutusuVeSilinmisSablonOnizlenmez) {
@@ -630,11 +694,13 @@ TEST(KisiselSinavBellek, BellekYetmezseTekTurkceKutuPencereKapanirProgramSurer) 
         ortam.insert("HOME", QString::fromStdString(alt_ev.string()));
         p.setProcessEnvironment(ortam);
         p.start(program, {QString::fromStdString(sablon), "40", QString::number(kb)});
-        ASSERT_TRUE(p.waitForFinished(600000));
+        ASSERT_TRUE(p.waitForFinished(test::BEKLEME_SINIRI_MS));
         const std::string cikti = p.readAllStandardOutput().toStdString();
         const std::string hata_cikti = p.readAllStandardError().toStdString();
         ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << hata_cikti;
         ASSERT_EQ(p.exitCode(), 0) << hata_cikti;
+        // Yarıda kalan çizimin ressamı cihazından önce biter.
+        EXPECT_EQ(hata_cikti.find("Cannot destroy paint device"), std::string::npos) << hata_cikti;
         std::vector<std::pair<std::string, std::string>> kutular;
         std::stringstream ss(cikti);
         for (std::string satir; std::getline(ss, satir);)

@@ -38,9 +38,12 @@ TEST_F(ProgramKilidiTesti, CalisanKopyaVarkenIkincisiHemenReddedilirKapanirkenBe
     EXPECT_TRUE(test::dosya_oku(tek_kopya::kilit_dosyasi()).starts_with("kapaniyor\n"));
     std::promise<void> bekliyor;
     auto ikinci = std::async(std::launch::async, [&] { return ProgramKilidi::al(600s, [&] { bekliyor.set_value(); }); });
-    ASSERT_EQ(bekliyor.get_future().wait_for(120s), std::future_status::ready);
-    ilk.reset();
-    ASSERT_EQ(ikinci.wait_for(120s), std::future_status::ready);
+    // Emniyet yalnız takılmaya karşı: bekleme olayda (beklemeye başladı, kilidi aldı) biter.
+    const std::chrono::milliseconds emniyet(test::BEKLEME_SINIRI_MS);
+    const bool beklemeye_basladi = bekliyor.get_future().wait_for(emniyet) == std::future_status::ready;
+    ilk.reset();   // başlamadıysa da bırakılır: ikinci kopya kilidi hemen alır, test asılı kalmaz
+    ASSERT_TRUE(beklemeye_basladi) << "yeni açılış kapanan kopyayı beklemedi";
+    ASSERT_EQ(ikinci.wait_for(emniyet), std::future_status::ready);
     auto alinan = ikinci.get();
     EXPECT_TRUE(alinan);
 

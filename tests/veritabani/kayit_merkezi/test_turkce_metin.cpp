@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <algorithm>
 
 TEST(TurkceMetin, BuyukHarf) {
@@ -11,6 +13,25 @@ TEST(TurkceMetin, BuyukHarf) {
     };
     for (auto [girdi, beklenen] : tablo) EXPECT_EQ(tr_upper(girdi), beklenen) << girdi;
     EXPECT_EQ(tr_upper(12LL), "12");
+}
+
+// Yalnız ASCII'den oluşan metin Qt'ye dönüştürülmeden büyütülür ve kırpılır:
+// sonuç Unicode kuralınınkiyle (QString) aynıdır; her ASCII karakteri tek
+// başına, boşluklar ve sekmeler arasında ve bir harfin yanında.
+TEST(TurkceMetin, AsciiMetinUnicodeKuraliylaAyni) {
+    auto unicode_buyuk = [](const std::string& s) {
+        QString q = QString::fromStdString(s);
+        q.replace(QChar(u'i'), QChar(0x0130)).replace(QChar(0x0131), QChar(u'I'));
+        return q.toUpper().toStdString();
+    };
+    auto unicode_kirp = [](const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); };
+    for (int c = 0; c < 128; ++c) {
+        const std::string k(1, static_cast<char>(c));
+        for (const std::string& s : {k, " \t" + k + "i\v\r\n ", "a" + k, k + "\x1f"}) {
+            EXPECT_EQ(tr_upper(s), unicode_buyuk(s)) << c;
+            EXPECT_EQ(kirp(s), unicode_kirp(s)) << c;
+        }
+    }
 }
 
 TEST(TurkceMetin, SiralamaAnahtari) {
