@@ -361,6 +361,20 @@ int main(int argc, char** argv) {
         for (const auto& [tur, ad] : siskinlar)
             for (std::size_t kb : {48, 96})
                 fikstur::siskin_pdf_yaz(yol("siskin_" + std::string(ad) + "_" + std::to_string(kb) + ".pdf"), tur, kb << 10);
+        // Süzgeç zincirleri: sınırda ve bir fazlası; dış katmanı artıklı iki katman.
+        for (std::size_t katman : {2, 4, 5})
+            fikstur::siskin_pdf_yaz(yol("suzgec_" + std::to_string(katman) + ".pdf"), fikstur::Siskinlik::DerinSuzgec,
+                                    katman);
+        fikstur::siskin_pdf_yaz(yol("suzgec_artikli.pdf"), fikstur::Siskinlik::ArtikliSuzgec, 96 << 10);
+        // Okunamayan sayfalar (yarım yazılmış dosya gibi).
+        const std::pair<fikstur::Bozukluk, const char*> bozukluklar[] = {
+            {fikstur::Bozukluk::Sikistirma, "sikistirma"}, {fikstur::Bozukluk::IcerikYok, "icerik_yok"},
+            {fikstur::Bozukluk::YaziTipiYok, "yazi_tipi_yok"}, {fikstur::Bozukluk::CizilenYok, "cizilen_yok"},
+        };
+        for (const auto& [bozukluk, ad] : bozukluklar) {
+            const char* giris = bozukluk == fikstur::Bozukluk::CizilenYok ? "form.pdf" : "izgara_cizgi.pdf";
+            fikstur::sayfayi_boz((klasor / giris).string(), yol("bozuk_" + std::string(ad) + ".pdf"), 0, bozukluk);
+        }
         sabitle_hepsi();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tohum üretilemedi: %s\n", e.what());

@@ -8,7 +8,8 @@
 // işleçsiz sayılar ve satır içi resimler): red, dosyanın hiçbir sayfası PDF
 // kütüphanesine verilmeden gelir. Aynı tabloda önizlemeyi (Type3 glifi,
 // satır içi resimler, döşeme deseni) ve ders programı tablolarını (her
-// satırı başka bir x'te bölünmüş tablolar) şişiren dosyalar da vardır.
+// satırı başka bir x'te bölünmüş tablolar) şişiren dosyalar ve bin sayfanın
+// paylaştığı 2.000 katmanlı süzgeç zinciri de vardır.
 // Yükleme sınıfları ve öğrencileri silip yeniden yazar: veritabanı kendi
 // geçici HOME'undadır (geçerli HOME'daki okula ve aynı anda koşan başka bir
 // benchmark'ın veritabanına dokunulmaz).
@@ -74,6 +75,8 @@ const KotuListe KOTU_LISTELER[] = {
     {"onizleme_satir_ici_resim_1000", fikstur::Siskinlik::SatirIciResim, 1000, 1, Okunus::Onizleme},
     {"onizleme_desen_0.05pt", fikstur::Siskinlik::DosemeDeseni, 50, 1, Okunus::Onizleme},
     {"program_merdiven_1800_satir_25_sayfa", fikstur::Siskinlik::MerdivenTablo, 1800, 25, Okunus::Tablolar},
+    {"derin_suzgec_2000_katman_1000_sayfa", fikstur::Siskinlik::DerinSuzgec, 2000, 1000},
+    {"onizleme_derin_suzgec_2000_katman_1000_sayfa", fikstur::Siskinlik::DerinSuzgec, 2000, 1000, Okunus::Onizleme},
 };
 
 // Dosyayı okunuşuna göre okur (tablolarda her sayfanınkini ister).

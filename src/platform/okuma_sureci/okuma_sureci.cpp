@@ -71,6 +71,7 @@ std::string ozel_program;
 int ozel_sure_ms = 0;
 std::size_t ozel_bellek = 0;
 double ozel_pay_carpani = 0;
+std::string ozel_kanca_asamasi, ozel_kanca_yolu;
 
 std::atomic<bool> durduruldu{false};
 std::atomic<int> calisan{0};
@@ -113,6 +114,7 @@ std::string okuyucu_yolu() {
         adaylar.front().string());
 }
 
+// Okuyucuyu bitiren sinyal, Türkçe sözcüklerle.
 std::string sinyal_adi(int s) {
     switch (s) {
         case SIGSEGV: return "bellek erişim hatası";
@@ -120,9 +122,18 @@ std::string sinyal_adi(int s) {
         case SIGABRT: return "kendini durdurdu";
         case SIGKILL: return "öldürüldü";
         case SIGXCPU: return "işlemci süresi sınırı";
+        case SIGXFSZ: return "dosya yazma sınırı: okuyucu bir dosyaya yazmaya çalıştı";
         case SIGFPE: return "aritmetik hata";
         case SIGILL: return "geçersiz komut";
-        default: return "sinyal " + std::to_string(s);
+        case SIGSYS: return "geçersiz sistem çağrısı";
+        case SIGTRAP: return "hata ayıklama tuzağı";
+        case SIGPIPE: return "yazdığı boru kapandı";
+        case SIGTERM: return "sonlandırıldı";
+        case SIGINT: return "kesildi";
+        case SIGHUP: return "bağlantısı koptu";
+        case SIGQUIT: return "çıkış isteğiyle durdu";
+        case SIGALRM: return "zamanlayıcı sinyaliyle durdu";
+        default: return "bilinmeyen bir sinyalle durdu (" + std::to_string(s) + ")";
     }
 }
 
@@ -287,11 +298,14 @@ ic::IletiTamponu calistir(const std::string& kip, const std::string& yol) {
     int sure_ms = OKUYUCU_SURE_SINIRI_MS;
     std::size_t bellek = OKUYUCU_BELLEK_SINIRI;
     double pay_carpani = 1;
+    std::string kanca_asamasi, kanca_yolu;
     {
         std::lock_guard<std::mutex> k(ayar_kilidi);
         if (ozel_sure_ms > 0) sure_ms = ozel_sure_ms;
         if (ozel_bellek > 0) bellek = ozel_bellek;
         if (ozel_pay_carpani > 0) pay_carpani = ozel_pay_carpani;
+        kanca_asamasi = ozel_kanca_asamasi;
+        kanca_yolu = ozel_kanca_yolu;
     }
     const int durdurma = durdurma_okuma_ucu();
 
@@ -307,10 +321,14 @@ ic::IletiTamponu calistir(const std::string& kip, const std::string& yol) {
     s.hata_ = hata[0];
 
     // Argüman listesi (kabuk yok): kip, dosya, bellek sınırı, süre sınırı (s),
-    // ebeveyn ve (yalnız testlerde) işlemci paylarının çarpanı (binde).
+    // ebeveyn ve (yalnız testlerde) işlemci paylarının çarpanı (binde), aşama kancası.
     std::vector<std::string> argumanlar = {program, kip, yol, std::to_string(bellek),
                                            std::to_string((sure_ms + 999) / 1000), std::to_string(::getpid())};
-    if (pay_carpani != 1) argumanlar.push_back(std::to_string(std::lround(pay_carpani * 1000)));
+    if (pay_carpani != 1 || !kanca_yolu.empty()) argumanlar.push_back(std::to_string(std::lround(pay_carpani * 1000)));
+    if (!kanca_yolu.empty()) {
+        argumanlar.push_back(kanca_asamasi);
+        argumanlar.push_back(kanca_yolu);
+    }
     std::vector<char*> argv;
     for (auto& a : argumanlar) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -819,6 +837,12 @@ void sinirlari_ayarla(int sure_ms, std::size_t bellek) {
 void paylari_ayarla(double carpan) {
     std::lock_guard<std::mutex> k(ayar_kilidi);
     ozel_pay_carpani = carpan;
+}
+
+void kanca_ayarla(const std::string& asama, const std::string& fifo_yolu) {
+    std::lock_guard<std::mutex> k(ayar_kilidi);
+    ozel_kanca_asamasi = asama;
+    ozel_kanca_yolu = fifo_yolu;
 }
 
 void durdurmayi_kaldir() {

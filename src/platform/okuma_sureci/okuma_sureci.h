@@ -23,6 +23,15 @@
 // olmayan dosya, DOSYA_BOYUT_SINIRI'ndan büyük dosya (OkumaSiniriAsildi) ve
 // ilk 1024 baytında "%PDF-" imzası olmayan (PDF olmayan ya da boş) dosya.
 //
+// Her okuma dosyanın tek bir anki halini okur: okuyucu dosyayı başta bir kez
+// bütünüyle belleğe alır, denetim, temiz kopya, metin ve çizim bu baytlardan
+// gelir. Okuyucu okurken değişen (üzerine yazılan, kısaltılan, yerinde
+// yeniden kaydedilen) dosya sonuç vermez: okuyucu dosyanın kimliğine okumadan
+// önce ve sonra, işinin sonunda da kimliğine ve baytlarına yeniden bakar;
+// değişmişse Türkçe bir PdfOkumaHatasi verir (ic::degisti_metni). Sonuç ya
+// dosyanın eski ya da yeni halinin tamamıdır ya da hiçbir şey değiştirmeyen
+// bir ret (okuyucu bittikten sonra değişen dosyanın sonucu eski halidir).
+//
 // Kapanışta hepsini_durdur() çalışan bütün okuyucuları öldürür: bekleyen
 // okumalar hemen OkumaDurduruldu ile döner (içe aktarma veritabanına bir şey
 // yazmadan biter), sonraki okumalar hiç başlamaz.
@@ -65,8 +74,9 @@ inline constexpr std::size_t OKUYUCU_BELLEK_SINIRI = std::size_t{448} << 20;
 inline constexpr int OKUYUCU_SURE_SINIRI_MS = 900000;
 
 // Okuyucunun işlemci süresi payları (ms). Dosyanın toplam payı
-// DOSYA_TABAN_PAYI_MS ve her sayfa için DOSYA_SAYFA_BASI_PAYI_MS'dir
-// (açılış, qpdf'in bozuk çapraz başvuru tablosunu onarması, sayfaların
+// DOSYA_TABAN_PAYI_MS, her sayfa için DOSYA_SAYFA_BASI_PAYI_MS ve dosyanın
+// her MB'ı için DOSYA_MB_BASI_PAYI_MS'dir, en çok DOSYA_EN_COK_PAYI_MS
+// (dosyanın okunması, açılış, qpdf'in bozuk çapraz başvuru tablosunu onarması, sayfaların
 // denetimi, temiz kopya ve bütün sayfaların okunması bu payın içindedir;
 // önizlemede çizimin payı, ONIZLEME_CIZIM_PAYI_MS, buna eklenir); her sayfanın denetimi ve metin kiplerinde okunması ayrıca
 // OKUMA_SAYFA_PAYI_MS'le sınırlıdır. Payını aşan okuma, aşamayı ve sayfayı
@@ -78,6 +88,18 @@ inline constexpr int OKUYUCU_SURE_SINIRI_MS = 900000;
 inline constexpr double OKUMA_SAYFA_PAYI_MS = 4000;
 inline constexpr double DOSYA_TABAN_PAYI_MS = 10000;
 inline constexpr double DOSYA_SAYFA_BASI_PAYI_MS = 25;
+// Büyük dosyanın baytları birkaç kez baştan sona geçilir (okuyucunun belleğine
+// okunur, temiz kopyaya yazılır, şablonda kopya yeniden açılıp yazılır): 128
+// MB'lık taranmış bir şablon, yeni bellek sayfalarının pahalı olduğu bir
+// sanal makinede bunlara birkaç saniye harcar.
+inline constexpr double DOSYA_MB_BASI_PAYI_MS = 25;
+// Dosyanın payı sayfa sayısı ne olursa olsun bundan büyük olmaz: 2.000
+// sayfalık sınıf listesinin payı (okunması ~9 saniye sürer; daha yavaş bir
+// işlemcide de sığsın diye altı katı). Daha çok sayfalı bir dosya da bu
+// payla okunur; kütüphanenin sayfa başına işi asıl sayılarla (okuma
+// sınırları, süzgeç zincirleri) kaynağında sınırlıdır, bu pay yalnız en son
+// emniyettir.
+inline constexpr double DOSYA_EN_COK_PAYI_MS = 60000;
 // Önizlemede kütüphane tek bir çizim işleminin (gölgelendirme, resim
 // çözümü...) içinde kalıp sayfanın payına bakmazsa, paydan bu kadar sonra
 // sayfa çizilmiş kısmıyla (ya da boş) yarım olarak gelir ve önizleme biter.
@@ -136,6 +158,13 @@ class OkunanPdf;
 struct Onizleme;
 
 namespace ic {
+// Okunurken ya da okunduktan sonra değişen dosyanın reddi (okuyucu da
+// program da aynı metni verir).
+inline std::string degisti_metni(const std::string& dosya_adi) {
+    return "PDF dosyası okunmadı: " + dosya_adi +
+           "\n\nDosya okunurken değişti: başka bir program (bir kopyalama, eşitleme ya da kaydetme) dosyayı aynı "
+           "anda yazıyordu. Yazma bittikten sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+}
 // Okuyucunun iletisinin çözümü (bulanık testi için ayrı). Biçime uymayan
 // ileti OkuyucuDurdu; iletideki hata kaydı kendi hatası; programın belleği
 // yetmezse OkumaSiniriAsildi (Türkçe metniyle). Metin iletisi bütünüyle
@@ -228,6 +257,11 @@ void sinirlari_ayarla(int sure_ms, std::size_t bellek);
 // Okuyucunun bütün işlemci süresi paylarını `carpan` (0, 1] ile küçültür
 // (0: olağan): ağır dosyaların testleri kısa sürer.
 void paylari_ayarla(double carpan);
+// Okuyucu `asama`ya gelince (dosyayı okurken ilk parçadan sonra "okurken",
+// sayfaları denetledikten sonra "denetlendi", sonucu yazmadan önce
+// "bitti") `fifo_yolu`ndaki FIFO'yu okumak için açar ve yazan ucu
+// kapanana kadar bekler: test o arada dosyayı değiştirir. Boş yol: kanca yok.
+void kanca_ayarla(const std::string& asama, const std::string& fifo_yolu);
 // hepsini_durdur'un etkisini kaldırır.
 void durdurmayi_kaldir();
 // Şu an çalışan okuyucu süreçlerinin sayısı.

@@ -1,13 +1,23 @@
 // tovalin_okuyucu: dışarıdan gelen bir PDF'i okuyan ayrı süreç (bkz.
 // okuma_sureci.h). Program onu argüman listesiyle başlatır:
 //
-//   tovalin_okuyucu <kip> <dosya> <bellek sınırı, bayt> <süre sınırı, s> <ebeveyn pid> [pay çarpanı]
+//   tovalin_okuyucu <kip> <dosya> <bellek sınırı, bayt> <süre sınırı, s> <ebeveyn pid>
+//                   [pay çarpanı [aşama kanca]]
 //
-// (pay çarpanı, binde 10..1000: yalnız testler işlemci süresi paylarını küçültür.)
+// (pay çarpanı, binde 1..1000: yalnız testler işlemci süresi paylarını
+// küçültür. Aşama ve kanca da yalnız testler içindir: okuyucu o aşamaya
+// gelince kanca adlı FIFO'yu okumak için açar ve test onu kapatana kadar
+// bekler; test bu arada dosyayı değiştirir.)
 //
 // Dosya, programın denetlediği açık tanıtıcıdan (3) okunur; <dosya> yalnız
 // iletilerde adı içindir, yol yeniden açılmaz (denetimden sonra yerine
-// konan başka bir dosya okunmaz).
+// konan başka bir dosya okunmaz). Okuyucu dosyayı başta bir kez bütünüyle
+// belleğe okur (en çok DOSYA_BOYUT_SINIRI): denetim, temiz kopya, metin ve
+// çizim hep bu baytlardan gelir. Okurken değişen dosya (kimliği ya da boyu
+// okumadan önce ve sonra farklı) hemen, okuma bittiğinde kimliği ya da
+// baytları okunanlardan farklı olan dosya sonuç yerine reddedilir
+// (dosyanın bir yazma sürerken okunmuş, iki sürümden karışık bir hali hiçbir
+// zaman sonuç olmaz).
 //
 // Kipler: "metin" (her sayfanın akan metni), "metin_tablo" (metin ve
 // çizgili tablolar), "sablon" (sınav kâğıdı şablonunun denetimi; denetlenen
@@ -45,10 +55,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -56,6 +68,7 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -113,6 +126,98 @@ std::string dosya_adi(const std::string& yol) { return std::filesystem::path(yol
 
 using okuma_sureci::OKUNAN_TANITICI;   // programın açıp denetlediği dosya
 
+// Testlerin kancası (dosyanın baş yorumu): istenen aşama ve FIFO'nun yolu.
+std::string kanca_asamasi, kanca_yolu;
+
+// Test istediyse `asama`da testin FIFO'yu kapatmasını bekler.
+void kanca(const char* asama) {
+    if (kanca_yolu.empty() || kanca_asamasi != asama) return;
+    const int fd = ::open(kanca_yolu.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::_Exit(76);
+    char c;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        break;
+    }
+    ::close(fd);
+}
+
+// Okunan dosyanın tek bir anki hali: baytları ve kimliği (aygıt, düğüm,
+// boy, içeriğin değişme zamanı). Baytların yeri önceden sıfırlanmaz: yeni
+// bellek sayfalarına ilk yazma pahalıdır, dosya onlara bir kez okunur.
+struct Goruntu {
+    std::unique_ptr<char[]> veri;
+    std::size_t boy = 0;
+    struct stat kimlik {};
+    // Değişmediği denetlendi ve baytları bırakıldı (şablonun temiz kopyası
+    // yazıldıktan sonra): okumanın sonucu o baytlardandır.
+    bool birakildi = false;
+    std::string_view baytlar() const { return {veri.get(), boy}; }
+};
+
+bool ayni_kimlik(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Dosya okunurken ya da okunduktan sonra değişti: Türkçe ret.
+pdf_okuma::PdfOkumaHatasi degisti(const std::string& yol) {
+    return pdf_okuma::PdfOkumaHatasi(okuma_sureci::ic::degisti_metni(dosya_adi(yol)));
+}
+
+// Dosyayı baştan sona, 64 KB'lık parçalarla bir kez okur. Okumadan önceki
+// ve sonraki kimliği farklıysa ya da okunan bayt sayısı boyundan farklıysa
+// (okunurken kısaltılan ya da büyüyen dosya) dosya değişmiştir.
+Goruntu goruntu_al(const std::string& yol) {
+    constexpr std::size_t PARCA = std::size_t{64} << 10;
+    Goruntu g;
+    if (::fstat(OKUNAN_TANITICI, &g.kimlik) != 0 || !S_ISREG(g.kimlik.st_mode))
+        throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusuna okunacak dosya verilmedi: " + dosya_adi(yol));
+    const std::size_t boy = static_cast<std::size_t>(g.kimlik.st_size);
+    if (boy > okuma_sureci::DOSYA_BOYUT_SINIRI)
+        throw pdf_okuma::OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) +
+                                           "\n\nDosya okunurken büyüdü ve okunan en büyük dosya boyunu aştı.");
+    // Bir bayt fazlası: dosya okunurken büyüdüyse o da okunur.
+    const std::size_t yer = boy + 1;
+    g.veri.reset(new char[yer]);
+    std::size_t okunan = 0;
+    while (okunan < yer) {
+        const ssize_t n = ::pread(OKUNAN_TANITICI, g.veri.get() + okunan, std::min(PARCA, yer - okunan),
+                                  static_cast<off_t>(okunan));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + dosya_adi(yol) + " (sistem hata kodu " +
+                                            std::to_string(errno) + ")");
+        if (n == 0) break;
+        if (okunan == 0 && static_cast<std::size_t>(n) < boy) kanca("okurken");
+        okunan += static_cast<std::size_t>(n);
+    }
+    struct stat sonra {};
+    if (okunan != boy || ::fstat(OKUNAN_TANITICI, &sonra) != 0 || !ayni_kimlik(g.kimlik, sonra)) throw degisti(yol);
+    g.boy = boy;
+    return g;
+}
+
+// Okumanın sonunda: dosyanın kimliği ve baytları görüntününkiyle aynı mı.
+// Bekçinin kilidiyle çağrılır (tampon ortaktır).
+bool degismedi(const Goruntu& g) {
+    if (g.birakildi) return true;
+    static char tampon[std::size_t{64} << 10];
+    struct stat st {};
+    if (::fstat(OKUNAN_TANITICI, &st) != 0 || !ayni_kimlik(g.kimlik, st)) return false;
+    std::size_t okunan = 0;
+    for (;;) {
+        const ssize_t n = ::pread(OKUNAN_TANITICI, tampon, sizeof tampon, static_cast<off_t>(okunan));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return okunan == g.boy;
+        const std::size_t m = static_cast<std::size_t>(n);
+        if (okunan + m > g.boy || std::memcmp(tampon, g.veri.get() + okunan, m) != 0) return false;
+        okunan += m;
+    }
+}
+
 // Sürecin (bütün iş parçacıklarının) kullandığı işlemci süresi (ms).
 double islemci_ms() {
     timespec t{};
@@ -143,6 +248,14 @@ public:
     // Standart çıktıya yazan ve kayıt kuran kod bunu tutar.
     std::unique_lock<std::mutex> kilit() { return std::unique_lock<std::mutex>(kilit_); }
 
+    // Okunan dosyanın görüntüsü (kilitle): süre dolduğunda da sonuçtan önce
+    // dosyanın değişmediğine bakılır; değiştiyse sonuç yerine ret yazılır.
+    void goruntu(const Goruntu* g, const std::string& yol) {
+        std::lock_guard<std::mutex> k(kilit_);
+        goruntu_ = g;
+        yol_ = yol;
+    }
+
     // Dosyanın toplam payı: okumanın başından `pay_ms` (işlemci).
     void dosya_payi(double pay_ms) {
         std::lock_guard<std::mutex> k(kilit_);
@@ -169,7 +282,14 @@ private:
             if (simdi < son_an_.load()) continue;   // aşama bu arada değişti
             try {
                 c_.yarimi_at();
-                if (son_soz_) son_soz_(c_, simdi >= dosya_son_ani_);
+                if (goruntu_ && !degismedi(*goruntu_)) {
+                    const std::string metin = degisti(yol_).what();
+                    c_.y().u8(okuma_iletisi::HATA);
+                    c_.y().u8(okuma_iletisi::OKUMA_HATASI);
+                    c_.y().metin(metin);
+                } else if (son_soz_) {
+                    son_soz_(c_, simdi >= dosya_son_ani_);
+                }
                 c_.y().u8(okuma_iletisi::SON);
                 c_.bosalt(true);
             } catch (...) {
@@ -185,6 +305,8 @@ private:
     double dosya_son_ani_ = 1e300, asama_son_ani_ = 1e300;
     std::atomic<double> son_an_{1e300};
     SonSoz son_soz_;
+    const Goruntu* goruntu_ = nullptr;
+    std::string yol_;
 };
 
 // Süre, saniye olarak (10 saniyenin altında bir ondalıkla: "2,5 saniye").
@@ -227,24 +349,28 @@ Bekci::SonSoz sure_reddi(const std::string& yol, int sayfa, double sayfa_payi_ms
 double pay_carpani = 1;
 // Okumanın payları (okuma_sureci.h), derlemenin hızıyla çarpılmış.
 double carpilmis(double ms) { return ms * okuma_sureci::ISLEMCI_PAYI_CARPANI * pay_carpani; }
+// Okunan dosyanın boyu (MB; dosyanın payı onunla da büyür).
+double dosya_mb = 0;
 double dosya_payi_ms(int sayfa_sayisi) {
-    return carpilmis(okuma_sureci::DOSYA_TABAN_PAYI_MS +
-                     okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi));
+    return carpilmis(std::min(okuma_sureci::DOSYA_TABAN_PAYI_MS +
+                                  okuma_sureci::DOSYA_SAYFA_BASI_PAYI_MS * std::max(0, sayfa_sayisi) +
+                                  okuma_sureci::DOSYA_MB_BASI_PAYI_MS * dosya_mb,
+                              okuma_sureci::DOSYA_EN_COK_PAYI_MS));
 }
 
-// Dosyayı açar ve sayfalarını denetler: açılış dosyanın taban payında, her
-// sayfanın denetimi kendi payında; sonra dosyanın payı sayfa sayısıyla büyür.
-std::unique_ptr<pdf_okuma::PdfBelgesi> ac_ve_denetle(const std::string& yol, const pdf_okuma::OkumaSinirlari& sinirlar,
-                                                     Bekci& b) {
-    b.dosya_payi(dosya_payi_ms(0));
-    b.asama(1e300, sure_reddi(yol, -1, 0, dosya_payi_ms(0)));
-    auto pdf = std::make_unique<pdf_okuma::PdfBelgesi>(OKUNAN_TANITICI, yol, sinirlar);
+// Dosyayı (görüntüsünün baytlarından) açar ve sayfalarını denetler: açılış
+// dosyanın taban payında, her sayfanın denetimi kendi payında; sonra
+// dosyanın payı sayfa sayısıyla büyür.
+std::unique_ptr<pdf_okuma::PdfBelgesi> ac_ve_denetle(const std::string& yol, std::string_view baytlar,
+                                                     const pdf_okuma::OkumaSinirlari& sinirlar, Bekci& b) {
+    auto pdf = std::make_unique<pdf_okuma::PdfBelgesi>(baytlar, yol, sinirlar);
     const int n = pdf->sayfa_sayisi();
     const double dosya = dosya_payi_ms(n);
     const double sayfa = carpilmis(okuma_sureci::OKUMA_SAYFA_PAYI_MS);
     b.dosya_payi(dosya);
     pdf->butun_sayfalari_denetle([&](int i) { b.asama(sayfa, sure_reddi(yol, i, sayfa, dosya)); });
     b.asama(1e300, sure_reddi(yol, n - 1, sayfa, dosya));
+    kanca("denetlendi");
     return pdf;
 }
 
@@ -258,7 +384,12 @@ void sinirlari_kur(std::size_t bellek, long sure_sn, pid_t ebeveyn) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != ebeveyn) std::_Exit(70);
     sinir_koy(RLIMIT_CORE, 0);
-    sinir_koy(RLIMIT_FSIZE, 0);   // okuyucu hiçbir dosyaya yazmaz
+    // Okuyucu hiçbir dosyaya yazmaz. Bir kütüphanenin denediği yazma
+    // (fontconfig, kullanıcının yeni kurduğu bir yazı tipi için önbelleğini
+    // yazmak ister) süreci öldüren bir sinyal değil, başarısız bir yazmadır
+    // (EFBIG): kütüphane önbelleksiz sürer, dosya okunur.
+    sinir_koy(RLIMIT_FSIZE, 0);
+    ::signal(SIGXFSZ, SIG_IGN);
     sinir_koy(RLIMIT_CPU, static_cast<rlim_t>(sure_sn + 5));
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer'ın gölge belleği bu sınırla kurulamaz: sanitizer
@@ -303,8 +434,8 @@ std::uint8_t hata_turu(const pdf_okuma::PdfOkumaHatasi& e) {
 
 // Metin (ve tablolar): sayfa sayfa; her sayfanın malzemesi işi bitince
 // bırakılır. Her sayfa kendi payında okunur.
-void metin_oku(const std::string& yol, bool tablolar, Cikti& c, Bekci& b) {
-    const std::unique_ptr<pdf_okuma::PdfBelgesi> belge = ac_ve_denetle(yol, pdf_okuma::OkumaSinirlari{}, b);
+void metin_oku(const std::string& yol, std::string_view baytlar, bool tablolar, Cikti& c, Bekci& b) {
+    const std::unique_ptr<pdf_okuma::PdfBelgesi> belge = ac_ve_denetle(yol, baytlar, pdf_okuma::OkumaSinirlari{}, b);
     pdf_okuma::PdfBelgesi& pdf = *belge;
     const int n = pdf.sayfa_sayisi();
     const double sayfa_payi = carpilmis(okuma_sureci::OKUMA_SAYFA_PAYI_MS);
@@ -356,9 +487,19 @@ void metin_oku(const std::string& yol, bool tablolar, Cikti& c, Bekci& b) {
 // bir belgeye kopyalama ve akışları açmadan yazma). Program kâğıtları bu
 // kopyanın baytlarından basar: dosya denetimden sonra değişse de basılan,
 // denetlenendir.
-void sablon_denetle(const std::string& yol, Cikti& c, Bekci& b) {
-    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, pdf_okuma::OkumaSinirlari{}, b);
+void sablon_denetle(const std::string& yol, Goruntu& g, Cikti& c, Bekci& b) {
+    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, g.baytlar(), pdf_okuma::OkumaSinirlari{}, b);
+    const int n = pdf->sayfa_sayisi();
     const std::string& temiz = pdf->denetlenen_pdf();
+    {
+        // Kopya yazıldı: dosya değişmediyse baytları bırakılır (kâğıtların
+        // denenmesi yalnız kopyayı okur; bellekte dosyanın iki kopyası kalmaz).
+        auto k = b.kilit();
+        if (!degismedi(g)) throw degisti(yol);
+        pdf->temiz_kopyayla_kal();
+        g.veri.reset();
+        g.birakildi = true;
+    }
     try {
         QPDF q;
         q.setSuppressWarnings(true);
@@ -381,7 +522,7 @@ void sablon_denetle(const std::string& yol, Cikti& c, Bekci& b) {
     }
     auto k = b.kilit();
     c.y().u8(il::ACILIS);
-    c.y().u32(static_cast<std::uint32_t>(pdf->sayfa_sayisi()));
+    c.y().u32(static_cast<std::uint32_t>(n));
     c.kayit_bitti();
     c.buyuk_kayit(il::SABLON_PDF, temiz);
 }
@@ -452,10 +593,10 @@ bool resim_kaydi(Cikti& c, int sayfa, QImage resim, bool yarim, std::size_t& top
 // sayfa daha düşük çözünürlükte) çizilir. Sayfa süre payını aşarsa çizimi
 // kesilir, çizilen kısmı YARIM kaydıyla gönderilir; resimler toplam sınıra
 // ya da önizlemenin süre payı sona gelince kalan sayfalar çizilmez.
-void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
+void onizleme_ciz(const std::string& yol, std::string_view baytlar, Cikti& c, Bekci& b) {
     pdf_okuma::OkumaSinirlari sinirlar;
     sinirlar.resimler = true;
-    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, sinirlar, b);
+    const std::unique_ptr<pdf_okuma::PdfBelgesi> pdf = ac_ve_denetle(yol, baytlar, sinirlar, b);
     Poppler::Document& belge = pdf->kutuphane_belgesi();
     const int n = pdf->sayfa_sayisi();
     il::Yazici& y = c.y();
@@ -519,8 +660,12 @@ void onizleme_ciz(const std::string& yol, Cikti& c, Bekci& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) return 64;
-    if (argc == 7) pay_carpani = static_cast<double>(std::clamp(std::strtol(argv[6], nullptr, 10), 10L, 1000L)) / 1000;
+    if (argc != 6 && argc != 7 && argc != 9) return 64;
+    if (argc >= 7) pay_carpani = static_cast<double>(std::clamp(std::strtol(argv[6], nullptr, 10), 1L, 1000L)) / 1000;
+    if (argc == 9) {
+        kanca_asamasi = argv[7];
+        kanca_yolu = argv[8];
+    }
     const std::string kip = argv[1], yol = argv[2];
     const std::size_t bellek = static_cast<std::size_t>(std::strtoull(argv[3], nullptr, 10));
     sinirlari_kur(bellek, std::strtol(argv[4], nullptr, 10), static_cast<pid_t>(std::strtol(argv[5], nullptr, 10)));
@@ -542,20 +687,28 @@ int main(int argc, char** argv) {
         y.metin(metin);
     };
     std::optional<std::pair<std::uint8_t, std::string>> hatasi;
+    std::optional<Goruntu> goruntu;
     try {
-        // Program dosyayı açıp denetledikten sonra tanıtıcısını verir: okunan o dosyadır.
+        // Açılış (dosyanın okunması, yapısının çözülmesi) dosyanın taban payındadır.
         struct stat st {};
-        if (::fstat(OKUNAN_TANITICI, &st) != 0 || !S_ISREG(st.st_mode))
-            throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusuna okunacak dosya verilmedi: " + dosya_adi(yol));
-        if (static_cast<std::uintmax_t>(st.st_size) > okuma_sureci::DOSYA_BOYUT_SINIRI)
-            throw pdf_okuma::OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) +
-                                               "\n\nDosya okunurken büyüdü ve okunan en büyük dosya boyunu aştı.");
+        if (::fstat(OKUNAN_TANITICI, &st) == 0 && st.st_size > 0) {
+            const auto boy = std::min(static_cast<std::uintmax_t>(st.st_size), okuma_sureci::DOSYA_BOYUT_SINIRI);
+            dosya_mb = static_cast<double>(boy) / (1 << 20);
+        }
+        b.dosya_payi(dosya_payi_ms(0));
+        b.asama(1e300, sure_reddi(yol, -1, 0, dosya_payi_ms(0)));
+        // Program dosyayı açıp denetledikten sonra tanıtıcısını verir: okunan o
+        // dosyadır, bir kez, bütünüyle.
+        goruntu.emplace(goruntu_al(yol));
+        b.goruntu(&*goruntu, yol);
+        const std::string_view baytlar = goruntu->baytlar();
         if (kip == "metin" || kip == "metin_tablo")
-            metin_oku(yol, kip == "metin_tablo", c, b);
+            metin_oku(yol, baytlar, kip == "metin_tablo", c, b);
         else if (kip == "sablon")
-            sablon_denetle(yol, c, b);
+            sablon_denetle(yol, *goruntu, c, b);
         else
-            onizleme_ciz(yol, c, b);
+            onizleme_ciz(yol, baytlar, c, b);
+        kanca("bitti");
     } catch (const pdf_okuma::PdfOkumaHatasi& e) {
         hatasi.emplace(hata_turu(e), e.what());
     } catch (const std::bad_alloc&) {
@@ -570,6 +723,10 @@ int main(int argc, char** argv) {
     }
     // Kilit bırakılmaz: bekçi artık yazmaz.
     auto k = b.kilit();
+    // Okunan dosya bu arada değiştiyse (okurken değişen ama kimliği aynı
+    // kalan dosya da: baytları okunanlardan farklıdır) sonuç gönderilmez;
+    // okumanın kendi hatası da bu yüzden olabilir.
+    if (goruntu && !degismedi(*goruntu)) hatasi.emplace(il::OKUMA_HATASI, degisti(yol).what());
     if (hatasi) hata(hatasi->first, hatasi->second);
     y.u8(il::SON);
     c.bosalt(true);

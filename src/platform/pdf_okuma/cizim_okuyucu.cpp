@@ -16,6 +16,7 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -165,6 +166,9 @@ public:
     }
     void finish() override {}
     const std::optional<Sinir>& asim() const { return asim_; }
+    // Aynı sayaçlara sayan, baytlarını `hedef`e yazan boru (süzgeç
+    // zincirinin ara katmanları).
+    SinirliBoru ara(std::string* hedef) const { return SinirliBoru(butce_, hedef, sayac_, sayac_siniri_); }
 
 private:
     Butce& butce_;
@@ -174,14 +178,82 @@ private:
     std::optional<Sinir> asim_;
 };
 
+// Akışın süzgeç sayısı; EN_COK_SUZGEC'ten çoksa IcerikSiniriAsildi
+// (Sinir::Suzgec).
+std::size_t suzgec_sayisi(QPDFObjectHandle sozluk) {
+    QPDFObjectHandle f = sozluk.getKey("/Filter");
+    const std::size_t n = f.isArray() ? static_cast<std::size_t>(f.getArrayNItems()) : f.isNull() ? 0 : 1;
+    if (n > EN_COK_SUZGEC) throw IcerikSiniriAsildi(Sinir::Suzgec);
+    return n;
+}
+
+// Dosyada olmayan bir nesneyi gösteren başvuru (yarım yazılmış ya da
+// bozuk dosya): kütüphane onu boş nesne sayar, gösterdiği çizilmez.
+bool eksik(QPDFObjectHandle o) { return o.isIndirect() && o.isNull(); }
+
+struct AkisSonucu {
+    bool suzuldu = false;    // süzgeçler çözüldü (qpdf'in filtering_attempted'ı)
+    bool basarili = false;   // veri eksiksiz okundu
+};
+
+// Akışın `duzey`de açılmış verisini boruya akıtır (qpdf'in pipeStreamData'sı
+// gibi). Süzgeç zinciri en çok EN_COK_SUZGEC uzunluktadır; iki ya da daha
+// çok süzgeçli zincir katman katman açılır ve her ara katmanın çıktısı da
+// boruyla aynı sayaçlara sayılır. Sınır aşılırsa IcerikSiniriAsildi.
+AkisSonucu ak(QPDFObjectHandle akis, SinirliBoru& boru, qpdf_stream_decode_level_e duzey) {
+    QPDFObjectHandle sozluk = akis.getDict();
+    const std::size_t n = suzgec_sayisi(sozluk);
+    AkisSonucu s;
+    if (n >= 2 && duzey != qpdf_dl_none) {
+        // Boru verilmezse qpdf yalnız bütün zinciri çözüp çözemeyeceğini söyler.
+        akis.pipeStreamData(nullptr, &s.suzuldu, 0, duzey, true, false);
+    }
+    if (!s.suzuldu) {
+        // Tek süzgeç, süzgeçsiz ya da çözülemeyen zincir: qpdf kendisi.
+        s.basarili = akis.pipeStreamData(&boru, &s.suzuldu, 0, duzey, true, false);
+        if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
+        return s;
+    }
+    std::string veri;
+    {
+        Pl_String ham("ham akis", nullptr, veri);
+        if (!akis.pipeStreamData(&ham, nullptr, 0, qpdf_dl_none, true, false)) return s;
+    }
+    QPDFObjectHandle suzgecler = sozluk.getKey("/Filter"), parametreler = sozluk.getKey("/DecodeParms");
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool son = i + 1 == n;
+        QPDFObjectHandle katman = QPDFObjectHandle::newStream(akis.getOwningQPDF(), veri);
+        QPDFObjectHandle ks = katman.getDict();
+        ks.replaceKey("/Filter", suzgecler.getArrayItem(static_cast<int>(i)));
+        QPDFObjectHandle p = parametreler.isArray() ? parametreler.getArrayItem(static_cast<int>(i)) : parametreler;
+        if (p.isDictionary()) ks.replaceKey("/DecodeParms", p);
+        std::string sonraki;
+        SinirliBoru ara = boru.ara(&sonraki);
+        SinirliBoru& hedef = son ? boru : ara;
+        bool cozuldu = false, tamam = false;
+        try {
+            tamam = katman.pipeStreamData(&hedef, &cozuldu, 0, duzey, true, false);
+        } catch (const IcerikSiniriAsildi&) {
+            throw;
+        } catch (const std::exception&) {
+            tamam = false;   // bellekteki akışın bozuk verisinde qpdf istisna atar
+        }
+        if (hedef.asim()) throw IcerikSiniriAsildi(*hedef.asim());
+        if (!tamam || !cozuldu) return s;
+        veri = std::move(sonraki);
+    }
+    s.basarili = true;
+    return s;
+}
+
 // Akışın açılmış verisini boruya akıtır. Çözülemeyen süzgeç (qpdf'in
-// getStreamData'sı gibi) hata; açma sırasında bozulan veri, qpdf'in
-// verdiği kadarıyla kalır. Sınır aşılırsa IcerikSiniriAsildi.
+// getStreamData'sı gibi) ve eksiksiz okunamayan veri (qpdf'in başarısız
+// dediği: dosyanın dışına taşan, çözülürken bozulan) hatadır: okunamayan
+// içerik boş içerik sayılmaz. Sınır aşılırsa IcerikSiniriAsildi.
 void boruya_ak(QPDFObjectHandle akis, SinirliBoru& boru, qpdf_stream_decode_level_e duzey) {
-    bool suzuldu = false;
-    akis.pipeStreamData(&boru, &suzuldu, 0, duzey, true, false);
-    if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
-    if (!suzuldu) throw std::runtime_error("PDF akışının süzgeci çözülemedi");
+    const AkisSonucu s = ak(akis, boru, duzey);
+    if (!s.suzuldu) throw std::runtime_error("PDF akışının süzgeci çözülemedi");
+    if (!s.basarili) throw std::runtime_error("PDF akışı okunamadı");
 }
 
 // Akışın açılmış verisini, bütçeye sayarak `hedef`in sonuna ekler.
@@ -220,17 +292,17 @@ std::size_t akis_boyu(QPDFObjectHandle akis, Butce& butce) {
     for (qpdf_stream_decode_level_e duzey : {qpdf_dl_generalized, qpdf_dl_none}) {
         boy = 0;
         SinirliBoru boru(butce, nullptr, &boy, butce.kalan_bayt());
-        bool suzuldu = false;
+        AkisSonucu s;
         try {
-            akis.pipeStreamData(&boru, &suzuldu, 0, duzey, true, false);
+            s = ak(akis, boru, duzey);
         } catch (const IcerikSiniriAsildi&) {
             throw;
         } catch (const std::exception&) {
             // bozuk veri: okunabildiği kadar sayılır
-            suzuldu = true;
+            s.suzuldu = true;
         }
         if (boru.asim()) throw IcerikSiniriAsildi(*boru.asim());
-        if (suzuldu) break;
+        if (s.suzuldu) break;
     }
     butce.dosya.akis_boylari.emplace(kimlik, boy);
     return boy;
@@ -311,6 +383,7 @@ void kaynaklari_say(const std::vector<QPDFObjectHandle>& kokler, Butce& butce) {
         QPDFObjectHandle sozluk;
         if (o.isStream()) {
             sozluk = o.getDict();
+            suzgec_sayisi(sozluk);   // resimler de: kütüphane onları da her çizişte açar
             QPDFObjectHandle alt_tur = sozluk.getKey("/Subtype");
             if (alt_tur.isNameAndEquals("/Image")) {
                 if (!butce.dosya.sinirlar.resimler) continue;
@@ -556,6 +629,7 @@ struct GrafikDurumu {
     double tc = 0, tw = 0, th = 1, tl = 0, ts = 0, tfs = 0;   // metin durumu
     const YaziTipi* yazi = nullptr;
     bool yazi_var = false;   // Tf görüldü
+    bool yazi_eksik = false;   // Tf'nin yazı tipi (ya da kaynakları) dosyada olmayan bir nesne
     double kalinlik = 1;     // çizgi kalınlığı (kullanıcı uzayında)
     // Dolgu ve çizgi rengi döşeme deseniyse deseni (önizleme).
     const Desen* dolgu_deseni = nullptr;
@@ -959,10 +1033,14 @@ private:
 
     void form_ciz() {
         if (islenenler_.empty() || islenenler_.back().tur != Islenen::Ad) return;
+        // Çizilen nesne (ya da onu taşıyan kaynaklar) dosyada yoksa sayfa okunamaz.
+        if (eksik(kaynaklar_)) throw std::runtime_error("çizilen nesne dosyada yok");
         if (!kaynaklar_.isDictionary()) return;
         QPDFObjectHandle xler = kaynaklar_.getKey("/XObject");
+        if (eksik(xler)) throw std::runtime_error("çizilen nesne dosyada yok");
         if (!xler.isDictionary()) return;
         QPDFObjectHandle x = xler.getKey(islenenler_.back().metin);
+        if (eksik(x)) throw std::runtime_error("çizilen nesne dosyada yok");
         if (!x.isStream()) return;
         QPDFObjectHandle sozluk = x.getDict();
         if (sozluk.getKey("/Subtype").isNameAndEquals("/Image")) {
@@ -1049,10 +1127,13 @@ private:
         gd_.tfs = boyut;
         gd_.yazi = nullptr;
         gd_.yazi_var = true;
+        gd_.yazi_eksik = eksik(kaynaklar_);
         if (!kaynaklar_.isDictionary()) return;
         QPDFObjectHandle fontlar = kaynaklar_.getKey("/Font");
+        gd_.yazi_eksik = eksik(fontlar);
         if (!fontlar.isDictionary()) return;
         QPDFObjectHandle f = fontlar.getKey(islenenler_[islenenler_.size() - 2].metin);
+        gd_.yazi_eksik = eksik(f);
         if (!f.isDictionary()) return;
         if (f.isIndirect()) {
             auto b = t_.yazi_tipleri.find(f.getObjGen());
@@ -1099,6 +1180,9 @@ private:
     }
 
     void metin_bas(const std::string& baytlar) {
+        // Yazı tipi dosyada yok: kütüphane bu yazıyı hiç basmaz (sayfanın
+        // metni eksik kalırdı).
+        if (gd_.yazi_eksik && !baytlar.empty()) throw std::runtime_error("yazının yazı tipi dosyada yok");
         const YaziTipi* y = gd_.yazi;
         // Type3 glifi bir çizimdir: metin çıkarıcıda bir birim, önizlemede
         // glif akışı (kodu tek bayt).
@@ -1517,6 +1601,17 @@ IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya) {
         std::vector<QPDFObjectHandle> kokler{kaynaklar, sayfa.getObjectHandle().getKey("/Group")};
         for (QPDFObjectHandle g : gorunumler) kokler.push_back(g.getDict().getKey("/Resources"));
         kaynaklari_say(kokler, butce);
+    }
+    // Sayfanın içeriği yoksa sayfa boştur; dosyada olmayan bir nesneyi
+    // gösteriyorsa ya da akış olmayan bir şeyse sayfa okunamaz.
+    {
+        QPDFObjectHandle c = sayfa.getObjectHandle().getKey("/Contents");
+        bool yerinde = c.isStream() || (c.isNull() && !c.isIndirect());
+        if (c.isArray()) {
+            yerinde = true;
+            for (QPDFObjectHandle e : c.aitems()) yerinde = yerinde && e.isStream();
+        }
+        if (!yerinde) throw std::runtime_error("sayfanın içeriği dosyada yok");
     }
     // Sayfanın içerik akışları, aralarında satır sonuyla tek metin (qpdf'in
     // pipeContents'i gibi: önceki akış satır sonuyla bitmediyse "\n").

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -26,10 +27,10 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pdf_okuma {
@@ -112,6 +113,10 @@ const char* const SINIR_SONU =
                                     "birbirine başvuran nesneler) izin verilen derinliği (" +
                                     sayi_yazisi(EN_DERIN_KAYNAK) + " düzey, işlevlerde " +
                                     sayi_yazisi(EN_DERIN_ISLEV) + ") aşıyor." + SINIR_SONU);
+        case Sinir::Suzgec:
+            throw OkumaSiniriAsildi(bas + sayfa_no + "nın kullandığı bir akış " + sayi_yazisi(EN_COK_SUZGEC) +
+                                    "'ten çok süzgeçten (sıkıştırma katmanından) geçiyor; gerçek dosyalar bir ya da "
+                                    "iki süzgeç kullanır." + SINIR_SONU);
         case Sinir::Kaynaklar:
             break;
     }
@@ -177,27 +182,40 @@ void sayfa_agacini_yokla(QPDF& q, const std::string& yol) {
     }
 }
 
-// qpdf ile açar (uyarılar susturulur) ve sayfa sayısını yoklar; açılamazsa
-// PdfOkumaHatasi (parolalı dosyada parolayı söyler), çok sayfalı dosyada
-// OkumaSiniriAsildi.
-// `tanitici` (>= 0) verilirse dosya ondan okunur (yol yalnız adı için).
-std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::vector<QPDFPageObjectHelper>& sayfalar,
-                              int tanitici = -1) {
+// Dosyanın bütün baytları (bir kez, baştan sona). Dosya değilse
+// "bulunamadı", okunamazsa açılamadı.
+std::string dosyayi_oku(const std::string& yol) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(yol, ec)) throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + yol);
+    const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw acilamadi(yol);
+    std::string baytlar;
+    char tampon[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw acilamadi(yol);
+        }
+        if (n == 0) break;
+        baytlar.append(tampon, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return baytlar;
+}
+
+// qpdf ile dosyanın baytlarından açar (uyarılar susturulur; baytlar
+// kopyalanmaz, qpdf yaşadıkça geçerli kalmalıdır) ve sayfa sayısını yoklar;
+// açılamazsa PdfOkumaHatasi (parolalı dosyada parolayı söyler), çok sayfalı
+// dosyada OkumaSiniriAsildi. `yol` yalnız iletilerde adı içindir.
+std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
+                              std::vector<QPDFPageObjectHelper>& sayfalar) {
     try {
         auto q = std::make_unique<QPDF>();
         q->setSuppressWarnings(true);
-        if (tanitici >= 0) {
-            const int kopya = ::fcntl(tanitici, F_DUPFD_CLOEXEC, 0);
-            FILE* f = kopya >= 0 ? ::fdopen(kopya, "rb") : nullptr;
-            if (!f) {
-                if (kopya >= 0) ::close(kopya);
-                throw acilamadi(yol);
-            }
-            ::rewind(f);
-            q->processFile(dosya_adi(yol).c_str(), f, true);
-        } else {
-            q->processFile(yol.c_str());
-        }
+        // qpdf açıklamayı kopyalar; baytlar olduğu gibi okunur.
+        q->processMemoryFile(dosya_adi(yol).c_str(), baytlar.data(), baytlar.size());
         sayfa_agacini_yokla(*q, yol);
         sayfalar = QPDFPageDocumentHelper(*q).getAllPages();
         return q;
@@ -453,7 +471,11 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
 struct PdfBelgesi::Ic {
     explicit Ic(const OkumaSinirlari& s) : butce(s) {}
     std::string yol;
-    int tanitici = -1;   // dosya bu tanıtıcıdan okunur (-1: yoldan)
+    // Dosyanın okunan baytları (yoldan açılan belgede kendisinin); qpdf
+    // bütün okumalarını bunlardan yapar.
+    std::string sahip;
+    std::string_view baytlar;
+    int sayfa_adedi = 0;
     ic::DosyaButcesi butce;
     std::unique_ptr<QPDF> qpdf;
     std::vector<QPDFPageObjectHelper> sayfalar;
@@ -491,32 +513,27 @@ struct PdfBelgesi::Ic {
     }
 
     void butun_sayfalari_denetle(const std::function<void(int)>& sayfa_basi = {}) {
+        // Okunamayan sayfa, sınırlar bütün sayfalarda denetlendikten sonra
+        // bildirilir (sınırı aşan dosya her zaman sınırıyla reddedilir).
+        std::optional<PdfOkumaHatasi> okunamayan;
         for (int i = 0; i < static_cast<int>(sayfalar.size()); ++i) {
             if (sayfa_basi && !icerikler.count(i)) sayfa_basi(i);
             try {
                 (void)icerik(i);
             } catch (const OkumaSiniriAsildi&) {
                 throw;
-            } catch (const PdfOkumaHatasi&) {
-                // bozuk akış: sınır sorusu değil; sayfa okunurken kendi hatasını verir
+            } catch (const PdfOkumaHatasi& e) {
+                if (!okunamayan) okunamayan.emplace(e);
             }
         }
+        if (okunamayan) throw *okunamayan;
     }
 
     const std::string& temiz_kopya() {
         if (temiz) return *temiz;
         butun_sayfalari_denetle();
-        std::uintmax_t boy = 0;
-        if (tanitici >= 0) {
-            struct stat st {};
-            if (::fstat(tanitici, &st) == 0) boy = static_cast<std::uintmax_t>(st.st_size);
-        } else {
-            std::error_code ec;
-            boy = std::filesystem::file_size(yol, ec);
-            if (ec) boy = 0;
-        }
         try {
-            temiz = temiz_yaz(*qpdf, sayfalar, static_cast<std::size_t>(boy), yol);
+            temiz = temiz_yaz(*qpdf, sayfalar, baytlar.size(), yol);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const PdfOkumaHatasi&) {
@@ -560,22 +577,20 @@ PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri)
 PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar)
     : ic_(std::make_unique<Ic>(sinirlar)) {
     ic_->yol = dosya_yolu;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(dosya_yolu, ec))
-        throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
-    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->sayfalar);
+    ic_->sahip = dosyayi_oku(dosya_yolu);
+    ic_->baytlar = ic_->sahip;
+    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->baytlar, ic_->sayfalar);
+    ic_->sayfa_adedi = static_cast<int>(ic_->sayfalar.size());
     if (ic_->sayfalar.empty())
         throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
 }
 
-PdfBelgesi::PdfBelgesi(int tanitici, const std::string& dosya_yolu, const OkumaSinirlari& sinirlar)
+PdfBelgesi::PdfBelgesi(std::string_view baytlar, const std::string& dosya_yolu, const OkumaSinirlari& sinirlar)
     : ic_(std::make_unique<Ic>(sinirlar)) {
     ic_->yol = dosya_yolu;
-    ic_->tanitici = tanitici;
-    struct stat st {};
-    if (tanitici < 0 || ::fstat(tanitici, &st) != 0 || !S_ISREG(st.st_mode))
-        throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
-    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->sayfalar, tanitici);
+    ic_->baytlar = baytlar;
+    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->baytlar, ic_->sayfalar);
+    ic_->sayfa_adedi = static_cast<int>(ic_->sayfalar.size());
     if (ic_->sayfalar.empty())
         throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
 }
@@ -588,27 +603,31 @@ void PdfBelgesi::butun_sayfalari_denetle(const std::function<void(int)>& sayfa_b
 
 const std::string& PdfBelgesi::denetlenen_pdf() const { return ic_->temiz_kopya(); }
 
+const std::string& PdfBelgesi::temiz_kopyayla_kal() {
+    const std::string& temiz = ic_->temiz_kopya();
+    ic_->karakterler.clear();
+    ic_->icerikler.clear();
+    ic_->sayfalar.clear();
+    ic_->qpdf.reset();
+    ic_->sahip = std::string();
+    ic_->baytlar = {};
+    return temiz;
+}
+
 Poppler::Document& PdfBelgesi::kutuphane_belgesi() const { return ic_->poppler(); }
 
-int PdfBelgesi::sayfa_sayisi() const { return static_cast<int>(ic_->sayfalar.size()); }
+int PdfBelgesi::sayfa_sayisi() const { return ic_->sayfa_adedi; }
 
 const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     ic_->sayfa_denetle(sayfa);
     auto bulunan = ic_->karakterler.find(sayfa);
     if (bulunan != ic_->karakterler.end()) return bulunan->second;
 
-    // poppler yalnız bütün sayfalar sınırlarla denetlendikten sonra, temiz
-    // kopyadan okur: sınırı aşan dosyanın hiçbir sayfası ona verilmez. Bu
-    // sayfanın içerik akışı bozuksa metin yine poppler'in kelime
-    // sınırlarıyla verilir; aynı sayfanın tabloları ise hata verir.
+    // poppler yalnız bütün sayfalar sınırlarla denetlendikten (ve hepsi
+    // okunabildikten) sonra, temiz kopyadan okur: sınırı aşan ya da bir
+    // sayfası okunamayan dosyanın hiçbir sayfası ona verilmez.
     Poppler::Document& belge = ic_->poppler();
-    const ic::IcerikSonucu* ic = nullptr;
-    try {
-        ic = &ic_->icerik(sayfa);
-    } catch (const OkumaSiniriAsildi&) {
-        throw;
-    } catch (const PdfOkumaHatasi&) {
-    }
+    const ic::IcerikSonucu& icerik = ic_->icerik(sayfa);
 
     std::vector<Karakter> sonuc;
     std::unique_ptr<Poppler::Page> p(belge.page(sayfa));
@@ -619,7 +638,7 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     const std::vector<std::unique_ptr<Poppler::TextBox>> kutular = p->textList();
     qsizetype toplam = 0;
     for (const auto& kutu : kutular) toplam += kutu->text().size();
-    sonuc.reserve(static_cast<std::size_t>(toplam) + (ic ? ic->bosluklar.size() : 0));
+    sonuc.reserve(static_cast<std::size_t>(toplam) + icerik.bosluklar.size());
     std::vector<std::size_t> baslar;   // kelimenin UTF-8'inde her karakterin başı ve sonda uzunluk
     for (const auto& kutu : kutular) {
         // Kelime bir kez UTF-8'e çevrilir; karakterler (kod noktaları) baş
@@ -653,10 +672,10 @@ const std::vector<Karakter>& PdfBelgesi::sayfa_karakterleri(int sayfa) const {
     // Basılan boşluklar içerik akışından gelir. Bütün yazı tiplerinin boşlukları
     // çözülebildiyse kelime sınırı yalnızca bunlar ve 3 pt kuralıdır; yoksa
     // poppler'in kelime sınırları da boşluk sayılır.
-    if (!sonuc.empty() && ic) {
-        if (ic->bosluklar_tam)
+    if (!sonuc.empty()) {
+        if (icerik.bosluklar_tam)
             for (Karakter& k : sonuc) k.kelime = -1;
-        sonuc.insert(sonuc.end(), ic->bosluklar.begin(), ic->bosluklar.end());
+        sonuc.insert(sonuc.end(), icerik.bosluklar.begin(), icerik.bosluklar.end());
     }
     return ic_->karakterler.emplace(sayfa, std::move(sonuc)).first->second;
 }
@@ -699,10 +718,9 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_si
 }
 
 void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(dosya_yolu, ec)) throw PdfOkumaHatasi("PDF dosyası bulunamadı: " + dosya_yolu);
+    const std::string baytlar = dosyayi_oku(dosya_yolu);
     std::vector<QPDFPageObjectHelper> sayfalar;
-    const std::unique_ptr<QPDF> q = qpdf_ac(dosya_yolu, sayfalar);
+    const std::unique_ptr<QPDF> q = qpdf_ac(dosya_yolu, baytlar, sayfalar);
     ic::DosyaButcesi butce(sinirlar);
     for (size_t i = 0; i < sayfalar.size(); ++i) {
         try {

@@ -115,6 +115,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Poppler {
@@ -214,7 +215,16 @@ inline constexpr std::size_t DOSYA_TABLO_SINIRI = 1'000'000;
 
 // Hangi okuma sınırı.
 enum class Sinir { SayfaIcerigi, DosyaIcerigi, SayfaMetni, DosyaMetni, SayfaCizimi, DosyaCizimi, SayfaResmi,
-                   DosyaResmi, Kaynaklar, SayfaIsi, DosyaIsi, SayfaTablosu, DosyaTablosu, Derinlik };
+                   DosyaResmi, Kaynaklar, SayfaIsi, DosyaIsi, SayfaTablosu, DosyaTablosu, Derinlik, Suzgec };
+
+// Bir akışın süzgeç zinciri (/Filter dizisi). Gerçek dosyalar bir ya da iki
+// süzgeç kullanır (/FlateDecode; /ASCII85Decode ile /FlateDecode ya da
+// /DCTDecode). Kütüphane her katmanı, akış her okunduğunda baştan çözer:
+// binlerce katmanlı bir zincir her sayfada saniyeler tutar. Daha uzun
+// zincirli akış kütüphaneye verilmeden reddedilir (Sinir::Suzgec). İki ve
+// daha çok katmanlı zincirde her katmanın çıktısı açılan içeriğe sayılır
+// (sonraki katmanın okumadan bıraktığı kısmı da: onu da açmak gerekir).
+inline constexpr std::size_t EN_COK_SUZGEC = 4;
 
 // Sayfanın kaynak ağacında (yazı tipleri, renk uzayları, işlevler, desenler,
 // grafik durumları...) bir nesneden en derine giden başvuru zinciri ve
@@ -301,31 +311,42 @@ inline constexpr int SAYFA_SAYISI_SINIRI = 10'000;
 // isteğinde verilir: bu istek önce bütün sayfaları denetler. Aşılan sınır
 // kalıcıdır: o sayfanın ve sonraki her sayfanın işlevleri OkumaSiniriAsildi
 // (sayfa içeriği sınırında SayfaSiniriAsildi) atar.
+//
+// Belge dosyanın tek bir anki baytlarından okunur: denetim, temiz kopya,
+// metin ve tablolar hep aynı baytlardan gelir. Yolu alan kurucular dosyayı
+// açılışta bir kez bütünüyle belleğe okur; dosya sonra değişse de (üzerine
+// yazılsa, kısaltılsa) belge açıldığı andaki dosyadır.
 class PdfBelgesi {
 public:
     explicit PdfBelgesi(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
     PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
-    // Dosyayı açık `tanitici`dan okur (kopyası alınır; çağıranınki açık
-    // kalır): okunan, tanıtıcının gösterdiği dosyadır, o yol yeniden
-    // açılmaz (`dosya_yolu` yalnız iletilerde adı için). Tanıtıcı belge
-    // yaşadıkça açık kalmalıdır.
-    PdfBelgesi(int tanitici, const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
+    // Dosyanın önceden okunmuş `baytlar`ından okur (kopyalanmaz; belge
+    // yaşadıkça geçerli kalmalıdır). `dosya_yolu` yalnız iletilerde adı içindir.
+    PdfBelgesi(std::string_view baytlar, const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
     ~PdfBelgesi();
     PdfBelgesi(const PdfBelgesi&) = delete;
     PdfBelgesi& operator=(const PdfBelgesi&) = delete;
 
     // Bütün sayfaları, kütüphaneye hiçbirini vermeden, sınırlarla denetler
     // (içerik akışları ve kaynaklar açılıp sayılır, sonuçları saklanır):
-    // aşılan ilk sınırda OkumaSiniriAsildi. Bozuk bir içerik akışı burada
-    // hata değildir (o sayfa okunurken kendi hatasını verir). Henüz
-    // denetlenmemiş her sayfanın denetiminden önce `sayfa_basi` (verildiyse)
-    // sayfanın numarasıyla çağrılır.
+    // aşılan ilk sınırda OkumaSiniriAsildi. Okunamayan sayfa (içerik akışı,
+    // çizdiği bir form ya da not görünümü çözülemiyor; içeriği, bastığı
+    // yazının yazı tipi ya da çizdiği nesne dosyada yok) boş sayfa sayılmaz:
+    // bütün sayfalar sınırlarla denetlendikten sonra ilk okunamayan sayfa
+    // için PdfOkumaHatasi. Henüz denetlenmemiş her sayfanın denetiminden
+    // önce `sayfa_basi` (verildiyse) sayfanın numarasıyla çağrılır.
     void butun_sayfalari_denetle(const std::function<void(int)>& sayfa_basi = {}) const;
 
     // Bütün sayfaları denetler (butun_sayfalari_denetle) ve qpdf'in
     // denetlenen nesnelerden yazdığı temiz PDF'i verir (yukarıda). Bir kez
     // yazılır; belge yaşadıkça geçerlidir. Yazılamazsa PdfOkumaHatasi.
     const std::string& denetlenen_pdf() const;
+
+    // Temiz kopyayı yazar (denetlenen_pdf) ve belgenin geri kalanını (qpdf'in
+    // açtığı dosya, sayfaların malzemesi) bırakır: dosyanın baytları bundan
+    // sonra gerekmez. Belge artık yalnız denetlenen_pdf ve sayfa_sayisi için
+    // kullanılır (bellekte dosyanın iki kopyası birden kalmaz).
+    const std::string& temiz_kopyayla_kal();
 
     // poppler'in belgesi: denetlenen_pdf'ten, kopyalanmadan okunur (önizleme
     // çizimi için). Açılamazsa PdfOkumaHatasi.
@@ -356,9 +377,8 @@ private:
 
 // Dosyanın her sayfasını sınırlarla yoklar (yalnızca qpdf ile; metin ve
 // tablo çıkarılmaz). Aşılan ilk sınırda (sayfa sayısı dahil)
-// OkumaSiniriAsildi; qpdf'in açamadığı dosyada PdfOkumaHatasi. Bozuk bir
-// içerik akışı burada hata değildir (dosyayı açan kendi okuyucusu karar
-// verir).
+// OkumaSiniriAsildi; qpdf'in açamadığı dosyada PdfOkumaHatasi. Okunamayan
+// sayfa burada hata değildir (dosyayı açan kendi okuyucusu karar verir).
 void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
 void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
 

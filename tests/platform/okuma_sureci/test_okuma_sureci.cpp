@@ -4,6 +4,7 @@
 #include "platform/okuma_sureci/okuma_sureci.h"
 
 #include "ortak/test_yardimci.h"
+#include "platform/okuma_sureci/okuma_kancasi.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 
@@ -220,6 +221,8 @@ TEST_F(OkumaSureciTest, CokenTakilanVeBozukIletiliOkuyucu) {
         {"yarım ileti", "printf 'TVOK\\001\\000\\000\\000A\\002\\000'", "okuyucunun iletisi bozuk"},
         {"boş çıktı", "exit 0", "okuyucunun iletisi bozuk"},
         {"hata kodu", "echo kirik >&2; exit 3", "çıkış kodu 3"},
+        {"dosyaya yazmaya çalışır", "kill -XFSZ $$", "(dosya yazma sınırı: okuyucu bir dosyaya yazmaya çalıştı)"},
+        {"bilinmeyen sinyal", "kill -USR1 $$", "(bilinmeyen bir sinyalle durdu (10))"},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -855,13 +858,13 @@ TEST_F(OkumaSureciTest, AgirSayfalarIslemciPayindaBiter) {
 }
 
 // Çapraz başvuru tablosu kullanılamayan dosyayı qpdf baştan sona tarayarak
-// onarır (MB başına saniyeler): onarım da dosyanın payındadır. Küçük bozuk
-// dosya yine onarılıp okunur.
+// onarır (bellekteki baytlardan; 8 MB yarım saniye kadar): onarım da
+// dosyanın payındadır. Küçük bozuk dosya yine onarılıp okunur.
 TEST_F(OkumaSureciTest, CaprazBasvurusuBozukDosyaPayindaReddedilir) {
-    // Onarımı qpdf'in kendisi yapar (sanitizer derlemesinde de hızı aynı): payı her derlemede aynı, 2,5 saniye.
-    okuma_sureci::test::paylari_ayarla(0.25 / okuma_sureci::ISLEMCI_PAYI_CARPANI);
     fikstur::capraz_basvurusuz_pdf_yaz(yol("kucuk.pdf"), 4096);
     EXPECT_EQ(okuma_sureci::pdf_oku(yol("kucuk.pdf"), Okuma::Metin).sayfa_sayisi(), 1);
+    // Onarımı qpdf'in kendisi yapar (sanitizer derlemesinde de hızı aynı): payı her derlemede aynı, 0,1 saniye.
+    okuma_sureci::test::paylari_ayarla(0.01 / okuma_sureci::ISLEMCI_PAYI_CARPANI);
     fikstur::capraz_basvurusuz_pdf_yaz(yol("onarilan.pdf"), std::size_t{8} << 20);
     std::optional<Hata> h;
     const Olcum olcum = olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(yol("onarilan.pdf"), Okuma::Metin); }); });
@@ -919,4 +922,199 @@ TEST_F(OkumaSureciTest, DenetlenenDosyaOkunur) {
     ASSERT_EQ(pdf.sayfa_sayisi(), 1);
     EXPECT_EQ(pdf.sayfa_metni(0), beklenen[0]);
     EXPECT_FALSE(fs::exists(yol("baska.pdf")));   // yol artık öteki dosyayı gösteriyor
+}
+
+// Okunan dosya okuma sürerken yerinde değişirse (aynı dosya: kısaltılıp yeni
+// sürüm yazılır, yeni sürüm kısaltılmadan üzerine yazılır, 5 bayta
+// kısaltılır, yarım yazılmış dosyanın yazılması okurken biter; boyu ve
+// değişme zamanı aynı kalacak biçimde üzerine yazılır) sonuç iki
+// sürümden karışık olmaz: okuma, hiçbir şey değiştirmeyen Türkçe bir retle
+// biter. Okuyucunun her aşamasında (dosyayı okurken, sayfaları denetledikten
+// sonra, sonucu yazmadan önce); her kipte. Değişim
+// olayla gelir: okuyucu aşamaya varınca testin FIFO'sunu açar, test dosyayı
+// değiştirip FIFO'yu kapatır. Değişmeyen dosya aynı kancayla okunur;
+// okuyucu başlamadan önce değişen dosyanın yeni hali bütünüyle okunur; süresi
+// dolan önizlemede de (sonucu bekçi yazar) değişen dosya reddedilir.
+TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
+    const std::vector<std::string> eski = fikstur::sinif_listesi_yaz(yol("eski.pdf"), 80, 35);
+    fikstur::sinif_listesi_yaz(yol("yeni.pdf"), 80, 36);
+    fikstur::sinif_listesi_yaz(yol("kucuk_eski.pdf"), 2, 5);
+    fikstur::sinif_listesi_yaz(yol("kucuk_yeni.pdf"), 3, 5);
+    const std::string yeni = test::dosya_oku(yol("yeni.pdf"));
+    // Okuyucu dosyayı 64 KB'lık parçalarla okur: yarım yazılmış dosya da birden çok parçadır.
+    ASSERT_GT(yeni.size() / 2, std::size_t{96} << 10);
+    enum class Degisim { Yok, KisaltipYaz, UzerineYaz, BesBayt, YazmayiBitir, AyniBoyAyniZaman };
+    enum class Kip { Metin, Tablolar, Sablon, Onizleme };
+    struct Durum {
+        const char* asama;
+        Kip kip;
+        Degisim degisim;
+        bool buyuk;   // 80 sayfalık liste (yoksa 2 sayfalık)
+    } const durumlar[] = {
+        {"okurken", Kip::Metin, Degisim::KisaltipYaz, true},
+        {"okurken", Kip::Metin, Degisim::UzerineYaz, true},
+        {"okurken", Kip::Sablon, Degisim::YazmayiBitir, true},
+        {"denetlendi", Kip::Metin, Degisim::BesBayt, false},
+        {"denetlendi", Kip::Sablon, Degisim::KisaltipYaz, false},
+        {"denetlendi", Kip::Tablolar, Degisim::UzerineYaz, false},
+        {"bitti", Kip::Onizleme, Degisim::UzerineYaz, false},
+        {"bitti", Kip::Metin, Degisim::KisaltipYaz, false},
+        {"denetlendi", Kip::Metin, Degisim::AyniBoyAyniZaman, false},
+        {"denetlendi", Kip::Metin, Degisim::Yok, true},
+    };
+    const std::string dosya = yol("liste.pdf");
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(std::string(d.asama) + "/" + std::to_string(static_cast<int>(d.kip)) + "/" +
+                     std::to_string(static_cast<int>(d.degisim)));
+        const std::string once = test::dosya_oku(yol(d.buyuk ? "eski.pdf" : "kucuk_eski.pdf"));
+        const std::string sonra = d.buyuk ? yeni : test::dosya_oku(yol("kucuk_yeni.pdf"));
+        test::dosya_yaz(dosya, d.degisim == Degisim::YazmayiBitir ? sonra.substr(0, sonra.size() / 2) : once);
+        std::optional<Hata> h;
+        std::optional<std::string> ilk_sayfa;
+        const bool vardi = okuma_testi::asamada_degistir(yol("kanca"), d.asama, [&] {
+            h = hatasi([&] {
+                switch (d.kip) {
+                    case Kip::Metin: ilk_sayfa = okuma_sureci::pdf_oku(dosya, Okuma::Metin).sayfa_metni(0); break;
+                    case Kip::Tablolar: okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar); break;
+                    case Kip::Sablon: okuma_sureci::sablonu_denetle(dosya); break;
+                    case Kip::Onizleme: okuma_sureci::onizleme_ciz(dosya); break;
+                }
+            });
+        }, [&] {
+            // Aynı dosya (düğüm) değişir.
+            struct stat st {};
+            EXPECT_EQ(::stat(dosya.c_str(), &st), 0);
+            if (d.degisim == Degisim::KisaltipYaz) return okuma_testi::yerinde_yaz(dosya, sonra);
+            const int yaz = ::open(dosya.c_str(), O_WRONLY);
+            EXPECT_GE(yaz, 0);
+            switch (d.degisim) {
+                case Degisim::Yok:
+                case Degisim::KisaltipYaz: break;
+                case Degisim::UzerineYaz:
+                    EXPECT_EQ(::pwrite(yaz, sonra.data(), sonra.size(), 0), ssize_t(sonra.size()));
+                    break;
+                case Degisim::BesBayt: EXPECT_EQ(::ftruncate(yaz, 5), 0); break;
+                case Degisim::AyniBoyAyniZaman: {
+                    EXPECT_EQ(::pwrite(yaz, sonra.data(), once.size(), 0), ssize_t(once.size()));
+                    const timespec zamanlar[2] = {st.st_atim, st.st_mtim};
+                    EXPECT_EQ(::futimens(yaz, zamanlar), 0);
+                    break;
+                }
+                case Degisim::YazmayiBitir: {
+                    const std::size_t yarim = sonra.size() / 2;
+                    EXPECT_EQ(::pwrite(yaz, sonra.data() + yarim, sonra.size() - yarim, off_t(yarim)),
+                              ssize_t(sonra.size() - yarim));
+                    break;
+                }
+            }
+            ::close(yaz);
+        });
+        EXPECT_TRUE(vardi) << "okuyucu aşamaya varmadı";
+        if (d.degisim == Degisim::Yok) {
+            EXPECT_FALSE(h.has_value()) << h->metin;
+            EXPECT_EQ(ilk_sayfa, eski[0]);
+            continue;
+        }
+        ASSERT_TRUE(h.has_value()) << "değişen dosya okunmamalıydı";
+        EXPECT_FALSE(h->sinir || h->durdu) << h->metin;
+        EXPECT_EQ(h->metin, okuma_sureci::ic::degisti_metni("liste.pdf"));
+    }
+    // Okuyucu başlamadan önce (program dosyayı denetledikten sonra) yerinde
+    // değişen dosya: okuyucu yeni sürümü bütünüyle okur.
+    test::dosya_yaz(dosya, test::dosya_oku(yol("kucuk_eski.pdf")));
+    sahte_okuyucu("cat '" + yol("kucuk_yeni.pdf") + "' > \"$2\"\nexec '" +
+                  (test::derleme_koku() / "tovalin_okuyucu").string() + "' \"$@\"");
+    const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya, Okuma::Metin);
+    ASSERT_EQ(pdf.sayfa_sayisi(), 3);
+    EXPECT_EQ(pdf.sayfa_metni(2), pdf_okuma::PdfBelgesi(yol("kucuk_yeni.pdf")).sayfa_metni(2));
+    EXPECT_EQ(okuma_sureci::test::calisan_okuyucu_sayisi(), 0);
+    // Kütüphane tek bir çizim işleminde kalırken payı dolan önizleme (sayfayı
+    // bekçi yazar): dosya değiştiyse yarım sayfa yerine ret.
+    okuma_sureci::test::program_ayarla("");
+    okuma_sureci::test::paylari_ayarla(0.25);
+    fikstur::agir_sayfali_pdf_yaz(dosya, fikstur::AgirSayfa::GouraudUcgenleri, 10'000);
+    std::optional<Hata> h;
+    EXPECT_TRUE(okuma_testi::asamada_degistir(
+        yol("kanca"), "denetlendi", [&] { h = hatasi([&] { okuma_sureci::onizleme_ciz(dosya); }); },
+        [&] { okuma_testi::yerinde_yaz(dosya, test::dosya_oku(yol("kucuk_yeni.pdf"))); }));
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->metin, okuma_sureci::ic::degisti_metni("liste.pdf"));
+}
+
+// Bin sayfanın paylaştığı, 2.000 katman /FlateDecode içindeki içerik akışı
+// (kütüphane onu her sayfada baştan açar: sayfa başına bir saniyeye yakın):
+// her kipte (sınıf listesi, ders programı, şablon, önizleme) kütüphaneye
+// verilmeden reddedilir; program ve okuyucu birlikte 20 saniyenin çok
+// altında işlemci süresi harcar.
+TEST_F(OkumaSureciTest, DerinSuzgecZinciriHerKipteHemenReddedilir) {
+    fikstur::siskin_pdf_yaz(yol("derin.pdf"), fikstur::Siskinlik::DerinSuzgec, 2000, 1000);
+    ASSERT_LT(fs::file_size(yol("derin.pdf")), 256u << 10);
+    const std::string dosya = yol("derin.pdf");
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); },
+             [&] { okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar); },
+             [&] { okuma_sureci::sablonu_denetle(dosya); },
+             [&] { okuma_sureci::onizleme_ciz(dosya); }}) {
+        std::optional<Hata> h;
+        const Olcum olcum = olc([&] { h = hatasi(oku); });
+        std::cout << "derin.pdf: okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s, "
+                  << olcum.okuyucu_mb << " MB\n";
+        ASSERT_TRUE(h.has_value());
+        EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
+        EXPECT_NE(h->metin.find("1. sayfanın kullandığı bir akış 4'ten çok süzgeçten"), std::string::npos) << h->metin;
+        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 20 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+    }
+}
+
+// Kullanıcının yeni kurduğu, önbelleği henüz yazılmamış bir yazı tipi
+// varken (fontconfig önbelleğini yazmak ister; okuyucu dosya yazamaz) gömülü
+// olmayan Helvetica'lı tek sayfalık şablon önizlenir: yazma başarısız olur,
+// okuyucu düşmez ve hiçbir dosyaya bir şey yazmaz.
+TEST_F(OkumaSureciTest, YeniKurulanYaziTipiOnizlemeyiBozmaz) {
+    // Yazı tipi ve önbellek klasörleri geçici HOME'un içinde (çalıştıranın ortamından bağımsız).
+    struct Ortam {
+        const char* ad;
+        std::optional<std::string> eski;
+    } ortam[] = {{"XDG_DATA_HOME", {}}, {"XDG_CACHE_HOME", {}}, {"XDG_CONFIG_HOME", {}}};
+    for (Ortam& o : ortam)
+        if (const char* d = std::getenv(o.ad)) o.eski = d;
+    ::setenv("XDG_DATA_HOME", yol(".local/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", yol(".cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", yol(".config").c_str(), 1);
+    fs::create_directories(yol(".local/share/fonts"));
+    fs::copy_file(test::derleme_koku() / "assets/Arimo-Regular.ttf", yol(".local/share/fonts/Arimo-Regular.ttf"));
+    {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle sayfa = QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+            "/BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> >> >>");
+        sayfa.replaceKey("/Contents",
+                         QPDFObjectHandle::newStream(&q, "BT /F1 72 Tf 50 600 Td (SINAV KAGIDI) Tj ET\n"));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(q.makeIndirectObject(sayfa)), false);
+        const std::string cikis = yol("sablon.pdf");
+        QPDFWriter w(q, cikis.c_str());
+        w.write();
+    }
+    std::optional<Hata> h;
+    okuma_sureci::Onizleme o;
+    h = hatasi([&] { o = okuma_sureci::onizleme_ciz(yol("sablon.pdf")); });
+    for (Ortam& e : ortam) {
+        if (e.eski) ::setenv(e.ad, e.eski->c_str(), 1);
+        else ::unsetenv(e.ad);
+    }
+    ASSERT_FALSE(h.has_value()) << h->metin;
+    ASSERT_EQ(o.sayfalar.size(), 1u);
+    EXPECT_TRUE(o.yarim_sayfalar.empty());
+    // Yazı basıldı: sayfanın yazı satırında koyu pikseller var.
+    int koyu = 0;
+    for (int x = 0; x < o.sayfalar[0].width(); ++x)
+        for (int y = 200; y < 250; ++y) koyu += qGray(o.sayfalar[0].pixel(x, y)) < 128;
+    EXPECT_GT(koyu, 500);
+    // Okuyucu hiçbir dosyaya bir şey yazmadı.
+    for (const fs::directory_entry& g : fs::recursive_directory_iterator(ev_.yol())) {
+        if (g.is_regular_file() && g.path().extension() != ".pdf" && g.path().extension() != ".ttf") {
+            EXPECT_EQ(g.file_size(), 0u) << g.path();
+        }
+    }
 }

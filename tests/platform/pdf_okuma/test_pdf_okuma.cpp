@@ -24,6 +24,9 @@
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using pdf_okuma::Hucre;
 using pdf_okuma::Karakter;
 using pdf_okuma::PdfBelgesi;
@@ -969,6 +972,132 @@ TEST_F(PdfOkumaTest, TemizKopyaYalnizDenetlenenleriTasir) {
                   (std::set<std::string>{"/Type", "/Subtype", "/Rect"}));
         for (const std::string& ad : sayfa.getKey("/Resources").getKey("/Font").getKeys())
             EXPECT_FALSE(sayfa.getKey("/Resources").getKey("/Font").getKey(ad).hasKey("/PieceInfo"));
+    }
+}
+
+// Belge açıldığı andaki dosyadır: dosya açıldıktan sonra, sayfaları
+// denetlenmeden önce ya da denetlendikten sonra (temiz kopya ve metinden
+// önce) yerinde değiştirilse de (kısaltılıp yeni sürüm yazılır, yeni sürüm
+// kısaltılmadan üzerine yazılır, 5 bayta kısaltılır; dosya hep aynı) metin,
+// tablolar ve temiz kopya eski dosyanındır: hiçbiri iki sürümden karışık değildir.
+TEST_F(PdfOkumaTest, BelgeAcildigiAndakiDosyadir) {
+    const std::vector<std::string> eski = fikstur::sinif_listesi_yaz(yol("eski.pdf"), 3, 30);
+    fikstur::sinif_listesi_yaz(yol("yeni.pdf"), 2, 31);
+    const std::string eski_baytlar = test::dosya_oku(yol("eski.pdf")), yeni_baytlar = test::dosya_oku(yol("yeni.pdf"));
+    enum class Degisim { KisaltipYaz, UzerineYaz, BesBayt };
+    for (const bool denetimden_sonra : {false, true}) {
+        for (const Degisim d : {Degisim::KisaltipYaz, Degisim::UzerineYaz, Degisim::BesBayt}) {
+            SCOPED_TRACE(std::to_string(denetimden_sonra) + "/" + std::to_string(static_cast<int>(d)));
+            const std::string dosya = yol("liste.pdf");
+            test::dosya_yaz(dosya, eski_baytlar);
+            PdfBelgesi pdf(dosya);
+            if (denetimden_sonra) pdf.butun_sayfalari_denetle();
+            {
+                // Aynı dosya (düğüm) değişir: yol başka bir dosyaya taşınmaz.
+                const int fd = ::open(dosya.c_str(), O_WRONLY | (d == Degisim::KisaltipYaz ? O_TRUNC : 0));
+                ASSERT_GE(fd, 0);
+                if (d == Degisim::BesBayt) ASSERT_EQ(::ftruncate(fd, 5), 0);
+                else ASSERT_EQ(::pwrite(fd, yeni_baytlar.data(), yeni_baytlar.size(), 0),
+                               static_cast<ssize_t>(yeni_baytlar.size()));
+                ::close(fd);
+            }
+            ASSERT_EQ(pdf.sayfa_sayisi(), 3);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(pdf.sayfa_metni(i), eski[static_cast<std::size_t>(i)]) << i;
+                ASSERT_EQ(pdf.sayfa_tablolari(i).size(), 1u) << i;
+                EXPECT_EQ(pdf.sayfa_tablolari(i)[0].satirlar.size(), 31u) << i;
+            }
+            // Temiz kopya da eski dosyanın baytlarından: kendi başına okunur, aynı metni verir.
+            test::dosya_yaz(yol("kopya.pdf"), pdf.denetlenen_pdf());
+            PdfBelgesi kopya(yol("kopya.pdf"));
+            ASSERT_EQ(kopya.sayfa_sayisi(), 3);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(kopya.sayfa_metni(i), eski[static_cast<std::size_t>(i)]) << i;
+        }
+    }
+}
+
+// Okunamayan sayfa (içerik akışının verisi yarıda bozuk; içeriği, yazı
+// tipleri ya da çizdiği form dosyada yok: yarım yazılmış bir dosyada olduğu
+// gibi) boş sayfa sayılmaz: denetim, o sayfanın ve öteki sayfaların metni,
+// temiz kopya ve kütüphane belgesi (önizleme) sayfayı söyleyen bir hata
+// verir (sınır hatası değil). Öteki sayfaları sağlam dosya okunur.
+TEST_F(PdfOkumaTest, OkunamayanSayfaBosSayfaSayilmaz) {
+    using fikstur::Bozukluk;
+    const std::vector<std::string> beklenen = fikstur::sinif_listesi_yaz(yol("liste.pdf"), 3, 5);
+    fikstur::form_xobjecte_tasi(yol("liste.pdf"), yol("formlu.pdf"));
+    struct Durum {
+        const char* ad;
+        const char* kaynak;
+        Bozukluk bozukluk;
+    } const durumlar[] = {
+        {"sıkıştırma yarıda bozuk", "liste.pdf", Bozukluk::Sikistirma},
+        {"içerik yok", "liste.pdf", Bozukluk::IcerikYok},
+        {"yazı tipi yok", "liste.pdf", Bozukluk::YaziTipiYok},
+        {"çizilen form yok", "formlu.pdf", Bozukluk::CizilenYok},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        fikstur::sayfayi_boz(yol(d.kaynak), yol("bozuk.pdf"), 1, d.bozukluk);
+        for (const std::function<void(PdfBelgesi&)>& oku : std::vector<std::function<void(PdfBelgesi&)>>{
+                 [](PdfBelgesi& p) { p.butun_sayfalari_denetle(); },
+                 [](PdfBelgesi& p) { p.sayfa_metni(0); },
+                 [](PdfBelgesi& p) { p.sayfa_metni(1); },
+                 [](PdfBelgesi& p) { p.sayfa_tablolari(2); },
+                 [](PdfBelgesi& p) { p.denetlenen_pdf(); },
+                 [](PdfBelgesi& p) { p.kutuphane_belgesi(); }}) {
+            PdfBelgesi pdf(yol("bozuk.pdf"));
+            ASSERT_EQ(pdf.sayfa_sayisi(), 3);
+            try {
+                oku(pdf);
+                ADD_FAILURE() << "okunamayan sayfa boş sayılmamalıydı";
+            } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
+                ADD_FAILURE() << h.what();
+            } catch (const PdfOkumaHatasi& h) {
+                EXPECT_EQ(std::string(h.what()), "PDF dosyasının 2. sayfasının içeriği okunamadı: bozuk.pdf");
+            }
+        }
+    }
+    // Bozulmamış hali okunur (fikstür yalnız o sayfayı bozar).
+    PdfBelgesi formlu(yol("formlu.pdf"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(formlu.sayfa_metni(i), beklenen[static_cast<std::size_t>(i)]) << i;
+}
+
+// Süzgeç zincirleri: EN_COK_SUZGEC katmana kadar olağan okunur (katman
+// katman açılan içerik, kütüphanenin tek seferde açtığıyla aynı), daha
+// uzun zincir kütüphaneye verilmeden reddedilir; iki katmanlı zincirde
+// dış katmanın, iç katmanın okumadan bıraktığı çıktısı da sayfanın
+// açılan içeriğine sayılır.
+TEST_F(PdfOkumaTest, SuzgecZincirleriSinirli) {
+    using fikstur::Siskinlik;
+    constexpr std::size_t MB = std::size_t{1} << 20;
+    struct Durum {
+        const char* ad;
+        Siskinlik tur;
+        std::size_t boyut;
+        const char* beklenen;   // nullptr: okunur
+    } const durumlar[] = {
+        {"dört katman", Siskinlik::DerinSuzgec, 4, nullptr},
+        {"beş katman", Siskinlik::DerinSuzgec, 5,
+         "1. sayfanın kullandığı bir akış 4'ten çok süzgeçten"},
+        {"2.000 katman", Siskinlik::DerinSuzgec, 2000, "1. sayfanın kullandığı bir akış 4'ten çok süzgeçten"},
+        {"dış katmanda 1 MB artık", Siskinlik::ArtikliSuzgec, MB, nullptr},
+        {"dış katmanda 20 MB artık", Siskinlik::ArtikliSuzgec, 20 * MB, "sayfa başına izin verilen 16 MB"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        fikstur::siskin_pdf_yaz(yol("suzgec.pdf"), d.tur, d.boyut, 2);
+        PdfBelgesi pdf(yol("suzgec.pdf"));
+        if (!d.beklenen) {
+            for (int i = 0; i < 2; ++i) EXPECT_EQ(pdf.sayfa_metni(i), std::optional<std::string>("SISKIN SAYFA"));
+            continue;
+        }
+        try {
+            pdf.butun_sayfalari_denetle();
+            ADD_FAILURE() << "zincir reddedilmeliydi";
+        } catch (const pdf_okuma::OkumaSiniriAsildi& h) {
+            EXPECT_NE(std::string(h.what()).find(d.beklenen), std::string::npos) << h.what();
+        }
+        EXPECT_THROW(pdf_okuma::icerik_sinirini_denetle(yol("suzgec.pdf")), pdf_okuma::OkumaSiniriAsildi);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/okuma_sureci/okuma_kancasi.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace sinif_listesi;
@@ -257,7 +259,8 @@ TEST_F(ListeVt, SisenPdfReddedilirVeritabaninaDokunmaz) {
 // sayfa, 16 MB'lık tek içerik akışını (boşluk, çizgi, uzun metin) 200 sayfa
 // kullanıyor; açılan içeriği küçük ama kütüphanenin işi büyük olanlar: iç içe
 // formlarla 21,6 milyon kez çizilen boş form, sekiz sayfada 8,3 milyonar
-// işleçsiz sayı, 20000x20000 bildiren 1.000 satır içi resim. Hepsi PDF
+// işleçsiz sayı, 20000x20000 bildiren 1.000 satır içi resim, 1.000 sayfanın
+// 2.000 katman süzgeçten geçen içeriği. Hepsi PDF
 // kütüphanesine hiçbir sayfa verilmeden okuma sınırıyla reddedilir; hiçbir
 // kayıt değişmez.
 TEST_F(ListeVt, KotuNiyetliListelerOkumaSiniriylaReddedilir) {
@@ -281,6 +284,7 @@ TEST_F(ListeVt, KotuNiyetliListelerOkumaSiniriylaReddedilir) {
         {"21,6 milyon kez çizilen boş form", Siskinlik::IcIceBosForm, 21'600'000, 1},
         {"8 sayfada 8,3 milyon işleçsiz sayı", Siskinlik::IslecsizSayilar, 8'300'000, 8},
         {"1.000 satır içi resim", Siskinlik::SatirIciResim, 1000, 1},
+        {"1.000 sayfanın paylaştığı 2.000 katmanlı süzgeç", Siskinlik::DerinSuzgec, 2000, 1000},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -328,5 +332,54 @@ TEST_F(ListeVt, VeritabaniHatasindaHepsiGeriAlinir) {
     const std::string pdf = yol("liste.pdf");
     fikstur::sinif_listesi_yaz(pdf, 1, 3);
     EXPECT_THROW(eokul_pdf_cozumle(pdf), vt::VeritabaniHatasi);
+    EXPECT_EQ(liste_test::dokum(), once);
+}
+
+// Tam yükleme sürerken liste dosyası yerinde yeniden yazılırsa (her sayfada
+// bir öğrenci fazlasıyla yeniden alınan liste; okuyucunun her aşamasında)
+// okul ya eski ya da yeni listeyi eksiksiz tutar, yükleme retle biterse
+// hiçbir kayıt değişmez. Bir sayfası okunamayan (yarım yazılmış gibi) liste
+// eksik öğrencilerle yüklenmez: reddedilir, hiçbir kayıt silinmez.
+TEST_F(ListeVt, TamYuklemeDegisenYaDaYarimListeyiYuklemez) {
+    const std::string liste = yol("liste.pdf");
+    fikstur::sinif_listesi_yaz(yol("eski.pdf"), 40, 35);
+    fikstur::sinif_listesi_yaz(yol("yeni.pdf"), 40, 36);
+    const std::string eski = test::dosya_oku(yol("eski.pdf")), yeni = test::dosya_oku(yol("yeni.pdf"));
+    ASSERT_EQ(eokul_pdf_cozumle(yol("yeni.pdf")).yeni_ogrenci, 40 * 36);
+    const auto yeni_ogrenciler = liste_test::ogrenciler();
+    ASSERT_EQ(eokul_pdf_cozumle(yol("eski.pdf")).yeni_ogrenci, 40 * 35);
+    const auto eski_ogrenciler = liste_test::ogrenciler();
+    for (const char* asama : {"okurken", "denetlendi", "bitti"}) {
+        SCOPED_TRACE(asama);
+        const std::string once = liste_test::dokum();
+        test::dosya_yaz(liste, eski);
+        std::optional<std::string> hata;
+        EXPECT_TRUE(okuma_testi::asamada_degistir(
+            yol("kanca"), asama,
+            [&] {
+                try {
+                    eokul_pdf_cozumle(liste);
+                } catch (const std::exception& e) {
+                    hata = e.what();
+                }
+            },
+            [&] { okuma_testi::yerinde_yaz(liste, yeni); }));
+        if (hata) {
+            EXPECT_EQ(*hata, okuma_sureci::ic::degisti_metni("liste.pdf"));
+            EXPECT_EQ(liste_test::dokum(), once);
+        } else {
+            const auto o = liste_test::ogrenciler();
+            EXPECT_TRUE(o == eski_ogrenciler || o == yeni_ogrenciler) << o.size() << " öğrenci";
+            eokul_pdf_cozumle(yol("eski.pdf"));
+        }
+    }
+    const std::string once = liste_test::dokum();
+    fikstur::sayfayi_boz(yol("yeni.pdf"), yol("yarim.pdf"), 20, fikstur::Bozukluk::IcerikYok);
+    try {
+        eokul_pdf_cozumle(yol("yarim.pdf"));
+        ADD_FAILURE() << "bir sayfası okunamayan liste yüklenmemeliydi";
+    } catch (const pdf_okuma::PdfOkumaHatasi& e) {
+        EXPECT_EQ(std::string(e.what()), "PDF dosyasının 21. sayfasının içeriği okunamadı: yarim.pdf");
+    }
     EXPECT_EQ(liste_test::dokum(), once);
 }
