@@ -112,8 +112,9 @@ void reddet(benchmark::State& state) {
 
 // Okuma sınırlarının içinde kalan, milyonlarca tek harfli satırlık liste
 // (sayfa başına 1.000 satır, 4 pt arayla): okuyucu okur, program sınıf
-// başlığı bulamayıp reddeder. Programın ve okuyucunun işlemci süresi ve
-// programın belleğinin büyümesi sayaçlarda.
+// başlığı bulamayıp reddeder; dosyanın payına sığmayanı okuyucu keser.
+// Programın ve okuyucunun işlemci süresi ve programın belleğinin büyümesi
+// sayaçlarda.
 void satirlari_reddet(benchmark::State& state) {
     const int sayfa = static_cast<int>(state.range(0));
     const std::string yol =
@@ -127,7 +128,9 @@ void satirlari_reddet(benchmark::State& state) {
                 eokul_pdf_cozumle(yol);
                 reddedildi = false;
             } catch (const sinif_listesi::ListeReddi&) {
-                reddedildi = true;
+                reddedildi = true;   // okuyucu okudu, program sınıf başlığı bulamadı
+            } catch (const pdf_okuma::OkumaSiniriAsildi&) {
+                reddedildi = true;   // okuyucu dosyanın payında kesti
             }
         });
     }

@@ -93,13 +93,15 @@ inline constexpr double DOSYA_SAYFA_BASI_PAYI_MS = 25;
 // MB'lık taranmış bir şablon, yeni bellek sayfalarının pahalı olduğu bir
 // sanal makinede bunlara birkaç saniye harcar.
 inline constexpr double DOSYA_MB_BASI_PAYI_MS = 25;
-// Dosyanın payı sayfa sayısı ne olursa olsun bundan büyük olmaz: 2.000
-// sayfalık sınıf listesinin payı (okunması ~9 saniye sürer; daha yavaş bir
-// işlemcide de sığsın diye altı katı). Daha çok sayfalı bir dosya da bu
-// payla okunur; kütüphanenin sayfa başına işi asıl sayılarla (okuma
-// sınırları, süzgeç zincirleri) kaynağında sınırlıdır, bu pay yalnız en son
-// emniyettir.
-inline constexpr double DOSYA_EN_COK_PAYI_MS = 60000;
+// Dosyanın payı sayfa sayısı ne olursa olsun bundan büyük olmaz (önizlemede
+// çizimin payı dahil): bir dosyanın okunması, programın yanıtı işlemesiyle
+// birlikte 20 saniyelik işlemci süresini geçmez. Kütüphanenin sayfa başına işi
+// asıl sayılarla (okuma sınırları, süzgeç zincirleri) kaynağında sınırlıdır;
+// ama sınırların içinde kalan çok sayfalı bir dosya (her sayfası bin tek
+// harfli satır) sayfa sayısıyla orantılı süre ister, onu bu pay keser. 2.000
+// sayfalık, 70.000 öğrencilik sınıf listesi (gerçek bir okulunkinin yirmi
+// katı) ~10 saniyede okunur.
+inline constexpr double DOSYA_EN_COK_PAYI_MS = 18000;
 // Önizlemede kütüphane tek bir çizim işleminin (gölgelendirme, resim
 // çözümü...) içinde kalıp sayfanın payına bakmazsa, paydan bu kadar sonra
 // sayfa çizilmiş kısmıyla (ya da boş) yarım olarak gelir ve önizleme biter.

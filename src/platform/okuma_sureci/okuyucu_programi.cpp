@@ -607,9 +607,12 @@ void onizleme_ciz(const std::string& yol, std::string_view baytlar, Cikti& c, Be
         c.kayit_bitti();
     }
     std::size_t toplam = 0;   // yazılan resimlerin baytları (bekçinin kilidiyle)
-    const double bitis = islemci_ms() + okuma_sureci::ONIZLEME_CIZIM_PAYI_MS * pay_carpani;
     // Çizimin kendi payı (sayfa payları ve önizlemenin toplamı) dosyanın
-    // payına eklenir: açılış ne kadar sürmüş olursa olsun çizim payını alır.
+    // payına eklenir, ama dosyanın en çok payını aşmaz: açılış uzun sürdüyse
+    // çizime kalanı kadar sayfa çizilir (kalanlar önizlenmeyen sayfalardır).
+    const double simdi = islemci_ms();
+    const double kalan = carpilmis(okuma_sureci::DOSYA_EN_COK_PAYI_MS) - (simdi - b.baslangic());
+    const double bitis = simdi + std::clamp(kalan, 0.0, okuma_sureci::ONIZLEME_CIZIM_PAYI_MS * pay_carpani);
     b.dosya_payi(std::max(dosya_payi_ms(n), bitis - b.baslangic() + carpilmis(okuma_sureci::CIZIM_KESME_PAYI_MS)));
     for (int i = 0; i < n; ++i) {
         const double baslangic = islemci_ms();
