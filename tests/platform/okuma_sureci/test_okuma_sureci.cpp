@@ -1067,33 +1067,48 @@ TEST_F(OkumaSureciTest, DerinSuzgecZinciriHerKipteHemenReddedilir) {
 }
 
 // Okuma sınırlarının içinde kalan, ama sayfa sayısıyla orantılı süre isteyen
-// dosya (her sayfası bin tek harfli satır): sayfa başına payı ne kadar
-// büyürse büyüsün dosyanın payı bir üst sınırda durur; okuma orada Türkçe bir
-// retle biter, önizleme de o sınırda çizmeyi bırakır; program ve okuyucu
-// birlikte 20 saniyeyi geçmez. Paylar her derlemede aynı, beşte bir ölçekte:
-// 20 saniye burada 4 saniyedir (sayfalarına göre payı 12 saniye olurdu).
+// dosya (6.000 sayfa, her sayfası bin tek harfli satır; bütünü okunsa bu
+// makinede 20 saniyeyi aşar): sayfa başına payı ne kadar büyürse büyüsün
+// dosyanın payı bir üst sınırda durur; okuma orada Türkçe bir retle biter,
+// önizleme de o sınırda ya çizmeyi bırakır ya da (açılışı o sınırı aşan
+// yavaş bir derlemede) aynı retle biter. Program ve okuyucu birlikte üst
+// sınırdan ancak sabit bir pay (süreçlerin açılıp kapanması, programın yanıtı
+// işlemesi; gerçek ölçekte 2 saniye) fazlasını harcar. Paylar her derlemede
+// aynı, beşte bir ölçekte: üst sınır 3,6 saniye (sayfalarına göre payı 12
+// saniye olurdu).
 TEST_F(OkumaSureciTest, DosyaninPayiSayfaSayisiylaSinirsizBuyumez) {
     const double olcek = 0.2;
     okuma_sureci::test::paylari_ayarla(olcek / okuma_sureci::ISLEMCI_PAYI_CARPANI);
+    const double ust_sinir_sn = okuma_sureci::DOSYA_EN_COK_PAYI_MS / 1000 * olcek;
+    const double sabit_pay_sn = 20 - okuma_sureci::DOSYA_EN_COK_PAYI_MS / 1000;
     const std::string dosya = yol("tek_harfli.pdf");
-    fikstur::siskin_pdf_yaz(dosya, fikstur::Siskinlik::TekHarfliSatirlar, 1000, 2000);
-    ASSERT_LT(fs::file_size(dosya), 512u << 10);
+    fikstur::siskin_pdf_yaz(dosya, fikstur::Siskinlik::TekHarfliSatirlar, 1000, 6000);
+    ASSERT_LT(fs::file_size(dosya), 4u << 20);
+    auto sinirda_reddedildi = [](const std::optional<Hata>& h) {
+        ASSERT_TRUE(h.has_value());
+        EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
+        EXPECT_NE(h->metin.find("bütün dosya için izin verilen işlemci süresini (3,6 saniye)"), std::string::npos)
+            << h->metin;
+    };
     for (const Okuma kip : {Okuma::Metin, Okuma::MetinVeTablolar}) {
         std::optional<Hata> h;
         const Olcum olcum = olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(dosya, kip); }); });
         std::cout << "tek_harfli.pdf: okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s\n";
-        ASSERT_TRUE(h.has_value());
-        EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
-        EXPECT_NE(h->metin.find("bütün dosya için izin verilen işlemci süresini"), std::string::npos) << h->metin;
-        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 20 * olcek);
+        sinirda_reddedildi(h);
+        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, ust_sinir_sn + sabit_pay_sn);
     }
     okuma_sureci::Onizleme o;
-    const Olcum olcum = olc([&] { o = okuma_sureci::onizleme_ciz(dosya); });
-    std::cout << "tek_harfli.pdf önizleme: okuyucu " << olcum.okuyucu_sn << " s, " << o.sayfalar.size()
-              << " sayfa çizildi\n";
-    EXPECT_EQ(o.toplam_sayfa, 2000);
-    EXPECT_LT(o.sayfalar.size(), 2000u);
-    EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 20 * olcek);
+    std::optional<Hata> h;
+    const Olcum olcum = olc([&] { h = hatasi([&] { o = okuma_sureci::onizleme_ciz(dosya); }); });
+    std::cout << "tek_harfli.pdf önizleme: okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn
+              << " s, " << (h ? "reddedildi" : std::to_string(o.sayfalar.size()) + " sayfa çizildi") << "\n";
+    if (h) {
+        sinirda_reddedildi(h);
+    } else {
+        EXPECT_EQ(o.toplam_sayfa, 6000);
+        EXPECT_LT(o.sayfalar.size(), 6000u);
+    }
+    EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, ust_sinir_sn + sabit_pay_sn);
 }
 
 // Kullanıcının yeni kurduğu, önbelleği henüz yazılmamış bir yazı tipi
