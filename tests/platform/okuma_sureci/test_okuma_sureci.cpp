@@ -1069,13 +1069,15 @@ TEST_F(OkumaSureciTest, DerinSuzgecZinciriHerKipteHemenReddedilir) {
 // Okuma sınırlarının içinde kalan, ama sayfa sayısıyla orantılı süre isteyen
 // dosya (6.000 sayfa, her sayfası bin tek harfli satır; bütünü okunsa bu
 // makinede 20 saniyeyi aşar): sayfa başına payı ne kadar büyürse büyüsün
-// dosyanın payı bir üst sınırda durur; okuma orada Türkçe bir retle biter,
-// önizleme de o sınırda ya çizmeyi bırakır ya da (açılışı o sınırı aşan
+// dosyanın payı bir üst sınırda durur; okuma orada Türkçe bir retle biter.
+// Önizleme sayfaların bir kısmını çizip durur ya da (açılışı o sınırı aşan
 // yavaş bir derlemede) aynı retle biter. Program ve okuyucu birlikte üst
 // sınırdan ancak sabit bir pay (süreçlerin açılıp kapanması, programın yanıtı
-// işlemesi; gerçek ölçekte 2 saniye) fazlasını harcar. Paylar her derlemede
-// aynı, beşte bir ölçekte: üst sınır 3,6 saniye (sayfalarına göre payı 12
-// saniye olurdu).
+// işlemesi; gerçek ölçekte 2 saniye) fazlasını harcar. Önizlemede programın
+// işi dosyanın payına değil çizilen resimlerin baytlarına (önizlemenin bayt
+// sınırı) bağlıdır, bu dosyada çizim çoğu kez o sınırda durur: orada yalnız
+// okuyucunun süresi üst sınırla ölçülür. Paylar her derlemede aynı, beşte
+// bir ölçekte: üst sınır 3,6 saniye (sayfalarına göre payı 12 saniye olurdu).
 TEST_F(OkumaSureciTest, DosyaninPayiSayfaSayisiylaSinirsizBuyumez) {
     const double olcek = 0.2;
     okuma_sureci::test::paylari_ayarla(olcek / okuma_sureci::ISLEMCI_PAYI_CARPANI);
@@ -1108,7 +1110,7 @@ TEST_F(OkumaSureciTest, DosyaninPayiSayfaSayisiylaSinirsizBuyumez) {
         EXPECT_EQ(o.toplam_sayfa, 6000);
         EXPECT_LT(o.sayfalar.size(), 6000u);
     }
-    EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, ust_sinir_sn + sabit_pay_sn);
+    EXPECT_LT(olcum.okuyucu_sn, ust_sinir_sn + sabit_pay_sn);
 }
 
 // Kullanıcının yeni kurduğu, önbelleği henüz yazılmamış bir yazı tipi
