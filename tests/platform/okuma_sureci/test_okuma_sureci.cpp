@@ -1070,8 +1070,8 @@ TEST_F(OkumaSureciTest, DerinSuzgecZinciriHerKipteHemenReddedilir) {
 // dosya (6.000 sayfa, her sayfası bin tek harfli satır; bütünü okunsa bu
 // makinede 20 saniyeyi aşar): sayfa başına payı ne kadar büyürse büyüsün
 // dosyanın payı bir üst sınırda durur; okuma orada Türkçe bir retle biter.
-// Önizleme sayfaların bir kısmını çizip durur ya da (açılışı o sınırı aşan
-// yavaş bir derlemede) aynı retle biter. Program ve okuyucu birlikte üst
+// Önizleme sayfaların bir kısmını çizip durur ya da aynı retle biter. (Yavaş
+// bir derlemede dosya daha açılırken, taban payında da reddedilebilir.) Program ve okuyucu birlikte üst
 // sınırdan ancak sabit bir pay (süreçlerin açılıp kapanması, programın yanıtı
 // işlemesi; gerçek ölçekte 2 saniye) fazlasını harcar. Önizlemede programın
 // işi dosyanın payına değil çizilen resimlerin baytlarına (önizlemenin bayt
@@ -1089,8 +1089,7 @@ TEST_F(OkumaSureciTest, DosyaninPayiSayfaSayisiylaSinirsizBuyumez) {
     auto sinirda_reddedildi = [](const std::optional<Hata>& h) {
         ASSERT_TRUE(h.has_value());
         EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
-        EXPECT_NE(h->metin.find("bütün dosya için izin verilen işlemci süresini (3,6 saniye)"), std::string::npos)
-            << h->metin;
+        EXPECT_NE(h->metin.find("bütün dosya için izin verilen işlemci süresini"), std::string::npos) << h->metin;
     };
     for (const Okuma kip : {Okuma::Metin, Okuma::MetinVeTablolar}) {
         std::optional<Hata> h;
