@@ -98,6 +98,14 @@ public:
         t.erase(0, boy);
         tamam_ -= std::min(tamam_, boy);
     }
+    // Hata kaydı: yarım kayıt atılır, yerine hatanın türü ve Türkçe metni yazılır.
+    void hata_kaydi(std::uint8_t tur, const std::string& metin) {
+        yarimi_at();
+        y_.u8(il::HATA);
+        y_.u8(tur);
+        y_.metin(metin);
+        kayit_bitti();
+    }
     // Büyük bir bayt dizisinin kaydı (etiket, uzunluk, baytlar): baytlar
     // tampona kopyalanmadan doğrudan yazılır. Önceki kayıtlar tamamlanmış olmalı.
     void buyuk_kayit(std::uint8_t etiket, std::string_view baytlar) {
@@ -283,10 +291,7 @@ private:
             try {
                 c_.yarimi_at();
                 if (goruntu_ && !degismedi(*goruntu_)) {
-                    const std::string metin = degisti(yol_).what();
-                    c_.y().u8(okuma_iletisi::HATA);
-                    c_.y().u8(okuma_iletisi::OKUMA_HATASI);
-                    c_.y().metin(metin);
+                    c_.hata_kaydi(okuma_iletisi::OKUMA_HATASI, degisti(yol_).what());
                 } else if (son_soz_) {
                     son_soz_(c_, simdi >= dosya_son_ani_);
                 }
@@ -337,11 +342,7 @@ Bekci::SonSoz sure_reddi(const std::string& yol, int sayfa, double sayfa_payi_ms
                     saniye_yazisi(sayfa_payi_ms) +
                     ") aştı. Sayfa bozuk ya da kasıtlı olarak hazırlanmış olabilir (örneğin çok büyük bir gölgelendirme "
                     "ya da resim); olağan bir sınıf listesi ya da ders programı sayfası saniyenin onda birinde okunur.";
-        il::Yazici& y = c.y();
-        y.u8(il::HATA);
-        y.u8(il::SINIR_ASILDI);
-        y.metin("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n" + neden + " Hiçbir şey değişmedi.");
-        c.kayit_bitti();
+        c.hata_kaydi(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n" + neden + " Hiçbir şey değişmedi.");
     };
 }
 
@@ -682,13 +683,7 @@ int main(int argc, char** argv) {
         y.u32(il::SURUM);
         c.kayit_bitti();
     }
-    // Hata: yarım kayıt atılır, hata kaydı ve son yazılır.
-    auto hata = [&](std::uint8_t tur, const std::string& metin) {
-        c.yarimi_at();
-        y.u8(il::HATA);
-        y.u8(tur);
-        y.metin(metin);
-    };
+    // Hata: yarım kayıt atılır, hata kaydı ve son yazılır (Cikti::hata_kaydi).
     std::optional<std::pair<std::uint8_t, std::string>> hatasi;
     std::optional<Goruntu> goruntu;
     try {
@@ -730,7 +725,7 @@ int main(int argc, char** argv) {
     // kalan dosya da: baytları okunanlardan farklıdır) sonuç gönderilmez;
     // okumanın kendi hatası da bu yüzden olabilir.
     if (goruntu && !degismedi(*goruntu)) hatasi.emplace(il::OKUMA_HATASI, degisti(yol).what());
-    if (hatasi) hata(hatasi->first, hatasi->second);
+    if (hatasi) c.hata_kaydi(hatasi->first, hatasi->second);
     y.u8(il::SON);
     c.bosalt(true);
     // Yıkıcılar ve çıkış işleyicileri çalışmaz: sonuç yazıldı, süreç biter.

@@ -512,6 +512,14 @@ struct PdfBelgesi::Ic {
             throw PdfOkumaHatasi("PDF dosyasında " + std::to_string(sayfa + 1) + ". sayfa yok: " + dosya_adi(yol));
     }
 
+    // Belgeyi `baytlar`dan açar; sayfası olmayan belge okunamaz.
+    void ac() {
+        qpdf = qpdf_ac(yol, baytlar, sayfalar);
+        sayfa_adedi = static_cast<int>(sayfalar.size());
+        if (sayfalar.empty())
+            throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(yol));
+    }
+
     void butun_sayfalari_denetle(const std::function<void(int)>& sayfa_basi = {}) {
         // Okunamayan sayfa, sınırlar bütün sayfalarda denetlendikten sonra
         // bildirilir (sınırı aşan dosya her zaman sınırıyla reddedilir).
@@ -579,20 +587,14 @@ PdfBelgesi::PdfBelgesi(const std::string& dosya_yolu, const OkumaSinirlari& sini
     ic_->yol = dosya_yolu;
     ic_->sahip = dosyayi_oku(dosya_yolu);
     ic_->baytlar = ic_->sahip;
-    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->baytlar, ic_->sayfalar);
-    ic_->sayfa_adedi = static_cast<int>(ic_->sayfalar.size());
-    if (ic_->sayfalar.empty())
-        throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
+    ic_->ac();
 }
 
 PdfBelgesi::PdfBelgesi(std::string_view baytlar, const std::string& dosya_yolu, const OkumaSinirlari& sinirlar)
     : ic_(std::make_unique<Ic>(sinirlar)) {
     ic_->yol = dosya_yolu;
     ic_->baytlar = baytlar;
-    ic_->qpdf = qpdf_ac(dosya_yolu, ic_->baytlar, ic_->sayfalar);
-    ic_->sayfa_adedi = static_cast<int>(ic_->sayfalar.size());
-    if (ic_->sayfalar.empty())
-        throw PdfOkumaHatasi("PDF dosyasında okunabilir sayfa yok (dosya bozuk olabilir): " + dosya_adi(dosya_yolu));
+    ic_->ac();
 }
 
 PdfBelgesi::~PdfBelgesi() = default;

@@ -121,9 +121,7 @@ std::optional<std::string> mudur_kurali(const SatirGezgini& satirlar) {
 }  // namespace
 
 std::optional<std::string> mudur_adi(const std::vector<std::string>& satirlar) {
-    return mudur_kurali([&](const auto& f) {
-        for (const std::string& s : satirlar) f(s);
-    });
+    return mudur_kurali(liste_gezgini(satirlar));
 }
 
 EokulOkuyucu::EokulOkuyucu() { basla(); }

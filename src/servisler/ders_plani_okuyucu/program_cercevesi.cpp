@@ -90,6 +90,12 @@ void dolu_satirlari_gez(std::string_view metin, const std::function<void(std::st
     }
 }
 
+SatirGezgini liste_gezgini(const std::vector<std::string>& satirlar) {
+    return [&satirlar](const std::function<void(std::string_view)>& f) {
+        for (const std::string& s : satirlar) f(s);
+    };
+}
+
 std::vector<std::string> dolu_satirlar(std::string_view metin) {
     std::vector<std::string> sonuc;
     dolu_satirlari_gez(metin, [&](std::string_view s) { sonuc.emplace_back(s); });

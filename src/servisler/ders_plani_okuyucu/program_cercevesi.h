@@ -63,6 +63,8 @@ std::vector<std::string> dolu_satirlar(std::string_view metin);
 void dolu_satirlari_gez(std::string_view metin, const std::function<void(std::string_view)>& f);
 // Satırları sırayla veren gezgin (bir sayfanın satırları ya da bir liste).
 using SatirGezgini = std::function<void(const std::function<void(std::string_view)>&)>;
+// Bir listenin satırlarını sırayla veren gezgin (liste gezgin yaşadıkça durmalı).
+SatirGezgini liste_gezgini(const std::vector<std::string>& satirlar);
 // Hücre metni; olmayan hücre "".
 std::string hucre_metni(const pdf_okuma::Hucre& h);
 

@@ -68,6 +68,5 @@ CozumlemeSonucu eokul_pdf_cozumle(const std::string& dosya_yolu) {
     // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur;
     // satırları iki geçişte de iletiden çıkarılır.
     const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::Metin);
-    return tam_yukle(AkanListe([&](const auto& f) { pdf_satirlarini_gez(pdf, f); },
-                               {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki}));
+    return tam_yukle(pdf_listesi(pdf, {IlkGecisDeseni::HzEgik, NumaraliDesen::YeniSiki}));
 }

@@ -149,6 +149,10 @@ Birim tablo_birimi(const std::vector<std::string>& hucre_metinleri, const std::v
     return b;
 }
 
+namespace {
+
+// PDF'in bütün sayfalarının kırpılmış, boş olmayan satırları, sayfa sayfa
+// iletiden çıkarılarak (hiçbiri saklanmaz).
 void pdf_satirlarini_gez(const okuma_sureci::OkunanPdf& pdf, const std::function<void(const Birim&)>& f) {
     for (int i = 0; i < pdf.sayfa_sayisi(); ++i) {
         const std::optional<std::string> metin = pdf.sayfa_metni(i);
@@ -164,6 +168,8 @@ void pdf_satirlarini_gez(const okuma_sureci::OkunanPdf& pdf, const std::function
         }
     }
 }
+
+}  // namespace
 
 bool baslik_mi(const std::string& upper) { return upper.find("SINIF LİSTESİ") != std::string::npos; }
 
@@ -327,5 +333,9 @@ AkanListe::AkanListe(BirimGezgini gezgin, const OkumaKurallari& kurallar)
 }
 
 void AkanListe::olaylari_gez(const std::function<void(const Olay&)>& f) const { ikinci_gecis(gezgin_, kurallar_, f); }
+
+AkanListe pdf_listesi(const okuma_sureci::OkunanPdf& pdf, const OkumaKurallari& kurallar) {
+    return AkanListe([&pdf](const auto& f) { pdf_satirlarini_gez(pdf, f); }, kurallar);
+}
 
 }  // namespace sinif_listesi

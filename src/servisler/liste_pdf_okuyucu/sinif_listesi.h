@@ -53,10 +53,6 @@ Birim tablo_birimi(const std::vector<std::string>& hucre_metinleri, const std::v
 // Birimleri dosya sırasıyla `f`ye veren gezgin; her çağrıda baştan.
 using BirimGezgini = std::function<void(const std::function<void(const Birim&)>& f)>;
 
-// PDF'in bütün sayfalarının kırpılmış, boş olmayan satırları, sayfa sayfa
-// iletiden çıkarılarak (hiçbiri saklanmaz).
-void pdf_satirlarini_gez(const okuma_sureci::OkunanPdf& pdf, const std::function<void(const Birim&)>& f);
-
 enum class IlkGecisDeseni { HzEgik, HzSube };
 enum class NumaraliDesen { YeniSiki, Yeni };
 
@@ -126,5 +122,10 @@ private:
     std::vector<std::string> hz_siniflari_;
     bool sinif_var_ = false;
 };
+
+// Okuyucunun okuduğu PDF'in satırlarından akan liste: birimler, bütün
+// sayfaların kırpılmış, boş olmayan satırlarıdır, her geçişte sayfa sayfa
+// iletiden çıkarılır (`pdf` liste yaşadıkça durmalı).
+AkanListe pdf_listesi(const okuma_sureci::OkunanPdf& pdf, const OkumaKurallari& kurallar);
 
 }  // namespace sinif_listesi

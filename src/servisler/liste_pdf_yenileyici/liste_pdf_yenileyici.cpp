@@ -146,7 +146,5 @@ std::string eokul_pdf_ogrenci_guncelle(const std::string& dosya_yolu) {
     // Dışarıdan gelen dosya ayrı okuyucu sürecinde, okuma sınırlarıyla okunur;
     // satırları iki geçişte de iletiden çıkarılır.
     const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya_yolu, okuma_sureci::Okuma::Metin);
-    return ogrenci_guncelle(AkanListe([&](const auto& f) { pdf_satirlarini_gez(pdf, f); },
-                                      {IlkGecisDeseni::HzEgik, NumaraliDesen::Yeni}),
-                            DosyaTuru::Pdf);
+    return ogrenci_guncelle(pdf_listesi(pdf, {IlkGecisDeseni::HzEgik, NumaraliDesen::Yeni}), DosyaTuru::Pdf);
 }

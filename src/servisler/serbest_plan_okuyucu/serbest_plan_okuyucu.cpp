@@ -114,9 +114,7 @@ std::optional<std::string> sayfa_sinifi(const std::string& metin) {
 }
 
 std::optional<std::string> mudur_adi(const std::vector<std::string>& satirlar) {
-    return mudur_kurali([&](const auto& f) {
-        for (const std::string& s : satirlar) f(s);
-    });
+    return mudur_kurali(liste_gezgini(satirlar));
 }
 
 std::optional<std::string> gun_adi(const std::string& baslik) {

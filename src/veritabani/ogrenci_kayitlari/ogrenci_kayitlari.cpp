@@ -211,6 +211,25 @@ std::optional<long long> sinif_yoksa_ekle(vt::Baglanti& db, const std::string& s
     return sinif_id_bul(db, ad);
 }
 
+namespace {
+
+// Hazırlanmış cümleyi yeni değerlerle baştan sona çalıştırır.
+void yeniden_calistir(vt::Sorgu& cumle, const std::vector<vt::Deger>& degerler) {
+    cumle.sifirla();
+    cumle.hepsini_bagla(degerler);
+    while (cumle.adim()) {
+    }
+}
+
+// Cümle ilk kullanıldığında hazırlanır; sonra yeniden bağlanıp çalıştırılır.
+void calistir(vt::Baglanti& db, std::unique_ptr<vt::Sorgu>& cumle, const char* sql,
+              const std::vector<vt::Deger>& degerler) {
+    if (!cumle) cumle = std::make_unique<vt::Sorgu>(db.hazirla(sql));
+    yeniden_calistir(*cumle, degerler);
+}
+
+}  // namespace
+
 OgrenciYukleyici::OgrenciYukleyici(vt::Baglanti& db)
     : cumle_(std::make_unique<vt::Sorgu>(
           db.hazirla("INSERT OR REPLACE INTO ogrenciler (okul_no, adi_soyadi, cinsiyet, sinif_id) VALUES (?, ?, ?, ?)"))) {}
@@ -219,25 +238,8 @@ OgrenciYukleyici::~OgrenciYukleyici() = default;
 
 void OgrenciYukleyici::yaz(const std::string& okul_no, const std::string& adi_soyadi, const std::string& cinsiyet,
                            long long sinif_id) {
-    cumle_->sifirla();
-    cumle_->hepsini_bagla({okul_no, ad_temizle(adi_soyadi), cinsiyet, sinif_id});
-    while (cumle_->adim()) {
-    }
+    yeniden_calistir(*cumle_, {okul_no, ad_temizle(adi_soyadi), cinsiyet, sinif_id});
 }
-
-namespace {
-
-// Cümle ilk kullanıldığında hazırlanır; sonra yeniden bağlanıp çalıştırılır.
-void calistir(vt::Baglanti& db, std::unique_ptr<vt::Sorgu>& cumle, const char* sql,
-              const std::vector<vt::Deger>& degerler) {
-    if (!cumle) cumle = std::make_unique<vt::Sorgu>(db.hazirla(sql));
-    cumle->sifirla();
-    cumle->hepsini_bagla(degerler);
-    while (cumle->adim()) {
-    }
-}
-
-}  // namespace
 
 NumarayaGoreYazici::NumarayaGoreYazici(vt::Baglanti& db) : db_(db) {}
 NumarayaGoreYazici::~NumarayaGoreYazici() = default;
