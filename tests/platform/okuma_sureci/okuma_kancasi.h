@@ -43,16 +43,4 @@ inline bool asamada_degistir(const std::string& fifo, const std::string& asama, 
     return fd >= 0;
 }
 
-// Dosyayı yerinde (aynı düğüm) `yeni` ile değiştirir: önce kısaltıp yazar.
-inline void yerinde_yaz(const std::string& yol, const std::string& yeni) {
-    const int fd = ::open(yol.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return;
-    for (std::size_t yazilan = 0; yazilan < yeni.size();) {
-        const ssize_t n = ::write(fd, yeni.data() + yazilan, yeni.size() - yazilan);
-        if (n <= 0) break;
-        yazilan += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
 }  // namespace okuma_testi

@@ -984,7 +984,7 @@ TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
             // Aynı dosya (düğüm) değişir.
             struct stat st {};
             EXPECT_EQ(::stat(dosya.c_str(), &st), 0);
-            if (d.degisim == Degisim::KisaltipYaz) return okuma_testi::yerinde_yaz(dosya, sonra);
+            if (d.degisim == Degisim::KisaltipYaz) return test::dosya_yaz(dosya, sonra);
             const int yaz = ::open(dosya.c_str(), O_WRONLY);
             EXPECT_GE(yaz, 0);
             switch (d.degisim) {
@@ -1036,7 +1036,7 @@ TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
     std::optional<Hata> h;
     EXPECT_TRUE(okuma_testi::asamada_degistir(
         yol("kanca"), "denetlendi", [&] { h = hatasi([&] { okuma_sureci::onizleme_ciz(dosya); }); },
-        [&] { okuma_testi::yerinde_yaz(dosya, test::dosya_oku(yol("kucuk_yeni.pdf"))); }));
+        [&] { test::dosya_yaz(dosya, test::dosya_oku(yol("kucuk_yeni.pdf"))); }));
     ASSERT_TRUE(h.has_value());
     EXPECT_EQ(h->metin, okuma_sureci::ic::degisti_metni("liste.pdf"));
 }

@@ -363,7 +363,7 @@ TEST_F(ListeVt, TamYuklemeDegisenYaDaYarimListeyiYuklemez) {
                     hata = e.what();
                 }
             },
-            [&] { okuma_testi::yerinde_yaz(liste, yeni); }));
+            [&] { test::dosya_yaz(liste, yeni); }));
         if (hata) {
             EXPECT_EQ(*hata, okuma_sureci::ic::degisti_metni("liste.pdf"));
             EXPECT_EQ(liste_test::dokum(), once);
