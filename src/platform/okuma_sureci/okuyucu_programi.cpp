@@ -322,26 +322,47 @@ std::string saniye_yazisi(double ms) {
     return std::to_string(onda / 10) + "," + std::to_string(onda % 10) + " saniye";
 }
 
-// Süresi dolan okumanın Türkçe reddi (HATA kaydı). `sayfa` < 0: sayfalardan
-// önce (dosyanın açılışı, yapısının çözülmesi, hazırlığı).
-Bekci::SonSoz sure_reddi(const std::string& yol, int sayfa, double sayfa_payi_ms, double dosya_payi_ms) {
+// Süresi dolan okumanın aşaması: dosyanın açılışı (yapısının çözülmesi),
+// sayfaların denetimi, denetimden sonra okumaya hazırlık (temiz kopya,
+// kütüphanenin açılışı), sayfaların okunması.
+enum class Asama { Acilis, Denetim, Hazirlik, Okuma };
+
+// Süresi dolan okumanın Türkçe reddi (HATA kaydı). `sayfa`: aşamanın o anki
+// sayfası (0'dan), `toplam`: dosyanın sayfa sayısı. Açılışta dolan pay
+// bozuk ya da kasıtlı hazırlanmış bir yapıdır (olağan dosya bir saniyenin
+// altında açılır); tek bir sayfanın payını aşan sayfa da öyle. Sayfalar
+// denetlenir ya da okunurken dolan dosya payı ise geçerli bir dosyada da
+// dolar (çok sayfalı liste, yavaş bir makine): dosya okunamayacak kadar büyük
+// ya da karmaşık denir, nereye kadar gelindiği ve ne yapılacağı söylenir.
+Bekci::SonSoz sure_reddi(const std::string& yol, Asama asama, int sayfa, int toplam, double sayfa_payi_ms,
+                         double dosya_payi_ms) {
     return [=](Cikti& c, bool dosya_payi) {
         std::string neden;
-        if (sayfa < 0)
+        if (asama == Asama::Acilis) {
             neden = "Dosyanın açılması ve yapısının çözülmesi bütün dosya için izin verilen işlemci süresini (" +
                     saniye_yazisi(dosya_payi_ms) +
                     ") aştı. Dosyanın yapısı (çapraz başvuru tablosu) bozuk ya da dosya kasıtlı olarak hazırlanmış "
                     "olabilir; olağan bir sınıf listesi, ders programı ya da sınav kağıdı bir saniyenin altında açılır.";
-        else if (dosya_payi)
-            neden = "Dosyanın okunması (" + std::to_string(sayfa + 1) +
-                    ". sayfaya kadar) bütün dosya için izin verilen işlemci süresini (" + saniye_yazisi(dosya_payi_ms) +
-                    ") aştı. Dosya bozuk ya da kasıtlı olarak hazırlanmış olabilir; olağan bir sınıf listesi, ders "
-                    "programı ya da sınav kağıdı bunun çok altında okunur.";
-        else
+        } else if (dosya_payi) {
+            const std::string n = pdf_okuma::sayi_yazisi(static_cast<std::size_t>(std::max(0, toplam)));
+            const std::string i = pdf_okuma::sayi_yazisi(static_cast<std::size_t>(std::max(0, sayfa)));
+            std::string nereye;
+            if (asama == Asama::Denetim)
+                nereye = "dosyanın " + n + " sayfasından " + i + " sayfa denetlenmiş, hiçbiri okunmamıştı";
+            else if (asama == Asama::Hazirlik)
+                nereye = "dosyanın " + n + " sayfasının hepsi denetlenmiş, hiçbiri okunmamıştı";
+            else
+                nereye = "dosyanın " + n + " sayfasından " + i + " sayfa okunmuştu";
+            neden = "Dosya, bir dosyanın okunmasına izin verilen işlemci süresi (" + saniye_yazisi(dosya_payi_ms) +
+                    ") içinde okunamayacak kadar büyük ya da karmaşık: süre dolduğunda " + nereye +
+                    ". Dosyayı daha küçük dosyalara bölüp (örneğin sınıf listesini e-Okul'dan birkaç sınıflık "
+                    "dosyalar olarak alıp) dosyaları ayrı ayrı yükleyin.";
+        } else {
             neden = std::to_string(sayfa + 1) + ". sayfanın okunması sayfa başına izin verilen işlemci süresini (" +
                     saniye_yazisi(sayfa_payi_ms) +
                     ") aştı. Sayfa bozuk ya da kasıtlı olarak hazırlanmış olabilir (örneğin çok büyük bir gölgelendirme "
                     "ya da resim); olağan bir sınıf listesi ya da ders programı sayfası saniyenin onda birinde okunur.";
+        }
         c.hata_kaydi(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\n" + neden + " Hiçbir şey değişmedi.");
     };
 }
@@ -369,8 +390,9 @@ std::unique_ptr<pdf_okuma::PdfBelgesi> ac_ve_denetle(const std::string& yol, std
     const double dosya = dosya_payi_ms(n);
     const double sayfa = carpilmis(okuma_sureci::OKUMA_SAYFA_PAYI_MS);
     b.dosya_payi(dosya);
-    pdf->butun_sayfalari_denetle([&](int i) { b.asama(sayfa, sure_reddi(yol, i, sayfa, dosya)); });
-    b.asama(1e300, sure_reddi(yol, n - 1, sayfa, dosya));
+    pdf->butun_sayfalari_denetle(
+        [&](int i) { b.asama(sayfa, sure_reddi(yol, Asama::Denetim, i, n, sayfa, dosya)); });
+    b.asama(1e300, sure_reddi(yol, Asama::Hazirlik, n, n, sayfa, dosya));
     kanca("denetlendi");
     return pdf;
 }
@@ -449,7 +471,7 @@ void metin_oku(const std::string& yol, std::string_view baytlar, bool tablolar, 
         c.kayit_bitti();
     }
     for (int i = 0; i < n; ++i) {
-        b.asama(sayfa_payi, sure_reddi(yol, i, sayfa_payi, dosya_payi_ms(n)));
+        b.asama(sayfa_payi, sure_reddi(yol, Asama::Okuma, i, n, sayfa_payi, dosya_payi_ms(n)));
         const std::optional<std::string> metin = pdf.sayfa_metni(i);
         std::optional<std::vector<pdf_okuma::Tablo>> t;
         std::optional<std::pair<std::uint8_t, std::string>> tablo_hatasi;
@@ -694,7 +716,7 @@ int main(int argc, char** argv) {
             dosya_mb = static_cast<double>(boy) / (1 << 20);
         }
         b.dosya_payi(dosya_payi_ms(0));
-        b.asama(1e300, sure_reddi(yol, -1, 0, dosya_payi_ms(0)));
+        b.asama(1e300, sure_reddi(yol, Asama::Acilis, 0, 0, 0, dosya_payi_ms(0)));
         // Program dosyayı açıp denetledikten sonra tanıtıcısını verir: okunan o
         // dosyadır, bir kez, bütünüyle.
         goruntu.emplace(goruntu_al(yol));
