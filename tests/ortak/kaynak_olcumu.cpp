@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstddef>
 #include <fstream>
+#include <iostream>
+#include <mutex>
 #include <string>
 
 #include <malloc.h>
@@ -70,15 +72,23 @@ KaynakOlcumu kaynak_olc(const std::function<void()>& is) {
     tepe.store(bas);
 #else
     // Bırakılmış ama sistemde duran bellek geri verilir, tepe şimdiki
-    // yerleşik belleğe indirilir (Linux 4.0'dan beri); olmazsa önceki tepe
-    // taban olur.
+    // yerleşik belleğe indirilir (Linux 4.0'dan beri). İndirilemezse taban
+    // yine şimdiki yerleşik bellektir: ölçülen büyüme önceki tepeyi de
+    // kapsayabilir (üst sınır), ama hiçbir zaman gerçek büyümeden az olmaz.
     ::malloc_trim(0);
     bool sifirlandi = false;
     {
         std::ofstream f("/proc/self/clear_refs");
         sifirlandi = static_cast<bool>(f << "5" << std::flush);
     }
-    const std::size_t bas = durum_degeri(sifirlandi ? "VmRSS" : "VmHWM");
+    if (!sifirlandi) {
+        static std::once_flag not_bayragi;
+        std::call_once(not_bayragi, [] {
+            std::cerr << "not: /proc/self/clear_refs yazılamadı; bellek büyümesi üst sınır olarak ölçülüyor "
+                         "(işin sonundaki tepe eksi işten önceki yerleşik bellek; önceki tepeyi de kapsayabilir)\n";
+        });
+    }
+    const std::size_t bas = durum_degeri("VmRSS");
 #endif
     rusage s0{}, c0{}, s1{}, c1{};
     ::getrusage(RUSAGE_SELF, &s0);
@@ -95,6 +105,7 @@ KaynakOlcumu kaynak_olc(const std::function<void()>& is) {
 #else
     const std::size_t t = durum_degeri("VmHWM");
     o.bellek_buyumesi = t > bas ? t - bas : 0;
+    o.tepe_sifirlanmadi = !sifirlandi;
 #endif
     return o;
 }

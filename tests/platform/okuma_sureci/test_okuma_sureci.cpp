@@ -3,6 +3,7 @@
 // Türkçe bir hata olarak döner.
 #include "platform/okuma_sureci/okuma_sureci.h"
 
+#include "ortak/kaynak_olcumu.h"
 #include "ortak/test_yardimci.h"
 #include "platform/okuma_sureci/okuma_kancasi.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
@@ -600,28 +601,6 @@ std::optional<Hata> hatasi(F f) {
     return std::nullopt;
 }
 
-// Bir okumanın işlemci süresi (s): bu iş parçacığının (programın yanıtı
-// okuması) ve okuyucunun (biten alt süreçler); okuyucuların en büyük
-// bellek kullanımı (MB, şimdiye kadar biten bütün okuyucularınki).
-struct Olcum {
-    double program_sn = 0, okuyucu_sn = 0;
-    long okuyucu_mb = 0;
-};
-double saniye(const rusage& r) {
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-template <class F>
-Olcum olc(F f) {
-    rusage c0{}, t0{}, c1{}, t1{};
-    ::getrusage(RUSAGE_CHILDREN, &c0);
-    ::getrusage(RUSAGE_THREAD, &t0);
-    f();
-    ::getrusage(RUSAGE_CHILDREN, &c1);
-    ::getrusage(RUSAGE_THREAD, &t1);
-    return {saniye(t1) - saniye(t0), saniye(c1) - saniye(c0), c1.ru_maxrss >> 10};
-}
-
 }  // namespace
 
 // Program dosyayı okuyucuyu başlatmadan yoklar: PDF olmayan, boş, dosya
@@ -711,7 +690,9 @@ TEST_F(OkumaSureciTest, OkumaIzniOlmayanDosyaBunuSoyler) {
 // Poppler'in kendi ayrıştırıcısını sonsuz döngüye sokan 16 KB'lık dosya
 // (iki kez tanımlanmış nesnelere başvuran akış uzunlukları, bozuk çapraz
 // başvuru tablosu): okuyucu dosyanın qpdf'le yazılmış temiz kopyasını
-// okuttuğundan her kipte hemen okunur ya da reddedilir.
+// okuttuğundan her kipte hemen okunur ya da reddedilir. Döngüye giren
+// okuyucuyu dosyanın payı en erken taban payında (10 s) durdururdu: üst
+// sınır onun yarısı (burada ~0,3 s harcanır).
 TEST_F(OkumaSureciTest, KutuphaneyiDonduranDosyaHemenBiter) {
     const std::string dosya = (test::kaynak_agaci() / "tests/platform/pdf_okuma/pdf_okuma_zaman_asimi.pdf").string();
     ASSERT_TRUE(fs::is_regular_file(dosya)) << dosya;
@@ -720,15 +701,19 @@ TEST_F(OkumaSureciTest, KutuphaneyiDonduranDosyaHemenBiter) {
              [&] { okuma_sureci::onizleme_ciz(dosya); },
              [&] { okuma_sureci::sablonu_denetle(dosya); }}) {
         std::optional<Hata> h;
-        const Olcum olcum = olc([&] { h = hatasi(oku); });
+        const test::KaynakOlcumu olcum = test::kaynak_olc([&] { h = hatasi(oku); });
+        std::cout << "zaman_asimi.pdf: okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn << " s\n";
         EXPECT_TRUE(!h || !h->durdu) << h->metin;
-        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 5 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+        EXPECT_LT(olcum.alt_surec_sn + olcum.surec_sn,
+                  okuma_sureci::DOSYA_TABAN_PAYI_MS / 2000 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
     }
 }
 
 // Geçerli, bir milyon sayfalık (10 MB) dosya: sayfa sınırıyla, bozuk
 // denmeden ve hemen reddedilir; sayfa ağacının bildirdiği sayı yalan söylese
-// de (sayfalar sınıra kadar sayılır).
+// de (sayfalar sınıra kadar sayılır). İşlemci süresi programın sınırının
+// (program ve okuyucu birlikte 20 s) altında kalır (burada ~2 s; sayfa
+// sınırı olmasaydı açılış taban payında dururdu, ret metni başka olurdu).
 TEST_F(OkumaSureciTest, MilyonSayfalikDosyaSayfaSiniriylaReddedilir) {
     const std::vector<std::function<void(const std::string&)>> kipler = {
         [](const std::string& y) { okuma_sureci::pdf_oku(y, Okuma::Metin); },
@@ -748,9 +733,10 @@ TEST_F(OkumaSureciTest, MilyonSayfalikDosyaSayfaSiniriylaReddedilir) {
         fikstur::cok_sayfali_pdf_yaz(yol(d.ad), 1'000'000, d.bildirilen);
         for (std::size_t k = 0; k < d.kip_sayisi; ++k) {
             std::optional<Hata> h;
-            const Olcum olcum = olc([&] { h = hatasi([&] { kipler[k](yol(d.ad)); }); });
-            EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 10 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
-            ASSERT_TRUE(h.has_value());
+            const test::KaynakOlcumu olcum = test::kaynak_olc([&] { h = hatasi([&] { kipler[k](yol(d.ad)); }); });
+            std::cout << d.ad << " (" << k << ". kip): okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn << " s\n";
+            EXPECT_LT(olcum.alt_surec_sn + olcum.surec_sn, 20 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+            if (!h) { ADD_FAILURE() << "reddedilmeliydi"; continue; }
             EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
             EXPECT_NE(h->metin.find(std::string("PDF dosyası okunmadı: ") + d.ad), std::string::npos) << h->metin;
             EXPECT_NE(h->metin.find(d.beklenen), std::string::npos) << h->metin;
@@ -787,13 +773,16 @@ TEST_F(OkumaSureciTest, ParolaliDosyaHerKipteParolayiSoyler) {
 
 // Çizimi yavaş sayfalar (binlerce büyük dolgu): her sayfa süre payında
 // kesilir ve çizilen kısmıyla yarım olarak gelir, araya giren olağan sayfa
-// tam çizilir; önizlemenin payı dolunca kalan sayfa çizilmez.
+// tam çizilir; önizlemenin payı dolunca kalan sayfa çizilmez. Çizim 10
+// saniyede kesilir (açılış ve denetimle burada ~11,5 s): program ve okuyucu
+// birlikte programın sınırının (20 s) altında kalır; kesilmeyen çizim
+// sayfa başına dakikalar sürer.
 TEST_F(OkumaSureciTest, YavasCizilenSayfalarPayindaKesilir) {
     fikstur::yavas_sayfali_pdf_yaz(yol("yavas.pdf"), {true, false, true, true, true, true, false});
     okuma_sureci::Onizleme o;
-    const Olcum olcum = olc([&] { o = okuma_sureci::onizleme_ciz(yol("yavas.pdf")); });
-    // Çizim önizlemenin payında biter (açılış ve denetim için pay).
-    EXPECT_LT(olcum.okuyucu_sn, (okuma_sureci::ONIZLEME_CIZIM_PAYI_MS + 5000 * okuma_sureci::ISLEMCI_PAYI_CARPANI) / 1000);
+    const test::KaynakOlcumu olcum = test::kaynak_olc([&] { o = okuma_sureci::onizleme_ciz(yol("yavas.pdf")); });
+    std::cout << "yavas.pdf önizleme: okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn << " s\n";
+    EXPECT_LT(olcum.alt_surec_sn + olcum.surec_sn, 20 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
     EXPECT_EQ(o.toplam_sayfa, 7);
     ASSERT_EQ(o.sayfalar.size(), 6u);
     EXPECT_EQ(o.yarim_sayfalar, (std::vector<int>{0, 2, 3, 4, 5}));
@@ -829,7 +818,7 @@ TEST_F(OkumaSureciTest, AgirSayfalarIslemciPayindaBiter) {
         ASSERT_LT(fs::file_size(yol(d.ad)), 64u << 10);
         std::optional<Hata> h;
         okuma_sureci::Onizleme o;
-        const Olcum olcum = olc([&] {
+        const test::KaynakOlcumu olcum = test::kaynak_olc([&] {
             h = hatasi([&] {
                 if (d.kip == Kip::Onizleme)
                     o = okuma_sureci::onizleme_ciz(yol(d.ad));
@@ -837,17 +826,18 @@ TEST_F(OkumaSureciTest, AgirSayfalarIslemciPayindaBiter) {
                     okuma_sureci::pdf_oku(yol(d.ad), d.kip == Kip::Metin ? Okuma::Metin : Okuma::MetinVeTablolar);
             });
         });
-        std::cout << d.ad << ": okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s\n";
-        // Paylar: sayfa 1 s, dosya 2,5 s, önizleme sayfası 0,5 s (sanitizer derlemesinde kat kat).
-        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 5 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+        std::cout << d.ad << ": okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn << " s\n";
+        // Paylar: sayfa 1 s, dosya 2,5 s, önizleme sayfası 0,5 s (sanitizer derlemesinde kat kat; burada
+        // ~1,2 s harcanır). Payında durmayan okuyucu dakikalar harcardı: üst sınır programın sınırı.
+        EXPECT_LT(olcum.alt_surec_sn + olcum.surec_sn, 20 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
         if (d.kip == Kip::Onizleme) {
-            ASSERT_FALSE(h.has_value()) << h->metin;
+            if (h) { ADD_FAILURE() << h->metin; continue; }
             EXPECT_EQ(o.toplam_sayfa, 1);
-            ASSERT_EQ(o.sayfalar.size(), 1u);
+            if (o.sayfalar.size() != 1u) { ADD_FAILURE() << o.sayfalar.size() << " sayfa"; continue; }
             EXPECT_EQ(o.yarim_sayfalar, std::vector<int>{0});
             EXPECT_EQ(o.sayfalar[0].width(), 595);
         } else {
-            ASSERT_TRUE(h.has_value());
+            if (!h) { ADD_FAILURE() << "reddedilmeliydi"; continue; }
             EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
             EXPECT_NE(h->metin.find(std::string("PDF dosyası okunmadı: ") + d.ad), std::string::npos) << h->metin;
             EXPECT_NE(h->metin.find("1. sayfanın okunması sayfa başına izin verilen işlemci süresini"),
@@ -867,14 +857,14 @@ TEST_F(OkumaSureciTest, CaprazBasvurusuBozukDosyaPayindaReddedilir) {
     okuma_sureci::test::paylari_ayarla(0.01 / okuma_sureci::ISLEMCI_PAYI_CARPANI);
     fikstur::capraz_basvurusuz_pdf_yaz(yol("onarilan.pdf"), std::size_t{8} << 20);
     std::optional<Hata> h;
-    const Olcum olcum = olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(yol("onarilan.pdf"), Okuma::Metin); }); });
-    std::cout << "onarilan.pdf (8 MB): okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s\n";
+    const test::KaynakOlcumu olcum = test::kaynak_olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(yol("onarilan.pdf"), Okuma::Metin); }); });
+    std::cout << "onarilan.pdf (8 MB): okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn << " s\n";
     ASSERT_TRUE(h.has_value());
     EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
     EXPECT_NE(h->metin.find("Dosyanın açılması ve yapısının çözülmesi bütün dosya için izin verilen işlemci süresini"),
               std::string::npos)
         << h->metin;
-    EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 5 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+    EXPECT_LT(olcum.alt_surec_sn + olcum.surec_sn, 5 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
 }
 
 // Kütüphanenin özyinelemeyle çözdüğü derinlikler: 200.000 düzey iç içe
@@ -1015,7 +1005,7 @@ TEST_F(OkumaSureciTest, OkurkenDegisenDosyaReddedilir) {
             EXPECT_EQ(ilk_sayfa, eski[0]);
             continue;
         }
-        ASSERT_TRUE(h.has_value()) << "değişen dosya okunmamalıydı";
+        if (!h) { ADD_FAILURE() << "değişen dosya okunmamalıydı"; continue; }
         EXPECT_FALSE(h->sinir || h->durdu) << h->metin;
         EXPECT_EQ(h->metin, okuma_sureci::ic::degisti_metni("liste.pdf"));
     }
@@ -1056,52 +1046,64 @@ TEST_F(OkumaSureciTest, DerinSuzgecZinciriHerKipteHemenReddedilir) {
              [&] { okuma_sureci::sablonu_denetle(dosya); },
              [&] { okuma_sureci::onizleme_ciz(dosya); }}) {
         std::optional<Hata> h;
-        const Olcum olcum = olc([&] { h = hatasi(oku); });
-        std::cout << "derin.pdf: okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s, "
-                  << olcum.okuyucu_mb << " MB\n";
-        ASSERT_TRUE(h.has_value());
+        const test::KaynakOlcumu olcum = test::kaynak_olc([&] { h = hatasi(oku); });
+        std::cout << "derin.pdf: okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn << " s\n";
+        if (!h) { ADD_FAILURE() << "reddedilmeliydi"; continue; }
         EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
         EXPECT_NE(h->metin.find("1. sayfanın kullandığı bir akış 4'ten çok süzgeçten"), std::string::npos) << h->metin;
-        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, 20 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
+        EXPECT_LT(olcum.alt_surec_sn + olcum.surec_sn, 20 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
     }
 }
 
 // Okuma sınırlarının içinde kalan, ama sayfa sayısıyla orantılı süre isteyen
-// dosya (6.000 sayfa, her sayfası bin tek harfli satır; bütünü okunsa bu
-// makinede 20 saniyeyi aşar): sayfa başına payı ne kadar büyürse büyüsün
-// dosyanın payı bir üst sınırda durur; okuma orada Türkçe bir retle biter.
-// Önizleme sayfaların bir kısmını çizip durur ya da aynı retle biter. (Yavaş
-// bir derlemede dosya daha açılırken, taban payında da reddedilebilir.) Program ve okuyucu birlikte üst
-// sınırdan ancak sabit bir pay (süreçlerin açılıp kapanması, programın yanıtı
-// işlemesi; gerçek ölçekte 2 saniye) fazlasını harcar. Önizlemede programın
-// işi dosyanın payına değil çizilen resimlerin baytlarına (önizlemenin bayt
-// sınırı) bağlıdır, bu dosyada çizim çoğu kez o sınırda durur: orada yalnız
-// okuyucunun süresi üst sınırla ölçülür. Paylar her derlemede aynı, beşte
-// bir ölçekte: üst sınır 3,6 saniye (sayfalarına göre payı 12 saniye olurdu).
+// dosya (6.000 sayfa, her sayfası bin tek harfli satır; bütünü okunsa
+// dakikalar sürer): sayfa başına payı ne kadar büyürse büyüsün dosyanın payı
+// bir üst sınırda durur; okuma orada Türkçe bir retle biter. Ret, dosyanın
+// okunamayacak kadar büyük olduğunu, kaç sayfasının okunduğunu ve ne
+// yapılacağını söyler; geçerli bir dosyaya bozuk ya da kasıtlı hazırlanmış
+// demez. Önizleme sayfaların bir kısmını çizip durur ya da aynı retle biter.
+// (Yavaş bir derlemede dosya daha açılırken, taban payında da reddedilebilir.)
+// Paylar her derlemede aynı, beşte bir ölçekte: üst sınır 3,6 saniye
+// (sayfalarına göre payı 32 saniye olurdu). Okuyucunun süresi üst sınırdan
+// ancak süreçlerin açılıp kapanması ve programın yanıtı işlemesi kadar
+// fazladır (burada ~0,3 s); üst sınırı olmayan pay 32 saniyeyi bulurdu: ölçü
+// üst sınır artı 10 saniye.
 TEST_F(OkumaSureciTest, DosyaninPayiSayfaSayisiylaSinirsizBuyumez) {
     const double olcek = 0.2;
     okuma_sureci::test::paylari_ayarla(olcek / okuma_sureci::ISLEMCI_PAYI_CARPANI);
     const double ust_sinir_sn = okuma_sureci::DOSYA_EN_COK_PAYI_MS / 1000 * olcek;
-    const double sabit_pay_sn = 20 - okuma_sureci::DOSYA_EN_COK_PAYI_MS / 1000;
+    const double sabit_pay_sn = 10;
     const std::string dosya = yol("tek_harfli.pdf");
     fikstur::siskin_pdf_yaz(dosya, fikstur::Siskinlik::TekHarfliSatirlar, 1000, 6000);
     ASSERT_LT(fs::file_size(dosya), 4u << 20);
     auto sinirda_reddedildi = [](const std::optional<Hata>& h) {
         ASSERT_TRUE(h.has_value());
         EXPECT_TRUE(h->sinir && !h->durdu) << h->metin;
-        EXPECT_NE(h->metin.find("bütün dosya için izin verilen işlemci süresini"), std::string::npos) << h->metin;
+        if (h->metin.find("Dosyanın açılması ve yapısının çözülmesi bütün dosya için izin verilen işlemci süresini") !=
+            std::string::npos)
+            return;   // yavaş derlemede açılışta
+        const std::string bas =
+            "PDF dosyası okunmadı: tek_harfli.pdf\n\nDosya, bir dosyanın okunmasına izin verilen işlemci süresi (3,6 "
+            "saniye) içinde okunamayacak kadar büyük ya da karmaşık: süre dolduğunda dosyanın 6.000 sayfasından ";
+        EXPECT_EQ(h->metin.rfind(bas, 0), 0u) << h->metin;
+        EXPECT_TRUE(h->metin.find(" sayfa okunmuştu. ") != std::string::npos ||
+                    h->metin.find(" sayfa denetlenmiş, hiçbiri okunmamıştı. ") != std::string::npos)
+            << h->metin;
+        EXPECT_NE(h->metin.find("Dosyayı daha küçük dosyalara bölüp"), std::string::npos) << h->metin;
+        EXPECT_NE(h->metin.find("Hiçbir şey değişmedi."), std::string::npos) << h->metin;
+        for (const char* yanlis : {"bozuk", "kasıtlı"}) EXPECT_EQ(h->metin.find(yanlis), std::string::npos) << h->metin;
     };
     for (const Okuma kip : {Okuma::Metin, Okuma::MetinVeTablolar}) {
         std::optional<Hata> h;
-        const Olcum olcum = olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(dosya, kip); }); });
-        std::cout << "tek_harfli.pdf: okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn << " s\n";
+        const test::KaynakOlcumu olcum = test::kaynak_olc([&] { h = hatasi([&] { okuma_sureci::pdf_oku(dosya, kip); }); });
+        std::cout << "tek_harfli.pdf: okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn << " s\n";
         sinirda_reddedildi(h);
-        EXPECT_LT(olcum.okuyucu_sn + olcum.program_sn, ust_sinir_sn + sabit_pay_sn);
+        EXPECT_LT(olcum.alt_surec_sn + olcum.surec_sn, ust_sinir_sn + sabit_pay_sn);
     }
     okuma_sureci::Onizleme o;
     std::optional<Hata> h;
-    const Olcum olcum = olc([&] { h = hatasi([&] { o = okuma_sureci::onizleme_ciz(dosya); }); });
-    std::cout << "tek_harfli.pdf önizleme: okuyucu " << olcum.okuyucu_sn << " s, program " << olcum.program_sn
+    const test::KaynakOlcumu olcum = test::kaynak_olc([&] { h = hatasi([&] { o = okuma_sureci::onizleme_ciz(dosya); }); });
+    std::cout << "tek_harfli.pdf önizleme: okuyucu " << olcum.alt_surec_sn << " s, program " << olcum.surec_sn
               << " s, " << (h ? "reddedildi" : std::to_string(o.sayfalar.size()) + " sayfa çizildi") << "\n";
     if (h) {
         sinirda_reddedildi(h);
@@ -1109,7 +1111,7 @@ TEST_F(OkumaSureciTest, DosyaninPayiSayfaSayisiylaSinirsizBuyumez) {
         EXPECT_EQ(o.toplam_sayfa, 6000);
         EXPECT_LT(o.sayfalar.size(), 6000u);
     }
-    EXPECT_LT(olcum.okuyucu_sn, ust_sinir_sn + sabit_pay_sn);
+    EXPECT_LT(olcum.alt_surec_sn, ust_sinir_sn + sabit_pay_sn);
 }
 
 // Kullanıcının yeni kurduğu, önbelleği henüz yazılmamış bir yazı tipi

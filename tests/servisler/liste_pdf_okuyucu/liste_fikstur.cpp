@@ -60,6 +60,27 @@ std::string dokum() {
     return d;
 }
 
+::testing::AssertionResult ayni_dokum(const std::string& beklenen, const std::string& olan) {
+    if (beklenen == olan) return ::testing::AssertionSuccess();
+    auto satirlar = [](const std::string& d) {
+        std::vector<std::string> v;
+        std::size_t bas = 0;
+        for (std::size_t son; (son = d.find('\n', bas)) != std::string::npos; bas = son + 1) v.push_back(d.substr(bas, son - bas));
+        if (bas < d.size()) v.push_back(d.substr(bas));
+        return v;
+    };
+    const std::vector<std::string> b = satirlar(beklenen), o = satirlar(olan);
+    std::size_t i = 0;
+    while (i < b.size() && i < o.size() && b[i] == o[i]) ++i;
+    auto kisa = [](const std::vector<std::string>& v, std::size_t i) {
+        if (i >= v.size()) return std::string("(yok)");
+        return v[i].size() > 200 ? v[i].substr(0, 200) + "..." : v[i];
+    };
+    return ::testing::AssertionFailure() << "veritabanı değişti: " << b.size() << " satır yerine " << o.size()
+                                         << " satır; ilk ayrılan " << (i + 1) << ". satır: beklenen \"" << kisa(b, i)
+                                         << "\", olan \"" << kisa(o, i) << "\"";
+}
+
 void kayitlari_yaz(const std::vector<Kayit>& kayitlar) {
     vt::Baglanti db;
     db.islem_baslat();

@@ -2,6 +2,8 @@
 // listeleri ve veritabanının kısa özeti.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ long long say(const std::string& tablo);
 
 // Veritabanının bütün içeriğinin metin dökümü (değişmediğini görmek için).
 std::string dokum();
+// İki döküm aynı mı; değilse kısa bir özet (satır sayıları ve ilk ayrılan
+// satır), dökümlerin tamamı değil.
+::testing::AssertionResult ayni_dokum(const std::string& beklenen, const std::string& olan);
 
 // Sınıfları ve öğrencileri doğrudan yazar: {okul_no, ad, sınıf}.
 struct Kayit {

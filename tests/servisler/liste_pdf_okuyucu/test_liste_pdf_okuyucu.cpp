@@ -218,7 +218,7 @@ TEST_F(ListeVt, TaninmayanDosyaVeOkumaHatasiVeritabaninaDokunmaz) {
     EXPECT_THROW(eokul_pdf_cozumle(yol("yok.pdf")), pdf_okuma::PdfOkumaHatasi);
     test::dosya_yaz(ev.yol() / "bozuk.pdf", "bu bir PDF değil");
     EXPECT_THROW(eokul_pdf_cozumle(yol("bozuk.pdf")), pdf_okuma::PdfOkumaHatasi);
-    EXPECT_EQ(liste_test::dokum(), once);
+    EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
 }
 
 // PDF satırındaki görünmez karakterler (denetim ve yön değiştiren karakterler) adla
@@ -251,7 +251,7 @@ TEST_F(ListeVt, SisenPdfReddedilirVeritabaninaDokunmaz) {
     const std::string once = liste_test::dokum();
     fikstur::siskin_pdf_yaz(yol("bomba.pdf"), fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
     EXPECT_THROW(eokul_pdf_cozumle(yol("bomba.pdf")), pdf_okuma::SayfaSiniriAsildi);
-    EXPECT_EQ(liste_test::dokum(), once);
+    EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
 }
 
 // Kötü niyetli sınıf listeleri (küçük dosyalar): gömülü yazı tipi 4 GiB ya da
@@ -295,7 +295,7 @@ TEST_F(ListeVt, KotuNiyetliListelerOkumaSiniriylaReddedilir) {
         } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
             EXPECT_NE(std::string(e.what()).find("PDF dosyası okunmadı: bomba.pdf"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(liste_test::dokum(), once);
+        EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(ListeVt, CokBuyukDosyaOkunmadanReddedilirVeritabaninaDokunmaz) {
         } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
             EXPECT_NE(std::string(e.what()).find(beklenen), std::string::npos) << e.what();
         }
-        EXPECT_EQ(liste_test::dokum(), once);
+        EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
     }
 }
 
@@ -332,7 +332,7 @@ TEST_F(ListeVt, VeritabaniHatasindaHepsiGeriAlinir) {
     const std::string pdf = yol("liste.pdf");
     fikstur::sinif_listesi_yaz(pdf, 1, 3);
     EXPECT_THROW(eokul_pdf_cozumle(pdf), vt::VeritabaniHatasi);
-    EXPECT_EQ(liste_test::dokum(), once);
+    EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
 }
 
 // Tam yükleme sürerken liste dosyası yerinde yeniden yazılırsa (her sayfada
@@ -366,7 +366,7 @@ TEST_F(ListeVt, TamYuklemeDegisenYaDaYarimListeyiYuklemez) {
             [&] { test::dosya_yaz(liste, yeni); }));
         if (hata) {
             EXPECT_EQ(*hata, okuma_sureci::ic::degisti_metni("liste.pdf"));
-            EXPECT_EQ(liste_test::dokum(), once);
+            EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
         } else {
             const auto o = liste_test::ogrenciler();
             EXPECT_TRUE(o == eski_ogrenciler || o == yeni_ogrenciler) << o.size() << " öğrenci";
@@ -381,5 +381,5 @@ TEST_F(ListeVt, TamYuklemeDegisenYaDaYarimListeyiYuklemez) {
     } catch (const pdf_okuma::PdfOkumaHatasi& e) {
         EXPECT_EQ(std::string(e.what()), "PDF dosyasının 21. sayfasının içeriği okunamadı: yarim.pdf");
     }
-    EXPECT_EQ(liste_test::dokum(), once);
+    EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
 }

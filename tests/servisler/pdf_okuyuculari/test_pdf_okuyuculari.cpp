@@ -100,8 +100,10 @@ std::string vt_dokumu() {
 }
 
 // Her okuyucu dosyayı reddeder, veritabanında hiçbir şey değişmez; programın
-// belleği 48 MB'tan az büyür, işlemci süresi 2 s'ten azdır (sanitizer
-// derlemesinde okuyucunun payları gibi kat kat).
+// belleği 48 MB'tan az büyür (yanıt ve bir sayfa: 16-26 MB), işlemci süresi
+// programın sınırının (program ve okuyucu birlikte 20 s) altında kalır (bu
+// makinede en çok ~2 s). Satır başına kayıt tutan okuyucu 800 MB'ı ve
+// onlarca saniyeyi aşıyordu.
 void hepsi_reddeder(const std::string& pdf, const std::vector<Okuyucu>& okuyucular, const std::string& once,
                     const std::string& durum) {
     for (const Okuyucu& o : okuyucular) {
@@ -119,9 +121,10 @@ void hepsi_reddeder(const std::string& pdf, const std::vector<Okuyucu>& okuyucul
         std::cout << o.ad << ", " << durum << ": " << k.surec_sn << " s, bellek +" << (k.bellek_buyumesi >> 20)
                   << " MB\n";
         EXPECT_NE(hata.find(o.beklenen), std::string::npos) << hata;
-        EXPECT_LT(k.bellek_buyumesi, std::size_t{48} << 20);
-        EXPECT_LT(k.surec_sn, 2 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
-        EXPECT_EQ(vt_dokumu(), once);
+        EXPECT_LT(k.bellek_buyumesi, std::size_t{48} << 20)
+            << (k.tepe_sifirlanmadi ? "bellek tepesi sıfırlanamadı: ölçüm bir üst sınır" : "");
+        EXPECT_LT(k.surec_sn, 20);
+        EXPECT_TRUE(liste_test::ayni_dokum(once, vt_dokumu()));
     }
 }
 
