@@ -34,12 +34,34 @@
 
 namespace {
 
+// Okumanın reddi (örneğin dosyanın işlemci süresi payı yavaş bir makinede
+// doldu) o benchmark'ın hatasıdır: Türkçe metniyle bildirilir, sonrakiler
+// koşar.
+template <class F>
+bool reddi_bildir(benchmark::State& state, F f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return false;
+    }
+}
+
 void yukle(benchmark::State& state) {
     const int sayfa = static_cast<int>(state.range(0));
     const std::string& yol = bench_ortak::liste_dosyasi(sayfa);
     int ogrenci = 0;
-    for (auto _ : state) ogrenci = eokul_pdf_cozumle(yol).yeni_ogrenci;
+    test::KaynakOlcumu olcum;
+    for (auto _ : state) {
+        bool okundu = false;
+        olcum = test::kaynak_olc(
+            [&] { okundu = reddi_bildir(state, [&] { ogrenci = eokul_pdf_cozumle(yol).yeni_ogrenci; }); });
+        if (!okundu) return;
+    }
     if (ogrenci != sayfa * 35) state.SkipWithError("öğrencilerin hepsi yüklenmedi");
+    state.counters["okuyucu_sn"] = olcum.alt_surec_sn;
+    state.counters["program_sn"] = olcum.surec_sn;
     state.counters["sayfa"] = sayfa;
     state.counters["ogrenci"] = ogrenci;
     state.counters["dosya_MB"] = static_cast<double>(std::filesystem::file_size(yol)) / (1 << 20);
@@ -49,7 +71,7 @@ void TamYuklemeKucuk(benchmark::State& state) { yukle(state); }
 void TamYuklemeSayfa2000(benchmark::State& state) { yukle(state); }
 
 BENCHMARK(TamYuklemeKucuk)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(TamYuklemeSayfa2000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(TamYuklemeSayfa2000)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Kötü niyetli dosyalar: tür, açılan boy (ya da adet), sayfa sayısı ve nasıl okunduğu.
 enum class Okunus { Liste, Tablolar, Onizleme };
@@ -103,6 +125,9 @@ void reddet(benchmark::State& state) {
             reddedildi = false;
         } catch (const pdf_okuma::OkumaSiniriAsildi&) {
             reddedildi = true;
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
         }
     }
     if (!reddedildi) state.SkipWithError("kötü niyetli liste reddedilmedi");
@@ -131,8 +156,11 @@ void satirlari_reddet(benchmark::State& state) {
                 reddedildi = true;   // okuyucu okudu, program sınıf başlığı bulamadı
             } catch (const pdf_okuma::OkumaSiniriAsildi&) {
                 reddedildi = true;   // okuyucu dosyanın payında kesti
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
             }
         });
+        if (state.error_occurred()) return;
     }
     if (!reddedildi) state.SkipWithError("liste reddedilmedi");
     state.counters["satir"] = 1000.0 * sayfa;
