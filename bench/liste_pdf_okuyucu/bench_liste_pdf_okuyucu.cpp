@@ -1,8 +1,11 @@
 // Sınıf listesi PDF'inden tam yükleme (okuma ayrı okuyucu sürecinde, iki
-// geçiş, veritabanına yazım): küçük liste ve 2.000 sayfalık liste (sayfa
-// başına 35 öğrenci, 70.000 öğrenci). Okuma sınırları gerçek listeleri
-// etkilemez: 2.000 sayfalık liste de sınırların çok altındadır ve denetim
-// içerik zaten okunurken yapılır. Ayrıca kötü niyetli listelerin reddi
+// geçiş, veritabanına yazım): küçük liste, bütün bir okulun listesi (250
+// sayfa, sayfa başına 35 öğrenci, 8.750 öğrenci) ve README'nin üç kat yavaş
+// bir makinede de okunacağını söylediği en büyük liste (500 sayfa, 17.500
+// öğrenci). Okuyucunun ve programın işlemci süresi sayaçlarda; dosyanın payı
+// (10 s + sayfa başına 25 ms + MB başına 25 ms, en çok 18 s) dolup okuma
+// reddedilirse benchmark o retle hata verir, sonrakiler koşar. Ayrıca kötü
+// niyetli listelerin reddi
 // (gigabaytlara açılan yazı tipleri ve ToUnicode, aynı şişkin akışı yüzlerce
 // sayfada kullanan dosyalar; kütüphanenin işini şişiren iç içe boş formlar,
 // işleçsiz sayılar ve satır içi resimler): red, dosyanın hiçbir sayfası PDF
@@ -14,7 +17,8 @@
 // geçici HOME'undadır (geçerli HOME'daki okula ve aynı anda koşan başka bir
 // benchmark'ın veritabanına dokunulmaz).
 //
-// Elle: build/bench/bench_liste_pdf_okuyucu --benchmark_filter=Sayfa2000
+// Elle: build/bench/bench_liste_pdf_okuyucu --benchmark_filter='TamYukleme(Okul|Sayfa500)'
+//       (üç kat yavaş bir makinenin paylarıyla: --pay-bolen=3 eklenir)
 //       build/bench/bench_liste_pdf_okuyucu --benchmark_filter=MilyonlarcaSatir/
 #include "../pdf_okuma/liste_dosyasi.h"
 #include "ortak/kaynak_olcumu.h"
@@ -29,6 +33,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
@@ -68,10 +73,12 @@ void yukle(benchmark::State& state) {
 }
 
 void TamYuklemeKucuk(benchmark::State& state) { yukle(state); }
-void TamYuklemeSayfa2000(benchmark::State& state) { yukle(state); }
+void TamYuklemeOkul(benchmark::State& state) { yukle(state); }
+void TamYuklemeSayfa500(benchmark::State& state) { yukle(state); }
 
 BENCHMARK(TamYuklemeKucuk)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(TamYuklemeSayfa2000)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(TamYuklemeOkul)->Arg(250)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(TamYuklemeSayfa500)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Kötü niyetli dosyalar: tür, açılan boy (ya da adet), sayfa sayısı ve nasıl okunduğu.
 enum class Okunus { Liste, Tablolar, Onizleme };
@@ -188,6 +195,17 @@ BENCHMARK(KotuNiyetliListeRed)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --pay-bolen=N: okuyucunun işlemci süresi payları N'de bire iner; bu
+    // makinede N kat yavaş bir makinenin payları denenir (elle).
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--pay-bolen=", 0) != 0) continue;
+        const double bolen = std::strtod(a.c_str() + 12, nullptr);
+        if (bolen >= 1) okuma_sureci::test::paylari_ayarla(1 / bolen);
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const test::GeciciEv ev;

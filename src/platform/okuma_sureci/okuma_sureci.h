@@ -98,9 +98,11 @@ inline constexpr double DOSYA_MB_BASI_PAYI_MS = 25;
 // birlikte 20 saniyelik işlemci süresini geçmez. Kütüphanenin sayfa başına işi
 // asıl sayılarla (okuma sınırları, süzgeç zincirleri) kaynağında sınırlıdır;
 // ama sınırların içinde kalan çok sayfalı bir dosya (her sayfası bin tek
-// harfli satır) sayfa sayısıyla orantılı süre ister, onu bu pay keser. 2.000
-// sayfalık, 70.000 öğrencilik sınıf listesi (gerçek bir okulunkinin yirmi
-// katı) ~10 saniyede okunur.
+// harfli satır) sayfa sayısıyla orantılı süre ister, onu bu pay keser. Bir
+// okulun bütün listesi (250 sayfa, 8.750 öğrenci) ~2,3 saniyede, 500 sayfalık
+// liste en çok ~4 saniyede okunur: üç kat yavaş bir makinede de payına sığar.
+// Payı sayfalar denetlenirken ya da okunurken dolan dosya, okunamayacak kadar
+// büyük ya da karmaşık olarak (kaç sayfasının okunduğuyla) reddedilir.
 inline constexpr double DOSYA_EN_COK_PAYI_MS = 18000;
 // Önizlemede kütüphane tek bir çizim işleminin (gölgelendirme, resim
 // çözümü...) içinde kalıp sayfanın payına bakmazsa, paydan bu kadar sonra
