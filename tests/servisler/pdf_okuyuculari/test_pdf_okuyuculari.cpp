@@ -101,9 +101,10 @@ std::string vt_dokumu() {
 
 // Her okuyucu dosyayı reddeder, veritabanında hiçbir şey değişmez; programın
 // belleği 48 MB'tan az büyür (yanıt ve bir sayfa: 16-26 MB), işlemci süresi
-// programın sınırının (program ve okuyucu birlikte 20 s) altında kalır (bu
-// makinede en çok ~2 s). Satır başına kayıt tutan okuyucu 800 MB'ı ve
-// onlarca saniyeyi aşıyordu.
+// programın sınırının (program ve okuyucu birlikte 20 s; sanitizer
+// derlemesinde okuyucunun payları gibi kat kat) altında kalır (bu makinede en
+// çok ~2 s, sanitizer derlemesinde satırların sekizde biriyle ~5,5 s). Satır
+// başına kayıt tutan okuyucu 800 MB'ı ve onlarca saniyeyi aşıyordu.
 void hepsi_reddeder(const std::string& pdf, const std::vector<Okuyucu>& okuyucular, const std::string& once,
                     const std::string& durum) {
     for (const Okuyucu& o : okuyucular) {
@@ -123,7 +124,7 @@ void hepsi_reddeder(const std::string& pdf, const std::vector<Okuyucu>& okuyucul
         EXPECT_NE(hata.find(o.beklenen), std::string::npos) << hata;
         EXPECT_LT(k.bellek_buyumesi, std::size_t{48} << 20)
             << (k.tepe_sifirlanmadi ? "bellek tepesi sıfırlanamadı: ölçüm bir üst sınır" : "");
-        EXPECT_LT(k.surec_sn, 20);
+        EXPECT_LT(k.surec_sn, 20 * okuma_sureci::ISLEMCI_PAYI_CARPANI);
         EXPECT_TRUE(liste_test::ayni_dokum(once, vt_dokumu()));
     }
 }
