@@ -111,6 +111,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -121,6 +122,8 @@
 namespace Poppler {
 class Document;
 }
+class QPDFObjectHandle;
+class QPDFObjGen;
 class QPDFPageObjectHelper;
 
 namespace pdf_okuma {
@@ -405,5 +408,13 @@ struct GorunenSayfa {
     double boy() const { return donme == 90 || donme == 270 ? x2 - x1 : y2 - y1; }
 };
 GorunenSayfa gorunen_sayfa(QPDFPageObjectHelper& sayfa);
+
+// Birbirini gösteren notların bağları (/Popup, /Parent, /IRT): `kaynak`
+// notun bağı `eslesme`deki bir notu gösteriyorsa `hedef` not onun
+// karşılığını gösterir, göstermiyorsa `hedef`te o bağ olmaz. Temiz kopya
+// (aynı sayfada kalan notlar) ve kâğıtlar (notların sayfa sayfa kopyaları)
+// bağları böyle kurar.
+void not_baglarini_kur(QPDFObjectHandle kaynak, QPDFObjectHandle hedef,
+                       const std::map<QPDFObjGen, QPDFObjectHandle>& eslesme);
 
 }  // namespace pdf_okuma
