@@ -1116,15 +1116,16 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
 TEST_F(KagitMatbaasi, SaydamlikGrupluSayfaKagittaAyniCizilir) {
     const std::string sablon = (ev_.yol() / "cairo.pdf").string();
     {
-        std::string icerik = "q 0 0 0 RG 1 w\n";
-        for (int i = 0; i < 40; ++i)
-            icerik += std::to_string(20 + i * 9) + ".5 40 m " + std::to_string(20 + i * 9) + ".5 460 l S\n" + "20 " +
-                      std::to_string(40 + i * 10) + ".5 m 380 " + std::to_string(40 + i * 10) + ".5 l S\n";
-        icerik += "0.8 0.1 0.1 rg 100 100 33.3 17.7 re f Q\n";
+        // cairo: y ekseni çevrilir, sayfa beyaza boyanır, çizgiler piksel ortasında.
+        std::string icerik = "1 0 0 -1 0 500 cm\nq\n1 1 1 rg /a0 gs\n0 0 400 500 re f\n0 0 0 RG 1 w\n0 J\n0 j\n[] 0.0 d\n";
+        for (int i = 0; i < 30; ++i)
+            icerik += std::to_string(50 + i * 10) + ".5 100 m " + std::to_string(50 + i * 10) + ".5 400 l S\n";
+        icerik += "0.2 0.3 0.9 rg /a1 gs\n100 150 200 80 re f\nQ\n";
         QPDF q;
         q.emptyPDF();
         QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse(
-            "<< /Type /Page /MediaBox [0 0 400 500] /Resources << >> "
+            "<< /Type /Page /MediaBox [0 0 400 500] /Resources << /ExtGState << /a0 << /CA 1 /ca 1 >> "
+            "/a1 << /CA 0.5 /ca 0.5 >> >> >> "
             "/Group << /Type /Group /S /Transparency /I true /CS /DeviceRGB >> >>"));
         s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, icerik));
         QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
