@@ -31,6 +31,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cmath>
 #include <list>
 #include <map>
 #include <stdexcept>
@@ -112,8 +114,10 @@ QPDFObjectHandle dolayli(QPDF& c, QPDFObjectHandle o) { return o.isIndirect() ? 
 // sayfasından farklı (gri) çıkar; grupsuz form sayfanın kendi grubuna,
 // şablonun sayfası gibi çizilir. Tek içerik
 // akışı açılmadan (süzgeçleriyle) paylaşılır; birden çok akış qpdf'in
-// sayfa formu gibi art arda eklenir. Formun sınırı sayfanın media box'ıdır:
-// görüntüleyici zaten ondan dışarısını çizmez.
+// sayfa formu gibi art arda eklenir. Formun sınırı sayfanın media box'ını
+// her yönde kendi boyu kadar aşar: sayfayı görüntüleyici kendisi kırpar;
+// sınır tam sayfanın kenarında olsaydı kenardaki yarım piksel (ör. 595,2
+// puntoluk taranmış sayfanın son sütunu) kırpmayla soluk çizilirdi.
 QPDFObjectHandle sayfa_formu(QPDF& c, QPDFObjectHandle sayfa) {
     QPDFObjectHandle icerik = sayfa.getKey("/Contents");
     if (icerik.isArray() && icerik.getArrayNItems() == 1) icerik = icerik.getArrayItem(0);
@@ -131,7 +135,11 @@ QPDFObjectHandle sayfa_formu(QPDF& c, QPDFObjectHandle sayfa) {
     }
     sozluk.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     sozluk.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    sozluk.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFPageObjectHelper(sayfa).getMediaBox().getArrayAsRectangle()));
+    const QPDFObjectHandle::Rectangle m = QPDFPageObjectHelper(sayfa).getMediaBox().getArrayAsRectangle();
+    const double en = std::abs(m.urx - m.llx), boy = std::abs(m.ury - m.lly);
+    sozluk.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                   std::min(m.llx, m.urx) - en, std::min(m.lly, m.ury) - boy, std::max(m.llx, m.urx) + en,
+                                   std::max(m.lly, m.ury) + boy)));
     if (QPDFObjectHandle k = sayfa.getKey("/Resources"); k.isDictionary()) sozluk.replaceKey("/Resources", dolayli(c, k));
     if (icerik.isStream()) {
         // Akışın uzunluğu yazıcıca yeniden yazılır.

@@ -1140,3 +1140,39 @@ TEST_F(KagitMatbaasi, SaydamlikGrupluSayfaKagittaAyniCizilir) {
     EXPECT_EQ(fark_say(pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon"), kopya), 0);
     for (int sayfa : {5, 7, 9}) EXPECT_EQ(fark_say(kopya, pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit")), 0) << sayfa;
 }
+
+// Kenarı piksele denk gelmeyen, yan çevrilmiş taranmış sayfa (img2pdf'in
+// 150 dpi A4'ü: 841,92 x 595,2 punto, /Rotate 270, sayfayı dolduran koyu
+// tarama): kâğıtlarda sayfanın son sütunu da kopyadaki gibi çizilir.
+TEST_F(KagitMatbaasi, KesirliKenarliTaranmisSayfaKagittaAyniCizilir) {
+    const std::string sablon = (ev_.yol() / "img2pdf.pdf").string();
+    {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle s = q.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 841.92 595.2] /Rotate 270 >>"));
+        std::string piksel;
+        for (int i = 0; i < 64 * 48; ++i) piksel += char(i % 7 == 0 ? 240 : 60);
+        QPDFObjectHandle resim = QPDFObjectHandle::newStream(&q, piksel);
+        resim.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        resim.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        resim.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(64));
+        resim.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(48));
+        resim.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        resim.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        QPDFObjectHandle k = QPDFObjectHandle::parse("<< /XObject << >> >>");
+        k.getKey("/XObject").replaceKey("/Im0", resim);
+        s.replaceKey("/Resources", k);
+        s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "q 841.92 0 0 595.2 0 0 cm /Im0 Do Q"));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+        QPDFWriter w(q, sablon.c_str());
+        w.write();
+    }
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, "", "");
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    const QImage kopya = pdftoppm_sayfasi(yol, 1, ev_.yol(), "kopya");
+    EXPECT_EQ(fark_say(pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon"), kopya), 0);
+    for (int sayfa : {5, 7, 9}) EXPECT_EQ(fark_say(kopya, pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit")), 0) << sayfa;
+}
