@@ -454,12 +454,17 @@ QPDFObjectHandle dugme_gorunumu(QPDF& q, QPDFObjectHandle not_, bool acik, doubl
 void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     QPDFObjectHandle form = q.getRoot().getKey("/AcroForm");
     if (!form.isDictionary()) return;
-    QPDFAcroFormDocumentHelper af(q);
-    const bool hepsi = af.getNeedAppearances();
+    const bool hepsi = form.getKey("/NeedAppearances").isBool() && form.getKey("/NeedAppearances").getBoolValue();
+    // Alanlar sayfaların notlarından bulunur (formun /Fields dizisinden
+    // değil: Ghostscript'in pdfmark alanları orada yoktur, görüntüleyici
+    // yine de çizer); alanın verisi notun kendisinden ve üst düğümlerinden.
     for (QPDFPageObjectHelper& sayfa : sayfalar) {
-        for (QPDFAnnotationObjectHelper& a : af.getWidgetAnnotationsForPage(sayfa)) {
-            QPDFObjectHandle not_ = a.getObjectHandle();
-            QPDFFormFieldObjectHelper alan = af.getFieldForAnnotation(a);
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle not_ : notlar.aitems()) {
+            if (!not_.isDictionary() || !not_.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
+            QPDFAnnotationObjectHelper a(not_);
+            QPDFFormFieldObjectHelper alan(not_);
             const std::string tur = alan.getFieldType();
             QPDFObjectHandle::Rectangle r = a.getRect();
             const double en = std::abs(r.urx - r.llx), boy = std::abs(r.ury - r.lly);

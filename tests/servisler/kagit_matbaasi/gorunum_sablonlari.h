@@ -115,11 +115,14 @@ inline void kelime_islemci_formu_yaz(const std::string& yol) {
 // Metin alanı [60 380 340 420] (zemin açık sarı, kenar mavi), işaretli onay
 // kutusu [60 300 90 330], işaretsiz onay kutusu [120 300 150 330] (zemin açık
 // yeşil, kenar ve işaret koyu yeşil).
-inline void form_uretici_alanlari_yaz(const std::string& yol) {
+// `alan_dizisi` false: formda /Fields yok (Ghostscript'in pdfmark alanları
+// gibi; görüntüleyici alanları sayfanın notlarından bulur).
+inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi = true) {
     using gorunum_ic::akis;
     gorunum_ic::yaz(yol,
-                    {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R 21 0 R 22 0 R] "
-                         "/DR << /Font << /Helv 5 0 R /ZaDb 7 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
+                    {{1, std::string("<< /Type /Catalog /Pages 2 0 R /AcroForm << ") +
+                             (alan_dizisi ? "/Fields [20 0 R 21 0 R 22 0 R] " : "") +
+                             "/DR << /Font << /Helv 5 0 R /ZaDb 7 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
                          "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R] >>"},

@@ -1053,7 +1053,8 @@ TEST_F(KagitMatbaasi, BasimdaKapaliKatmanBasilmaz) {
 
 // Doldurulmuş form alanları kâğıtlarda görüntüleyicinin çizdiği gibi durur:
 // kelime işlemcinin /NeedAppearances'lı alanı ve form üreticisinin
-// görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti).
+// görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
+// /Fields dizisi olmadan da (Ghostscript'in pdfmark alanları).
 // Alanların dışında her sayfa şablon gibi çizilir; alan kâğıtta düz
 // çizimdir (kâğıtta form yoktur).
 TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
@@ -1065,7 +1066,9 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
     };
     const std::vector<Durum> durumlar = {
         {"kelime_islemci.pdf", test::kelime_islemci_formu_yaz, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
-        {"form_uretici.pdf", test::form_uretici_alanlari_yaz, "YAZILI SINAV 2026",
+        {"form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y); }, "YAZILI SINAV 2026",
+         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
+        {"pdfmark_alanlari.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, false); }, "YAZILI SINAV 2026",
          {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
     };
     for (const Durum& d : durumlar) {
