@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -451,6 +452,51 @@ QPDFObjectHandle dugme_gorunumu(QPDF& q, QPDFObjectHandle not_, bool acik, doubl
     return form_akisi(q, s, en, boy, QPDFObjectHandle::newNull());
 }
 
+// Bir alan notunun görünümü (gerekiyorsa).
+void alani_ciz(QPDF& q, QPDFObjectHandle not_, bool hepsi) {
+    QPDFAnnotationObjectHelper a(not_);
+    QPDFFormFieldObjectHelper alan(not_);
+    const std::string tur = alan.getFieldType();
+    QPDFObjectHandle::Rectangle r = a.getRect();
+    const double en = std::abs(r.urx - r.llx), boy = std::abs(r.ury - r.lly);
+    if (en <= 0 || boy <= 0) return;
+    QPDFObjectHandle ap = not_.getKey("/AP");
+    QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+    if (tur == "/Tx" || tur == "/Ch") {
+        if (!hepsi && normal.isStream()) return;
+        // Sayfanın denetimi alanın değerini saymaz: çok uzun değerin görünümü üretilmez.
+        if (alan.getValueAsString().size() > EN_UZUN_DEGER) return;
+        try {
+            alan.generateAppearance(a);
+            QPDFObjectHandle yeni = a.getAppearanceStream("/N");
+            if (!yeni.isStream()) return;
+            // Üretici değeri yazan süzgeci akışa bağlar: akış burada bir kez açılıp zeminiyle yeniden yazılır.
+            auto tampon = yeni.getStreamData(qpdf_dl_generalized);
+            const std::string deger(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
+            QPDFObjectHandle sozluk = yeni.getDict();
+            QPDFObjectHandle duz = QPDFObjectHandle::newStream(&q, zemin_ve_kenar(not_, en, boy) + deger);
+            for (const std::string& anahtar : sozluk.getKeys())
+                if (anahtar != "/Length" && anahtar != "/Filter" && anahtar != "/DecodeParms")
+                    duz.getDict().replaceKey(anahtar, sozluk.getKey(anahtar));
+            not_.getKey("/AP").replaceKey("/N", duz);
+        } catch (const std::exception&) {
+            return;
+        }
+    } else if (tur == "/Btn" && (alan.isCheckbox() || alan.isRadioButton())) {
+        QPDFObjectHandle durum = not_.getKey("/AS");
+        if (!durum.isName()) durum = alan.getValue();
+        const std::string ad = durum.isName() ? durum.getName() : "/Off";
+        if (normal.isDictionary() && normal.getKey(ad).isStream()) return;
+        if (normal.isStream()) return;
+        QPDFObjectHandle durumlar = normal.isDictionary() ? normal : QPDFObjectHandle::newDictionary();
+        durumlar.replaceKey(ad, dugme_gorunumu(q, not_, ad != "/Off", en, boy, alan.isRadioButton()));
+        QPDFObjectHandle yeni_ap = ap.isDictionary() ? ap : QPDFObjectHandle::newDictionary();
+        yeni_ap.replaceKey("/N", durumlar);
+        not_.replaceKey("/AP", yeni_ap);
+        not_.replaceKey("/AS", QPDFObjectHandle::newName(ad));
+    }
+}
+
 void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     QPDFObjectHandle form = q.getRoot().getKey("/AcroForm");
     if (!form.isDictionary()) return;
@@ -463,46 +509,12 @@ void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
         if (!notlar.isArray()) continue;
         for (QPDFObjectHandle not_ : notlar.aitems()) {
             if (!not_.isDictionary() || !not_.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
-            QPDFAnnotationObjectHelper a(not_);
-            QPDFFormFieldObjectHelper alan(not_);
-            const std::string tur = alan.getFieldType();
-            QPDFObjectHandle::Rectangle r = a.getRect();
-            const double en = std::abs(r.urx - r.llx), boy = std::abs(r.ury - r.lly);
-            if (en <= 0 || boy <= 0) continue;
-            QPDFObjectHandle ap = not_.getKey("/AP");
-            QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
-            if (tur == "/Tx" || tur == "/Ch") {
-                if (!hepsi && normal.isStream()) continue;
-                // Sayfanın denetimi alanın değerini saymaz: çok uzun değerin görünümü üretilmez.
-                if (alan.getValueAsString().size() > EN_UZUN_DEGER) continue;
-                try {
-                    alan.generateAppearance(a);
-                    QPDFObjectHandle yeni = a.getAppearanceStream("/N");
-                    if (!yeni.isStream()) continue;
-                    // Üretici değeri yazan süzgeci akışa bağlar: akış burada bir kez açılıp zeminiyle yeniden yazılır.
-                    auto tampon = yeni.getStreamData(qpdf_dl_generalized);
-                    const std::string deger(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
-                    QPDFObjectHandle sozluk = yeni.getDict();
-                    QPDFObjectHandle duz = QPDFObjectHandle::newStream(&q, zemin_ve_kenar(not_, en, boy) + deger);
-                    for (const std::string& anahtar : sozluk.getKeys())
-                        if (anahtar != "/Length" && anahtar != "/Filter" && anahtar != "/DecodeParms")
-                            duz.getDict().replaceKey(anahtar, sozluk.getKey(anahtar));
-                    not_.getKey("/AP").replaceKey("/N", duz);
-                } catch (const std::exception&) {
-                    continue;
-                }
-            } else if (tur == "/Btn" && (alan.isCheckbox() || alan.isRadioButton())) {
-                QPDFObjectHandle durum = not_.getKey("/AS");
-                if (!durum.isName()) durum = alan.getValue();
-                const std::string ad = durum.isName() ? durum.getName() : "/Off";
-                if (normal.isDictionary() && normal.getKey(ad).isStream()) continue;
-                if (normal.isStream()) continue;
-                QPDFObjectHandle durumlar = normal.isDictionary() ? normal : QPDFObjectHandle::newDictionary();
-                durumlar.replaceKey(ad, dugme_gorunumu(q, not_, ad != "/Off", en, boy, alan.isRadioButton()));
-                QPDFObjectHandle yeni_ap = ap.isDictionary() ? ap : QPDFObjectHandle::newDictionary();
-                yeni_ap.replaceKey("/N", durumlar);
-                not_.replaceKey("/AP", yeni_ap);
-                not_.replaceKey("/AS", QPDFObjectHandle::newName(ad));
+            try {
+                alani_ciz(q, not_, hepsi);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                // çözülemeyen alan: görünümü olduğu gibi kalır
             }
         }
     }

@@ -98,7 +98,11 @@
 // okur. Temiz PDF'te yalnız sayfalar (kalıtılan öznitelikleri kendilerinde,
 // tek düzeyli sayfa ağacında) ve onların gösterdiği nesneler vardır; akışlar
 // açılmadan olduğu gibi kopyalanır, uzunlukları doğrudan yazılır, çapraz
-// başvuru tablosu yeniden kurulur, şifre kaldırılır. Bozuk çapraz başvuru
+// başvuru tablosu yeniden kurulur, şifre kaldırılır. Kopya belgenin
+// gösterdiği ve bastığı haldir: basımda kapalı katmanların içeriği ve notları
+// kopyada yoktur, açık katmanlar olağan içerik olur (kopyada katman yoktur);
+// görüntüleyicinin kendisi çizdiği form alanlarına görünüm üretilir
+// (ic::gorunur_kopya). Bozuk çapraz başvuru
 // tablosu, iki kez tanımlanmış nesneler ya da uzunluğu başka bir nesnede
 // duran akışlar böylece yalnız qpdf'in (onarıp bir kez çözdüğü) sorunudur;
 // poppler'in kendi ayrıştırıcısı yalnız qpdf'in yazdığını okur.
