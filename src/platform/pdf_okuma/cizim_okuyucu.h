@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QPDF;
 class QPDFObjectHandle;
 class QPDFPageObjectHelper;
 
@@ -77,6 +78,13 @@ struct DosyaButcesi {
 // IcerikSiniriAsildi atar. Sayaçlar `dosya`ya eklenir. Bozuk akışta qpdf'in ya
 // da kendi hatasını (std::exception) atar.
 IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya);
+
+// Temiz kopyanın görünen hali (gorunur_kopya.cpp): form alanlarının
+// görüntüleyicinin kendisi çizdiği görünümleri üretilir; belgenin basımda
+// kapalı katmanlarının içeriği ve notları atılır, açık katmanlar olağan
+// içerik olur. `q`nun nesneleri yerinde değişir; sayfalar önceden
+// denetlenmiş olmalıdır (akışlar sınırların içindedir).
+void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar);
 
 // Tablo kuralı, tablo yerlerinin sınırıyla: tabloların yerleri (satır x
 // sütun) bu sayfada `sayfa_payi`ndan, dosyada `dosya_payi`ndan fazla olursa

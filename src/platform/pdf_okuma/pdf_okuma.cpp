@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -329,7 +330,7 @@ void notlari_suz(QPDF& q, QPDFObjectHandle sayfa, const std::set<QPDFObjGen>& sa
     QPDFObjectHandle notlar = sayfa.getKey("/Annots");
     if (!notlar.isArray()) return;
     std::vector<std::pair<QPDFObjectHandle, ic::NotVerisi>> kalanlar;
-    std::set<QPDFObjGen> kalan_notlar;
+    std::map<QPDFObjGen, QPDFObjectHandle> kalan_notlar;   // not -> kendisi
     for (QPDFObjectHandle n : notlar.aitems()) {
         std::optional<ic::NotVerisi> v = ic::not_verisi(n);
         if (!v) continue;
@@ -350,17 +351,17 @@ void notlari_suz(QPDF& q, QPDFObjectHandle sayfa, const std::set<QPDFObjGen>& sa
             for (int i = 0; i < 3; ++i) kendi.appendItem(QPDFObjectHandle::newNull());
             veri.emplace("/Dest", kendi);
         }
-        if (n.isIndirect()) kalan_notlar.insert(n.getObjGen());
+        if (n.isIndirect()) kalan_notlar.emplace(n.getObjGen(), n);
         kalanlar.emplace_back(n, std::move(veri));
     }
     QPDFObjectHandle yeni = QPDFObjectHandle::newArray();
     for (auto& [n, veri] : kalanlar) {
-        for (const char* anahtar : {"/Popup", "/Parent", "/IRT"})
-            if (QPDFObjectHandle k = n.getKey(anahtar); k.isIndirect() && kalan_notlar.count(k.getObjGen()))
-                veri.emplace(anahtar, k);
+        QPDFObjectHandle suzulen = QPDFObjectHandle::newDictionary();
+        for (const auto& [anahtar, deger] : veri) suzulen.replaceKey(anahtar, deger);
+        not_baglarini_kur(n, suzulen, kalan_notlar);
         if (veri.count("/AP")) yigin.push_back(veri.at("/AP").getKey("/N"));
         for (const std::string& anahtar : n.getKeys()) n.removeKey(anahtar);
-        for (const auto& [anahtar, deger] : veri) n.replaceKey(anahtar, deger);
+        for (const auto& [anahtar, deger] : suzulen.ditems()) n.replaceKey(anahtar, deger);
         yeni.appendItem(n);
     }
     sayfa.replaceKey("/Annots", yeni);
@@ -419,6 +420,8 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
             throw PdfOkumaHatasi("PDF dosyasının " + std::to_string(i + 1) + ". sayfası okunamadı: " +
                                  dosya_adi(yol));
     }
+    // Kopya, belgenin gösterdiği ve bastığı haldir: alan görünümleri ve katmanlar sabitlenir.
+    ic::gorunur_kopya(q, sayfalar);
     std::set<QPDFObjGen> sayfa_kimlikleri;
     for (QPDFPageObjectHelper& s : sayfalar) sayfa_kimlikleri.insert(s.getObjectHandle().getObjGen());
     QPDFObjectHandle dugum = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
@@ -732,6 +735,53 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari
         } catch (const std::exception&) {
             // bozuk akış: sınır sorusu değil
         }
+    }
+}
+
+GorunenSayfa gorunen_sayfa(QPDFPageObjectHelper& sayfa) {
+    auto kutu_oku = [](QPDFObjectHandle k, double& a, double& b, double& c, double& d) {
+        if (!k.isArray() || k.getArrayNItems() != 4) return false;
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!k.getArrayItem(i).isNumber()) return false;
+            v[i] = k.getArrayItem(i).getNumericValue();
+        }
+        a = std::min(v[0], v[2]);
+        b = std::min(v[1], v[3]);
+        c = std::max(v[0], v[2]);
+        d = std::max(v[1], v[3]);
+        return true;
+    };
+    GorunenSayfa s;
+    double mx1 = 0, my1 = 0, mx2 = 612, my2 = 792;
+    kutu_oku(sayfa.getAttribute("/MediaBox", false), mx1, my1, mx2, my2);
+    s.x1 = mx1; s.y1 = my1; s.x2 = mx2; s.y2 = my2;
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    if (kutu_oku(sayfa.getAttribute("/CropBox", false), cx1, cy1, cx2, cy2)) {
+        // Kütüphanenin kuralı: medya kutusundan geniş yönde medya kutusu, sonra ona kırpma.
+        if (cx2 - cx1 > mx2 - mx1) { cx1 = mx1; cx2 = mx2; }
+        if (cy2 - cy1 > my2 - my1) { cy1 = my1; cy2 = my2; }
+        cx1 = std::clamp(cx1, mx1, mx2); cx2 = std::clamp(cx2, mx1, mx2);
+        cy1 = std::clamp(cy1, my1, my2); cy2 = std::clamp(cy2, my1, my2);
+        if (cx2 > cx1 && cy2 > cy1) {
+            s.x1 = cx1; s.y1 = cy1; s.x2 = cx2; s.y2 = cy2;
+        }
+    }
+    QPDFObjectHandle r = sayfa.getAttribute("/Rotate", false);
+    if (r.isInteger()) {
+        const long long d = ((r.getIntValue() % 360) + 360) % 360;
+        if (d == 90 || d == 180 || d == 270) s.donme = static_cast<int>(d);
+    }
+    return s;
+}
+
+void not_baglarini_kur(QPDFObjectHandle kaynak, QPDFObjectHandle hedef,
+                       const std::map<QPDFObjGen, QPDFObjectHandle>& eslesme) {
+    for (const char* anahtar : {"/Popup", "/Parent", "/IRT"}) {
+        QPDFObjectHandle k = kaynak.getKey(anahtar);
+        const auto b = k.isIndirect() ? eslesme.find(k.getObjGen()) : eslesme.end();
+        if (b != eslesme.end()) hedef.replaceKey(anahtar, b->second);
+        else hedef.removeKey(anahtar);
     }
 }
 

@@ -98,7 +98,11 @@
 // okur. Temiz PDF'te yalnız sayfalar (kalıtılan öznitelikleri kendilerinde,
 // tek düzeyli sayfa ağacında) ve onların gösterdiği nesneler vardır; akışlar
 // açılmadan olduğu gibi kopyalanır, uzunlukları doğrudan yazılır, çapraz
-// başvuru tablosu yeniden kurulur, şifre kaldırılır. Bozuk çapraz başvuru
+// başvuru tablosu yeniden kurulur, şifre kaldırılır. Kopya belgenin
+// gösterdiği ve bastığı haldir: basımda kapalı katmanların içeriği ve notları
+// kopyada yoktur, açık katmanlar olağan içerik olur (kopyada katman yoktur);
+// görüntüleyicinin kendisi çizdiği form alanlarına görünüm üretilir
+// (ic::gorunur_kopya). Bozuk çapraz başvuru
 // tablosu, iki kez tanımlanmış nesneler ya da uzunluğu başka bir nesnede
 // duran akışlar böylece yalnız qpdf'in (onarıp bir kez çözdüğü) sorunudur;
 // poppler'in kendi ayrıştırıcısı yalnız qpdf'in yazdığını okur.
@@ -111,6 +115,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -121,6 +126,8 @@
 namespace Poppler {
 class Document;
 }
+class QPDFObjectHandle;
+class QPDFObjGen;
 class QPDFPageObjectHelper;
 
 namespace pdf_okuma {
@@ -405,5 +412,13 @@ struct GorunenSayfa {
     double boy() const { return donme == 90 || donme == 270 ? x2 - x1 : y2 - y1; }
 };
 GorunenSayfa gorunen_sayfa(QPDFPageObjectHelper& sayfa);
+
+// Birbirini gösteren notların bağları (/Popup, /Parent, /IRT): `kaynak`
+// notun bağı `eslesme`deki bir notu gösteriyorsa `hedef` not onun
+// karşılığını gösterir, göstermiyorsa `hedef`te o bağ olmaz. Temiz kopya
+// (aynı sayfada kalan notlar) ve kâğıtlar (notların sayfa sayfa kopyaları)
+// bağları böyle kurar.
+void not_baglarini_kur(QPDFObjectHandle kaynak, QPDFObjectHandle hedef,
+                       const std::map<QPDFObjGen, QPDFObjectHandle>& eslesme);
 
 }  // namespace pdf_okuma

@@ -31,6 +31,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cmath>
 #include <list>
 #include <map>
 #include <stdexcept>
@@ -106,10 +108,16 @@ std::shared_ptr<QPDF> sablon_oku(const QByteArray& pdf, const std::string& ad) {
 // Dolaylı değilse dolaylı yapar: kâğıt sayfaları onu kopyalamadan paylaşır.
 QPDFObjectHandle dolayli(QPDF& c, QPDFObjectHandle o) { return o.isIndirect() ? o : c.makeIndirectObject(o); }
 
-// Sayfanın içeriği, kaynakları ve grubuyla bir form XObject. Tek içerik
+// Sayfanın içeriği ve kaynaklarıyla bir form XObject. Saydamlık grubu
+// forma konmaz, yalnız kâğıdın sayfasında durur: grubu olan form ayrı bir
+// yüzeye çizilip sayfaya bindirilir ve ince çizgilerin kenarları şablonun
+// sayfasından farklı (gri) çıkar; grupsuz form sayfanın kendi grubuna,
+// şablonun sayfası gibi çizilir. Tek içerik
 // akışı açılmadan (süzgeçleriyle) paylaşılır; birden çok akış qpdf'in
-// sayfa formu gibi art arda eklenir. Formun sınırı sayfanın media box'ıdır:
-// görüntüleyici zaten ondan dışarısını çizmez.
+// sayfa formu gibi art arda eklenir. Formun sınırı sayfanın media box'ını
+// her yönde kendi boyu kadar aşar: sayfayı görüntüleyici kendisi kırpar;
+// sınır tam sayfanın kenarında olsaydı kenardaki yarım piksel (ör. 595,2
+// puntoluk taranmış sayfanın son sütunu) kırpmayla soluk çizilirdi.
 QPDFObjectHandle sayfa_formu(QPDF& c, QPDFObjectHandle sayfa) {
     QPDFObjectHandle icerik = sayfa.getKey("/Contents");
     if (icerik.isArray() && icerik.getArrayNItems() == 1) icerik = icerik.getArrayItem(0);
@@ -127,9 +135,12 @@ QPDFObjectHandle sayfa_formu(QPDF& c, QPDFObjectHandle sayfa) {
     }
     sozluk.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     sozluk.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    sozluk.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFPageObjectHelper(sayfa).getMediaBox().getArrayAsRectangle()));
+    const QPDFObjectHandle::Rectangle m = QPDFPageObjectHelper(sayfa).getMediaBox().getArrayAsRectangle();
+    const double en = std::abs(m.urx - m.llx), boy = std::abs(m.ury - m.lly);
+    sozluk.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                   std::min(m.llx, m.urx) - en, std::min(m.lly, m.ury) - boy, std::max(m.llx, m.urx) + en,
+                                   std::max(m.lly, m.ury) + boy)));
     if (QPDFObjectHandle k = sayfa.getKey("/Resources"); k.isDictionary()) sozluk.replaceKey("/Resources", dolayli(c, k));
-    if (QPDFObjectHandle grup = sayfa.getKey("/Group"); grup.isDictionary()) sozluk.replaceKey("/Group", dolayli(c, grup));
     if (icerik.isStream()) {
         // Akışın uzunluğu yazıcıca yeniden yazılır.
         form.replaceDict(sozluk);
@@ -149,6 +160,18 @@ QPDFObjectHandle hedefi_bagla(QPDFObjectHandle hedef, QPDFObjectHandle sayfa) {
     return d;
 }
 
+// Kopyalanan notun iç bağlantı hedefi: `kaynak` notun hedefinin sayfası
+// `sayfalar`da ise `kopya`nın hedefi onun karşılığını gösterir, değilse
+// kopyanın hedefi kalkar (sayfanın dışını gösteren bağ kalmaz).
+void hedefi_esle(QPDFObjectHandle kaynak, QPDFObjectHandle kopya, const std::map<QPDFObjGen, QPDFObjectHandle>& sayfalar) {
+    QPDFObjectHandle h = kaynak.getKey("/Dest"), k = kopya.getKey("/Dest");
+    if (!h.isArray() || h.getArrayNItems() < 2 || !k.isArray() || k.getArrayNItems() < 2) return;
+    QPDFObjectHandle s = h.getArrayItem(0);
+    const auto b = s.isIndirect() ? sayfalar.find(s.getObjGen()) : sayfalar.end();
+    if (b != sayfalar.end()) kopya.replaceKey("/Dest", hedefi_bagla(k, b->second));
+    else kopya.removeKey("/Dest");
+}
+
 // `kaynak` sayfalarının notlarını `hedef` sayfalarına kopyalar (sayfa sayfa):
 // bir not yalnız bir sayfada durabilir, her sayfa kendi not nesnelerini
 // alır; görünümleri ve paylaşılan değerleri ortaktır. Birbirini gösteren
@@ -162,28 +185,19 @@ void notlari_kopyala(QPDF& c, std::vector<QPDFObjectHandle> kaynak, std::vector<
         QPDFObjectHandle notlar = kaynak[i].getKey("/Annots");
         if (!notlar.isArray()) continue;
         QPDFObjectHandle yeni = QPDFObjectHandle::newArray();
+        std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> ciftler;   // (not, kopyası)
         std::map<QPDFObjGen, QPDFObjectHandle> eslesme;
         for (QPDFObjectHandle not_ : notlar.aitems()) {
             if (!not_.isDictionary()) continue;
             QPDFObjectHandle kopya = c.makeIndirectObject(not_.unsafeShallowCopy());
             if (not_.isIndirect()) eslesme[not_.getObjGen()] = kopya;
+            ciftler.emplace_back(not_, kopya);
             yeni.appendItem(kopya);
         }
-        for (QPDFObjectHandle kopya : yeni.aitems()) {
+        for (auto& [not_, kopya] : ciftler) {
             if (kopya.hasKey("/P")) kopya.replaceKey("/P", hedef[i]);
-            for (const char* anahtar : {"/Popup", "/Parent", "/IRT"}) {
-                if (!kopya.hasKey(anahtar)) continue;
-                QPDFObjectHandle k = kopya.getKey(anahtar);
-                const auto b = k.isIndirect() ? eslesme.find(k.getObjGen()) : eslesme.end();
-                if (b != eslesme.end()) kopya.replaceKey(anahtar, b->second);
-                else kopya.removeKey(anahtar);
-            }
-            if (QPDFObjectHandle h = kopya.getKey("/Dest"); h.isArray() && h.getArrayNItems() >= 2) {
-                QPDFObjectHandle s = h.getArrayItem(0);
-                const auto b = s.isIndirect() ? sayfalar.find(s.getObjGen()) : sayfalar.end();
-                if (b != sayfalar.end()) kopya.replaceKey("/Dest", hedefi_bagla(h, b->second));
-                else kopya.removeKey("/Dest");
-            }
+            pdf_okuma::not_baglarini_kur(not_, kopya, eslesme);
+            hedefi_esle(not_, kopya, sayfalar);
         }
         hedef[i].replaceKey("/Annots", yeni);
     }
@@ -237,12 +251,12 @@ std::shared_ptr<Birlestirici::Sablon> Birlestirici::sablon_kopyasi_ekle(const QB
         olcu(sayfalar.front(), k->g, k->h);
         QPDFPageObjectHelper ilk(sayfalar.front());
         k->gorunen = pdf_okuma::gorunen_sayfa(ilk);
-        std::map<QPDFObjGen, std::size_t> sira;
         for (const auto& sayfa : sayfalar) {
-            sira[sayfa.getObjGen()] = k->kopyalar.size();
             hedef.addPage(QPDFPageObjectHelper(sayfa), false);
             k->kopyalar.push_back(c.getAllPages().back());
         }
+        std::map<QPDFObjGen, QPDFObjectHandle> karsiliklar;   // kaynak sayfa -> kopyası
+        for (std::size_t i = 0; i < sayfalar.size(); ++i) karsiliklar[sayfalar[i].getObjGen()] = k->kopyalar[i];
         for (std::size_t i = 0; i < sayfalar.size(); ++i) {
             QPDFObjectHandle kopya = k->kopyalar[i];
             // qpdf başka bir sayfayı gösteren hedefi (o sayfa henüz
@@ -252,12 +266,7 @@ std::shared_ptr<Birlestirici::Sablon> Birlestirici::sablon_kopyasi_ekle(const QB
             for (int j = 0; j < eski.getArrayNItems(); ++j) {
                 QPDFObjectHandle not_ = yeni.getArrayItem(j);
                 if (!not_.isDictionary()) continue;
-                if (QPDFObjectHandle h = eski.getArrayItem(j).getKey("/Dest"); h.isArray() && h.getArrayNItems() >= 2) {
-                    QPDFObjectHandle s_ = h.getArrayItem(0);
-                    const auto b = s_.isIndirect() ? sira.find(s_.getObjGen()) : sira.end();
-                    if (b != sira.end()) not_.replaceKey("/Dest", hedefi_bagla(not_.getKey("/Dest"), k->kopyalar[b->second]));
-                    else not_.removeKey("/Dest");
-                }
+                hedefi_esle(eski.getArrayItem(j), not_, karsiliklar);
                 // Uzun değerler (serbest metin, işaretleme dörtgenleri...) kâğıtlarda paylaşılır.
                 for (const std::string& anahtar : not_.getKeys()) {
                     if (anahtar == "/Dest" || anahtar == "/Rect") continue;

@@ -6,6 +6,7 @@
 #include "servisler/kagit_matbaasi/kagit_matbaasi.h"
 
 #include "ortak/test_yardimci.h"
+#include "servisler/kagit_matbaasi/gorunum_sablonlari.h"
 #include "servisler/kagit_matbaasi/soru_kagidi.h"
 #include "servisler/kagit_matbaasi/taranmis_sablon.h"
 #include "platform/pdf_duzen/pdf_inceleme.h"
@@ -933,4 +934,248 @@ TEST(KagitKurallari, KutuMetniYerelAyardanBagimsiz) {
     ASSERT_TRUE(kutu);
     EXPECT_DOUBLE_EQ(kutu->y0, 0.25);
     EXPECT_DOUBLE_EQ(kutu->y1, 1e-7);
+}
+
+// ---- Kâğıtlar şablonun gösterdiğini ve bastığını basar ----
+
+namespace {
+
+// Kutular sayfanın altında (şablonların alt şeridi boş): maskeleri ve kayıtları.
+const SablonKutusu ALT_OGR{0.05, 0.88, 0.45, 0.97}, ALT_SINAV{0.55, 0.88, 0.95, 0.97};
+
+// İki çizimin farklı piksel sayısı; `maskeler` (sayfanın kesirleri,
+// sol-üstten) içindeki pikseller sayılmaz. Boyları farklıysa -1.
+int fark_say(const QImage& a, const QImage& b, const std::vector<SablonKutusu>& maskeler = {}) {
+    if (a.size() != b.size() || a.isNull()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            bool maskeli = false;
+            for (const SablonKutusu& m : maskeler)
+                maskeli = maskeli || (x >= m.x0 * a.width() - 1 && x <= m.x1 * a.width() + 1 &&
+                                      y >= m.y0 * a.height() - 1 && y <= m.y1 * a.height() + 1);
+            n += !maskeli && a.pixel(x, y) != b.pixel(x, y);
+        }
+    return n;
+}
+
+// PDF noktaları (400 x 500 sayfada [x0 y0 x1 y1], sol-alttan) sayfanın kesirlerine.
+SablonKutusu alan_kesri(double x0, double y0, double x1, double y1) {
+    return {x0 / 400, 1 - y1 / 500, x1 / 400, 1 - y0 / 500};
+}
+
+// Çizimde bir alanın içindeki, `uyan` koşulunu sağlayan piksellerin sayısı.
+template <class F>
+int piksel_say(const QImage& r, const SablonKutusu& alan, F uyan) {
+    int n = 0;
+    for (int y = int(alan.y0 * r.height()); y < int(alan.y1 * r.height()); ++y)
+        for (int x = int(alan.x0 * r.width()); x < int(alan.x1 * r.width()); ++x) n += uyan(QColor(r.pixel(x, y)));
+    return n;
+}
+bool kirmizi(const QColor& c) { return c.red() > 180 && c.green() < 110 && c.blue() < 110; }
+
+// Dosyanın bütün akışlarının açılmış içeriği ve sözlükleri tek metinde.
+std::string butun_icerik(const std::string& yol) {
+    QPDF q;
+    q.processFile(yol.c_str());
+    std::string s;
+    for (QPDFObjectHandle o : q.getAllObjects()) {
+        if (o.isStream()) {
+            s += o.getDict().unparse();
+            s += o.getStreamData(qpdf_dl_all)->getSize() ? std::string(reinterpret_cast<const char*>(o.getStreamData(qpdf_dl_all)->getBuffer()),
+                                                                      o.getStreamData(qpdf_dl_all)->getSize())
+                                                         : std::string();
+        } else {
+            s += o.unparse();
+        }
+        s += "\n";
+    }
+    return s;
+}
+
+}  // namespace
+
+// Ghostscript'in pdfmark katmanları: varsayılanı kapalı katmandaki cevap
+// anahtarı (yazı, çizgi, satır içi resim, kare not; açık katmanın ve olağan
+// bir formun içinde iç içe işaretlerle; iki katmanın ikisine bağlı form)
+// hiçbir kâğıtta ve kopyada yoktur: pdftotext onu bulmaz, dosyanın hiçbir
+// akışında ve sözlüğünde yoktur (açılabilecek katman kalmaz), önizleme onu
+// göstermez. Her sayfa şablon gibi çizilir (kâğıtlarda iki kutu maskeli).
+TEST_F(KagitMatbaasi, KapaliKatmanKagitlaraVeOnizlemeyeGecmez) {
+    const std::string sablon = (ev_.yol() / "katmanli.pdf").string();
+    test::katmanli_sablon_yaz(sablon);
+    ASSERT_EQ(inceleme::arac("pdftotext", {QString::fromStdString(sablon), "-"}).find("CEVAP"), std::string::npos);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    ASSERT_EQ(pdfinfo_sayfa(yol), "12");
+    const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon");
+    ASSERT_FALSE(sablon_cizimi.isNull());
+    EXPECT_EQ(piksel_say(sablon_cizimi, {0, 0, 1, 1}, kirmizi), 0);
+    for (int sayfa : {1, 5, 7, 9}) {
+        SCOPED_TRACE("sayfa " + std::to_string(sayfa));
+        const std::string metin = sayfa_metni(yol, sayfa);
+        for (const char* gizli : {"CEVAP", "1-B", "GIZLI", "FORM CEVABI", "FORM ICI"}) EXPECT_EQ(metin.find(gizli), std::string::npos) << gizli;
+        for (const char* gorunen : {"SORU 1", "ACIK KATMAN", "FORM METNI", "SORU 2"}) EXPECT_NE(metin.find(gorunen), std::string::npos) << gorunen;
+        const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
+        EXPECT_EQ(fark_say(sablon_cizimi, cizim, sayfa == 1 ? std::vector<SablonKutusu>{} : std::vector<SablonKutusu>{ALT_OGR, ALT_SINAV}), 0);
+    }
+    const std::string icerik = butun_icerik(yol);
+    for (const char* gizli : {"CEVAP", "GIZLI", "FORM CEVABI", "FORM ICI", "/OCProperties", "/OCG", "/OC "})
+        EXPECT_EQ(icerik.find(gizli), std::string::npos) << gizli;
+
+    const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(sablon);
+    ASSERT_EQ(o.sayfalar.size(), 1u);
+    EXPECT_EQ(piksel_say(o.sayfalar[0], {0, 0, 1, 1}, kirmizi), 0);
+    // Açık katmandaki yeşil kare görünür.
+    EXPECT_GT(piksel_say(o.sayfalar[0], alan_kesri(320, 230, 380, 290),
+                         [](const QColor& c) { return c.green() > 120 && c.red() < 60 && c.blue() < 60; }),
+              3000);
+}
+
+// Ekranda açık, basımda kapalı katman (/AS /Print, /PrintState /OFF): yazıcı
+// basmaz, kâğıtlar da basmaz.
+TEST_F(KagitMatbaasi, BasimdaKapaliKatmanBasilmaz) {
+    const std::string sablon = (ev_.yol() / "ekranda.pdf").string();
+    test::katmanli_sablon_yaz(sablon, true);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    for (int sayfa : {1, 5, 7, 9}) {
+        const std::string metin = sayfa_metni(yol, sayfa);
+        EXPECT_EQ(metin.find("EKRAN NOTU"), std::string::npos) << sayfa;
+        EXPECT_NE(metin.find("ACIK KATMAN"), std::string::npos) << sayfa;
+    }
+    EXPECT_EQ(butun_icerik(yol).find("EKRAN NOTU"), std::string::npos);
+}
+
+// Doldurulmuş form alanları kâğıtlarda görüntüleyicinin çizdiği gibi durur:
+// kelime işlemcinin /NeedAppearances'lı alanı ve form üreticisinin
+// görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
+// /Fields dizisi olmadan da (Ghostscript'in pdfmark alanları).
+// Alanların dışında her sayfa şablon gibi çizilir; alan kâğıtta düz
+// çizimdir (kâğıtta form yoktur).
+TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
+    struct Durum {
+        const char* ad;
+        void (*yaz)(const std::string&);
+        std::string deger;
+        std::vector<SablonKutusu> alanlar;
+    };
+    const std::vector<Durum> durumlar = {
+        {"kelime_islemci.pdf", test::kelime_islemci_formu_yaz, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
+        {"form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y); }, "YAZILI SINAV 2026",
+         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
+        {"pdfmark_alanlari.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, false); }, "YAZILI SINAV 2026",
+         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string sablon = (ev_.yol() / d.ad).string();
+        d.yaz(sablon);
+        ASSERT_NE(inceleme::arac("pdftotext", {QString::fromStdString(sablon), "-"}).find(d.deger), std::string::npos);
+        const std::string kayit = std::string("12.01.2026 - ") + d.ad;
+        sablon_ekle(kayit, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
+        k_ = Kayitci{};
+        calistir(ornek_kayit(), kayit, {"9 MATEMATİK"});
+        ASSERT_EQ(k_.son_hata, "");
+        const std::string yol = kagit_dosya_yolu(kayit);
+        const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon");
+        std::vector<SablonKutusu> maskeler = d.alanlar;
+        maskeler.push_back(ALT_OGR);
+        maskeler.push_back(ALT_SINAV);
+        for (int sayfa : {1, 5, 7, 9}) {
+            SCOPED_TRACE("sayfa " + std::to_string(sayfa));
+            EXPECT_NE(sayfa_metni(yol, sayfa).find(d.deger), std::string::npos);
+            const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
+            EXPECT_EQ(fark_say(sablon_cizimi, cizim, maskeler), 0);
+            if (d.alanlar.size() == 3) {
+                const SablonKutusu& metin = d.alanlar[0];
+                const int alan = int(metin.x1 * cizim.width() - metin.x0 * cizim.width()) *
+                                 int(metin.y1 * cizim.height() - metin.y0 * cizim.height());
+                // Açık sarı zemin alanın çoğunu, mavi kenar çevresini kaplar.
+                EXPECT_GT(piksel_say(cizim, metin, [](const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 130 && c.blue() < 170; }),
+                          alan / 2);
+                EXPECT_GT(piksel_say(cizim, metin, [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }), 100);
+                // Onay işareti yalnız işaretli kutuda; zemin ikisinde de.
+                auto ic = [](SablonKutusu k) {
+                    const double px = 5.0 / 400, py = 5.0 / 500;
+                    return SablonKutusu{k.x0 + px, k.y0 + py, k.x1 - px, k.y1 - py};
+                };
+                auto koyu_yesil = [](const QColor& c) { return c.green() > 60 && c.green() < 170 && c.red() < 60 && c.blue() < 60; };
+                auto acik_yesil = [](const QColor& c) { return c.red() > 180 && c.red() < 225 && c.green() > 240 && c.blue() > 180 && c.blue() < 225; };
+                EXPECT_GT(piksel_say(cizim, ic(d.alanlar[1]), koyu_yesil), 10);
+                EXPECT_EQ(piksel_say(cizim, ic(d.alanlar[2]), koyu_yesil), 0);
+                EXPECT_GT(piksel_say(cizim, ic(d.alanlar[2]), acik_yesil), 50);
+            }
+        }
+    }
+}
+
+// cairo'nun yazdığı gibi saydamlık gruplu sayfa ve tek piksellik çizgiler:
+// kâğıt sayfaları kopya bloğu gibi çizilir (gri kenarsız).
+TEST_F(KagitMatbaasi, SaydamlikGrupluSayfaKagittaAyniCizilir) {
+    const std::string sablon = (ev_.yol() / "cairo.pdf").string();
+    {
+        // cairo: y ekseni çevrilir, sayfa beyaza boyanır, çizgiler piksel ortasında.
+        std::string icerik = "1 0 0 -1 0 500 cm\nq\n1 1 1 rg /a0 gs\n0 0 400 500 re f\n0 0 0 RG 1 w\n0 J\n0 j\n[] 0.0 d\n";
+        for (int i = 0; i < 30; ++i)
+            icerik += std::to_string(50 + i * 10) + ".5 100 m " + std::to_string(50 + i * 10) + ".5 400 l S\n";
+        icerik += "0.2 0.3 0.9 rg /a1 gs\n100 150 200 80 re f\nQ\n";
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle s = q.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 400 500] /Resources << /ExtGState << /a0 << /CA 1 /ca 1 >> "
+            "/a1 << /CA 0.5 /ca 0.5 >> >> >> "
+            "/Group << /Type /Group /S /Transparency /I true /CS /DeviceRGB >> >>"));
+        s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, icerik));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+        QPDFWriter w(q, sablon.c_str());
+        w.write();
+    }
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, "", "");
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    const QImage kopya = pdftoppm_sayfasi(yol, 1, ev_.yol(), "kopya");
+    EXPECT_EQ(fark_say(pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon"), kopya), 0);
+    for (int sayfa : {5, 7, 9}) EXPECT_EQ(fark_say(kopya, pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit")), 0) << sayfa;
+}
+
+// Kenarı piksele denk gelmeyen, yan çevrilmiş taranmış sayfa (img2pdf'in
+// 150 dpi A4'ü: 841,92 x 595,2 punto, /Rotate 270, sayfayı dolduran koyu
+// tarama): kâğıtlarda sayfanın son sütunu da kopyadaki gibi çizilir.
+TEST_F(KagitMatbaasi, KesirliKenarliTaranmisSayfaKagittaAyniCizilir) {
+    const std::string sablon = (ev_.yol() / "img2pdf.pdf").string();
+    {
+        QPDF q;
+        q.emptyPDF();
+        QPDFObjectHandle s = q.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 841.92 595.2] /Rotate 270 >>"));
+        std::string piksel;
+        for (int i = 0; i < 64 * 48; ++i) piksel += char(i % 7 == 0 ? 240 : 60);
+        QPDFObjectHandle resim = QPDFObjectHandle::newStream(&q, piksel);
+        resim.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        resim.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        resim.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(64));
+        resim.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(48));
+        resim.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        resim.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        QPDFObjectHandle k = QPDFObjectHandle::parse("<< /XObject << >> >>");
+        k.getKey("/XObject").replaceKey("/Im0", resim);
+        s.replaceKey("/Resources", k);
+        s.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, "q 841.92 0 0 595.2 0 0 cm /Im0 Do Q"));
+        QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(s), false);
+        QPDFWriter w(q, sablon.c_str());
+        w.write();
+    }
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, "", "");
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    const QImage kopya = pdftoppm_sayfasi(yol, 1, ev_.yol(), "kopya");
+    EXPECT_EQ(fark_say(pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon"), kopya), 0);
+    for (int sayfa : {5, 7, 9}) EXPECT_EQ(fark_say(kopya, pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit")), 0) << sayfa;
 }

@@ -1,0 +1,533 @@
+// Temiz kopyanın görünen hali: katmanlar (isteğe bağlı içerik) ve form
+// alanları, belgenin kendi ayarlarından kopyada sabitlenir.
+//
+// Katmanlar: belgenin varsayılan katman ayarında (/OCProperties /D; basım
+// için /AS'deki /Print olayıyla birlikte: yazıcının bastığı) kapalı olan
+// katmanın içeriği kopyada hiç yoktur: işaretli içerikte (/OC /ad BDC ...
+// EMC) boyayan işleçler atılır (grafik durumu işleçleri kalır, katmanın
+// dışındaki çizim aynı kalır), kapalı katmandaki formlar ve resimler
+// çizilmez ve kaynaklardan çıkar, kapalı katmandaki notlar atılır. Açık
+// katmanın içeriği katmansız, olağan içerik olur. Kopyada katman ayarı
+// yoktur: hiçbir okuyucu gizli içeriği açamaz, her okuyucu aynı şeyi gösterir.
+//
+// Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
+// yalnız alanın görünümü (/AP /N) kalır. Görüntüleyicinin kendisi çizdiği
+// alanlara (/NeedAppearances ya da görünümü olmayan alan) görünüm burada
+// üretilir: metin ve seçim alanında değer (qpdf'in üreticisi), onay kutusu
+// ve seçenek düğmesinde işaret; /MK'deki zemin ve kenar renkleriyle.
+#include "platform/pdf_okuma/cizim_okuyucu.h"
+
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_QPDFTokenizer.hh>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
+#include <qpdf/QPDFFormFieldObjectHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pdf_okuma::ic {
+
+namespace {
+
+// Görünürlük ifadesinin ve iç içe formların en derin düzeyi.
+constexpr int EN_DERIN_KATMAN = 32;
+// Görünümü üretilen alan değerinin en uzunu (bayt): sınav kâğıdının alanları
+// bir iki satırdır.
+constexpr std::size_t EN_UZUN_DEGER = 16 << 10;
+
+struct KatmanDurumu {
+    std::set<QPDFObjGen> kapali;   // basımda kapalı katmanlar (/OCG)
+
+    bool katman_acik(QPDFObjectHandle ocg) const { return !ocg.isIndirect() || !kapali.count(ocg.getObjGen()); }
+
+    // /VE görünürlük ifadesi: katman ya da [/And|/Or|/Not ifade...].
+    bool ifade(QPDFObjectHandle ve, int derinlik) const {
+        if (derinlik > EN_DERIN_KATMAN) return true;
+        if (ve.isDictionary()) return katman_acik(ve);
+        if (!ve.isArray() || ve.getArrayNItems() < 2 || !ve.getArrayItem(0).isName()) return true;
+        const std::string islec = ve.getArrayItem(0).getName();
+        if (islec == "/Not") return !ifade(ve.getArrayItem(1), derinlik + 1);
+        const bool ve_mi = islec == "/And";
+        if (!ve_mi && islec != "/Or") return true;
+        for (int i = 1; i < ve.getArrayNItems(); ++i) {
+            const bool d = ifade(ve.getArrayItem(i), derinlik + 1);
+            if (ve_mi && !d) return false;
+            if (!ve_mi && d) return true;
+        }
+        return ve_mi;
+    }
+
+    // /OC girdisinin (katman ya da üyelik sözlüğü /OCMD) görünürlüğü.
+    bool gorunur(QPDFObjectHandle oc) const {
+        if (!oc.isDictionary()) return true;
+        if (oc.getKey("/Type").isNameAndEquals("/OCG")) return katman_acik(oc);
+        if (!oc.getKey("/Type").isNameAndEquals("/OCMD")) return true;
+        if (QPDFObjectHandle ve = oc.getKey("/VE"); ve.isArray()) return ifade(ve, 0);
+        std::vector<bool> durumlar;
+        QPDFObjectHandle ocgs = oc.getKey("/OCGs");
+        if (ocgs.isDictionary()) durumlar.push_back(katman_acik(ocgs));
+        else if (ocgs.isArray())
+            for (QPDFObjectHandle g : ocgs.aitems())
+                if (g.isDictionary()) durumlar.push_back(katman_acik(g));
+        if (durumlar.empty()) return true;
+        const std::string kural = oc.getKey("/P").isName() ? oc.getKey("/P").getName() : "/AnyOn";
+        std::size_t acik = 0;
+        for (bool d : durumlar) acik += d;
+        if (kural == "/AllOn") return acik == durumlar.size();
+        if (kural == "/AnyOff") return acik < durumlar.size();
+        if (kural == "/AllOff") return acik == 0;
+        return acik > 0;
+    }
+};
+
+// Belgenin varsayılan ayarı: /BaseState (/ON ya da /OFF), /ON ve /OFF
+// dizileri; /AS'de /Print olayının /Print kategorisindeki katmanlar
+// kendi /Usage /Print /PrintState'leriyle.
+KatmanDurumu katman_durumu(QPDF& q) {
+    KatmanDurumu d;
+    QPDFObjectHandle ayar = q.getRoot().getKey("/OCProperties");
+    if (!ayar.isDictionary()) return d;
+    QPDFObjectHandle hepsi = ayar.getKey("/OCGs"), v = ayar.getKey("/D");
+    if (!v.isDictionary()) v = QPDFObjectHandle::newDictionary();
+    auto kimlikler = [](QPDFObjectHandle dizi, auto&& isle) {
+        if (dizi.isArray())
+            for (QPDFObjectHandle g : dizi.aitems())
+                if (g.isIndirect() && g.isDictionary()) isle(g.getObjGen());
+    };
+    if (v.getKey("/BaseState").isNameAndEquals("/OFF")) {
+        kimlikler(hepsi, [&d](QPDFObjGen k) { d.kapali.insert(k); });
+        kimlikler(v.getKey("/ON"), [&d](QPDFObjGen k) { d.kapali.erase(k); });
+    }
+    kimlikler(v.getKey("/OFF"), [&d](QPDFObjGen k) { d.kapali.insert(k); });
+    if (QPDFObjectHandle as = v.getKey("/AS"); as.isArray()) {
+        for (QPDFObjectHandle olay : as.aitems()) {
+            if (!olay.isDictionary() || !olay.getKey("/Event").isNameAndEquals("/Print")) continue;
+            bool basim = false;
+            if (QPDFObjectHandle kat = olay.getKey("/Category"); kat.isArray())
+                for (QPDFObjectHandle k : kat.aitems()) basim = basim || k.isNameAndEquals("/Print");
+            if (!basim) continue;
+            QPDFObjectHandle gruplar = olay.getKey("/OCGs");
+            if (!gruplar.isArray()) continue;
+            for (QPDFObjectHandle g : gruplar.aitems()) {
+                if (!g.isIndirect() || !g.isDictionary()) continue;
+                QPDFObjectHandle kullanim = g.getKey("/Usage");
+                QPDFObjectHandle basim_durumu = kullanim.isDictionary() && kullanim.getKey("/Print").isDictionary()
+                                                    ? kullanim.getKey("/Print").getKey("/PrintState")
+                                                    : QPDFObjectHandle::newNull();
+                if (basim_durumu.isNameAndEquals("/OFF")) d.kapali.insert(g.getObjGen());
+                else if (basim_durumu.isNameAndEquals("/ON")) d.kapali.erase(g.getObjGen());
+            }
+        }
+    }
+    return d;
+}
+
+bool katman_nesnesi(QPDFObjectHandle o) {
+    return o.isDictionary() && (o.getKey("/Type").isNameAndEquals("/OCG") || o.getKey("/Type").isNameAndEquals("/OCMD"));
+}
+
+// İçerik akışının süzgeci: kapalı katmandaki boyayan işleçleri atar
+// (yol boyama "n" olur: yol kurulur ama boyanmaz), kapalı katmandaki
+// formları ve resimleri çizmez; katman işaretleri (/OC BDC) katmansız
+// işaretli içerik (BMC) olur. Sözcükler baytlarıyla olduğu gibi geçer.
+class KatmanSuzgeci : public QPDFObjectHandle::TokenFilter {
+public:
+    KatmanSuzgeci(const KatmanDurumu& d, QPDFObjectHandle kaynaklar) : d_(d), kaynaklar_(kaynaklar) {}
+
+    void handleToken(QPDFTokenizer::Token const& t) override {
+        using T = QPDFTokenizer;
+        if (resim_) {
+            bekleyen_.push_back(t);
+            if (t.getType() == T::tt_inline_image) {
+                resim_ = false;
+                if (gizli_ == 0) bosalt();
+                bekleyen_.clear();
+            }
+            return;
+        }
+        if (t.getType() != T::tt_word) {
+            bekleyen_.push_back(t);
+            return;
+        }
+        isle(t);
+    }
+
+    void handleEOF() override { bosalt(); }
+
+private:
+    const KatmanDurumu& d_;
+    QPDFObjectHandle kaynaklar_;
+    std::vector<QPDFTokenizer::Token> bekleyen_;   // son işleçten beri gelen sözcükler
+    std::vector<bool> isaretler_;                  // açık işaretli içerik: kapalı katman mı
+    int gizli_ = 0;                                 // açık kapalı-katman işaretleri
+    bool resim_ = false;                            // BI ... EI
+
+    void bosalt() {
+        for (const auto& t : bekleyen_) writeToken(t);
+        bekleyen_.clear();
+    }
+    // Bekleyen işlenenler (boşluklar hariç).
+    std::vector<QPDFTokenizer::Token> islenenler() const {
+        std::vector<QPDFTokenizer::Token> s;
+        for (const auto& t : bekleyen_)
+            if (t.getType() != QPDFTokenizer::tt_space && t.getType() != QPDFTokenizer::tt_comment) s.push_back(t);
+        return s;
+    }
+    QPDFObjectHandle kaynak(const char* tur, const std::string& ad) {
+        if (!kaynaklar_.isDictionary()) return QPDFObjectHandle::newNull();
+        QPDFObjectHandle s = kaynaklar_.getKey(tur);
+        return s.isDictionary() ? s.getKey(ad) : QPDFObjectHandle::newNull();
+    }
+    // İşlenenleri atar, yerine `yeni` yazılır.
+    void degistir(const std::string& yeni) {
+        bekleyen_.clear();
+        if (!yeni.empty()) write(yeni);
+    }
+
+    void isle(QPDFTokenizer::Token const& t) {
+        const std::string& islec = t.getValue();
+        if (islec == "BI") {
+            bekleyen_.push_back(t);
+            resim_ = true;
+            if (gizli_ == 0) bosalt();
+            else bekleyen_.clear();
+            return;
+        }
+        if (islec == "ID") {
+            // Satır içi resmin verisi sonraki sözcüktür (Pl_QPDFTokenizer onu tek parça verir).
+            bekleyen_.push_back(t);
+            return;
+        }
+        if (islec == "BDC") {
+            const auto s = islenenler();
+            if (s.size() == 2 && s[0].getType() == QPDFTokenizer::tt_name && s[0].getValue() == "/OC") {
+                bool gorunur = true;
+                if (s[1].getType() == QPDFTokenizer::tt_name) gorunur = d_.gorunur(kaynak("/Properties", s[1].getValue()));
+                isaretler_.push_back(!gorunur);
+                gizli_ += !gorunur;
+                degistir("/TvKatman BMC");
+                return;
+            }
+            isaretler_.push_back(false);
+        } else if (islec == "BMC") {
+            isaretler_.push_back(false);
+        } else if (islec == "EMC" && !isaretler_.empty()) {
+            gizli_ -= isaretler_.back();
+            isaretler_.pop_back();
+        } else if (islec == "Do") {
+            const auto s = islenenler();
+            const bool cizilmez = gizli_ > 0 || (s.size() == 1 && s[0].getType() == QPDFTokenizer::tt_name &&
+                                                 xobje_gizli(kaynak("/XObject", s[0].getValue())));
+            if (cizilmez) return degistir("");
+        } else if (gizli_ > 0) {
+            static const std::set<std::string> YOL_BOYAMA = {"S", "s", "f", "F", "f*", "B", "B*", "b", "b*"};
+            if (YOL_BOYAMA.count(islec)) return degistir(" n");
+            if (islec == "sh" || islec == "Tj" || islec == "TJ") return degistir("");
+            if (islec == "'") return degistir(" T*");
+            if (islec == "\"") {
+                const auto s = islenenler();
+                if (s.size() == 3) return degistir(" " + s[0].getRawValue() + " Tw " + s[1].getRawValue() + " Tc T*");
+                return degistir(" T*");
+            }
+        }
+        bosalt();
+        writeToken(t);
+    }
+
+    bool xobje_gizli(QPDFObjectHandle x) {
+        return x.isStream() && !d_.gorunur(x.getDict().getKey("/OC"));
+    }
+};
+
+struct KatmanCozucu {
+    QPDF& q;
+    const KatmanDurumu& d;
+    std::set<QPDFObjGen> islenen;
+
+    // Akışın açılmış verisinin süzülmüş hali.
+    static std::string suz(const std::string& veri, const KatmanDurumu& d, QPDFObjectHandle kaynaklar) {
+        std::string cikti;
+        Pl_String son("katmansiz", nullptr, cikti);
+        KatmanSuzgeci s(d, kaynaklar);
+        Pl_QPDFTokenizer boru("katmanlar", &s, &son);
+        boru.write(reinterpret_cast<const unsigned char*>(veri.data()), veri.size());
+        boru.finish();
+        return cikti;
+    }
+
+    static void yeniden_yaz(QPDFObjectHandle akis, const std::string& veri) {
+        std::string sikisik;
+        Pl_String son("sikisik", nullptr, sikisik);
+        Pl_Flate flate("flate", &son, Pl_Flate::a_deflate);
+        flate.write(reinterpret_cast<const unsigned char*>(veri.data()), veri.size());
+        flate.finish();
+        akis.replaceStreamData(sikisik, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+    }
+
+    // Kaynakların formlarını (iç içe) ve kapalı katmandaki formları/resimleri çözer.
+    void kaynaklari_coz(QPDFObjectHandle kaynaklar, int derinlik) {
+        if (!kaynaklar.isDictionary()) return;
+        if (QPDFObjectHandle ozellikler = kaynaklar.getKey("/Properties"); ozellikler.isDictionary())
+            for (const std::string& ad : ozellikler.getKeys())
+                if (katman_nesnesi(ozellikler.getKey(ad))) ozellikler.removeKey(ad);
+        QPDFObjectHandle xobjeler = kaynaklar.getKey("/XObject");
+        if (!xobjeler.isDictionary()) return;
+        for (const std::string& ad : xobjeler.getKeys()) {
+            QPDFObjectHandle x = xobjeler.getKey(ad);
+            if (!x.isStream()) continue;
+            QPDFObjectHandle sozluk = x.getDict();
+            if (sozluk.hasKey("/OC")) {
+                if (!d.gorunur(sozluk.getKey("/OC"))) {
+                    xobjeler.removeKey(ad);
+                    continue;
+                }
+                sozluk.removeKey("/OC");
+            }
+            if (sozluk.getKey("/Subtype").isNameAndEquals("/Form")) form_coz(x, derinlik + 1);
+        }
+    }
+
+    void form_coz(QPDFObjectHandle form, int derinlik) {
+        if (derinlik > EN_DERIN_KATMAN || (form.isIndirect() && !islenen.insert(form.getObjGen()).second)) return;
+        QPDFObjectHandle kaynaklar = form.getDict().getKey("/Resources");
+        // Süzgeç kaynakları (kapalı katmandaki formlar dahil) kaynaklar çözülmeden önce görür.
+        std::string icerik;
+        {
+            auto tampon = form.getStreamData(qpdf_dl_generalized);
+            icerik.assign(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
+        }
+        const std::string yeni = suz(icerik, d, kaynaklar);
+        kaynaklari_coz(kaynaklar, derinlik);
+        if (yeni != icerik) yeniden_yaz(form, yeni);
+    }
+
+    void sayfa_coz(QPDFPageObjectHelper& sayfa) {
+        QPDFObjectHandle s = sayfa.getObjectHandle();
+        QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", false);
+        std::string icerik;
+        {
+            Pl_String boru("icerik", nullptr, icerik);
+            sayfa.pipeContents(&boru);
+        }
+        const std::string yeni = suz(icerik, d, kaynaklar);
+        kaynaklari_coz(kaynaklar, 0);
+        if (yeni != icerik) {
+            QPDFObjectHandle akis = QPDFObjectHandle::newStream(&q);
+            yeniden_yaz(akis, yeni);
+            s.replaceKey("/Contents", akis);
+        }
+        // Notlar: kapalı katmandakiler atılır; kalanların görünümleri de çözülür.
+        QPDFObjectHandle notlar = s.getKey("/Annots");
+        if (!notlar.isArray()) return;
+        QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            if (n.isDictionary() && !d.gorunur(n.getKey("/OC"))) continue;
+            if (n.isDictionary()) {
+                QPDFObjectHandle ap = n.getKey("/AP");
+                QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+                if (normal.isStream()) {
+                    form_coz(normal, 1);
+                } else if (normal.isDictionary()) {
+                    for (const std::string& durum : normal.getKeys())
+                        if (normal.getKey(durum).isStream()) form_coz(normal.getKey(durum), 1);
+                }
+            }
+            kalan.appendItem(n);
+        }
+        s.replaceKey("/Annots", kalan);
+    }
+};
+
+// ---- form alanları ----
+
+// /MK'deki renk dizisi (gri, RGB ya da CMYK) için renk işleci; yoksa "".
+std::string renk(QPDFObjectHandle dizi, bool dolgu) {
+    if (!dizi.isArray()) return "";
+    std::string s;
+    const int n = dizi.getArrayNItems();
+    for (int i = 0; i < n; ++i) {
+        if (!dizi.getArrayItem(i).isNumber()) return "";
+        char b[32];
+        std::snprintf(b, sizeof b, "%.4g ", dizi.getArrayItem(i).getNumericValue());
+        s += b;
+    }
+    if (n == 1) return s + (dolgu ? "g" : "G");
+    if (n == 3) return s + (dolgu ? "rg" : "RG");
+    if (n == 4) return s + (dolgu ? "k" : "K");
+    return "";
+}
+
+std::string sayi(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4f", v);
+    return b;
+}
+
+// Görünümün zemini ve kenarı (/MK /BG, /BC; kenar kalınlığı /BS /W, varsayılan 1).
+std::string zemin_ve_kenar(QPDFObjectHandle not_, double en, double boy) {
+    QPDFObjectHandle mk = not_.getKey("/MK");
+    if (!mk.isDictionary()) return "";
+    std::string s;
+    if (const std::string bg = renk(mk.getKey("/BG"), true); !bg.empty())
+        s += "q " + bg + " 0 0 " + sayi(en) + " " + sayi(boy) + " re f Q\n";
+    if (const std::string bc = renk(mk.getKey("/BC"), false); !bc.empty()) {
+        double w = 1;
+        if (QPDFObjectHandle bs = not_.getKey("/BS"); bs.isDictionary() && bs.getKey("/W").isNumber())
+            w = bs.getKey("/W").getNumericValue();
+        if (w > 0)
+            s += "q " + bc + " " + sayi(w) + " w " + sayi(w / 2) + " " + sayi(w / 2) + " " + sayi(en - w) + " " +
+                 sayi(boy - w) + " re S Q\n";
+    }
+    return s;
+}
+
+// /DA'daki renk işleci (g, rg ya da k ile biten kısım); yoksa siyah.
+std::string yazi_rengi(const std::string& da) {
+    for (const char* islec : {" rg", " g", " k"}) {
+        const auto son = da.rfind(islec);
+        if (son == std::string::npos) continue;
+        const int adet = std::string(islec) == " rg" ? 3 : std::string(islec) == " k" ? 4 : 1;
+        std::size_t bas = son;
+        for (int i = 0; i < adet && bas > 0; ++i) {
+            bas = da.find_last_not_of(' ', bas - 1);
+            if (bas == std::string::npos) return "0 g";
+            bas = da.find_last_of(' ', bas);
+            if (bas == std::string::npos) { bas = 0; break; }
+        }
+        return da.substr(bas, son + std::string(islec).size() - bas);
+    }
+    return "0 g";
+}
+
+QPDFObjectHandle form_akisi(QPDF& q, const std::string& icerik, double en, double boy, QPDFObjectHandle kaynaklar) {
+    QPDFObjectHandle a = QPDFObjectHandle::newStream(&q, icerik);
+    QPDFObjectHandle d = a.getDict();
+    d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    d.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, en, boy)));
+    if (kaynaklar.isDictionary()) d.replaceKey("/Resources", kaynaklar);
+    return a;
+}
+
+// Onay kutusu ya da seçenek düğmesi: zemin, kenar ve (açık durumda) işaret,
+// /DA'nın rengiyle çizilmiş bir onay işareti (yazı tipi gerekmez).
+QPDFObjectHandle dugme_gorunumu(QPDF& q, QPDFObjectHandle not_, bool acik, double en, double boy, bool radyo) {
+    std::string s = zemin_ve_kenar(not_, en, boy);
+    if (acik) {
+        QPDFObjectHandle da = not_.getKey("/DA");
+        const std::string renk_islec = yazi_rengi(da.isString() ? da.getUTF8Value() : "");
+        const double k = std::min(en, boy);
+        const double x0 = (en - k) / 2, y0 = (boy - k) / 2;
+        auto nokta = [&](double fx, double fy) { return sayi(x0 + fx * k) + " " + sayi(y0 + fy * k); };
+        if (radyo) {
+            // Dolu daire (dört Bézier eğrisiyle).
+            const double r = k * 0.25, cx = en / 2, cy = boy / 2, c = r * 0.5523;
+            s += "q " + renk_islec + " " + sayi(cx + r) + " " + sayi(cy) + " m " + sayi(cx + r) + " " + sayi(cy + c) + " " +
+                 sayi(cx + c) + " " + sayi(cy + r) + " " + sayi(cx) + " " + sayi(cy + r) + " c " + sayi(cx - c) + " " +
+                 sayi(cy + r) + " " + sayi(cx - r) + " " + sayi(cy + c) + " " + sayi(cx - r) + " " + sayi(cy) + " c " +
+                 sayi(cx - r) + " " + sayi(cy - c) + " " + sayi(cx - c) + " " + sayi(cy - r) + " " + sayi(cx) + " " +
+                 sayi(cy - r) + " c " + sayi(cx + c) + " " + sayi(cy - r) + " " + sayi(cx + r) + " " + sayi(cy - c) + " " +
+                 sayi(cx + r) + " " + sayi(cy) + " c f Q\n";
+        } else {
+            const std::string cizgi = renk_islec.empty() ? "" : renk_islec;
+            std::string kalem = cizgi;
+            // Dolgu rengini çizgi rengine de ver (g -> G, rg -> RG, k -> K).
+            if (const auto b = kalem.rfind(' '); b != std::string::npos)
+                for (std::size_t i = b + 1; i < kalem.size(); ++i) kalem[i] = char(std::toupper(kalem[i]));
+            s += "q " + cizgi + " " + kalem + " " + sayi(k * 0.1) + " w 1 J 1 j " + nokta(0.22, 0.52) + " m " +
+                 nokta(0.42, 0.28) + " l " + nokta(0.80, 0.76) + " l S Q\n";
+        }
+    }
+    return form_akisi(q, s, en, boy, QPDFObjectHandle::newNull());
+}
+
+// Bir alan notunun görünümü (gerekiyorsa).
+void alani_ciz(QPDF& q, QPDFObjectHandle not_, bool hepsi) {
+    QPDFAnnotationObjectHelper a(not_);
+    QPDFFormFieldObjectHelper alan(not_);
+    const std::string tur = alan.getFieldType();
+    QPDFObjectHandle::Rectangle r = a.getRect();
+    const double en = std::abs(r.urx - r.llx), boy = std::abs(r.ury - r.lly);
+    if (en <= 0 || boy <= 0) return;
+    QPDFObjectHandle ap = not_.getKey("/AP");
+    QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+    if (tur == "/Tx" || tur == "/Ch") {
+        if (!hepsi && normal.isStream()) return;
+        // Sayfanın denetimi alanın değerini saymaz: çok uzun değerin görünümü üretilmez.
+        if (alan.getValueAsString().size() > EN_UZUN_DEGER) return;
+        try {
+            alan.generateAppearance(a);
+            QPDFObjectHandle yeni = a.getAppearanceStream("/N");
+            if (!yeni.isStream()) return;
+            // Üretici değeri yazan süzgeci akışa bağlar: akış burada bir kez açılıp zeminiyle yeniden yazılır.
+            auto tampon = yeni.getStreamData(qpdf_dl_generalized);
+            const std::string deger(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
+            QPDFObjectHandle sozluk = yeni.getDict();
+            QPDFObjectHandle duz = QPDFObjectHandle::newStream(&q, zemin_ve_kenar(not_, en, boy) + deger);
+            for (const std::string& anahtar : sozluk.getKeys())
+                if (anahtar != "/Length" && anahtar != "/Filter" && anahtar != "/DecodeParms")
+                    duz.getDict().replaceKey(anahtar, sozluk.getKey(anahtar));
+            not_.getKey("/AP").replaceKey("/N", duz);
+        } catch (const std::exception&) {
+            return;
+        }
+    } else if (tur == "/Btn" && (alan.isCheckbox() || alan.isRadioButton())) {
+        QPDFObjectHandle durum = not_.getKey("/AS");
+        if (!durum.isName()) durum = alan.getValue();
+        const std::string ad = durum.isName() ? durum.getName() : "/Off";
+        if (normal.isDictionary() && normal.getKey(ad).isStream()) return;
+        if (normal.isStream()) return;
+        QPDFObjectHandle durumlar = normal.isDictionary() ? normal : QPDFObjectHandle::newDictionary();
+        durumlar.replaceKey(ad, dugme_gorunumu(q, not_, ad != "/Off", en, boy, alan.isRadioButton()));
+        QPDFObjectHandle yeni_ap = ap.isDictionary() ? ap : QPDFObjectHandle::newDictionary();
+        yeni_ap.replaceKey("/N", durumlar);
+        not_.replaceKey("/AP", yeni_ap);
+        not_.replaceKey("/AS", QPDFObjectHandle::newName(ad));
+    }
+}
+
+void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    QPDFObjectHandle form = q.getRoot().getKey("/AcroForm");
+    if (!form.isDictionary()) return;
+    const bool hepsi = form.getKey("/NeedAppearances").isBool() && form.getKey("/NeedAppearances").getBoolValue();
+    // Alanlar sayfaların notlarından bulunur (formun /Fields dizisinden
+    // değil: Ghostscript'in pdfmark alanları orada yoktur, görüntüleyici
+    // yine de çizer); alanın verisi notun kendisinden ve üst düğümlerinden.
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle not_ : notlar.aitems()) {
+            if (!not_.isDictionary() || !not_.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
+            try {
+                alani_ciz(q, not_, hepsi);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                // çözülemeyen alan: görünümü olduğu gibi kalır
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    alanlari_ciz(q, sayfalar);
+    const KatmanDurumu d = katman_durumu(q);
+    if (!q.getRoot().getKey("/OCProperties").isDictionary()) return;
+    KatmanCozucu c{q, d, {}};
+    for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
+}
+
+}  // namespace pdf_okuma::ic

@@ -1,0 +1,142 @@
+// Kâğıt testlerinin, görüntüleyicinin belgenin kendi ayarlarıyla çizdiği
+// şablonları (400 x 500, tek sayfa). Nesneler araçların yazdığı gibidir:
+//
+// katmanli_sablon_yaz: Ghostscript'in pdfmark ile yazdığı katmanlar
+//   (/OC/R4 BDC ... EMC, katmanlar sayfanın /Properties'inde). "CEVAP
+//   ANAHTARI" (kırmızı yazı, çizgi, satır içi resim) varsayılanı kapalı
+//   katmanda; aynı katmanda kırmızı kare not; açık katmanda "ACIK KATMAN" ve
+//   yeşil kare not; açık katmanın içinde kapalı katmanın işaretli içeriği
+//   ("GIZLI EK"); iki katmanın ikisi de açıksa görünen (/OCMD /AllOn) form
+//   ("FORM CEVABI"); içinde kapalı katman işareti ("FORM ICI CEVAP") olan
+//   olağan form ("FORM METNI"); katmansız işaretli içerik ve satır içi resim.
+//   `yalniz_ekranda`: ayrıca ekranda açık ama basımda kapalı
+//   (/AS /Print, /PrintState /OFF) katmanda "EKRAN NOTU".
+// kelime_islemci_formu_yaz: kelime işlemcinin dışa aktardığı metin alanı:
+//   /V değeri, boş görünümü (/Tx BMC EMC) ve formda /NeedAppearances true.
+// form_uretici_alanlari_yaz: form üreticilerinin yazdığı, görünümsüz
+//   alanlar: değerli, zeminli ve kenarlıklı metin alanı; işaretli ve
+//   işaretsiz onay kutusu (/MK /BG, /BC), /NeedAppearances yok.
+#pragma once
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+namespace gorunum_ic {
+
+inline std::string akis(const std::string& sozluk, const std::string& icerik) {
+    return "<< " + sozluk + " /Length " + std::to_string(icerik.size()) + " >> stream\n" + icerik + "\nendstream";
+}
+
+// Nesnelerden PDF (çapraz başvuru tablosunu qpdf kurar).
+inline void yaz(const std::string& yol, const std::vector<std::pair<int, std::string>>& nesneler, int boy) {
+    std::string ham = "%PDF-1.7\n";
+    for (const auto& [no, govde] : nesneler) ham += std::to_string(no) + " 0 obj\n" + govde + "\nendobj\n";
+    ham += "trailer << /Root 1 0 R /Size " + std::to_string(boy) + " >>\n%%EOF\n";
+    QPDF q;
+    q.setSuppressWarnings(true);
+    q.processMemoryFile("sablon", ham.data(), ham.size());
+    QPDFWriter w(q, yol.c_str());
+    w.write();
+}
+
+}  // namespace gorunum_ic
+
+// Kırmızı katman içeriği ve kare not: 20 x 500 şerit dışında (kutular y < 60'ta).
+inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = false) {
+    using gorunum_ic::akis;
+    std::string icerik =
+        "q 0 0 0 rg BT /R7 16 Tf 40 440 Td (SORU 1: 2+2 = ?) Tj ET Q\n"
+        "/OC/R4 BDC\nq 1 0 0 rg BT /R7 16 Tf 40 410 Td (CEVAP ANAHTARI: 1-B 2-B) Tj ET\n"
+        "1 0 0 RG 2 w 40 400 m 300 400 l S\n"
+        "q 30 0 0 30 320 395 cm BI /W 2 /H 2 /BPC 8 /CS /RGB ID \xf0\x10\x10\xf0\x10\x10\xf0\x10\x10\xf0\x10\x10\nEI Q Q\nEMC\n"
+        "/OC/R5 BDC\nBT /R7 14 Tf 40 370 Td (ACIK KATMAN) Tj ET\n"
+        "/OC/R4 BDC 1 0 0 rg BT /R7 14 Tf 200 370 Td (GIZLI EK) Tj ET 0 g EMC\nEMC\n"
+        "q 1 0 0 1 40 300 cm /Fm1 Do Q\n"
+        "q 1 0 0 1 40 250 cm /Fm2 Do Q\n"
+        "/Span << /MCID 0 >> BDC BT /R7 14 Tf 40 200 Td (SORU 2: son) Tj ET EMC\n"
+        "q 20 0 0 20 300 190 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x90\x90\x10\nEI Q\n";
+    std::string katalog =
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 11 0 R 12 0 R] "
+        "/D << /Order [10 0 R 11 0 R 12 0 R] /OFF [10 0 R] /RBGroups [] ";
+    if (yalniz_ekranda) {
+        icerik += "/OC/R6 BDC BT /R7 14 Tf 40 150 Td (EKRAN NOTU) Tj ET EMC\n";
+        katalog += "/AS [<< /Event /Print /OCGs [12 0 R] /Category [/Print] >>] ";
+    }
+    katalog += ">> >> >>";
+    gorunum_ic::yaz(yol,
+                    {{1, katalog},
+                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /R7 5 0 R >> "
+                         "/Properties << /R4 10 0 R /R5 11 0 R /R6 12 0 R >> /XObject << /Fm1 20 0 R /Fm2 21 0 R >> >> "
+                         "/Contents 6 0 R /Annots [30 0 R 31 0 R] >>"},
+                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+                     {6, akis("", icerik)},
+                     {10, "<< /Type /OCG /Name (Cevap anahtari) >>"},
+                     {11, "<< /Type /OCG /Name (Sorular) >>"},
+                     {12, "<< /Type /OCG /Name (Ekran) /Usage << /Print << /PrintState /OFF >> /View << /ViewState /ON >> >> >>"},
+                     {13, "<< /Type /OCMD /OCGs [10 0 R 11 0 R] /P /AllOn >>"},
+                     {20, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /OC 13 0 R /Resources << /Font << /F 5 0 R >> >>",
+                               "1 0 0 rg BT /F 14 Tf 0 10 Td (FORM CEVABI) Tj ET")},
+                     {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /Resources << /Font << /F 5 0 R >> "
+                               "/Properties << /K1 10 0 R >> >>",
+                               "BT /F 14 Tf 0 10 Td (FORM METNI) Tj ET /OC /K1 BDC 1 0 0 rg BT /F 14 Tf 150 10 Td "
+                               "(FORM ICI CEVAP) Tj ET EMC")},
+                     {30, "<< /Type /Annot /Subtype /Square /Rect [320 300 380 360] /F 4 /C [1 0 0] /OC 10 0 R /AP << /N 32 0 R >> >>"},
+                     {31, "<< /Type /Annot /Subtype /Square /Rect [320 230 380 290] /F 4 /C [0 0.6 0] /OC 11 0 R /AP << /N 33 0 R >> >>"},
+                     {32, akis("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "1 0 0 rg 0 0 60 60 re f")},
+                     {33, akis("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "0 0.6 0 rg 0 0 60 60 re f")}},
+                    40);
+}
+
+// Alanın yeri: [150 400 350 425].
+inline void kelime_islemci_formu_yaz(const std::string& yol) {
+    using gorunum_ic::akis;
+    gorunum_ic::yaz(yol,
+                    {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R] /NeedAppearances true "
+                         "/DR << /Font << /Helv 5 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
+                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
+                         "/Contents 6 0 R /Annots [20 0 R] >>"},
+                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+                     {6, akis("", "BT /F1 14 Tf 40 405 Td (Ders:) Tj ET BT /F1 14 Tf 40 300 Td (SORU 1) Tj ET")},
+                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Ders) /V (MATEMATIK 1. YAZILI) /DV () /F 4 "
+                          "/Rect [150 400 350 425] /P 3 0 R /DA (/Helv 12 Tf 0 g) /MK << >> /AP << /N 21 0 R >> >>"},
+                     {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 200 25] /Resources << /Font << /Helv 5 0 R >> >>",
+                               "/Tx BMC\nEMC")}},
+                    30);
+}
+
+// Metin alanı [60 380 340 420] (zemin açık sarı, kenar mavi), işaretli onay
+// kutusu [60 300 90 330], işaretsiz onay kutusu [120 300 150 330] (zemin açık
+// yeşil, kenar ve işaret koyu yeşil).
+// `alan_dizisi` false: formda /Fields yok (Ghostscript'in pdfmark alanları
+// gibi; görüntüleyici alanları sayfanın notlarından bulur).
+inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi = true) {
+    using gorunum_ic::akis;
+    gorunum_ic::yaz(yol,
+                    {{1, std::string("<< /Type /Catalog /Pages 2 0 R /AcroForm << ") +
+                             (alan_dizisi ? "/Fields [20 0 R 21 0 R 22 0 R] " : "") +
+                             "/DR << /Font << /Helv 5 0 R /ZaDb 7 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
+                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
+                         "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R] >>"},
+                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+                     {6, akis("", "BT /F1 14 Tf 40 450 Td (SINAV BILGISI) Tj ET BT /F1 14 Tf 40 200 Td (SORU 1) Tj ET")},
+                     {7, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
+                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (baslik) /V (YAZILI SINAV 2026) /F 4 /P 3 0 R "
+                          "/Rect [60 380 340 420] /DA (/Helv 14 Tf 0 0 0.6 rg) /BS << /W 2 /S /S >> "
+                          "/MK << /BG [1 1 0.6] /BC [0 0 1] >> >>"},
+                     {21, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (katildi) /V /Yes /AS /Yes /F 4 /P 3 0 R "
+                          "/Rect [60 300 90 330] /DA (/ZaDb 0 Tf 0 0.5 0 rg) /MK << /BG [0.8 1 0.8] /BC [0 0.5 0] /CA (4) >> >>"},
+                     {22, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (katilmadi) /V /Off /AS /Off /F 4 /P 3 0 R "
+                          "/Rect [120 300 150 330] /DA (/ZaDb 0 Tf 0 0.5 0 rg) /MK << /BG [0.8 1 0.8] /BC [0 0.5 0] /CA (4) >> >>"}},
+                    30);
+}
+
+}  // namespace test
