@@ -415,6 +415,7 @@ ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<
             belge.removePage(sayfalar[i]);
         }
         q.getRoot().replaceKey("/YeniSayfalar", yedek);
+        q.getTrailer().removeKey("/Info");   // oluşturma zamanı yok: her yazışta aynı baytlar
         QPDFWriter w(q);
         w.setOutputMemory();
         w.setObjectStreamMode(qpdf_o_disable);
