@@ -337,6 +337,19 @@ int main(int argc, char** argv) {
             y.bitir();
         }
         fikstur::notlu_pdf_yaz(yol("notlu.pdf"));
+        {
+            // Artımlı kaydı tam ve yarıda kalmış (son nesnelerden sonra kesilmiş) liste.
+            auto sayfalar = [](const char* no) {
+                return std::vector<std::vector<std::string>>{
+                    {"9. SINIF / A ŞUBESİ SINIF LİSTESİ", std::string("1 ") + no + " AYŞE YILMAZ Kız"},
+                    {"9. SINIF / B ŞUBESİ SINIF LİSTESİ", std::string("1 ") + no + "1 ALİ VELİ Erkek"}};
+            };
+            const std::string gecici = (klasor / "artimli_kaynak.tmp").string();
+            const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(gecici, sayfalar("101"), sayfalar("202"));
+            fs::remove(gecici);
+            std::ofstream(yol("artimli_tam.pdf"), std::ios::binary) << k.tam;
+            std::ofstream(yol("artimli_yarim.pdf"), std::ios::binary) << k.tam.substr(0, k.nesne_sonlari[0]);
+        }
         sabitle_hepsi();
         const std::string kaynak = (klasor / "izgara_cizgi.pdf").string();
         fikstur::form_xobjecte_tasi(kaynak, yol("form.pdf"));

@@ -62,6 +62,10 @@ std::string programi_cozumle(const std::string& dosya_yolu) {
     } catch (const okuma_sureci::OkumaDurduruldu&) {
         // Program kapanıyor: ikinci okuyucu denenmez.
         throw;
+    } catch (const okuma_sureci::YazilanDosya&) {
+        // Dosya okunurken değişti ya da henüz yazılıyor: ikinci okuyucu onun
+        // başka bir halini okurdu. Kullanıcı nedeni görür.
+        throw;
     } catch (const std::bad_alloc&) {
         // Bellek yetmezliği de dosyanın düzeniyle ilgili değildir.
         throw;

@@ -37,6 +37,7 @@
 // yazmadan biter), sonraki okumalar hiç başlamaz.
 #pragma once
 
+#include "platform/dosya_goruntusu/dosya_goruntusu.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
 
 #include <QByteArray>
@@ -56,6 +57,14 @@ namespace okuma_sureci {
 class OkuyucuDurdu : public pdf_okuma::OkumaSiniriAsildi {
 public:
     using pdf_okuma::OkumaSiniriAsildi::OkumaSiniriAsildi;
+};
+
+// Dosya okunurken değişti ya da sonu yarım (henüz yazılıyor olabilir):
+// what() nedenini ve ne yapılacağını söyler (ic::degisti_metni,
+// ic::yarim_metni). Başka bir okuyucuyla yeniden denenmez.
+class YazilanDosya : public pdf_okuma::PdfOkumaHatasi {
+public:
+    using pdf_okuma::PdfOkumaHatasi::PdfOkumaHatasi;
 };
 
 // Program kapanıyor: okuma durduruldu (hepsini_durdur).
@@ -165,9 +174,14 @@ namespace ic {
 // Okunurken ya da okunduktan sonra değişen dosyanın reddi (okuyucu da
 // program da aynı metni verir).
 inline std::string degisti_metni(const std::string& dosya_adi) {
+    return dosya_goruntusu::degisti_metni("PDF dosyası okunmadı: " + dosya_adi);
+}
+// Sonu yarım (son kaydı bitmemiş, henüz yazılıyor olabilecek) dosya
+// okunamadığında verilen ret.
+inline std::string yarim_metni(const std::string& dosya_adi) {
     return "PDF dosyası okunmadı: " + dosya_adi +
-           "\n\nDosya okunurken değişti: başka bir program (bir kopyalama, eşitleme ya da kaydetme) dosyayı aynı "
-           "anda yazıyordu. Yazma bittikten sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+           "\n\nDosya tamamen yazılmamış görünüyor: sonu eksik. Bir kopyalama, indirme ya da kaydetme henüz "
+           "bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
 }
 // Okuyucunun iletisinin çözümü (bulanık testi için ayrı). Biçime uymayan
 // ileti OkuyucuDurdu; iletideki hata kaydı kendi hatası; programın belleği

@@ -38,6 +38,7 @@
 // tuttuğundan bağımsız olarak, kütüphanenin tek bir işleminin ya da
 // ayrıştırıcısının içinde de sınırlıdır. Standart çıktıya yazan ve kayıt
 // kuran her kod bekçinin kilidini tutar.
+#include "platform/dosya_goruntusu/dosya_goruntusu.h"
 #include "platform/okuma_sureci/ileti.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
@@ -151,23 +152,14 @@ void kanca(const char* asama) {
     ::close(fd);
 }
 
-// Okunan dosyanın tek bir anki hali: baytları ve kimliği (aygıt, düğüm,
-// boy, içeriğin değişme zamanı). Baytların yeri önceden sıfırlanmaz: yeni
-// bellek sayfalarına ilk yazma pahalıdır, dosya onlara bir kez okunur.
-struct Goruntu {
-    std::unique_ptr<char[]> veri;
-    std::size_t boy = 0;
-    struct stat kimlik {};
+// Okunan dosyanın tek bir anki hali (dosya_goruntusu): baytları ve kimliği
+// (aygıt, düğüm, boy, içeriğin değişme zamanı).
+struct Goruntu : dosya_goruntusu::Goruntu {
+    Goruntu(dosya_goruntusu::Goruntu g) : dosya_goruntusu::Goruntu(std::move(g)) {}
     // Değişmediği denetlendi ve baytları bırakıldı (şablonun temiz kopyası
     // yazıldıktan sonra): okumanın sonucu o baytlardandır.
     bool birakildi = false;
-    std::string_view baytlar() const { return {veri.get(), boy}; }
 };
-
-bool ayni_kimlik(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
 
 // Dosya okunurken ya da okunduktan sonra değişti: Türkçe ret.
 pdf_okuma::PdfOkumaHatasi degisti(const std::string& yol) {
@@ -178,33 +170,23 @@ pdf_okuma::PdfOkumaHatasi degisti(const std::string& yol) {
 // ve sonraki kimliği farklıysa ya da okunan bayt sayısı boyundan farklıysa
 // (okunurken kısaltılan ya da büyüyen dosya) dosya değişmiştir.
 Goruntu goruntu_al(const std::string& yol) {
-    constexpr std::size_t PARCA = std::size_t{64} << 10;
-    Goruntu g;
-    if (::fstat(OKUNAN_TANITICI, &g.kimlik) != 0 || !S_ISREG(g.kimlik.st_mode))
-        throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusuna okunacak dosya verilmedi: " + dosya_adi(yol));
-    const std::size_t boy = static_cast<std::size_t>(g.kimlik.st_size);
-    if (boy > okuma_sureci::DOSYA_BOYUT_SINIRI)
-        throw pdf_okuma::OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) +
-                                           "\n\nDosya okunurken büyüdü ve okunan en büyük dosya boyunu aştı.");
-    // Bir bayt fazlası: dosya okunurken büyüdüyse o da okunur.
-    const std::size_t yer = boy + 1;
-    g.veri.reset(new char[yer]);
-    std::size_t okunan = 0;
-    while (okunan < yer) {
-        const ssize_t n = ::pread(OKUNAN_TANITICI, g.veri.get() + okunan, std::min(PARCA, yer - okunan),
-                                  static_cast<off_t>(okunan));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + dosya_adi(yol) + " (sistem hata kodu " +
-                                            std::to_string(errno) + ")");
-        if (n == 0) break;
-        if (okunan == 0 && static_cast<std::size_t>(n) < boy) kanca("okurken");
-        okunan += static_cast<std::size_t>(n);
+    using Tur = dosya_goruntusu::GoruntuHatasi::Tur;
+    try {
+        return Goruntu(dosya_goruntusu::al(OKUNAN_TANITICI, okuma_sureci::DOSYA_BOYUT_SINIRI, [] { kanca("okurken"); }));
+    } catch (const dosya_goruntusu::GoruntuHatasi& e) {
+        switch (e.tur()) {
+            case Tur::DosyaDegil:
+                throw pdf_okuma::PdfOkumaHatasi("PDF okuyucusuna okunacak dosya verilmedi: " + dosya_adi(yol));
+            case Tur::Buyuk:
+                throw pdf_okuma::OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) +
+                                                   "\n\nDosya okunurken büyüdü ve okunan en büyük dosya boyunu aştı.");
+            case Tur::Okunamadi:
+                throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + dosya_adi(yol) + " (sistem hata kodu " +
+                                                std::to_string(e.hata_kodu()) + ")");
+            case Tur::Degisti: break;
+        }
+        throw degisti(yol);
     }
-    struct stat sonra {};
-    if (okunan != boy || ::fstat(OKUNAN_TANITICI, &sonra) != 0 || !ayni_kimlik(g.kimlik, sonra)) throw degisti(yol);
-    g.boy = boy;
-    return g;
 }
 
 // Okumanın sonunda: dosyanın kimliği ve baytları görüntününkiyle aynı mı.
@@ -212,18 +194,7 @@ Goruntu goruntu_al(const std::string& yol) {
 bool degismedi(const Goruntu& g) {
     if (g.birakildi) return true;
     static char tampon[std::size_t{64} << 10];
-    struct stat st {};
-    if (::fstat(OKUNAN_TANITICI, &st) != 0 || !ayni_kimlik(g.kimlik, st)) return false;
-    std::size_t okunan = 0;
-    for (;;) {
-        const ssize_t n = ::pread(OKUNAN_TANITICI, tampon, sizeof tampon, static_cast<off_t>(okunan));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return okunan == g.boy;
-        const std::size_t m = static_cast<std::size_t>(n);
-        if (okunan + m > g.boy || std::memcmp(tampon, g.veri.get() + okunan, m) != 0) return false;
-        okunan += m;
-    }
+    return dosya_goruntusu::degismedi(OKUNAN_TANITICI, g, tampon, sizeof tampon);
 }
 
 // Sürecin (bütün iş parçacıklarının) kullandığı işlemci süresi (ms).
@@ -731,6 +702,11 @@ int main(int argc, char** argv) {
         kanca("bitti");
     } catch (const pdf_okuma::PdfOkumaHatasi& e) {
         hatasi.emplace(hata_turu(e), e.what());
+        // Sonu yarım (henüz yazılan) dosya okunamadıysa nedeni o sayılır:
+        // kullanıcı yazmanın bitmesini bekleyip yeniden seçer.
+        if (hatasi->first == il::OKUMA_HATASI && goruntu && !goruntu->birakildi &&
+            pdf_okuma::son_tam_surum(goruntu->baytlar()).sonu_yarim)
+            hatasi->second = okuma_sureci::ic::yarim_metni(dosya_adi(yol));
     } catch (const std::bad_alloc&) {
         hatasi.emplace(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) +
                                              "\n\nDosya okunurken PDF okuyucusunun bellek sınırı (" +

@@ -216,6 +216,8 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
         auto q = std::make_unique<QPDF>();
         q->setSuppressWarnings(true);
         // qpdf açıklamayı kopyalar; baytlar olduğu gibi okunur.
+        // Yarıda kalmış son kayıt okunmaz: son tam sürüm okunur.
+        baytlar = baytlar.substr(0, son_tam_surum(baytlar).boy);
         q->processMemoryFile(dosya_adi(yol).c_str(), baytlar.data(), baytlar.size());
         sayfa_agacini_yokla(*q, yol);
         sayfalar = QPDFPageDocumentHelper(*q).getAllPages();
@@ -783,6 +785,60 @@ void not_baglarini_kur(QPDFObjectHandle kaynak, QPDFObjectHandle hedef,
         if (b != eslesme.end()) hedef.replaceKey(anahtar, b->second);
         else hedef.removeKey(anahtar);
     }
+}
+
+namespace {
+
+bool bosluk_mu(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+bool rakam_mi(char c) { return c >= '0' && c <= '9'; }
+
+// `b`de `i`den geriye doğru boşluklar atlanır; atlandıktan sonraki konum.
+std::size_t bosluk_geri(std::string_view b, std::size_t i) {
+    while (i > 0 && bosluk_mu(b[i - 1])) --i;
+    return i;
+}
+
+// `son` (%%EOF'un başı) gerçek bir kaydın sonu mu: önünde "startxref <sayı>".
+bool gercek_son_mu(std::string_view b, std::size_t son) {
+    std::size_t i = bosluk_geri(b, son);
+    const std::size_t sayi_sonu = i;
+    while (i > 0 && rakam_mi(b[i - 1])) --i;
+    if (i == sayi_sonu) return false;
+    const std::size_t j = bosluk_geri(b, i);
+    if (j == i) return false;
+    constexpr std::string_view ANAHTAR = "startxref";
+    return j >= ANAHTAR.size() && b.substr(j - ANAHTAR.size(), ANAHTAR.size()) == ANAHTAR;
+}
+
+// `b`de bir nesne tanımının başı ("<sayı> <sayı> obj") var mı.
+bool nesne_var(std::string_view b) {
+    for (std::size_t k = b.find("obj"); k != std::string_view::npos; k = b.find("obj", k + 1)) {
+        std::size_t i = bosluk_geri(b, k);
+        if (i == k) continue;
+        const std::size_t kusak_sonu = i;
+        while (i > 0 && rakam_mi(b[i - 1])) --i;
+        if (i == kusak_sonu) continue;
+        const std::size_t j = bosluk_geri(b, i);
+        if (j == i || j == 0 || !rakam_mi(b[j - 1])) continue;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SonSurum son_tam_surum(std::string_view b) {
+    constexpr std::string_view SON = "%%EOF";
+    std::size_t son = b.rfind(SON);
+    while (son != std::string_view::npos && !gercek_son_mu(b, son)) son = son == 0 ? std::string_view::npos : b.rfind(SON, son - 1);
+    const std::size_t kuyruk = son == std::string_view::npos ? 0 : son + SON.size();
+    if (!nesne_var(b.substr(kuyruk))) return {b.size(), false};
+    if (son == std::string_view::npos) return {b.size(), true};
+    // Sonun satır sonu da son sürümündür.
+    std::size_t boy = kuyruk;
+    if (boy < b.size() && b[boy] == '\r') ++boy;
+    if (boy < b.size() && b[boy] == '\n') ++boy;
+    return {boy, true};
 }
 
 }  // namespace pdf_okuma

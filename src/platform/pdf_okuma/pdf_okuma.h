@@ -389,6 +389,21 @@ private:
 void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_siniri = SAYFA_ICERIK_SINIRI);
 void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
 
+// Dosyanın son tam sürümü. PDF'e yapılan her artımlı kayıt dosyanın sonuna
+// nesnelerini, sonra çapraz başvuru tablosunu ve "startxref <konum> %%EOF"
+// sonunu ekler. Kayıt yarıda kalmışsa (son %%EOF'tan sonra nesneler var,
+// yeni tablo ve son yok) qpdf tablosunu bulduğu nesnelerden yeniden kurar ve
+// iki sürümü karıştırır. Böyle dosyada `boy` son tam sürümün (son gerçek
+// %%EOF'un) sonudur; qpdf yalnız o baytları görür. `sonu_yarim`: son
+// gerçek sondan (hiç yoksa dosyanın başından) sonra nesne tanımı var: dosya
+// henüz yazılıyor olabilir. Sondan sonra nesnesi olmayan artık baytlar
+// (boşluk, sıfırlar; bazı araçlar yazar) dosyayı yarım yapmaz.
+struct SonSurum {
+    std::size_t boy = 0;
+    bool sonu_yarim = false;
+};
+SonSurum son_tam_surum(std::string_view baytlar);
+
 // Akan metin kuralı: karakterleri satır ve kelimelere dizer. Karakter yoksa "".
 std::string satirlara_diz(const std::vector<Karakter>& karakterler);
 

@@ -8,6 +8,8 @@
 // HUCRE_SINIRI, METIN_SINIRI) sınırlıdır.
 #include "platform/xls_okuma/xls_okuma.h"
 
+#include "platform/dosya_goruntusu/dosya_goruntusu.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -715,25 +717,39 @@ XlsSayfasi ilk_sayfayi_coz(std::string_view icerik, const std::string& dosya_adi
 }
 
 XlsSayfasi ilk_sayfayi_oku(const std::string& dosya_yolu) {
+    using dosya_goruntusu::GoruntuHatasi;
     const std::string ad = std::filesystem::path(dosya_yolu).filename().string();
     const std::string uzanti = kucuk_uzanti(dosya_yolu);
     if (uzanti == ".xlsx" || uzanti == ".xlsm" || uzanti == ".csv" || uzanti == ".ods") eski_bicim_degil(ad);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dosya_yolu, ec))
         throw XlsOkumaHatasi("Excel dosyası bulunamadı: " + dosya_yolu);
-    std::ifstream f(dosya_yolu, std::ios::binary);
-    if (!f) throw XlsOkumaHatasi("Excel dosyası açılamadı: " + dosya_yolu);
-    unsigned char imza[8] = {};
-    f.read(reinterpret_cast<char*>(imza), 8);
-    if (f.gcount() != 8 || std::memcmp(imza, OLE2_IMZASI, 8) != 0) eski_bicim_degil(ad);
-    const auto boyut = std::filesystem::file_size(dosya_yolu, ec);
-    if (ec) throw XlsOkumaHatasi("Excel dosyası açılamadı: " + dosya_yolu);
-    if (boyut > DOSYA_SINIRI) hataya_cevir(Ret{Sorun::Buyuk}, ad);
-    std::string icerik(static_cast<size_t>(boyut), '\0');
-    f.seekg(0);
-    f.read(icerik.data(), static_cast<std::streamsize>(icerik.size()));
-    if (f.gcount() != static_cast<std::streamsize>(icerik.size()))
-        throw XlsOkumaHatasi("Excel dosyası okunamadı: " + dosya_yolu);
+    // Dosya tek bir açık tanıtıcıdan bir kez, bütünüyle belleğe okunur ve
+    // okunduktan sonra kimliği ve baytları yeniden karşılaştırılır: okunurken
+    // yerinde değişen dosyadan iki sürümün karışımı bir liste çıkmaz.
+    dosya_goruntusu::Goruntu g;
+    try {
+        g = dosya_goruntusu::yoldan_al(dosya_yolu.c_str(), DOSYA_SINIRI);
+    } catch (const GoruntuHatasi& e) {
+        switch (e.tur()) {
+            case GoruntuHatasi::Tur::DosyaDegil: throw XlsOkumaHatasi("Excel dosyası bulunamadı: " + dosya_yolu);
+            case GoruntuHatasi::Tur::Okunamadi: throw XlsOkumaHatasi("Excel dosyası açılamadı: " + dosya_yolu);
+            case GoruntuHatasi::Tur::Degisti:
+                throw XlsOkumaHatasi(dosya_goruntusu::degisti_metni("Excel dosyası okunmadı: " + ad));
+            case GoruntuHatasi::Tur::Buyuk: {
+                // Büyük dosya önce .xls mi diye yoklanır: başka biçimdeki bir
+                // dosyaya o söylenir.
+                std::ifstream f(dosya_yolu, std::ios::binary);
+                unsigned char imza[8] = {};
+                f.read(reinterpret_cast<char*>(imza), 8);
+                if (f.gcount() != 8 || std::memcmp(imza, OLE2_IMZASI, 8) != 0) eski_bicim_degil(ad);
+                hataya_cevir(Ret{Sorun::Buyuk}, ad);
+            }
+        }
+        throw;
+    }
+    const std::string_view icerik = g.baytlar();
+    if (icerik.size() < 8 || std::memcmp(icerik.data(), OLE2_IMZASI, 8) != 0) eski_bicim_degil(ad);
     return ilk_sayfayi_coz(icerik, ad);
 }
 

@@ -186,6 +186,10 @@ void sinav_kagitlarini_bas(const DagitimKaydi& dagitim_verisi, const std::string
             } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
                 hata_bildir(std::string("'") + ders + "' dersinin sınav kağıdı şablonu kullanılamıyor.\n\n" + e.what());
                 return;
+            } catch (const okuma_sureci::YazilanDosya& e) {
+                // Okunurken değişen ya da yarım yazılmış şablon: neden "kritik hata" değil.
+                hata_bildir(std::string("'") + ders + "' dersinin sınav kağıdı şablonu kullanılamıyor.\n\n" + e.what());
+                return;
             }
         }
 

@@ -1,5 +1,7 @@
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 
+#include "platform/dosya_goruntusu/dosya_goruntusu.h"
+
 #include "servisler/cizelge_kayitlari/sinav_sepeti.h"
 #include "servisler/guvenlik/fernet.h"
 #include "veritabani/kayit_merkezi/ariza.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -437,18 +440,27 @@ bool sqlite_dosyasi_mi(const std::string& bas) {
     return bas.size() >= 16 && bas.compare(0, 16, BASLIK) == 0;
 }
 
-std::string dosyayi_oku(const fs::path& yol) {
-    std::ifstream f(yol, std::ios::binary);
-    if (!f) throw ariza::DosyaHatasi("Yedek dosyası okunamadı", errno ? errno : EIO);
-    std::string icerik;
+// Seçilen yedeğin tek bir anki hali: dosya tek bir açık tanıtıcıdan bir
+// kez, bütünüyle okunur ve okunduktan sonra kimliği ve baytları yeniden
+// karşılaştırılır (dosya_goruntusu). Okunurken yerinde değişen yedek (aynı
+// boyda başka bir yedeğin üzerine kopyalanması) iki yedeğin karışımını
+// vermez, reddedilir (`degisti` metni).
+std::string dosyayi_oku(const fs::path& yol, std::string* degisti) {
+    using dosya_goruntusu::GoruntuHatasi;
     try {
-        icerik.assign(std::istreambuf_iterator<char>(f), {});
+        const dosya_goruntusu::Goruntu g =
+            dosya_goruntusu::yoldan_al(yol.c_str(), std::numeric_limits<std::uintmax_t>::max());
+        return std::string(g.baytlar());
+    } catch (const GoruntuHatasi& e) {
+        if (e.tur() == GoruntuHatasi::Tur::Degisti) {
+            *degisti = dosya_goruntusu::degisti_metni("Yedek geri yüklenmedi: " + yol.filename().string());
+            return {};
+        }
+        throw ariza::DosyaHatasi("Yedek dosyası okunamadı", e.hata_kodu() ? e.hata_kodu() : EIO);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Yedek dosyası okunamadı: dosya bu bilgisayarın belleğine sığmayacak kadar büyük "
                                  "(bellek yetmedi)");
     }
-    if (f.bad()) throw ariza::DosyaHatasi("Yedek dosyası okunamadı", EIO);
-    return icerik;
 }
 
 // Yedeğin yanında SQLite'ın ona uygulayacağı bir yan dosya var: yedek tek
@@ -555,12 +567,13 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     // dosya (WAL'da duran değişiklikler, yarıda kalmış bir işlemin günlüğü)
     // varsa kopya seçilen yedek olmazdı.
     if (const auto ek = uygulanacak_yan_dosya(yedek_dosya_yolu)) return {false, yan_dosyali_yedek_metni(yedek_dosya_yolu, *ek)};
-    std::string icerik;
+    std::string icerik, degisti;
     try {
-        icerik = dosyayi_oku(yedek_dosya_yolu);
+        icerik = dosyayi_oku(yedek_dosya_yolu, &degisti);
     } catch (const std::exception& e) {
         return {false, hata_basi + e.what() + degismedi};
     }
+    if (!degisti.empty()) return {false, degisti};
     if (!sqlite_dosyasi_mi(icerik)) {
         std::optional<std::string> cozulmus;
         try {

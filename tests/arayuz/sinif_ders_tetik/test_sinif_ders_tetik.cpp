@@ -9,6 +9,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/hazir_veritabani.h"
 #include "ortak/test_yardimci.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_dokumu.h"
@@ -23,6 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Tanımlamalar ekranının yerine: yalnız sunduğu arayüzün çağrılarını sayar.
 class SahtePano : public QWidget, public TanimlamaPanosu {
@@ -329,6 +334,67 @@ TEST_F(SinifDersTetik, LejantliProgramEskiProgramiDegistirir) {
               "AHMET YILMAZ:Öğretmen,ALİ:Öğretmen,AYŞE KAYA:Öğretmen,MEHMET DEMİR:Okul Müdürü");
     EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM ogretmen_program WHERE sinif_adi = '9-A'"), 6);
     EXPECT_EQ(pano->yenileme, 1);
+}
+
+// e-Okul okuyucusu okurken dosya değişir (bu kez lejantlı bir programa):
+// kullanıcı "Dosya okunurken değişti" nedenini görür; ikinci okuyucu
+// dosyanın yeni halini okumaz, hiçbir şey değişmez. Sonu eksik (henüz
+// yazılan) dosyada da neden ve ne yapılacağı gösterilir.
+TEST_F(SinifDersTetik, OkunurkenDegisenYaDaYarimDosyaNedeniyleGosterilir) {
+    ogrenciler_ekle({"9-A"});
+    eski_program_yaz();
+    const auto once = program_dokumu::hepsi();
+    program_fiksturu::eokul_programi_yaz(yol("eokul.pdf"), {program_fiksturu::ornek_eokul_sayfasi("9. SINIF / A ŞUBESİ")});
+    program_fiksturu::lejantli_program_yaz(yol("l.pdf"), {program_fiksturu::ornek_lejant_sayfasi("Sınıf : 9 / A")});
+    const std::string eokul = test::dosya_oku(yol("eokul.pdf"));
+    const std::string dosya = yol("p.pdf");
+    secici.yanit_ayarla(QString::fromStdString(dosya));
+
+    // 1. Okunurken değişen dosya: okuyucu denetimden sonra FIFO'da bekler,
+    // test dosyayı (aynı düğüm) lejantlı programla değiştirir.
+    test::dosya_yaz(dosya, eokul);
+    const std::string fifo = yol("kanca");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    okuma_sureci::test::kanca_ayarla("denetlendi", fifo);
+    {
+        kit::test::MesajYakalayici mesaj;
+        kit::test::IlerlemeYakalayici ilerleme;
+        auto kanca = kanca_bul("sinif_ders_tetikle");
+        ASSERT_TRUE(kanca);
+        testing::internal::CaptureStdout();
+        kanca(baglam);
+        int fd = -1;
+        EXPECT_TRUE(bekle([&] {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return fd >= 0 || mesaj.sayi() > 0;
+        }));
+        test::dosya_yaz(dosya, test::dosya_oku(yol("l.pdf")));
+        // Sonraki okuyucular beklemez.
+        okuma_sureci::test::kanca_ayarla("", "");
+        if (fd >= 0) ::close(fd);
+        ASSERT_TRUE(bekle([&] { return mesaj.sayi() > 0; }));
+        ASSERT_TRUE(arka_plan::isleri_bekle(test::BEKLEME_SINIRI_MS));
+        const std::string konsol = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(mesaj.sayi(), 1);
+        EXPECT_EQ(mesaj.son().baslik, "Hata");
+        EXPECT_EQ(mesaj.son().mesaj.toStdString(),
+                  "PDF çözümleme hatası:\n" + okuma_sureci::ic::degisti_metni("p.pdf"));
+        EXPECT_EQ(konsol.find("diğer biçim deneniyor"), std::string::npos) << konsol;
+        EXPECT_EQ(program_dokumu::hepsi(), once);
+    }
+
+    // 2. Henüz yazılan dosya: yarısı.
+    test::dosya_yaz(dosya, eokul.substr(0, eokul.size() / 2));
+    {
+        kit::test::MesajYakalayici mesaj;
+        kit::test::IlerlemeYakalayici ilerleme;
+        testing::internal::CaptureStdout();
+        calistir_ve_bekle(mesaj, ilerleme);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(mesaj.sayi(), 1);
+        EXPECT_EQ(mesaj.son().mesaj.toStdString(), "PDF çözümleme hatası:\n" + okuma_sureci::ic::yarim_metni("p.pdf"));
+        EXPECT_EQ(program_dokumu::hepsi(), once);
+    }
 }
 
 #include "test_sinif_ders_tetik.moc"

@@ -1166,3 +1166,100 @@ TEST_F(OkumaSureciTest, YeniKurulanYaziTipiOnizlemeyiBozmaz) {
         }
     }
 }
+
+namespace {
+
+// Artımlı kaydı yarıda kalan dosyaların sayfaları: eski ve yeni sürüm.
+std::vector<std::vector<std::string>> surum_sayfalari(int ilk_no, const char* ad) {
+    std::vector<std::vector<std::string>> sayfalar;
+    for (int s = 0; s < 20; ++s) {
+        std::vector<std::string> satirlar = {std::string("9. SINIF / ") + char('A' + s) + " ŞUBESİ SINIF LİSTESİ"};
+        for (int i = 0; i < 6; ++i)
+            satirlar.push_back(std::to_string(i + 1) + " " + std::to_string(ilk_no + 10 * s + i) + " " + ad + " ÖĞRENCİ");
+        sayfalar.push_back(satirlar);
+    }
+    return sayfalar;
+}
+
+}  // namespace
+
+// Son artımlı kaydı yarıda kalmış dosya (kaydın nesnelerinin bir kısmı
+// yazılmış, yeni çapraz başvuru tablosu ve sonu yok): hiçbir kipte iki
+// sürümün karışımı okunmaz, son tam sürüm (eski) okunur. Şablon denetiminin
+// temiz kopyası da eski sürümdür. Tamamlanmış kayıt (sonunda boşluk ya da
+// sıfır baytlar olsa da) yeni sürümdür.
+TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
+    const fikstur::ArtimliKayit k =
+        fikstur::artimli_kayit_yaz(yol("iki_surum.pdf"), surum_sayfalari(1000, "ESKİ"), surum_sayfalari(5000, "YENİ"));
+    const std::string dosya = yol("liste.pdf");
+    // Her sayfanın metni (okunamazsa hatanın metni).
+    auto metinler = [&](const std::string& baytlar) {
+        test::dosya_yaz(dosya, baytlar);
+        std::vector<std::string> v;
+        try {
+            const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar);
+            for (int i = 0; i < pdf.sayfa_sayisi(); ++i) v.push_back(pdf.sayfa_metni(i).value_or("<yok>"));
+        } catch (const std::exception& e) {
+            v = {e.what()};
+        }
+        return v;
+    };
+    auto sablon_metinleri = [&](const std::string& baytlar) {
+        test::dosya_yaz(dosya, baytlar);
+        std::vector<std::string> v;
+        try {
+            const okuma_sureci::DenetlenenSablon s = okuma_sureci::sablonu_denetle(dosya);
+            const std::string kopya(s.pdf.constData(), static_cast<std::size_t>(s.pdf.size()));
+            pdf_okuma::PdfBelgesi pdf(kopya, "kopya.pdf", pdf_okuma::OkumaSinirlari{});
+            for (int i = 0; i < pdf.sayfa_sayisi(); ++i) v.push_back(pdf.sayfa_metni(i).value_or("<yok>"));
+        } catch (const std::exception& e) {
+            v = {e.what()};
+        }
+        return v;
+    };
+    const std::vector<std::string> eski = metinler(k.eski_surum), yeni = metinler(k.tam);
+    ASSERT_EQ(eski.size(), 20u);
+    ASSERT_EQ(yeni.size(), 20u);
+    ASSERT_NE(eski[0], yeni[0]);
+    EXPECT_NE(eski[0].find("1000 ESKİ ÖĞRENCİ"), std::string::npos) << eski[0];
+    EXPECT_NE(yeni[19].find("5195 YENİ ÖĞRENCİ"), std::string::npos) << yeni[19];
+    EXPECT_EQ(sablon_metinleri(k.tam), yeni);
+    // Kaydın kesildiği yerler: ilk nesneden, yarısından, son nesneden, tablonun
+    // ortasından sonra ve %%EOF'tan hemen önce.
+    const std::size_t kesimler[] = {k.nesne_sonlari[0], k.nesne_sonlari[10], k.nesne_sonlari[19], k.tablo_basi + 12,
+                                    k.tam.size() - 6};
+    for (std::size_t kesim : kesimler) {
+        SCOPED_TRACE("kesim " + std::to_string(kesim - k.eski_surum.size()));
+        const std::string yarim = k.tam.substr(0, kesim);
+        EXPECT_EQ(metinler(yarim), eski);
+        EXPECT_EQ(sablon_metinleri(yarim), eski);
+    }
+    // Tam kaydın sonundaki boşluklar ve sıfırlar kaydı yarım yapmaz.
+    EXPECT_EQ(metinler(k.tam + "\r\n  " + std::string(64, '\0')), yeni);
+}
+
+// Henüz yazılan (sonu eksik) dosya okunamadığında neden ve ne yapılacağı
+// söylenir; okunurken değişen dosyanın reddi gibi ayrı bir hata türüyle gelir.
+TEST_F(OkumaSureciTest, SonuEksikDosyaYazilmasininBitmesiniSoyler) {
+    const fikstur::ArtimliKayit k =
+        fikstur::artimli_kayit_yaz(yol("iki_surum.pdf"), surum_sayfalari(1000, "ESKİ"), surum_sayfalari(5000, "YENİ"));
+    const std::string dosya = yol("liste.pdf");
+    test::dosya_yaz(dosya, k.eski_surum.substr(0, k.eski_surum.size() * 2 / 3));
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); },
+             [&] { okuma_sureci::sablonu_denetle(dosya); },
+         }) {
+        try {
+            oku();
+            ADD_FAILURE() << "yarım dosya okunmamalıydı";
+        } catch (const okuma_sureci::YazilanDosya& e) {
+            EXPECT_EQ(std::string(e.what()), okuma_sureci::ic::yarim_metni("liste.pdf"));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_EQ(okuma_sureci::ic::yarim_metni("liste.pdf"),
+              "PDF dosyası okunmadı: liste.pdf\n\nDosya tamamen yazılmamış görünüyor: sonu eksik. Bir kopyalama, "
+              "indirme ya da kaydetme henüz bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey "
+              "değişmedi.");
+}

@@ -380,4 +380,81 @@ std::vector<std::string> sinif_listesi_yaz(const std::string& yol, int sayfa_say
     return beklenen;
 }
 
+ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<std::vector<std::string>>& eski,
+                               const std::vector<std::vector<std::string>>& yeni) {
+    if (eski.size() != yeni.size() || eski.empty()) throw std::runtime_error("artimli_kayit_yaz: sayfa sayıları");
+    const std::size_t n = eski.size();
+    {
+        // Önce eski ve yeni sayfalar tek belgede (ortak yazı tipi).
+        PdfYapici y(gecici_yol);
+        bool ilk = true;
+        for (const auto* sayfalar : {&eski, &yeni})
+            for (const auto& satirlar : *sayfalar) {
+                if (!ilk) y.yeni_sayfa();
+                ilk = false;
+                double taban = 50;
+                for (const std::string& satir : satirlar) {
+                    y.yazi(40, taban, satir, 10);
+                    taban += 18;
+                }
+            }
+        y.bitir();
+    }
+    ArtimliKayit k;
+    {
+        // Eski sürüm: yalnız eski sayfalar; yeni sayfalar belgede sayfa
+        // olmadan, kataloğun bir dizisinde durur (içerikleri ve kaynakları
+        // kayıtta onlara başvurur).
+        QPDF q;
+        q.processFile(gecici_yol.c_str());
+        QPDFPageDocumentHelper belge(q);
+        const std::vector<QPDFPageObjectHelper> sayfalar = belge.getAllPages();
+        QPDFObjectHandle yedek = QPDFObjectHandle::newArray();
+        for (std::size_t i = n; i < 2 * n; ++i) {
+            yedek.appendItem(sayfalar[i].getObjectHandle());
+            belge.removePage(sayfalar[i]);
+        }
+        q.getRoot().replaceKey("/YeniSayfalar", yedek);
+        q.getTrailer().removeKey("/Info");   // oluşturma zamanı yok: her yazışta aynı baytlar
+        QPDFWriter w(q);
+        w.setOutputMemory();
+        w.setObjectStreamMode(qpdf_o_disable);
+        w.setStaticID(true);
+        w.write();
+        std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+        k.eski_surum.assign(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+    }
+    QPDF q;
+    q.processMemoryFile("eski", k.eski_surum.data(), k.eski_surum.size());
+    const std::vector<QPDFPageObjectHelper> sayfalar = QPDFPageDocumentHelper(q).getAllPages();
+    QPDFObjectHandle yedek = q.getRoot().getKey("/YeniSayfalar");
+    const std::size_t sx = k.eski_surum.rfind("startxref");
+    const long long onceki = std::stoll(k.eski_surum.substr(sx + 9));
+    k.tam = k.eski_surum;
+    std::vector<std::pair<QPDFObjGen, std::size_t>> yerler;
+    for (std::size_t i = 0; i < n; ++i) {
+        QPDFObjectHandle sayfa = sayfalar[i].getObjectHandle();
+        QPDFObjectHandle yeni_sayfa = yedek.getArrayItem(static_cast<int>(i));
+        QPDFObjectHandle tanim = sayfa.shallowCopy();
+        tanim.replaceKey("/Contents", yeni_sayfa.getKey("/Contents"));
+        tanim.replaceKey("/Resources", yeni_sayfa.getKey("/Resources"));
+        yerler.emplace_back(sayfa.getObjGen(), k.tam.size());
+        k.tam += std::to_string(sayfa.getObjectID()) + " " + std::to_string(sayfa.getGeneration()) + " obj\n" +
+                 tanim.unparse() + "\nendobj\n";
+        k.nesne_sonlari.push_back(k.tam.size());
+    }
+    k.tablo_basi = k.tam.size();
+    k.tam += "xref\n";
+    char satir[32];
+    for (const auto& [kimlik, yer] : yerler) {
+        k.tam += std::to_string(kimlik.getObj()) + " 1\n";
+        std::snprintf(satir, sizeof satir, "%010zu %05d n \n", yer, kimlik.getGen());
+        k.tam += satir;
+    }
+    k.tam += "trailer\n<< /Size " + std::to_string(q.getTrailer().getKey("/Size").getIntValue()) + " /Root " +
+             q.getTrailer().getKey("/Root").unparse() + " /Prev " + std::to_string(onceki) + " >>\nstartxref\n" +
+             std::to_string(k.tablo_basi) + "\n%%EOF\n";
+    return k;
+}
+
 }  // namespace fikstur

@@ -74,6 +74,20 @@ void sifrele(const std::string& giris, const std::string& cikis, const std::stri
 // görünmeyen karakterleri de (NUL, sekme, yön değiştiren karakterler) aynen
 // okur. QPdfWriter bunları basmaz.
 void kodlu_satirlar_yaz(const std::string& yol, const std::vector<std::string>& satirlar);
+// Artımlı kayıt. `eski` ve `yeni` aynı sayıda sayfa (her sayfa alt alta
+// satırlar). `eski_surum`: eski sayfaların belgesi (sonu "%%EOF\n"); `tam`:
+// onun sonuna her sayfa nesnesini yeni sayfanın içeriği ve kaynaklarıyla
+// yeniden tanımlayan bir artımlı kayıt eklenmiş hali (nesneler, çapraz
+// başvuru tablosu, /Prev'li sonluk, startxref, %%EOF). `nesne_sonlari`:
+// kaydın her nesnesinin `tam`da bittiği yer; `tablo_basi`: kaydın çapraz
+// başvuru tablosunun başladığı yer. `tam`ın bir öneki yarıda kalmış bir kaydır.
+struct ArtimliKayit {
+    std::string eski_surum, tam;
+    std::vector<std::size_t> nesne_sonlari;
+    std::size_t tablo_basi = 0;
+};
+ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<std::vector<std::string>>& eski,
+                               const std::vector<std::vector<std::string>>& yeni);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
 

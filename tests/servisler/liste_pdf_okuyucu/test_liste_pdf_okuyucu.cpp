@@ -383,3 +383,40 @@ TEST_F(ListeVt, TamYuklemeDegisenYaDaYarimListeyiYuklemez) {
     }
     EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
 }
+
+// Son artımlı kaydı (her sayfayı yeni listeyle yeniden tanımlayan) yarıda
+// kalmış liste: okul iki sürümün karışımını değil, son tam sürümün (eski
+// listenin) tamamını tutar; tamamlanmış kayıt yeni listenin tamamıdır.
+TEST_F(ListeVt, ArtimliKaydiYarimKalanListeKarismaz) {
+    auto sayfalar = [](int ilk_no, const char* ad) {
+        std::vector<std::vector<std::string>> v;
+        for (int s = 0; s < 10; ++s) {
+            std::vector<std::string> satirlar = {std::string("9. SINIF / ") + char('A' + s) + " ŞUBESİ SINIF LİSTESİ"};
+            for (int i = 0; i < 8; ++i)
+                satirlar.push_back(std::to_string(i + 1) + " " + std::to_string(ilk_no + 10 * s + i) + " " + ad +
+                                   " ÖĞRENCİ " + (i % 2 ? "Kız" : "Erkek"));
+            v.push_back(satirlar);
+        }
+        return v;
+    };
+    const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(yol("iki_surum.pdf"), sayfalar(1000, "ESKİ"),
+                                                               sayfalar(5000, "YENİ"));
+    const std::string dosya = yol("liste.pdf");
+    auto yukle = [&](const std::string& baytlar) {
+        test::dosya_yaz(dosya, baytlar);
+        const CozumlemeSonucu s = eokul_pdf_cozumle(dosya);
+        EXPECT_EQ(s.yeni_ogrenci, 80);
+        return liste_test::ogrenciler();
+    };
+    const auto yeni = yukle(k.tam);
+    const auto eski = yukle(k.eski_surum);
+    ASSERT_EQ(eski.size(), 80u);
+    ASSERT_EQ(yeni.size(), 80u);
+    EXPECT_EQ(eski.count("1000"), 1u);
+    EXPECT_EQ(yeni.count("5000"), 1u);
+    for (std::size_t kesim : {k.nesne_sonlari[0], k.nesne_sonlari[4], k.nesne_sonlari[9], k.tablo_basi + 12}) {
+        SCOPED_TRACE("kesim " + std::to_string(kesim - k.eski_surum.size()));
+        ASSERT_EQ(yukle(k.tam), yeni);   // okul önce yeni listeyi tutar
+        EXPECT_EQ(yukle(k.tam.substr(0, kesim)), eski);
+    }
+}

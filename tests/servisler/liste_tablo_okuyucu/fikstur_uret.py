@@ -69,3 +69,25 @@ yaz("kontrol_karakterli.xls", [
     [6, 106, "ZERO\u200bWIDTH\ufeffBOM", "\u200cAy\u200d\u200e\u200f\u061c", "Erkek"],
     [7, 107, "\ufeff\u200b", "Nur\u061c", "Kız"],
 ])
+
+
+# Okunurken değişen dosyanın testleri: büyük listeler (birden çok 64 KB'lık
+# parça), hepsi aynı boyda. buyuk_yeni'nin okul numaraları ve adları ayrı;
+# buyuk_nakil buyuk_eski'nin her sınıfın son beş öğrencisi yerine başka
+# numaralı öğrenciler gelmiş hali (numaraya göre güncelleme).
+def buyuk_liste(ad, ilk_no, harf, nakil=False):
+    satirlar = []
+    for s in range(8):
+        satirlar.append(["%d. SINIF / %s ŞUBESİ SINIF LİSTESİ" % (9 + s // 4, "ABCD"[s % 4])])
+        satirlar.append(["S.No", "Okul No", "Adı", "Soyadı", "Cinsiyet"])
+        for i in range(150):
+            no, h = ilk_no + s * 150 + i, harf
+            if nakil and i >= 145:
+                no, h = 30000 + s * 150 + i, "N"
+            satirlar.append([i + 1, no, "%sAD%05d" % (h, no), "SOYAD%05d" % no, "Kız" if i % 2 else "Erkek"])
+    yaz(ad, satirlar)
+
+
+buyuk_liste("buyuk_eski.xls", 10000, "E")
+buyuk_liste("buyuk_yeni.xls", 20000, "Y")
+buyuk_liste("buyuk_nakil.xls", 10000, "E", nakil=True)

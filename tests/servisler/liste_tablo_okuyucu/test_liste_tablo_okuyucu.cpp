@@ -1,3 +1,4 @@
+#include "ortak/goruntu_kancasi.h"
 #include "platform/xls_okuma/xls_okuma.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
 #include "servisler/liste_tablo_okuyucu/liste_tablo_okuyucu.h"
@@ -125,4 +126,68 @@ TEST_F(TabloVt, XlsOlmayanDosyaAcikMesajlaGeriCevrilir) {
     }
     EXPECT_THROW(eokul_excel_cozumle((ev.yol() / "yok.xls").string()), xls_okuma::XlsOkumaHatasi);
     EXPECT_EQ(liste_test::dokum(), once);
+}
+
+// Okunurken yerinde değişen .xls (kısaltılmadan üzerine yazılan, değişme
+// zamanı geri alınan, kısaltılıp yeniden yazılan): liste iki dosyanın
+// karışımı olmaz, "Dosya okunurken değişti" reddi gelir ve okul olduğu gibi
+// kalır. Değişmeyen dosya eski listenin, okumadan önce değişen dosya yeni
+// listenin tamamıdır.
+TEST_F(TabloVt, OkunurkenDegisenXlsKarisikListeVermez) {
+    using goruntu_testi::Degisim;
+    const std::string eski = test::dosya_oku(fikstur("buyuk_eski.xls"));
+    const std::string yeni = test::dosya_oku(fikstur("buyuk_yeni.xls"));
+    ASSERT_EQ(eski.size(), yeni.size());
+    ASSERT_GT(eski.size(), std::size_t{128} << 10);   // birden çok 64 KB'lık parça
+    const std::string dosya = (ev.yol() / "liste.xls").string();
+    test::dosya_yaz(dosya, yeni);
+    eokul_excel_cozumle(dosya);
+    const auto yeni_liste = liste_test::ogrenciler();
+    test::dosya_yaz(dosya, eski);
+    const CozumlemeSonucu ilk = eokul_excel_cozumle(dosya);
+    EXPECT_EQ(ilk.yeni_ogrenci, 1200);
+    const auto eski_liste = liste_test::ogrenciler();
+    ASSERT_EQ(eski_liste.size(), 1200u);
+    ASSERT_EQ(yeni_liste.size(), 1200u);
+    ASSERT_NE(eski_liste, yeni_liste);
+
+    const struct {
+        const char* asama;
+        Degisim degisim;
+    } durumlar[] = {
+        {"okurken", Degisim::UzerineYaz},
+        {"okurken", Degisim::AyniBoyAyniZaman},
+        {"okurken", Degisim::KisaltipYaz},
+        {"okundu", Degisim::AyniBoyAyniZaman},
+        {"okundu", Degisim::UzerineYaz},
+        {"okurken", Degisim::Yok},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.asama) + " / " + goruntu_testi::ad(d.degisim));
+        test::dosya_yaz(dosya, eski);
+        const std::string once = liste_test::dokum();
+        std::string hata;
+        {
+            goruntu_testi::AsamadaDegistir kanca(d.asama, dosya, yeni, d.degisim);
+            try {
+                eokul_excel_cozumle(dosya);
+            } catch (const std::exception& e) {
+                hata = e.what();
+            }
+            EXPECT_TRUE(kanca.vardi()) << "okuma aşamaya varmadı";
+        }
+        if (d.degisim == Degisim::Yok) {
+            EXPECT_EQ(hata, "");
+            EXPECT_EQ(liste_test::ogrenciler(), eski_liste);
+            continue;
+        }
+        EXPECT_EQ(hata, "Excel dosyası okunmadı: liste.xls\n\nDosya okunurken değişti: başka bir program (bir "
+                        "kopyalama, eşitleme ya da kaydetme) dosyayı aynı anda yazıyordu. Yazma bittikten sonra "
+                        "dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+        EXPECT_EQ(liste_test::dokum(), once) << "okul değişti";
+    }
+    // Okuma başlamadan değişen dosya: yeni listenin tamamı.
+    test::dosya_yaz(dosya, yeni);
+    eokul_excel_cozumle(dosya);
+    EXPECT_EQ(liste_test::ogrenciler(), yeni_liste);
 }

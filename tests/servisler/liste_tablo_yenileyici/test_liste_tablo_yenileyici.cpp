@@ -1,6 +1,8 @@
+#include "ortak/goruntu_kancasi.h"
 #include "platform/xls_okuma/xls_okuma.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
 #include "servisler/liste_pdf_okuyucu/sinif_listesi.h"
+#include "servisler/liste_tablo_okuyucu/liste_tablo_okuyucu.h"
 #include "servisler/liste_tablo_yenileyici/liste_tablo_yenileyici.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -99,4 +101,34 @@ TEST_F(TabloGuncelleme, XlsxVeCsvOkuyucudaGeriCevrilir) {
         const std::string m = ret((ev.yol() / ad).string());
         EXPECT_EQ(m.rfind("Bu dosya eski Excel çalışma kitabı (.xls) biçiminde değil: ", 0), 0u) << m;
     }
+}
+
+// Numaraya göre güncellemede okunurken yerinde değişen .xls: ret, okul
+// olduğu gibi kalır; değişmeyen dosya tek bir sürümün güncellemesidir.
+TEST_F(TabloGuncelleme, OkunurkenDegisenXlsOkuluDegistirmez) {
+    using goruntu_testi::Degisim;
+    const std::string eski = test::dosya_oku(fikstur("buyuk_eski.xls"));
+    const std::string nakil = test::dosya_oku(fikstur("buyuk_nakil.xls"));
+    ASSERT_EQ(eski.size(), nakil.size());
+    const std::string dosya = (ev.yol() / "liste.xls").string();
+    test::dosya_yaz(dosya, eski);
+    eokul_excel_cozumle(dosya);
+    const auto eski_liste = liste_test::ogrenciler();
+    ASSERT_EQ(eski_liste.size(), 1200u);
+    for (const auto& [asama, degisim] : {std::pair{"okurken", Degisim::UzerineYaz},
+                                         std::pair{"okurken", Degisim::AyniBoyAyniZaman},
+                                         std::pair{"okundu", Degisim::AyniBoyAyniZaman}}) {
+        SCOPED_TRACE(std::string(asama) + " / " + goruntu_testi::ad(degisim));
+        test::dosya_yaz(dosya, eski);
+        goruntu_testi::AsamadaDegistir kanca(asama, dosya, nakil, degisim);
+        EXPECT_EQ(ret(dosya), "Excel dosyası okunmadı: liste.xls\n\nDosya okunurken değişti: başka bir program (bir "
+                              "kopyalama, eşitleme ya da kaydetme) dosyayı aynı anda yazıyordu. Yazma bittikten "
+                              "sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+        EXPECT_TRUE(kanca.vardi());
+    }
+    EXPECT_EQ(liste_test::ogrenciler(), eski_liste);
+    // Değişmeden okunan yeni sürüm: her sınıfın son beş öğrencisi nakildir.
+    test::dosya_yaz(dosya, nakil);
+    EXPECT_EQ(eokul_ogrenci_guncelle(dosya), liste_test::guncelleme_raporu(40, 0, 40));
+    EXPECT_EQ(liste_test::ogrenciler().count("30145"), 1u);
 }

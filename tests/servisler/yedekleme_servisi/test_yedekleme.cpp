@@ -2,6 +2,7 @@
 #include "servisler/guvenlik/fernet.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "hazir_veritabani.h"
+#include "ortak/goruntu_kancasi.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veri_klasoru.h"
@@ -1091,4 +1092,62 @@ TEST_F(Yedekleme, WalKipindekiVeritabanininKopyalariSonDegisiklikleriTasirAcikTu
             test::dosya_yaz(DB_NAME(), once);
         }
     }
+}
+
+// Geri yüklenirken yerinde, aynı boyda başka bir yedekle üzerine yazılan
+// yedek: iki yedeğin karışımı yüklenmez ("Dosya okunurken değişti", hiçbir
+// şey değişmez: güvenlik yedeği bile alınmaz). Değişmeyen yedek olduğu gibi
+// yüklenir.
+TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
+    using goruntu_testi::Degisim;
+    // İki yedek: aynı boy (birden çok 64 KB'lık parça), farklı içerik.
+    auto yedek_yap = [&](const char* sinif, const fs::path& hedef) {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM siniflar");
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES (?)", {std::string(sinif)});
+        db.calistir("INSERT OR REPLACE INTO dagitim_ayarlari VALUES ('ek_veri', randomblob(300000))");
+        db.calistir("VACUUM");
+        fs::copy_file(DB_NAME(), hedef, fs::copy_options::overwrite_existing);
+    };
+    const fs::path a = ev.yol() / "a.db", b = ev.yol() / "b.db", secilen = ev.yol() / "secilen.db";
+    yedek_yap("9-A", a);
+    yedek_yap("9-B", b);
+    yedek_yap("9-C", ev.yol() / "canli.db");
+    const std::string yedek_a = test::dosya_oku(a), yedek_b = test::dosya_oku(b);
+    ASSERT_EQ(yedek_a.size(), yedek_b.size());
+    ASSERT_GT(yedek_a.size(), std::size_t{128} << 10);
+    fs::create_directories(YEDEK_KLASORU());
+    const struct {
+        const char* asama;
+        Degisim degisim;
+    } durumlar[] = {
+        {"okurken", Degisim::UzerineYaz},
+        {"okurken", Degisim::AyniBoyAyniZaman},
+        {"okundu", Degisim::AyniBoyAyniZaman},
+        {"okundu", Degisim::KisaltipYaz},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.asama) + " / " + goruntu_testi::ad(d.degisim));
+        test::dosya_yaz(secilen, yedek_a);
+        const std::string canli = test::dosya_oku(DB_NAME());
+        const auto yedekler_once = yedek_klasoru();
+        goruntu_testi::AsamadaDegistir kanca(d.asama, secilen.string(), yedek_b, d.degisim);
+        const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
+        EXPECT_TRUE(kanca.vardi());
+        EXPECT_FALSE(tamam);
+        EXPECT_EQ(mesaj, "Yedek geri yüklenmedi: secilen.db\n\nDosya okunurken değişti: başka bir program (bir "
+                         "kopyalama, eşitleme ya da kaydetme) dosyayı aynı anda yazıyordu. Yazma bittikten sonra "
+                         "dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
+        EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
+    }
+    // Değişmeyen yedek: yerindeki dosya tam olarak odur.
+    test::dosya_yaz(secilen, yedek_a);
+    {
+        goruntu_testi::AsamadaDegistir kanca("okurken", secilen.string(), yedek_b, Degisim::Yok);
+        const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
+        EXPECT_TRUE(tamam) << mesaj;
+        EXPECT_TRUE(kanca.vardi());
+    }
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == yedek_a) << "yerindeki dosya seçilen yedek değil";
 }

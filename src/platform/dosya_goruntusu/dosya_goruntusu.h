@@ -1,0 +1,86 @@
+// Dışarıdan gelen bir dosyanın tek bir anki hali (görüntüsü).
+//
+// Okunan dosya okunurken başka bir program tarafından yerinde değiştirilebilir
+// (kopyalama, eşitleme, "üzerine kaydet", yarıda kalan bir yazma). Okuyucular
+// dosyayı yol üzerinden parça parça okursa sonuç iki sürümün karışımı olur.
+// Bu yüzden dosya tek bir açık tanıtıcıdan bir kez, bütünüyle belleğe alınır
+// (al); okumadan önceki ve sonraki kimliği (aygıt, düğüm, boy, içeriğin
+// değişme zamanı ns) aynı olmalıdır. Okumanın sonunda kimliğe ve baytlara
+// bir kez daha bakılır (degismedi): kimliği aynı kalıp baytları değişen
+// dosya da (zamanı geri alınmış bir yazma) yakalanır. Sonuç ya dosyanın tek
+// bir sürümünün tamamıdır ya da ret.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dosya_goruntusu {
+
+struct Goruntu {
+    std::unique_ptr<char[]> veri;
+    std::size_t boy = 0;
+    struct stat kimlik {};
+    std::string_view baytlar() const { return {veri.get(), boy}; }
+};
+
+// Aynı dosyanın aynı hali mi: aygıt, düğüm, boy, değişme zamanı (ns).
+bool ayni_kimlik(const struct stat& a, const struct stat& b);
+
+class GoruntuHatasi : public std::runtime_error {
+public:
+    enum class Tur {
+        DosyaDegil,   // tanıtıcı düz bir dosya göstermiyor
+        Buyuk,        // dosya `sinir`dan büyük (ya da okunurken o kadar büyüdü)
+        Okunamadi,    // okuma hatası (hata_kodu: errno)
+        Degisti,      // okunurken değişti
+    };
+    GoruntuHatasi(Tur t, int kod);
+    Tur tur() const { return tur_; }
+    int hata_kodu() const { return kod_; }
+
+private:
+    Tur tur_;
+    int kod_;
+};
+
+// `fd`nin gösterdiği düz dosyayı baştan sona 64 KB'lık parçalarla bir kez
+// belleğe okur (en çok `sinir` bayt). Okumadan önceki ve sonraki kimlik
+// farklıysa ya da okunan bayt sayısı baştaki boyundan farklıysa (okunurken
+// kısaltılan ya da büyüyen dosya) GoruntuHatasi(Degisti). `ilk_parcadan_sonra`
+// (varsa) dosya tek parçadan büyükse ilk parça okununca çağrılır (testlerin
+// kancası).
+Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)() = nullptr);
+
+// Dosyanın kimliği ve baytları hâlâ görüntününkiyle aynı mı. `tampon`
+// karşılaştırmanın ara yeridir (çağıranınki: ayırma yapılmaz).
+bool degismedi(int fd, const Goruntu& g, char* tampon, std::size_t tampon_boy);
+
+// Yola göre: dosyayı açar (bağ izlenir, klasör, boru ya da aygıt
+// DosyaDegil), görüntüsünü alır ve hemen bir kez daha karşılaştırır
+// (degismedi değilse Degisti). Açılamazsa Okunamadi (errno).
+Goruntu yoldan_al(const char* yol, std::uintmax_t sinir);
+
+// Okunurken değişen dosyanın reddi; `bas` dosyanın türünü ve adını söyler
+// ("PDF dosyası okunmadı: liste.pdf").
+inline std::string degisti_metni(const std::string& bas) {
+    return bas +
+           "\n\nDosya okunurken değişti: başka bir program (bir kopyalama, eşitleme ya da kaydetme) dosyayı aynı "
+           "anda yazıyordu. Yazma bittikten sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+}
+
+namespace test {
+// Program içindeki okumalar (yoldan_al) için testlerin kancası: `asama`
+// "okurken" (ilk parça okununca, dosya tek parçadan büyükse) ya da
+// "okundu" (bütün baytlar okunup son karşılaştırmadan önce). nullptr: yok.
+using Kanca = std::function<void(std::string_view asama)>;
+void kanca_ayarla(Kanca k);
+}  // namespace test
+
+}  // namespace dosya_goruntusu

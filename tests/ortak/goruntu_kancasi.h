@@ -1,0 +1,74 @@
+// Program içinde okunan bir dosyayı (dosya_goruntusu::yoldan_al: .xls
+// listeleri, geri yüklenen yedek) okumanın bir aşamasında yerinde
+// değiştiren testlerin ortak adımı. Değişim zamanla değil, okumanın kendi
+// kancasıyla gelir.
+#pragma once
+
+#include "platform/dosya_goruntusu/dosya_goruntusu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace goruntu_testi {
+
+enum class Degisim {
+    Yok,
+    UzerineYaz,         // aynı düğüme, kısaltmadan, baştan yazılır (aynı boy)
+    AyniBoyAyniZaman,   // üzerine yazılır, değişme zamanı ns'sine kadar geri alınır
+    KisaltipYaz,        // kısaltılıp yeniden yazılır (aynı düğüm)
+};
+
+inline const char* ad(Degisim d) {
+    switch (d) {
+        case Degisim::Yok: return "yok";
+        case Degisim::UzerineYaz: return "üzerine yaz";
+        case Degisim::AyniBoyAyniZaman: return "aynı boy, aynı zaman";
+        case Degisim::KisaltipYaz: return "kısaltıp yaz";
+    }
+    return "?";
+}
+
+// `dosya`yı yerinde (aynı düğüm) `yeni` baytlara çevirir.
+inline void degistir(const std::string& dosya, const std::string& yeni, Degisim d) {
+    if (d == Degisim::Yok) return;
+    struct stat st {};
+    ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
+    const int fd = ::open(dosya.c_str(), O_WRONLY | (d == Degisim::KisaltipYaz ? O_TRUNC : 0));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, yeni.data(), yeni.size(), 0), static_cast<ssize_t>(yeni.size()));
+    if (d == Degisim::AyniBoyAyniZaman) {
+        EXPECT_EQ(static_cast<off_t>(yeni.size()), st.st_size);
+        const timespec zamanlar[2] = {st.st_atim, st.st_mtim};
+        EXPECT_EQ(::futimens(fd, zamanlar), 0);
+    }
+    ::close(fd);
+}
+
+// Yaşadığı sürece, okuma `asama`ya ("okurken", "okundu") ilk varışında
+// `dosya`yı `yeni`ye çevirir.
+class AsamadaDegistir {
+public:
+    AsamadaDegistir(std::string asama, std::string dosya, std::string yeni, Degisim d) {
+        dosya_goruntusu::test::kanca_ayarla(
+            [this, asama = std::move(asama), dosya = std::move(dosya), yeni = std::move(yeni), d](std::string_view a) {
+                if (a != asama || vardi_) return;
+                vardi_ = true;
+                degistir(dosya, yeni, d);
+            });
+    }
+    ~AsamadaDegistir() { dosya_goruntusu::test::kanca_ayarla(nullptr); }
+    AsamadaDegistir(const AsamadaDegistir&) = delete;
+    AsamadaDegistir& operator=(const AsamadaDegistir&) = delete;
+    bool vardi() const { return vardi_; }
+
+private:
+    bool vardi_ = false;
+};
+
+}  // namespace goruntu_testi
