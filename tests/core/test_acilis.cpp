@@ -6,6 +6,7 @@
 //  - kapanış adımları sürerken başka bir süreçten gelen yazma kaybolmaz;
 //  - kapanışta şifreleme başarısız olursa kullanıcıya nedeni söylenir.
 #include "alt_surec_programi.h"
+#include "baska_yazar.h"
 #include "cevapsiz_sunucu.h"
 #include "core/baslangic.h"
 #include "hazir_veritabani.h"
@@ -1077,6 +1078,51 @@ TEST(ProgramAcilisi, BosaltilanVeritabaniIyiYedekleriSilmezEnYeniDoluYedekOneril
         EXPECT_TRUE(fs::exists(fs::path(YEDEK_KLASORU()) / iyiler[i])) << iyiler[i] << " silindi";
 }
 
+TEST(ProgramAcilisi, YedekOnerisiAcikkenGelenSinyalHayirSayilmazOkulKurulmaz) {
+    // Veritabanı silinmiş ya da boşaltılmış, okulun dolu bir yedeği var:
+    // açılış onu önerir. Soru cevaplanmadan oturum kapanır (SIGTERM): sinyal
+    // kullanıcının "Hayır"ı değildir. Program boş bir okul kurmadan,
+    // şifrelemeden ve yedek almadan biter; sonraki açılış yedeği yeniden
+    // önerir ve kabul edilince okul geri gelir.
+    for (bool silindi : {true, false}) {
+        SCOPED_TRACE(silindi ? "silinmiş veritabanı" : "boşaltılmış veritabanı");
+        test::GeciciEv ev;
+        tek_dolu_yedekli_okul_kur();
+        if (silindi) fs::remove(DB_NAME());
+        else test::dosya_yaz(DB_NAME(), "");
+        const std::vector<std::string> yedekler = yedek_adlari();
+        const std::string baslik = silindi ? "Veritabanı Bulunamadı" : "Veritabanı Boş";
+
+        test::ProgramAyari ayar;
+        ayar.ortam.emplace_back("TOVALIN_TEST_CEVAPSIZ_KUTU", QString::fromStdString(baslik));
+        bool soru_acikti = false;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            soru_acikti = test::adimi_bekle(adimlar, "CevapsizKutu");
+            ::kill(pid, SIGTERM);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        ASSERT_TRUE(soru_acikti) << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
+        EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString().toStdString(), baslik);
+        EXPECT_TRUE(std::find(c.adimlar.begin(), c.adimlar.end(), "PencereKuruldu") == c.adimlar.end())
+            << "ana pencere (ve okul) kuruldu\n" << c.cikti.toStdString();
+        if (silindi) EXPECT_FALSE(fs::exists(DB_NAME())) << "boş okul kuruldu";
+        else EXPECT_EQ(fs::file_size(DB_NAME()), 0u) << "boş okul kuruldu";
+        EXPECT_EQ(yedek_adlari(), yedekler) << "yedek alındı ya da silindi";
+        EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+
+        // Sonraki açılış yedeği yeniden önerir; kabul edilince okul geri gelir.
+        const test::Calisma c2 = acip_kapat(ev.yol());
+        EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+        ASSERT_EQ(c2.kutular.size(), 1u) << "yedek yeniden önerilmedi\n" << c2.cikti.toStdString();
+        EXPECT_EQ(c2.kutular[0]["baslik"].toString().toStdString(), baslik);
+        EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 1);
+    }
+}
+
 TEST(ProgramAcilisi, BosVeritabaniIcinBaskaProgramindosyasiOnerilmez) {
     // Veritabanı boşaltıldı; Yedekler'de dolu bir yedek ve ondan yeni görünen,
     // başka bir programın SQLite dosyası var. Öneri dolu yedeğimizdir; kabul
@@ -1819,6 +1865,92 @@ TEST(Kapanis, VeritabaniniAcikTutanProgramKapanistaVeSonrasindaYazsaDaHicbirSeyK
             EXPECT_TRUE(sifreli) << cikti;
         }
     }
+}
+
+TEST(Kapanis, HerGunlukKipindeAcikKalanYazarinOnayladigiKaybolmazYaHataAlir) {
+    // Başka bir program veritabanını her günlük kipinde açık tutar ve birer
+    // öğrenci ekler: kapanıştan önce, kapanışın kilidi tutulurken (yazar
+    // kilidi bekler) ve kapanıştan sonra. Onaylanan her öğrenci okulda
+    // (şifrelenen dosyada) olmalı ya da yazar hata almalı. Günlüğü bellekte
+    // tutan ya da hiç tutmayan bağlantı (MEMORY, OFF) dosyanın yerine
+    // yenisinin konduğunu görmez: eski dosya kullanılmaz kılınmasaydı
+    // sonraki yazmaları "başarılı" olur ve kaybolurdu. WAL kipinde açık
+    // tutulan dosya kilitlenemez, şifrelenmez; yazmalar düz dosyaya gider.
+    for (const std::string kip : {"delete", "truncate", "persist", "memory", "off", "wal"}) {
+        SCOPED_TRACE(kip);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        (void)kurulum::veritabani_anahtari();
+        test::BaskaYazar yazar(DB_NAME(), kip);
+        ASSERT_EQ(yazar.kip(), kip);
+        std::vector<int> onaylanan, hatali;
+        int no = 60000;
+        auto kaydet = [&](int n, const test::BaskaYazar::Sonuc& y) { (y.onaylandi ? onaylanan : hatali).push_back(n); };
+        for (int i = 0; i < 3; ++i, ++no) {
+            ASSERT_TRUE(yazar.yaz(no).onaylandi) << "yazar kapanıştan önce yazamadı";
+            onaylanan.push_back(no);
+        }
+
+        // Kilit tutulurken (yedekten sonra, şifrelemeden önce) yazmaya kalkar.
+        bool kanca = false, bekledi = false;
+        const int kilitte = no++;
+        kapanis::ara_kancasi_ayarla([&] {
+            kanca = true;
+            bekledi = yazar.kilitte_yazmaya_basla(kilitte);
+        });
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        kapanis::ara_kancasi_ayarla(nullptr);
+        if (kanca) kaydet(kilitte, yazar.sonucu_al());
+        const int sonra_ilk = no;
+        for (int i = 0; i < 3; ++i, ++no) kaydet(no, yazar.yaz(no));
+        yazar.bitir();
+
+        const std::vector<int> eksik = okulda_olmayanlar(onaylanan, ev.yol() / "cozulmus.db");
+        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
+                                   << " onaylanmış öğrenci okulda yok (ilki " << (eksik.empty() ? 0 : eksik[0]) << ")\n"
+                                   << cikti;
+        const bool sifreli = test::dosya_oku(DB_NAME()).starts_with("gAAAAA");
+        if (kip == "wal") {
+            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
+            EXPECT_FALSE(sifreli);
+            EXPECT_FALSE(kanca);
+            EXPECT_EQ(onaylanan.back(), no - 1) << "kapanıştan sonra yazamadı";
+            continue;
+        }
+        EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
+        EXPECT_TRUE(sifreli) << cikti;
+        EXPECT_TRUE(kanca && bekledi) << "yazar kapanışın kilidini beklemedi";
+        // Kilidi bekleyen ve kapanıştan sonra yazan, yerine yenisi konan eski dosyaya yazamaz.
+        EXPECT_EQ(onaylanan.size(), 3u) << "kapanış sürerken ya da sonrasında onaylanan yazma var\n" << cikti;
+        EXPECT_TRUE(std::count(hatali.begin(), hatali.end(), sonra_ilk)) << cikti;
+        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 33);
+    }
+}
+
+TEST(Kapanis, YanindakiBoruYuzundenKilitlenemeyenDosyaninKutusuGercekNedeniSoyler) {
+    // -wal adında adlandırılmış boru: kilit alınmaz, dosya düz kalır. Kutunun
+    // ilk cümlesi disk hatası değil, o girdiyi söyler.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(10);
+    (void)kurulum::veritabani_anahtari();
+    ASSERT_EQ(::mkfifo((DB_NAME() + "-wal").c_str(), 0600), 0);
+    testing::internal::CaptureStdout();
+    const kapanis::Sonuc s = kapanis::adimlari_calistir();
+    const std::string cikti = testing::internal::GetCapturedStdout();
+    const auto kutu = kapanis::kutu_metni(s);
+    ASSERT_TRUE(kutu) << cikti;
+    EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
+    const std::string ilk = kutu->metin.substr(0, kutu->metin.find('\n'));
+    EXPECT_NE(ilk.find("tovalin_veritabani.sqlite3-wal düz bir dosya değil (adlandırılmış boru"), std::string::npos)
+        << kutu->metin;
+    EXPECT_EQ(kutu->metin.find("disk okuma/yazma hatası"), std::string::npos) << kutu->metin;
+    EXPECT_NE(kutu->metin.find("kenara"), std::string::npos) << kutu->metin;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16)));
+    EXPECT_EQ(fs::symlink_status(DB_NAME() + "-wal").type(), fs::file_type::fifo);
 }
 
 TEST(ProgramKapanisi, SinyalleKapanirkenYazanProgramOnayladiginiKaybetmez) {
