@@ -33,7 +33,13 @@ namespace {
 // iletisi Türkçedir ve gerçek nedeni söyler; SQLite'ın İngilizce iletisi
 // yalnız kural ihlali ve SQL hatası gibi program içi hatalarda kalır.
 [[noreturn]] void hata_firlat(sqlite3* db, int kod) {
-    const int genis = db ? sqlite3_extended_errcode(db) : kod;
+    int genis = db ? sqlite3_extended_errcode(db) : kod;
+    // Bağlantının dosyasının yerine başka bir dosya konmuş (geri yükleme,
+    // kapanış) ve eski dosya kullanılmaz kılınmış: hata o dosyanın
+    // bozukluğu değil, yer değiştirmedir.
+    if (int tasindi = 0; db && ((genis & 0xff) == SQLITE_NOTADB || (genis & 0xff) == SQLITE_CORRUPT) &&
+                         sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &tasindi) == SQLITE_OK && tasindi)
+        genis = SQLITE_READONLY_DBMOVED;
     const int sistem = db ? sqlite3_system_errno(db) : 0;
     std::string mesaj = ariza::vt_hata_metni(genis, sistem);
     if (mesaj.empty()) mesaj = db ? sqlite3_errmsg(db) : sqlite3_errstr(kod);
