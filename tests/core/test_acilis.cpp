@@ -501,7 +501,8 @@ TEST(Kapanis, AdimlarSurerkenBaskaSurecinYazmasiKaybolmaz) {
         } else {
             EXPECT_FALSE(var);
         }
-        EXPECT_EQ(yazar.sonuc(), SQLITE_READONLY) << "kilit bırakılınca taşınmış eski dosyaya yazma reddedilmeli";
+        // Kilit bırakılmadan eski dosya kullanılmaz kılındı: yazma "veritabanı değil" hatasıyla reddedilir.
+        EXPECT_EQ(yazar.sonuc(), SQLITE_NOTADB) << "kilit bırakılınca yerine yenisi konan eski dosyaya yazma reddedilmeli";
     }
 }
 
@@ -1654,7 +1655,7 @@ namespace {
 // öğrenci ekler ve her birini ayrı onaylar. Onaylanan (SQLite'ın başarı
 // döndüğü) öğrencilerin okul numaralarını sonunda geri yollar.
 struct YazarAyari {
-    bool wal = true;                  // bağlanınca PRAGMA journal_mode=WAL
+    const char* kip = "wal";          // bağlanınca PRAGMA journal_mode (günlük kipi)
     bool ozel_kilit = false;          // PRAGMA locking_mode=EXCLUSIVE
     bool mmap = false;                // PRAGMA mmap_size (bellek eşlemeli okuma)
     bool her_yazmada_baglan = false;  // her öğrenci için bağlanır, yazar, kapatır
@@ -1737,7 +1738,7 @@ private:
         sqlite3_busy_timeout(db, 5000);
         if (a.ozel_kilit) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         if (a.mmap) sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
-        if (a.wal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + a.kip).c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "SELECT COUNT(*) FROM ogrenciler", nullptr, nullptr, nullptr);
         return db;
     }
@@ -1829,7 +1830,7 @@ TEST(Kapanis, VeritabaniniAcikTutanProgramKapanistaVeSonrasindaYazsaDaHicbirSeyK
         {"WAL, sürekli yazan", {}, true, false},
         {"WAL, bellek eşlemeli, kapanışta işlemsiz bekleyip sonra yazan", {.mmap = true, .kapanista_bekler = true}, true, false},
         {"WAL, özel kilit kipinde", {.ozel_kilit = true}, true, false},
-        {"geri dönüş günlüğü kipinde, kapanışta bekleyip sonra yazan", {.wal = false, .kapanista_bekler = true}, false, true},
+        {"geri dönüş günlüğü kipinde, kapanışta bekleyip sonra yazan", {.kip = "delete", .kapanista_bekler = true}, false, true},
         {"WAL, her öğrenci için yeniden bağlanan", {.her_yazmada_baglan = true}, false, false},
     };
     for (const auto& d : durumlar) {
@@ -1954,37 +1955,48 @@ TEST(Kapanis, YanindakiBoruYuzundenKilitlenemeyenDosyaninKutusuGercekNedeniSoyle
 }
 
 TEST(ProgramKapanisi, SinyalleKapanirkenYazanProgramOnayladiginiKaybetmez) {
-    // Program açıkken başka bir program düz veritabanını WAL kipine geçirip
-    // birer öğrenci ekleyerek yazar; oturum kapanır (SIGTERM). O program
-    // kapanış boyunca ve program bittikten sonra da yazmayı sürdürür. Bir
-    // sonraki açılıp kapanıştan sonra onaylanan her öğrenci okuldadır.
-    test::GeciciEv ev;
-    (void)sifreli_okul_kur();
-    SurekliYazar yazar(DB_NAME(), {});
-    bool yaziyordu = false;
-    test::ProgramAyari ayar;
-    ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
-        if (test::adimi_bekle(adimlar, "DonguCalisiyor")) yaziyordu = yazar.baslat();
-        ::kill(pid, SIGTERM);
-    };
-    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
-    const SurekliYazar::Sonuc y = yazar.bitir();
-    ASSERT_TRUE(yaziyordu) << c.cikti.toStdString();
-    EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
-    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
-    // Oturum kapanırken kutu gösterilmez, nedeni konsola yazılır.
-    EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
-    EXPECT_TRUE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
-    ASSERT_GE(y.onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE));
-    EXPECT_GE(y.onaylanan.back(), y.sonra_ilk) << "program bittikten sonra yazamadı";
+    // Program açıkken başka bir program düz veritabanına birer öğrenci
+    // ekleyerek yazar (WAL kipine geçirip, ya da günlüğü bellekte tutarak ya
+    // da hiç tutmadan); oturum kapanır (SIGTERM). O program kapanış boyunca
+    // ve program bittikten sonra da yazmayı sürdürür. Bir sonraki açılıp
+    // kapanıştan sonra onaylanan her öğrenci okuldadır. WAL kipinde açık
+    // tutulan dosya kilitlenemez, düz kalır, yazmalar sürer; MEMORY ve OFF
+    // kipindeki yazar, dosya şifrelendikten sonra eski dosyaya yazamaz.
+    for (const char* kip : {"wal", "memory", "off"}) {
+        SCOPED_TRACE(kip);
+        test::GeciciEv ev;
+        (void)sifreli_okul_kur();
+        SurekliYazar yazar(DB_NAME(), {.kip = kip});
+        bool yaziyordu = false;
+        test::ProgramAyari ayar;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            if (test::adimi_bekle(adimlar, "DonguCalisiyor")) yaziyordu = yazar.baslat();
+            ::kill(pid, SIGTERM);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        const SurekliYazar::Sonuc y = yazar.bitir();
+        ASSERT_TRUE(yaziyordu) << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        // Oturum kapanırken kutu gösterilmez, nedeni konsola yazılır.
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        ASSERT_GE(y.onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE));
+        if (std::string(kip) == "wal") {
+            EXPECT_TRUE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
+            EXPECT_GE(y.onaylanan.back(), y.sonra_ilk) << "program bittikten sonra yazamadı";
+        } else {
+            EXPECT_FALSE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
+            EXPECT_LT(y.onaylanan.back(), y.sonra_ilk) << "şifrelenen dosyanın eski dosyasına yazabildi";
+        }
 
-    const test::Calisma c2 = acip_kapat(ev.yol());
-    EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
-    EXPECT_TRUE(c2.kutular.empty()) << c2.cikti.toStdString();
-    const std::vector<int> eksik = okulda_olmayanlar(y.onaylanan, ev.yol() / "cozulmus.db");
-    EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << y.onaylanan.size() << " onaylanmış öğrenci okulda yok\n"
-                               << c.cikti.toStdString();
-    EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 30 + static_cast<long long>(y.onaylanan.size()));
+        const test::Calisma c2 = acip_kapat(ev.yol());
+        EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+        EXPECT_TRUE(c2.kutular.empty()) << c2.cikti.toStdString();
+        const std::vector<int> eksik = okulda_olmayanlar(y.onaylanan, ev.yol() / "cozulmus.db");
+        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << y.onaylanan.size() << " onaylanmış öğrenci okulda yok\n"
+                                   << c.cikti.toStdString();
+        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 30 + static_cast<long long>(y.onaylanan.size()));
+    }
 }
 
 TEST(ProgramKapanisi, KilitlenemediKutusuAcikkenGelenSinyalCevapBeklemez) {
