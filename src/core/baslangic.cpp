@@ -489,6 +489,8 @@ Sonuc adimlari_calistir() {
         }
         s.kilit_arizasi = ariza::vt_turu(e);
         s.kilit_ayrintisi = e.what();
+        if (const auto yanlar = vt::duz_olmayan_yan_dosyalar(DB_NAME()); !yanlar.empty())
+            s.duz_olmayan_yan_dosya = yanlar.front();
         std::cout << "Kapanışta veritabanı kilitlenemedi: " << e.what() << std::endl;
         return s;
     }
@@ -559,10 +561,22 @@ std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
         return std::nullopt;
     }
     const Tur tur = s.kilit_arizasi != Tur::Yok ? s.kilit_arizasi : s.sifreleme.tur;
-    std::string metin = "Veritabanı dosyası kapanışta kilitlenemedi (şifrelenemedi): " + ariza::neden(tur) + ".\n\n" +
+    // Yanındaki düz dosya olmayan bir yan dosya: neden disk hatası değil, o dosyadır.
+    const bool yan_dosya = s.kilit_arizasi != Tur::Yok && !s.duz_olmayan_yan_dosya.empty();
+    const std::string neden = yan_dosya ? "veritabanının yanındaki " + fs::path(s.duz_olmayan_yan_dosya).filename().string() +
+                                              " düz bir dosya değil (adlandırılmış boru, aygıt ya da klasör), SQLite onu "
+                                              "açamaz"
+                                        : ariza::neden(tur);
+    std::string metin = "Veritabanı dosyası kapanışta kilitlenemedi (şifrelenemedi): " + neden + ".\n\n" +
                         "Verileriniz kaybolmadı: dosya şifresiz olarak yerinde duruyor ve program bir sonraki açılışta "
                         "onu olduğu gibi kullanır.";
     if (s.kilit_arizasi != Tur::Yok) metin += " Bu kapanışta yedek de alınmadı.";
+    if (yan_dosya)
+        return guvenlik::KutuMetni{
+            "Veritabanı Kilitlenemedi",
+            metin + "\n\nProgram bir sonraki açılışta o girdiyi silmeden, uygulanmadığını söyleyen bir adla kenara "
+                    "alır; programı bir kez açıp kapattığınızda dosya yeniden kilitlenir.\nGirdi: " +
+                s.duz_olmayan_yan_dosya};
     switch (tur) {
         case Tur::DiskDolu: metin += "\n\nDiskte yer açtıktan sonra programı bir kez açıp kapatın; dosya yeniden kilitlenir."; break;
         case Tur::IzinYok:
@@ -717,14 +731,16 @@ private:
 // edilirse "Yedekten Geri Yükle" ile aynı denetimli yoldan geri yüklenir.
 // Reddedilirse (ya da geri yükleme başarısız olursa) program boş bir okulla
 // açılır; yedeklere dokunulmaz (döndürme onları verisiz yedeklere karşı
-// korur).
-void bos_veritabani_icin_yedek_oner() {
+// korur). Soru açıkken kapanış istendiyse (oturum kapandı, sinyal geldi)
+// soru cevaplanmamıştır, "Hayır" sayılmaz: false döner, açılış boş bir okul
+// kurmadan biter ve sonraki açılış yedeği yeniden önerir.
+bool bos_veritabani_icin_yedek_oner() {
     std::error_code ec;
     const bool yok = !fs::exists(DB_NAME(), ec);
     // Boyu okunamayan dosya (file_size hatada -1 döner) boş sayılmaz.
-    if (!yok && fs::file_size(DB_NAME(), ec) != 0) return;
+    if (!yok && fs::file_size(DB_NAME(), ec) != 0) return true;
     const std::optional<DoluYedek> yedek = en_yeni_dolu_yedek();
-    if (!yedek) return;
+    if (!yedek) return true;
     const std::string ad = fs::path(yedek->yol).filename().string();
     const QString soru = QString::fromStdString(
         (yok ? "Veritabanı dosyası bulunamadı (silinmiş ya da taşınmış olabilir):\n"
@@ -733,18 +749,26 @@ void bos_veritabani_icin_yedek_oner() {
         yedek->zaman + ")\n\nBu yedek geri yüklensin mi?\n\n\"Hayır\" derseniz program boş bir okulla açılır; "
         "yedekleriniz silinmez.");
     const QString baslik = yok ? QStringLiteral("Veritabanı Bulunamadı") : QStringLiteral("Veritabanı Boş");
-    if (!evet_hayir_sor(baslik, soru, QStringLiteral("left"))) {
+    const bool evet = evet_hayir_sor(baslik, soru, QStringLiteral("left"));
+    if (sinyal_geldi || kapanis_istendi) {
+        std::cout << "Kapanış istendi; yedekten geri yükleme önerisi cevaplanmadı. Boş bir okul kurulmadan "
+                     "kapanılıyor; sonraki açılışta yedek yeniden önerilir."
+                  << std::endl;
+        return false;
+    }
+    if (!evet) {
         std::cout << "Yedekten geri yükleme önerisi reddedildi; boş bir okulla açılıyor." << std::endl;
-        return;
+        return true;
     }
     const auto [basarili, mesaj] = yedekten_geri_yukle(yedek->yol);
     if (basarili) {
         std::cout << "Veritabanı yedekten geri yüklendi: " << yedek->yol << std::endl;
-        return;
+        return true;
     }
     std::cout << "Yedek geri yüklenemedi: " << mesaj << std::endl;
     hata_goster(QStringLiteral("Yedek Geri Yüklenemedi"),
                 QString::fromStdString(mesaj + "\n\nProgram boş bir okulla açılıyor; yedekleriniz silinmedi."));
+    return true;
 }
 
 int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) {
@@ -764,7 +788,12 @@ int acilisi_ve_dongusu(QApplication& uygulama, VeritabaniHazirligi& veritabani) 
         const auto boy = fs::file_size(DB_NAME(), ec);
         if (ec || boy < 4096) {
             veritabani.sonucu_al();
-            bos_veritabani_icin_yedek_oner();
+            if (!bos_veritabani_icin_yedek_oner()) {
+                // Okul kurulmaz, yedek alınmaz; bu çalışmada çözülen (boş)
+                // dosya yeniden şifrelenir, kilitler bırakılır.
+                acilis_yarida_kaldi();
+                return 0;
+            }
         }
     }
 

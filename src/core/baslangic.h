@@ -107,6 +107,8 @@ struct Sonuc {
     bool yapildi = false;                     // veritabanı vardı ve kilitlendi
     ariza::Tur kilit_arizasi = ariza::Tur::Yok;   // özel kilit alınamadıysa nedeni
     std::string kilit_ayrintisi;
+    std::string duz_olmayan_yan_dosya;            // kilit, yanındaki düz dosya olmayan bu yan dosya
+                                                  // (adlandırılmış boru, aygıt, klasör) yüzünden alınamadı
     SonucCifti yedek{true, ""};
     ariza::Tur yedek_arizasi = ariza::Tur::Yok;   // yedek alınamadıysa nedeninin türü
     bool yedek_yer_yok = false;                   // boş yer yetmedi (aynı diskte: yalnız şifrelemeye
@@ -119,8 +121,9 @@ struct Sonuc {
 // guvenli_kapanis'in gövdesi (bir kez bayrağı ve tek kopya kilidi olmadan):
 // veritabanı üzerinde özel SQLite kilidi alınır ve yedekle şifreleme boyunca
 // tutulur; kimse kopya ile yeniden adlandırma arasına bir yazma sıkıştıramaz.
-// Eski dosyayı açık tutan bağlantılar kilidi sonradan alırsa yazmaları
-// hata verir, kaybolmaz. Kilit kapandıktan sonra şifreli dosyanın yanında
+// Şifreli dosya yerine geçince eski dosya kilit bırakılmadan kullanılmaz
+// kılınır: onu açık tutan bağlantılar (günlük kipi ne olursa olsun)
+// sonradan yazmaya kalkarsa hata alır, yazdıkları kaybolmaz. Kilit kapandıktan sonra şifreli dosyanın yanında
 // asıl dosyada olmayan bir şey taşımayan SQLite yan dosyası kalmaz
 // (sifreli_veritabaninin_yan_dosyalarini_sil). Testler doğrudan çağırır.
 Sonuc adimlari_calistir();

@@ -6,6 +6,7 @@
 //  - kapanış adımları sürerken başka bir süreçten gelen yazma kaybolmaz;
 //  - kapanışta şifreleme başarısız olursa kullanıcıya nedeni söylenir.
 #include "alt_surec_programi.h"
+#include "baska_yazar.h"
 #include "cevapsiz_sunucu.h"
 #include "core/baslangic.h"
 #include "hazir_veritabani.h"
@@ -500,7 +501,8 @@ TEST(Kapanis, AdimlarSurerkenBaskaSurecinYazmasiKaybolmaz) {
         } else {
             EXPECT_FALSE(var);
         }
-        EXPECT_EQ(yazar.sonuc(), SQLITE_READONLY) << "kilit bırakılınca taşınmış eski dosyaya yazma reddedilmeli";
+        // Kilit bırakılmadan eski dosya kullanılmaz kılındı: yazma "veritabanı değil" hatasıyla reddedilir.
+        EXPECT_EQ(yazar.sonuc(), SQLITE_NOTADB) << "kilit bırakılınca yerine yenisi konan eski dosyaya yazma reddedilmeli";
     }
 }
 
@@ -1077,6 +1079,51 @@ TEST(ProgramAcilisi, BosaltilanVeritabaniIyiYedekleriSilmezEnYeniDoluYedekOneril
         EXPECT_TRUE(fs::exists(fs::path(YEDEK_KLASORU()) / iyiler[i])) << iyiler[i] << " silindi";
 }
 
+TEST(ProgramAcilisi, YedekOnerisiAcikkenGelenSinyalHayirSayilmazOkulKurulmaz) {
+    // Veritabanı silinmiş ya da boşaltılmış, okulun dolu bir yedeği var:
+    // açılış onu önerir. Soru cevaplanmadan oturum kapanır (SIGTERM): sinyal
+    // kullanıcının "Hayır"ı değildir. Program boş bir okul kurmadan,
+    // şifrelemeden ve yedek almadan biter; sonraki açılış yedeği yeniden
+    // önerir ve kabul edilince okul geri gelir.
+    for (bool silindi : {true, false}) {
+        SCOPED_TRACE(silindi ? "silinmiş veritabanı" : "boşaltılmış veritabanı");
+        test::GeciciEv ev;
+        tek_dolu_yedekli_okul_kur();
+        if (silindi) fs::remove(DB_NAME());
+        else test::dosya_yaz(DB_NAME(), "");
+        const std::vector<std::string> yedekler = yedek_adlari();
+        const std::string baslik = silindi ? "Veritabanı Bulunamadı" : "Veritabanı Boş";
+
+        test::ProgramAyari ayar;
+        ayar.ortam.emplace_back("TOVALIN_TEST_CEVAPSIZ_KUTU", QString::fromStdString(baslik));
+        bool soru_acikti = false;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            soru_acikti = test::adimi_bekle(adimlar, "CevapsizKutu");
+            ::kill(pid, SIGTERM);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        ASSERT_TRUE(soru_acikti) << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
+        EXPECT_FALSE(c.coktu) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        ASSERT_EQ(c.kutular.size(), 1u) << c.cikti.toStdString();
+        EXPECT_EQ(c.kutular[0]["baslik"].toString().toStdString(), baslik);
+        EXPECT_TRUE(std::find(c.adimlar.begin(), c.adimlar.end(), "PencereKuruldu") == c.adimlar.end())
+            << "ana pencere (ve okul) kuruldu\n" << c.cikti.toStdString();
+        if (silindi) EXPECT_FALSE(fs::exists(DB_NAME())) << "boş okul kuruldu";
+        else EXPECT_EQ(fs::file_size(DB_NAME()), 0u) << "boş okul kuruldu";
+        EXPECT_EQ(yedek_adlari(), yedekler) << "yedek alındı ya da silindi";
+        EXPECT_TRUE(tek_kopya::ProgramKilidi::al(0ms)) << "tek kopya kilidi bırakılmadı";
+
+        // Sonraki açılış yedeği yeniden önerir; kabul edilince okul geri gelir.
+        const test::Calisma c2 = acip_kapat(ev.yol());
+        EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+        ASSERT_EQ(c2.kutular.size(), 1u) << "yedek yeniden önerilmedi\n" << c2.cikti.toStdString();
+        EXPECT_EQ(c2.kutular[0]["baslik"].toString().toStdString(), baslik);
+        EXPECT_EQ(sifreli_veritabanindaki_sinif_sayisi(ev.yol() / "cozulmus.db"), 1);
+    }
+}
+
 TEST(ProgramAcilisi, BosVeritabaniIcinBaskaProgramindosyasiOnerilmez) {
     // Veritabanı boşaltıldı; Yedekler'de dolu bir yedek ve ondan yeni görünen,
     // başka bir programın SQLite dosyası var. Öneri dolu yedeğimizdir; kabul
@@ -1608,7 +1655,7 @@ namespace {
 // öğrenci ekler ve her birini ayrı onaylar. Onaylanan (SQLite'ın başarı
 // döndüğü) öğrencilerin okul numaralarını sonunda geri yollar.
 struct YazarAyari {
-    bool wal = true;                  // bağlanınca PRAGMA journal_mode=WAL
+    const char* kip = "wal";          // bağlanınca PRAGMA journal_mode (günlük kipi)
     bool ozel_kilit = false;          // PRAGMA locking_mode=EXCLUSIVE
     bool mmap = false;                // PRAGMA mmap_size (bellek eşlemeli okuma)
     bool her_yazmada_baglan = false;  // her öğrenci için bağlanır, yazar, kapatır
@@ -1691,7 +1738,7 @@ private:
         sqlite3_busy_timeout(db, 5000);
         if (a.ozel_kilit) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         if (a.mmap) sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
-        if (a.wal) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + a.kip).c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "SELECT COUNT(*) FROM ogrenciler", nullptr, nullptr, nullptr);
         return db;
     }
@@ -1783,7 +1830,7 @@ TEST(Kapanis, VeritabaniniAcikTutanProgramKapanistaVeSonrasindaYazsaDaHicbirSeyK
         {"WAL, sürekli yazan", {}, true, false},
         {"WAL, bellek eşlemeli, kapanışta işlemsiz bekleyip sonra yazan", {.mmap = true, .kapanista_bekler = true}, true, false},
         {"WAL, özel kilit kipinde", {.ozel_kilit = true}, true, false},
-        {"geri dönüş günlüğü kipinde, kapanışta bekleyip sonra yazan", {.wal = false, .kapanista_bekler = true}, false, true},
+        {"geri dönüş günlüğü kipinde, kapanışta bekleyip sonra yazan", {.kip = "delete", .kapanista_bekler = true}, false, true},
         {"WAL, her öğrenci için yeniden bağlanan", {.her_yazmada_baglan = true}, false, false},
     };
     for (const auto& d : durumlar) {
@@ -1821,38 +1868,135 @@ TEST(Kapanis, VeritabaniniAcikTutanProgramKapanistaVeSonrasindaYazsaDaHicbirSeyK
     }
 }
 
-TEST(ProgramKapanisi, SinyalleKapanirkenYazanProgramOnayladiginiKaybetmez) {
-    // Program açıkken başka bir program düz veritabanını WAL kipine geçirip
-    // birer öğrenci ekleyerek yazar; oturum kapanır (SIGTERM). O program
-    // kapanış boyunca ve program bittikten sonra da yazmayı sürdürür. Bir
-    // sonraki açılıp kapanıştan sonra onaylanan her öğrenci okuldadır.
-    test::GeciciEv ev;
-    (void)sifreli_okul_kur();
-    SurekliYazar yazar(DB_NAME(), {});
-    bool yaziyordu = false;
-    test::ProgramAyari ayar;
-    ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
-        if (test::adimi_bekle(adimlar, "DonguCalisiyor")) yaziyordu = yazar.baslat();
-        ::kill(pid, SIGTERM);
-    };
-    const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
-    const SurekliYazar::Sonuc y = yazar.bitir();
-    ASSERT_TRUE(yaziyordu) << c.cikti.toStdString();
-    EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
-    EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
-    // Oturum kapanırken kutu gösterilmez, nedeni konsola yazılır.
-    EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
-    EXPECT_TRUE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
-    ASSERT_GE(y.onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE));
-    EXPECT_GE(y.onaylanan.back(), y.sonra_ilk) << "program bittikten sonra yazamadı";
+TEST(Kapanis, HerGunlukKipindeAcikKalanYazarinOnayladigiKaybolmazYaHataAlir) {
+    // Başka bir program veritabanını her günlük kipinde açık tutar ve birer
+    // öğrenci ekler: kapanıştan önce, kapanışın kilidi tutulurken (yazar
+    // kilidi bekler) ve kapanıştan sonra. Onaylanan her öğrenci okulda
+    // (şifrelenen dosyada) olmalı ya da yazar hata almalı. Günlüğü bellekte
+    // tutan ya da hiç tutmayan bağlantı (MEMORY, OFF) dosyanın yerine
+    // yenisinin konduğunu görmez: eski dosya kullanılmaz kılınmasaydı
+    // sonraki yazmaları "başarılı" olur ve kaybolurdu. WAL kipinde açık
+    // tutulan dosya kilitlenemez, şifrelenmez; yazmalar düz dosyaya gider.
+    for (const std::string kip : {"delete", "truncate", "persist", "memory", "off", "wal"}) {
+        SCOPED_TRACE(kip);
+        test::GeciciEv ev;
+        test::veritabani_kur();
+        ogrenci_ekle(30);
+        (void)kurulum::veritabani_anahtari();
+        test::BaskaYazar yazar(DB_NAME(), kip);
+        ASSERT_EQ(yazar.kip(), kip);
+        std::vector<int> onaylanan, hatali;
+        int no = 60000;
+        auto kaydet = [&](int n, const test::BaskaYazar::Sonuc& y) { (y.onaylandi ? onaylanan : hatali).push_back(n); };
+        for (int i = 0; i < 3; ++i, ++no) {
+            ASSERT_TRUE(yazar.yaz(no).onaylandi) << "yazar kapanıştan önce yazamadı";
+            onaylanan.push_back(no);
+        }
 
-    const test::Calisma c2 = acip_kapat(ev.yol());
-    EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
-    EXPECT_TRUE(c2.kutular.empty()) << c2.cikti.toStdString();
-    const std::vector<int> eksik = okulda_olmayanlar(y.onaylanan, ev.yol() / "cozulmus.db");
-    EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << y.onaylanan.size() << " onaylanmış öğrenci okulda yok\n"
-                               << c.cikti.toStdString();
-    EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 30 + static_cast<long long>(y.onaylanan.size()));
+        // Kilit tutulurken (yedekten sonra, şifrelemeden önce) yazmaya kalkar.
+        bool kanca = false, bekledi = false;
+        const int kilitte = no++;
+        kapanis::ara_kancasi_ayarla([&] {
+            kanca = true;
+            bekledi = yazar.kilitte_yazmaya_basla(kilitte);
+        });
+        testing::internal::CaptureStdout();
+        const kapanis::Sonuc s = kapanis::adimlari_calistir();
+        const std::string cikti = testing::internal::GetCapturedStdout();
+        kapanis::ara_kancasi_ayarla(nullptr);
+        if (kanca) kaydet(kilitte, yazar.sonucu_al());
+        const int sonra_ilk = no;
+        for (int i = 0; i < 3; ++i, ++no) kaydet(no, yazar.yaz(no));
+        yazar.bitir();
+
+        const std::vector<int> eksik = okulda_olmayanlar(onaylanan, ev.yol() / "cozulmus.db");
+        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
+                                   << " onaylanmış öğrenci okulda yok (ilki " << (eksik.empty() ? 0 : eksik[0]) << ")\n"
+                                   << cikti;
+        const bool sifreli = test::dosya_oku(DB_NAME()).starts_with("gAAAAA");
+        if (kip == "wal") {
+            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
+            EXPECT_FALSE(sifreli);
+            EXPECT_FALSE(kanca);
+            EXPECT_EQ(onaylanan.back(), no - 1) << "kapanıştan sonra yazamadı";
+            continue;
+        }
+        EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
+        EXPECT_TRUE(sifreli) << cikti;
+        EXPECT_TRUE(kanca && bekledi) << "yazar kapanışın kilidini beklemedi";
+        // Kilidi bekleyen ve kapanıştan sonra yazan, yerine yenisi konan eski dosyaya yazamaz.
+        EXPECT_EQ(onaylanan.size(), 3u) << "kapanış sürerken ya da sonrasında onaylanan yazma var\n" << cikti;
+        EXPECT_TRUE(std::count(hatali.begin(), hatali.end(), sonra_ilk)) << cikti;
+        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 33);
+    }
+}
+
+TEST(Kapanis, YanindakiBoruYuzundenKilitlenemeyenDosyaninKutusuGercekNedeniSoyler) {
+    // -wal adında adlandırılmış boru: kilit alınmaz, dosya düz kalır. Kutunun
+    // ilk cümlesi disk hatası değil, o girdiyi söyler.
+    test::GeciciEv ev;
+    test::veritabani_kur();
+    ogrenci_ekle(10);
+    (void)kurulum::veritabani_anahtari();
+    ASSERT_EQ(::mkfifo((DB_NAME() + "-wal").c_str(), 0600), 0);
+    testing::internal::CaptureStdout();
+    const kapanis::Sonuc s = kapanis::adimlari_calistir();
+    const std::string cikti = testing::internal::GetCapturedStdout();
+    const auto kutu = kapanis::kutu_metni(s);
+    ASSERT_TRUE(kutu) << cikti;
+    EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
+    const std::string ilk = kutu->metin.substr(0, kutu->metin.find('\n'));
+    EXPECT_NE(ilk.find("tovalin_veritabani.sqlite3-wal düz bir dosya değil (adlandırılmış boru"), std::string::npos)
+        << kutu->metin;
+    EXPECT_EQ(kutu->metin.find("disk okuma/yazma hatası"), std::string::npos) << kutu->metin;
+    EXPECT_NE(kutu->metin.find("kenara"), std::string::npos) << kutu->metin;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with(std::string("SQLite format 3\0", 16)));
+    EXPECT_EQ(fs::symlink_status(DB_NAME() + "-wal").type(), fs::file_type::fifo);
+}
+
+TEST(ProgramKapanisi, SinyalleKapanirkenYazanProgramOnayladiginiKaybetmez) {
+    // Program açıkken başka bir program düz veritabanına birer öğrenci
+    // ekleyerek yazar (WAL kipine geçirip, ya da günlüğü bellekte tutarak ya
+    // da hiç tutmadan); oturum kapanır (SIGTERM). O program kapanış boyunca
+    // ve program bittikten sonra da yazmayı sürdürür. Bir sonraki açılıp
+    // kapanıştan sonra onaylanan her öğrenci okuldadır. WAL kipinde açık
+    // tutulan dosya kilitlenemez, düz kalır, yazmalar sürer; MEMORY ve OFF
+    // kipindeki yazar, dosya şifrelendikten sonra eski dosyaya yazamaz.
+    for (const char* kip : {"wal", "memory", "off"}) {
+        SCOPED_TRACE(kip);
+        test::GeciciEv ev;
+        (void)sifreli_okul_kur();
+        SurekliYazar yazar(DB_NAME(), {.kip = kip});
+        bool yaziyordu = false;
+        test::ProgramAyari ayar;
+        ayar.calisirken = [&](pid_t pid, const fs::path& adimlar) {
+            if (test::adimi_bekle(adimlar, "DonguCalisiyor")) yaziyordu = yazar.baslat();
+            ::kill(pid, SIGTERM);
+        };
+        const test::Calisma c = test::programi_alt_surecte_ac(ev.yol(), ayar);
+        const SurekliYazar::Sonuc y = yazar.bitir();
+        ASSERT_TRUE(yaziyordu) << c.cikti.toStdString();
+        EXPECT_FALSE(c.zaman_asimi) << c.cikti.toStdString();
+        EXPECT_EQ(c.kod, 0) << c.cikti.toStdString();
+        // Oturum kapanırken kutu gösterilmez, nedeni konsola yazılır.
+        EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
+        ASSERT_GE(y.onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE));
+        if (std::string(kip) == "wal") {
+            EXPECT_TRUE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
+            EXPECT_GE(y.onaylanan.back(), y.sonra_ilk) << "program bittikten sonra yazamadı";
+        } else {
+            EXPECT_FALSE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
+            EXPECT_LT(y.onaylanan.back(), y.sonra_ilk) << "şifrelenen dosyanın eski dosyasına yazabildi";
+        }
+
+        const test::Calisma c2 = acip_kapat(ev.yol());
+        EXPECT_EQ(c2.kod, 0) << c2.cikti.toStdString();
+        EXPECT_TRUE(c2.kutular.empty()) << c2.cikti.toStdString();
+        const std::vector<int> eksik = okulda_olmayanlar(y.onaylanan, ev.yol() / "cozulmus.db");
+        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << y.onaylanan.size() << " onaylanmış öğrenci okulda yok\n"
+                                   << c.cikti.toStdString();
+        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 30 + static_cast<long long>(y.onaylanan.size()));
+    }
 }
 
 TEST(ProgramKapanisi, KilitlenemediKutusuAcikkenGelenSinyalCevapBeklemez) {

@@ -336,6 +336,10 @@ guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu, vt::KilitliDosy
             }
             sifreleyici.bitir();
             gecici.tamamla();
+            // Eski (düz) dosyayı açık tutan başka bir bağlantının sonraki
+            // yazması kaybolan bir dosyaya gitmesin, hata alsın.
+            if (std::string neden; kilit && !kilit->eski_dosyayi_kullanilmaz_kil(&neden))
+                std::cout << "Şifrelenen veritabanının eski dosyası kullanılmaz kılınamadı: " << neden << std::endl;
             Sonuc s;
             s.degisti = true;
             return s;

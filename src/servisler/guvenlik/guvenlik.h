@@ -77,8 +77,11 @@ void yazma_kancasi_ayarla(YazmaKancasi kanca);
 //
 // `kilit` verilirse (veritabanı üzerinde tutulan özel SQLite kilidi) düz
 // içerik o kilidin tanıtıcısından okunur; okuma ile yeni dosyanın yerine
-// taşınması arasında kimse yazamaz. Eski dosyayı açık tutan bir bağlantı
-// sonradan yazmaya kalkarsa SQLite dosyanın taşındığını görüp reddeder.
+// taşınması arasında kimse yazamaz. Şifreli dosya kalıcı olarak yerine
+// geçince eski dosya, kilit bırakılmadan, kullanılmaz kılınır
+// (vt::KilitliDosya::eski_dosyayi_kullanilmaz_kil): onu açık tutan bir
+// bağlantı, günlük kipi ne olursa olsun (MEMORY ve OFF dahil), sonraki
+// ifadesinde hata alır.
 guvenlik::Sonuc veritabanini_sifrele(const std::string& db_yolu = DB_NAME(), vt::KilitliDosya* kilit = nullptr);
 
 // Şifrelenmiş veritabanının yanında kalan SQLite yan dosyalarını (`-journal`,

@@ -640,6 +640,13 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     } catch (const std::exception& e) {
         return {false, hata_basi + e.what() + degismedi};
     }
+    // Eski dosyayı açık tutan başka bir bağlantı (başka bir program) kilit
+    // bırakılınca yazmayı sürdürmesin: günlüğü bellekte tutan ya da hiç
+    // tutmayan bağlantı (MEMORY, OFF) dosyanın taşındığını görmez, yazdıkları
+    // kaybolurdu. Eski dosya, geri yüklenen dosya kalıcı olunca, kullanılmaz
+    // kılınır; onun içeriği güvenlik yedeğindedir.
+    if (std::string neden; kilit && !kilit->eski_dosyayi_kullanilmaz_kil(&neden))
+        std::cout << "Geri yüklemede eski veritabanı dosyası kullanılmaz kılınamadı: " << neden << std::endl;
     // Eski dosyanın kilidi kapanırken (dosya taşındığı için) hiçbir şey
     // yazılmaz; yine de bir yan dosya belirdiyse o da kenara alınır.
     kilit.reset();
@@ -695,12 +702,36 @@ std::optional<DoluYedek> en_yeni_dolu_yedek() {
 }
 
 SonucCifti sistemi_sifirla() {
-    auto [tamam, mesaj] = guvenlik_yedegi_al();
-    if (!tamam) return {false, "Güvenlik yedeği alınamadığı için işlem durduruldu:\n" + mesaj};
+    const std::string durdu = "Güvenlik yedeği alınamadığı için işlem durduruldu:\n";
+    const std::string degismedi = "\nHiçbir değişiklik yapılmadı.";
+    // Güvenlik yedeğinden silmelerin onayına kadar veritabanı tek bir özel
+    // kilit altında kalır (geri dönüş günlüğü kipinde, geri yüklemedeki
+    // gibi): yedek alındıktan sonra başka bir programın onayladığı yazma ne
+    // yedekte olmayıp silinebilir ne de araya girebilir; silmeler kilidin
+    // kendi bağlantısında yapılır. Kilit alınamazsa (başka bir program
+    // dosyayı okuyor, yazıyor ya da WAL kipinde açık tutuyor) hiçbir şey
+    // yazılmaz ve değişmez.
+    std::unique_ptr<vt::KilitliDosya> kilit;
+    std::error_code ec;
+    if (fs::exists(DB_NAME(), ec)) {
+        try {
+            kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
+        } catch (const vt::VeritabaniHatasi& e) {
+            // Veritabanı olarak açılamayan dosyanın tabloları da boşaltılamaz.
+            if (ariza::vt_turu(e) == ariza::Tur::Bozuk)
+                return {false, std::string("Hazırlık işlemi sırasında bir hata oluştu:\n") + e.what() + degismedi};
+            return {false, durdu + e.what() + degismedi};
+        }
+    }
+    auto [tamam, mesaj] = kurtarma_yedegi_yaz(kilit.get());
+    if (!tamam) return {false, durdu + mesaj + degismedi};
 
     std::vector<std::string> silinemeyen;
     try {
-        vt::Baglanti db;
+        // Veritabanı dosyası yoksa (güvenlik yedeği de yazılmadı) boş olarak kurulur.
+        std::unique_ptr<vt::Baglanti> yeni;
+        if (!kilit) yeni = std::make_unique<vt::Baglanti>();
+        vt::Baglanti& db = kilit ? kilit->baglanti() : *yeni;
         std::vector<std::string> tablolar;
         for (auto& r : db.sorgula("SELECT name FROM sqlite_master WHERE type='table'"))
             tablolar.push_back(r[0].metin());
@@ -720,6 +751,7 @@ SonucCifti sistemi_sifirla() {
             db.calistir("UPDATE dagitim_ayarlari SET deger = ? WHERE ayar_adi = ?",
                         {sinav_sepeti::metin({}), sinav_sepeti::AYAR_ADI});
         db.onayla();
+        kilit.reset();
 
         for (const auto& k : {ARSIV_GENEL(), ARSIV_KAGITLAR()}) {
             const fs::path klasor = fs::absolute(k);

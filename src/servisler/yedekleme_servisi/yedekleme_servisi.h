@@ -97,6 +97,11 @@ struct DoluYedek {
 std::optional<DoluYedek> en_yeni_dolu_yedek();
 
 // Ayarlar dışındaki bütün tabloları ve iki arşiv klasörünü boşaltır.
+// Güvenlik yedeği ve silmeler tek bir özel kilit altında yapılır (kilidin
+// kendi bağlantısında): yedekten sonra başka bir programın onayladığı bir
+// yazma ya yedektedir ya da silmelerden sonra gelir, kaybolmaz. Kilit
+// alınamazsa (başka bir program dosyayı kullanıyor) güvenlik yedeği
+// yazılmaz, hiçbir şey değişmez ve ileti bunu söyler.
 SonucCifti sistemi_sifirla();
 
 namespace yedekleme {

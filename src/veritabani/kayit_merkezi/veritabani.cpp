@@ -16,9 +16,11 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <sqlite3.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +33,13 @@ namespace {
 // iletisi Türkçedir ve gerçek nedeni söyler; SQLite'ın İngilizce iletisi
 // yalnız kural ihlali ve SQL hatası gibi program içi hatalarda kalır.
 [[noreturn]] void hata_firlat(sqlite3* db, int kod) {
-    const int genis = db ? sqlite3_extended_errcode(db) : kod;
+    int genis = db ? sqlite3_extended_errcode(db) : kod;
+    // Bağlantının dosyasının yerine başka bir dosya konmuş (geri yükleme,
+    // kapanış) ve eski dosya kullanılmaz kılınmış: hata o dosyanın
+    // bozukluğu değil, yer değiştirmedir.
+    if (int tasindi = 0; db && ((genis & 0xff) == SQLITE_NOTADB || (genis & 0xff) == SQLITE_CORRUPT) &&
+                         sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &tasindi) == SQLITE_OK && tasindi)
+        genis = SQLITE_READONLY_DBMOVED;
     const int sistem = db ? sqlite3_system_errno(db) : 0;
     std::string mesaj = ariza::vt_hata_metni(genis, sistem);
     if (mesaj.empty()) mesaj = db ? sqlite3_errmsg(db) : sqlite3_errstr(kod);
@@ -942,7 +950,7 @@ std::vector<std::string> duz_olmayan_yan_dosyalar(const std::string& yol) {
     return v;
 }
 
-KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol) {
+KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yol_(yol), ozel_(kip == Kip::Ozel) {
     // Yanında düz dosya olmayan bir yan dosya: SQLite onu açarken takılırdı
     // (adlandırılmış boru, karşısında yazan olmadıkça bekler).
     if (const auto yanlar = duz_olmayan_yan_dosyalar(yol); !yanlar.empty())
@@ -1002,6 +1010,17 @@ KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yo
         if (::stat((yol + "-wal").c_str(), &st) == 0 && st.st_size > 0) wal_baskasinda_firlat(yol);
         rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &dosya_);
         if (rc != SQLITE_OK || !dosya_ || !dosya_->pMethods) hata_firlat(db_, rc != SQLITE_OK ? rc : SQLITE_ERROR);
+        // Kilitlenen dosyanın düğümü: yol hâlâ SQLite'ın açtığı dosyayı
+        // gösteriyorsa (taşınmadıysa) onun aygıt ve düğüm numarası.
+        struct stat dugum {};
+        int tasindi = 1;
+        if (::stat(yol.c_str(), &dugum) == 0 &&
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &tasindi) == SQLITE_OK && !tasindi) {
+            dugum_biliniyor_ = true;
+            aygit_ = static_cast<std::uint64_t>(dugum.st_dev);
+            dugum_ = static_cast<std::uint64_t>(dugum.st_ino);
+        }
+        baglanti_.reset(new Baglanti(Baglanti::Devral{}, db_));
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
@@ -1011,9 +1030,80 @@ KilitliDosya::KilitliDosya(const std::string& yol, Kip kip, int bekleme_ms) : yo
 }
 
 KilitliDosya::~KilitliDosya() {
-    if (!db_) return;
-    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
+    // Bağlantı onaylanmamış işlemi geri alır ve kapanır; kilit bırakılır.
+    baglanti_.reset();
+    db_ = nullptr;
+}
+
+namespace {
+
+// Süreçte (aygıt, düğüm) dosyasına açık bir tanıtıcıdan bakılan bağ sayısı
+// (dosyaya kaç addan ulaşılıyor); öyle bir tanıtıcı bulunamazsa boş.
+// Tanıtıcılara yalnız fstat ile bakılır: hiçbiri açılıp kapatılmaz (aynı
+// dosyanın bir tanıtıcısını kapatmak sürecin POSIX kilitlerini bırakırdı).
+std::optional<std::uint64_t> acik_dosyanin_bag_sayisi(std::uint64_t aygit, std::uint64_t dugum) {
+    DIR* d = ::opendir("/proc/self/fd");
+    if (!d) return std::nullopt;
+    std::optional<std::uint64_t> sayi;
+    while (const dirent* g = ::readdir(d)) {
+        int fd = -1;
+        const std::string_view ad(g->d_name);
+        if (std::from_chars(ad.data(), ad.data() + ad.size(), fd).ec != std::errc() || fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != aygit ||
+            static_cast<std::uint64_t>(st.st_ino) != dugum || !S_ISREG(st.st_mode))
+            continue;
+        sayi = static_cast<std::uint64_t>(st.st_nlink);
+        break;
+    }
+    ::closedir(d);
+    return sayi;
+}
+
+}  // namespace
+
+bool KilitliDosya::eski_dosyayi_kullanilmaz_kil(std::string* neden) noexcept {
+    auto olmadi = [&](const std::string& n) {
+        if (neden) *neden = n;
+        return false;
+    };
+    try {
+        if (!ozel_ || !dosya_ || !dugum_biliniyor_ || sqlite3_get_autocommit(db_) != 0)
+            return olmadi("veritabanının özel kilidi tutulmuyor");
+        // Yolda artık başka bir düz ve boş olmayan dosya var mı.
+        struct stat yeni {};
+        if (::lstat(yol_.c_str(), &yeni) != 0 || !S_ISREG(yeni.st_mode) || yeni.st_size <= 0)
+            return olmadi("veritabanının yerinde yeni bir dosya yok");
+        if (static_cast<std::uint64_t>(yeni.st_dev) == aygit_ && static_cast<std::uint64_t>(yeni.st_ino) == dugum_)
+            return olmadi("veritabanının yerine yeni bir dosya taşınmadı");
+        // Yerine geçiş kalıcı mı: taşımayı taşıyan klasör diske indirilir (bir
+        // çökmeden sonra yol eski dosyayı gösteremesin).
+        const std::string klasor = std::filesystem::path(yol_).has_parent_path()
+                                       ? std::filesystem::path(yol_).parent_path().string()
+                                       : std::string(".");
+        const int k = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (k < 0) return olmadi("veri klasörü açılamadı");
+        const int indirme = ::fsync(k);
+        ::close(k);
+        if (indirme != 0) return olmadi("veri klasörü diske yazılamadı");
+        // Eski dosyaya başka bir addan (sert bağ) ulaşılamamalı: o ad eski
+        // veritabanını taşımayı sürdürür.
+        const auto bag = acik_dosyanin_bag_sayisi(aygit_, dugum_);
+        if (!bag) return olmadi("eski dosyanın bağ sayısına bakılamadı");
+        if (*bag != 0) return olmadi("eski dosyanın başka bir adı (sert bağı) var");
+        // Başlığın her baytı tersine çevrilir: "SQLite format 3" imzası
+        // kalmaz, değişiklik sayacı da değişir (bağlantılar önbelleklerini
+        // bırakıp dosyayı yeniden okur ve veritabanı olmadığını görür).
+        char baslik[100] = {};
+        const int okuma = dosya_->pMethods->xRead(dosya_, baslik, sizeof baslik, 0);
+        if (okuma != SQLITE_OK && okuma != SQLITE_IOERR_SHORT_READ) return olmadi("eski dosyanın başlığı okunamadı");
+        for (char& c : baslik) c = static_cast<char>(~static_cast<unsigned char>(c));
+        if (dosya_->pMethods->xWrite(dosya_, baslik, sizeof baslik, 0) != SQLITE_OK)
+            return olmadi("eski dosyanın başlığı yazılamadı");
+        return true;
+    } catch (...) {
+        return olmadi("beklenmeyen hata");
+    }
 }
 
 std::int64_t KilitliDosya::boyut() const {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -153,6 +154,11 @@ public:
     sqlite3* ham() { return db_; }
 
 private:
+    friend class KilitliDosya;
+    // KilitliDosya'nın açtığı bağlantıyı devralır (kapatmak ona düşer).
+    struct Devral {};
+    Baglanti(Devral, sqlite3* db) : db_(db) {}
+
     void salt_okunur_ac(const std::string& yol);
     void bellekte_ac(const std::string& yol);
 
@@ -194,10 +200,15 @@ std::vector<std::string> duz_olmayan_yan_dosyalar(const std::string& yol);
 // SQLITE_IOERR.
 //
 // Özel kilit tutulurken dosyanın yerine yeni bir dosya taşınabilir (kapanışta
-// şifreleme, geri yükleme): eski dosyayı açık tutan bağlantılar kilit
-// bırakılınca yazmaya kalkarsa SQLite dosyanın taşındığını görür ve yazmayı
-// SQLITE_READONLY_DBMOVED hatasıyla reddeder; yazılan hiçbir şey görünmeyen
-// bir dosyaya sessizce gitmez.
+// şifreleme, geri yükleme). Eski dosyayı açık tutan bağlantılar kilit
+// bırakıldıktan sonra yazmaya kalkarsa yazılanlar görünmeyen bir dosyaya
+// gitmemeli. SQLite bunu yalnız günlük dosyası açarken (DELETE, TRUNCATE,
+// PERSIST kipleri) görür (SQLITE_READONLY_DBMOVED); günlüğü bellekte tutan
+// ya da hiç tutmayan bağlantı (journal_mode=MEMORY, OFF) görmez ve sessizce
+// eski dosyaya yazar. Bu yüzden yerine geçen dosya kalıcı olunca, kilit
+// bırakılmadan eski dosya kullanılmaz kılınır (eski_dosyayi_kullanilmaz_kil):
+// onu açık tutan her bağlantının sonraki ifadesi, günlük kipi ne olursa
+// olsun, hata alır.
 class KilitliDosya {
 public:
     enum class Kip { Okuma, Ozel };
@@ -214,10 +225,33 @@ public:
     // `konum`dan başlayarak tam `n` bayt okur; kısa okuma da hatadır.
     void oku(std::int64_t konum, char* tampon, std::size_t n) const;
 
+    // Kilidin kendi bağlantısı. Özel kipte kilidin işlemi (BEGIN EXCLUSIVE)
+    // içindedir: yazdıkları kilit altında yazılır; onayla() işlemi bitirir ve
+    // kilidi bırakır (sonra boyut() ve oku() kilitsiz okur). Onaylanmayan
+    // değişiklikler yıkıcıda geri alınır.
+    Baglanti& baglanti() { return *baglanti_; }
+
+    // Özel kipte, dosyanın yerine yeni bir dosya taşındıktan sonra, kilit
+    // bırakılmadan çağrılır: eski dosyanın başlığı kilidin tanıtıcısından
+    // bozulur; eski dosyayı açık tutan başka bir bağlantının (başka bir
+    // program) sonraki ifadesi "veritabanı değil" hatası alır, yazdığı
+    // hiçbir şey kaybolan bir dosyaya "başarılı" diye gitmez. Yalnız şunlar
+    // kanıtlıysa yapılır, yoksa hiçbir şeye dokunulmaz: yolda artık başka
+    // bir düz ve boş olmayan dosya var; yerine geçişi taşıyan klasör diske
+    // indirildi (bir çökme eski dosyayı geri getiremez); eski dosyaya hiçbir
+    // addan ulaşılamıyor (başka bir sert bağı yok). Yapıldıysa true; yoksa
+    // false ve `neden` (verildiyse) Türkçe nedeni taşır. Fırlatmaz.
+    bool eski_dosyayi_kullanilmaz_kil(std::string* neden = nullptr) noexcept;
+
 private:
     std::string yol_;
     sqlite3* db_ = nullptr;
     sqlite3_file* dosya_ = nullptr;
+    std::unique_ptr<Baglanti> baglanti_;
+    bool ozel_ = false;
+    // Kilitlenen dosyanın düğümü (kilit alınırken yolun gösterdiği dosya).
+    bool dugum_biliniyor_ = false;
+    std::uint64_t aygit_ = 0, dugum_ = 0;
 };
 
 // SQL tanımlayıcısını çift tırnakla güvenle yazar ("ad" -> "\"ad\"").

@@ -1,3 +1,4 @@
+#include "baska_yazar.h"
 #include "servisler/guvenlik/alt_surec.h"
 #include "servisler/guvenlik/fernet.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -1150,4 +1152,144 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         EXPECT_TRUE(kanca.vardi());
     }
     EXPECT_TRUE(test::dosya_oku(DB_NAME()) == yedek_a) << "yerindeki dosya seçilen yedek değil";
+}
+
+namespace {
+
+// Yedek klasöründe yazılmakta olan bir güvenlik yedeğinin gizli geçici dosyası var mı.
+bool guvenlik_yedegi_yaziliyor() {
+    for (const auto& g : fs::directory_iterator(YEDEK_KLASORU())) {
+        const std::string ad = g.path().filename().string();
+        if (ad.starts_with(".kurtarma_yedegi_") && ad.find(".gecici.") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::set<int> dosyadaki_numaralar(const fs::path& yol) {
+    vt::Baglanti db(yol.string(), vt::Baglanti::Kip::YalnizDosya);
+    return test::okul_numaralari(db.ham());
+}
+
+}  // namespace
+
+TEST_F(Yedekleme, GeriYuklemeVeSifirlamaSurerkenHerGunlukKipindeYazaninOnayladigiKaybolmaz) {
+    // Başka bir program veritabanını her günlük kipinde açık tutar ve birer
+    // öğrenci ekler: işlemden önce, güvenlik yedeği yazılırken (yazar
+    // işlemin kilidini bekler) ve işlemden sonra. Onaylanan her öğrenci
+    // sonra ya okulda ya işlemin güvenlik yedeğindedir, ya da yazar hata
+    // almıştır. Geri yüklemede yerine yenisi konan eski dosya kullanılmaz
+    // kılınır (MEMORY ve OFF kipindeki yazar onu fark etmez, yazdıkları
+    // kaybolurdu); sıfırlamada güvenlik yedeği ile silmeler tek kilit
+    // altındadır (aradaki bir yazma ne yedekte olur ne okulda kalırdı). WAL
+    // kipinde açık tutulan dosyada ikisi de yapılmaz, hiçbir şey değişmez.
+    calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    otomatik_yedek_al();
+    const fs::path eski = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    ASSERT_TRUE(fs::exists(eski));
+    const std::string temel = test::dosya_oku(DB_NAME());
+    struct Islem {
+        const char* ad;
+        bool yerine_gecer;   // veritabanı dosyasının yerine yenisi konur
+        std::function<SonucCifti()> yap;
+    };
+    const Islem islemler[] = {
+        {"geri yükleme", true, [&] { return yedekten_geri_yukle(eski.string()); }},
+        {"sıfırlama", false, [] { return sistemi_sifirla(); }},
+    };
+    for (const auto& islem : islemler) {
+        for (const std::string kip : {"delete", "truncate", "persist", "memory", "off", "wal"}) {
+            SCOPED_TRACE(std::string(islem.ad) + ", " + kip);
+            for (const char* ek : {"-wal", "-shm", "-journal"}) fs::remove(DB_NAME() + ek);
+            test::dosya_yaz(DB_NAME(), temel);
+            for (const auto& g : fs::directory_iterator(YEDEK_KLASORU()))
+                if (g.path() != eski) fs::remove(g.path());
+
+            test::BaskaYazar yazar(DB_NAME(), kip);
+            ASSERT_EQ(yazar.kip(), kip);
+            std::vector<int> onaylanan, hatali;
+            int no = 60000;
+            auto kaydet = [&](int n, const test::BaskaYazar::Sonuc& y) { (y.onaylandi ? onaylanan : hatali).push_back(n); };
+            for (int i = 0; i < 3; ++i, ++no) {
+                ASSERT_TRUE(yazar.yaz(no).onaylandi) << "yazar işlemden önce yazamadı";
+                onaylanan.push_back(no);
+            }
+            bool kanca = false, bekledi = false;
+            const int kilitte = no++;
+            yedekleme::ariza_kancasi_ayarla([&](const char* adim, size_t) {
+                if (!kanca && std::string(adim) == "fsync" && guvenlik_yedegi_yaziliyor()) {
+                    kanca = true;
+                    bekledi = yazar.kilitte_yazmaya_basla(kilitte);
+                }
+                return 0;
+            });
+            saat = 10;
+            testing::internal::CaptureStdout();
+            const auto [basarili, mesaj] = islem.yap();
+            const std::string cikti = testing::internal::GetCapturedStdout();
+            yedekleme::ariza_kancasi_ayarla(nullptr);
+            if (kanca) kaydet(kilitte, yazar.sonucu_al());
+            for (int i = 0; i < 3; ++i, ++no) kaydet(no, yazar.yaz(no));
+            yazar.bitir();
+
+            const fs::path kopya = fs::path(YEDEK_KLASORU()) / "kurtarma_yedegi_20260105_080010.db";
+            std::set<int> kalan = dosyadaki_numaralar(DB_NAME());
+            const std::set<int> yedekte = fs::exists(kopya) ? dosyadaki_numaralar(kopya) : std::set<int>{};
+            std::vector<int> eksik;
+            for (int n : onaylanan)
+                if (!kalan.count(n) && !yedekte.count(n)) eksik.push_back(n);
+            EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
+                                       << " onaylanmış öğrenci ne okulda ne güvenlik yedeğinde (ilki "
+                                       << (eksik.empty() ? 0 : eksik[0]) << ")\n" << mesaj << "\n" << cikti;
+            if (kip == "wal") {
+                EXPECT_FALSE(basarili) << mesaj;
+                EXPECT_NE(mesaj.find("başka bir program"), std::string::npos) << mesaj;
+                EXPECT_FALSE(fs::exists(kopya)) << "güvenlik yedeği yazıldı";
+                EXPECT_FALSE(kanca);
+                EXPECT_EQ(onaylanan.size(), 6u) << "yazar işlemden sonra yazamadı";
+                continue;
+            }
+            ASSERT_TRUE(basarili) << mesaj << "\n" << cikti;
+            EXPECT_TRUE(kanca && bekledi) << "yazar güvenlik yedeği yazılırken kilidi beklemedi";
+            for (int n : {60000, 60001, 60002}) EXPECT_TRUE(yedekte.count(n)) << n << " güvenlik yedeğinde yok";
+            if (islem.yerine_gecer) {
+                // Eski dosyayı tutan yazar, yerine yenisi konduktan sonra yazamaz.
+                EXPECT_EQ(onaylanan.size(), 3u) << "geri yüklemeden sonra eski dosyaya onaylanan yazma var";
+                EXPECT_TRUE(kalan.empty()) << "geri yüklenen okulda yazarın öğrencisi var";
+            } else {
+                // Kilidi bekleyen yazma sıfırlamadan sonra yapılır ve okulda kalır.
+                EXPECT_TRUE(hatali.empty());
+                EXPECT_EQ(kalan, (std::set<int>{kilitte, 60004, 60005, 60006}));
+            }
+        }
+    }
+}
+
+TEST_F(Yedekleme, OkuyanProgramVarkenGeriYuklemeVeSifirlamaHicbirSeyYazmazDegisiklikYokDer) {
+    // Başka bir bağlantı okuma işleminde (geri dönüş günlüğü kipinde): işlemin
+    // özel kilidi alınamaz. Güvenlik yedeği de yazılmaz (yarım bir yedek
+    // kalmaz), veritabanı değişmez ve ileti bunu söyler.
+    calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
+    otomatik_yedek_al();
+    const fs::path eski = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
+    const std::pair<const char*, std::function<SonucCifti()>> islemler[] = {
+        {"geri yükleme", [&] { return yedekten_geri_yukle(eski.string()); }},
+        {"sıfırlama", [] { return sistemi_sifirla(); }},
+    };
+    for (const auto& [ad, yap] : islemler) {
+        SCOPED_TRACE(ad);
+        const std::string once = test::dosya_oku(DB_NAME());
+        const auto klasor_once = yedek_klasoru();
+        vt::Baglanti okur(DB_NAME());
+        okur.calistir("BEGIN");
+        ASSERT_EQ(okur.tam_sayi("SELECT COUNT(*) FROM siniflar"), 1);
+        saat = 20;
+        const auto [basarili, mesaj] = yap();
+        EXPECT_FALSE(basarili) << mesaj;
+        EXPECT_NE(mesaj.find("başka bir program"), std::string::npos) << mesaj;
+        EXPECT_NE(mesaj.find("değişiklik yapılmadı."), std::string::npos) << mesaj;
+        EXPECT_EQ(yedek_klasoru(), klasor_once) << "güvenlik yedeği yazıldı";
+        okur.calistir("COMMIT");
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı değişti";
+        EXPECT_TRUE(fs::exists(ARSIV_GENEL()));
+    }
 }
