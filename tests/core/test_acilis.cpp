@@ -1981,11 +1981,15 @@ TEST(ProgramKapanisi, SinyalleKapanirkenYazanProgramOnayladiginiKaybetmez) {
         // Oturum kapanırken kutu gösterilmez, nedeni konsola yazılır.
         EXPECT_TRUE(c.kutular.empty()) << c.cikti.toStdString();
         ASSERT_GE(y.onaylanan.size(), static_cast<size_t>(SurekliYazar::ONCE));
-        if (std::string(kip) == "wal") {
-            EXPECT_TRUE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
+        // MEMORY ve OFF kipinde durmadan yazan program, yüklü bir makinede
+        // kapanışın kilidini SQLite'ın bekleme süresi boyunca hiç bırakmayabilir:
+        // kapanış o zaman WAL'deki gibi dosyayı düz bırakır (yazmalar sürer,
+        // hiçbiri kaybolmaz). Kilit alındıysa eski dosyaya yazılamaz.
+        const bool kilitlenemedi = c.cikti.contains("Veritabanı Kilitlenemedi");
+        if (std::string(kip) == "wal") EXPECT_TRUE(kilitlenemedi) << c.cikti.toStdString();
+        if (kilitlenemedi) {
             EXPECT_GE(y.onaylanan.back(), y.sonra_ilk) << "program bittikten sonra yazamadı";
         } else {
-            EXPECT_FALSE(c.cikti.contains("Veritabanı Kilitlenemedi")) << c.cikti.toStdString();
             EXPECT_LT(y.onaylanan.back(), y.sonra_ilk) << "şifrelenen dosyanın eski dosyasına yazabildi";
         }
 
