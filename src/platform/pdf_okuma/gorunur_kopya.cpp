@@ -13,8 +13,10 @@
 // Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
 // yalnız alanın görünümü (/AP /N) kalır. Görüntüleyicinin kendisi çizdiği
 // alanlara (/NeedAppearances ya da görünümü olmayan alan) görünüm burada
-// üretilir: metin ve seçim alanında değer (qpdf'in üreticisi), onay kutusu
-// ve seçenek düğmesinde işaret; /MK'deki zemin ve kenar renkleriyle.
+// üretilir: metin ve seçim alanında değer, onay kutusu ve seçenek düğmesinde
+// işaret; /MK'deki zemin ve kenar renkleriyle. Değer, programla gelen Arimo
+// yüzüyle (kopyaya bir kez gömülür, Identity-H ve /ToUnicode ile) yazılır:
+// Türkçe harfler dahil her karakter görüntüleyicinin çizdiği gibi çıkar.
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
 #include <qpdf/Pl_Flate.hh>
@@ -25,6 +27,10 @@
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFFormFieldObjectHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QUtil.hh>
+
+#include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +38,9 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -452,8 +460,382 @@ QPDFObjectHandle dugme_gorunumu(QPDF& q, QPDFObjectHandle not_, bool acik, doubl
     return form_akisi(q, s, en, boy, QPDFObjectHandle::newNull());
 }
 
+// ---- alan değerinin yazı yüzü: programla gelen Arimo ----
+
+// TrueType dosyasından görünüm için gerekenler: karakter -> glif (cmap
+// biçim 4), glif genişlikleri (hmtx), em birimi ve yüz ölçüleri.
+struct Arimo {
+    std::string veri;                 // dosyanın baytları
+    std::string sikisik;              // Flate ile sıkıştırılmışı (gömülen)
+    double em = 2048;
+    std::vector<unsigned> genislik;   // glif -> ilerleme (em biriminde)
+    std::map<unsigned, unsigned> glif; // karakter -> glif
+    int xmin = 0, ymin = 0, xmax = 0, ymax = 0, yukselme = 0, inme = 0;
+
+    unsigned ilerleme(unsigned g) const {
+        if (genislik.empty()) return 0;
+        return g < genislik.size() ? genislik[g] : genislik.back();
+    }
+    // 1000 birimlik ölçekte genişlik.
+    double bin(unsigned g) const { return ilerleme(g) * 1000.0 / em; }
+};
+
+unsigned ok16(const std::string& v, std::size_t i) {
+    if (i + 2 > v.size()) throw std::runtime_error("yazi yuzu kisa");
+    return (unsigned(static_cast<unsigned char>(v[i])) << 8) | static_cast<unsigned char>(v[i + 1]);
+}
+unsigned ok32(const std::string& v, std::size_t i) { return (ok16(v, i) << 16) | ok16(v, i + 2); }
+int isaretli16(const std::string& v, std::size_t i) {
+    const unsigned u = ok16(v, i);
+    return u >= 0x8000 ? int(u) - 0x10000 : int(u);
+}
+
+std::optional<Arimo> arimo_oku() {
+    QFile f(QStringLiteral(":/pdf_duzen/Arimo-Regular.ttf"));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray b = f.readAll();
+    Arimo a;
+    a.veri.assign(b.constData(), std::size_t(b.size()));
+    const std::string& v = a.veri;
+    std::map<std::string, std::size_t> tablolar;
+    const unsigned adet = ok16(v, 4);
+    for (unsigned i = 0; i < adet; ++i) tablolar[v.substr(12 + 16 * i, 4)] = ok32(v, 12 + 16 * i + 8);
+    for (const char* t : {"head", "hhea", "hmtx", "cmap"})
+        if (!tablolar.count(t)) return std::nullopt;
+    const std::size_t head = tablolar["head"], hhea = tablolar["hhea"], hmtx = tablolar["hmtx"], cmap = tablolar["cmap"];
+    a.em = ok16(v, head + 18);
+    if (a.em <= 0) return std::nullopt;
+    a.xmin = isaretli16(v, head + 36);
+    a.ymin = isaretli16(v, head + 38);
+    a.xmax = isaretli16(v, head + 40);
+    a.ymax = isaretli16(v, head + 42);
+    a.yukselme = isaretli16(v, hhea + 4);
+    a.inme = isaretli16(v, hhea + 6);
+    const unsigned olcu_sayisi = ok16(v, hhea + 34);
+    for (unsigned i = 0; i < olcu_sayisi; ++i) a.genislik.push_back(ok16(v, hmtx + 4 * i));
+    // Windows Unicode (3, 1) alt tablosu, biçim 4.
+    std::size_t alt = 0;
+    for (unsigned i = 0, n = ok16(v, cmap + 2); i < n; ++i)
+        if (ok16(v, cmap + 4 + 8 * i) == 3 && ok16(v, cmap + 6 + 8 * i) == 1) alt = cmap + ok32(v, cmap + 8 + 8 * i);
+    if (alt == 0 || ok16(v, alt) != 4) return std::nullopt;
+    const unsigned seg2 = ok16(v, alt + 6);
+    const std::size_t sonlar = alt + 14, baslar = sonlar + seg2 + 2, farklar = baslar + seg2, kaymalar = farklar + seg2;
+    for (unsigned s = 0; s < seg2; s += 2) {
+        const unsigned son = ok16(v, sonlar + s), bas = ok16(v, baslar + s), fark = ok16(v, farklar + s),
+                       kayma = ok16(v, kaymalar + s);
+        if (bas > son || son == 0xFFFF) continue;
+        for (unsigned c = bas; c <= son; ++c) {
+            unsigned g;
+            if (kayma == 0) {
+                g = (c + fark) & 0xFFFF;
+            } else {
+                g = ok16(v, kaymalar + s + kayma + 2 * (c - bas));
+                if (g != 0) g = (g + fark) & 0xFFFF;
+            }
+            if (g != 0) a.glif[c] = g;
+        }
+    }
+    {
+        Pl_String son("arimo", nullptr, a.sikisik);
+        Pl_Flate flate("flate", &son, Pl_Flate::a_deflate);
+        flate.write(reinterpret_cast<const unsigned char*>(v.data()), v.size());
+        flate.finish();
+    }
+    return a;
+}
+
+// Programla gelen yüz (bir kez okunur); yoksa (kitaplık yüzsüz) nullptr.
+const Arimo* arimo() {
+    static const std::optional<Arimo> a = [] {
+        try {
+            return arimo_oku();
+        } catch (const std::runtime_error&) {
+            return std::optional<Arimo>();
+        }
+    }();
+    return a ? &*a : nullptr;
+}
+
+// Kopyaya gömülen yazı yüzü: ilk değerli alanda kurulur, bütün alanların
+// görünümleri aynı nesneyi gösterir; kullanılan gliflerin genişlikleri ve
+// metin karşılıkları (/W, /ToUnicode) alanlar bitince yazılır.
+struct GomuluYazi {
+    QPDF& q;
+    const Arimo& a;
+    QPDFObjectHandle yazi;                    // /Type0
+    std::map<unsigned, unsigned> kullanilan;  // glif -> karakter
+
+    QPDFObjectHandle kaynaklar() {
+        if (yazi.isNull()) {
+            QPDFObjectHandle dosya = QPDFObjectHandle::newStream(&q, a.sikisik);
+            dosya.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+            dosya.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(a.veri.size())));
+            auto bin = [this](int v) { return QPDFObjectHandle::newInteger(std::lround(v * 1000.0 / a.em)); };
+            QPDFObjectHandle tanim = QPDFObjectHandle::newDictionary();
+            tanim.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+            tanim.replaceKey("/FontName", QPDFObjectHandle::newName("/Arimo"));
+            tanim.replaceKey("/Flags", QPDFObjectHandle::newInteger(32));
+            QPDFObjectHandle kutu = QPDFObjectHandle::newArray();
+            for (int v : {a.xmin, a.ymin, a.xmax, a.ymax}) kutu.appendItem(bin(v));
+            tanim.replaceKey("/FontBBox", kutu);
+            tanim.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
+            tanim.replaceKey("/Ascent", bin(a.yukselme));
+            tanim.replaceKey("/Descent", bin(a.inme));
+            tanim.replaceKey("/CapHeight", bin(a.ymax));
+            tanim.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+            tanim.replaceKey("/FontFile2", dosya);
+            QPDFObjectHandle cid = QPDFObjectHandle::parse(
+                "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Arimo /CIDToGIDMap /Identity "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>");
+            cid.replaceKey("/FontDescriptor", q.makeIndirectObject(tanim));
+            cid.replaceKey("/DW", QPDFObjectHandle::newInteger(std::lround(a.bin(0))));
+            yazi = q.makeIndirectObject(QPDFObjectHandle::parse(
+                "<< /Type /Font /Subtype /Type0 /BaseFont /Arimo /Encoding /Identity-H >>"));
+            yazi.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({q.makeIndirectObject(cid)}));
+        }
+        QPDFObjectHandle yazilar = QPDFObjectHandle::newDictionary();
+        yazilar.replaceKey("/TvArimo", yazi);
+        QPDFObjectHandle k = QPDFObjectHandle::newDictionary();
+        k.replaceKey("/Font", yazilar);
+        return k;
+    }
+
+    // Metnin glifleri (UTF-8'den; yüzde olmayan karakter .notdef).
+    std::vector<unsigned> glifler(const std::string& metin) {
+        std::vector<unsigned> g;
+        for (char32_t c : QString::fromStdString(metin).toUcs4()) {
+            auto b = a.glif.find(unsigned(c));
+            const unsigned gl = b == a.glif.end() ? 0 : b->second;
+            g.push_back(gl);
+            if (gl != 0) kullanilan.emplace(gl, unsigned(c));
+        }
+        return g;
+    }
+    // 1000 birimlik ölçekte toplam genişlik.
+    double en(const std::vector<unsigned>& g) const {
+        double t = 0;
+        for (unsigned x : g) t += a.bin(x);
+        return t;
+    }
+
+    void bitir() {
+        if (yazi.isNull()) return;
+        QPDFObjectHandle w = QPDFObjectHandle::newArray();
+        for (const auto& [g, c] : kullanilan) {
+            w.appendItem(QPDFObjectHandle::newInteger(g));
+            w.appendItem(QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(std::lround(a.bin(g)))}));
+        }
+        yazi.getKey("/DescendantFonts").getArrayItem(0).replaceKey("/W", w);
+        std::string cmap =
+            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+        std::vector<std::pair<unsigned, unsigned>> liste(kullanilan.begin(), kullanilan.end());
+        for (std::size_t i = 0; i < liste.size(); i += 100) {
+            const std::size_t n = std::min<std::size_t>(100, liste.size() - i);
+            cmap += std::to_string(n) + " beginbfchar\n";
+            for (std::size_t j = i; j < i + n; ++j) {
+                char b[16];
+                std::snprintf(b, sizeof b, "<%04X> <", liste[j].first);
+                cmap += b;
+                std::string u = QUtil::utf8_to_utf16(QUtil::toUTF8(liste[j].second)).substr(2);   // BOM'suz
+                cmap += QUtil::hex_encode(u) + ">\n";
+            }
+            cmap += "endbfchar\n";
+        }
+        cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        yazi.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&q, cmap));
+    }
+};
+
+// /DA'daki yazı boyu (Tf'nin işleneni); yoksa 0 (alana sığdırılır).
+double yazi_boyu(const std::string& da) {
+    std::vector<std::string> s;
+    std::size_t i = 0;
+    while (i < da.size()) {
+        while (i < da.size() && std::isspace(static_cast<unsigned char>(da[i]))) ++i;
+        std::size_t j = i;
+        while (j < da.size() && !std::isspace(static_cast<unsigned char>(da[j]))) ++j;
+        if (j > i) s.push_back(da.substr(i, j - i));
+        i = j;
+    }
+    double boy = 0;
+    for (std::size_t k = 1; k < s.size(); ++k)
+        if (s[k] == "Tf") {
+            char* son = nullptr;
+            const double v = std::strtod(s[k - 1].c_str(), &son);
+            if (son && *son == '\0' && std::isfinite(v) && v >= 0 && v < 1000) boy = v;
+        }
+    return boy;
+}
+
+std::string onaltilik(const std::vector<unsigned>& g) {
+    std::string s = "<";
+    char b[8];
+    for (unsigned x : g) {
+        std::snprintf(b, sizeof b, "%04X", x & 0xFFFF);
+        s += b;
+    }
+    return s + ">";
+}
+
+// Metnin satırları: satır sonlarında ve (çok satırlı alanda) genişliğe
+// sığmayan sözcükten önce bölünür; tek başına sığmayan sözcük harf harf.
+std::vector<std::vector<unsigned>> satirlara_bol(GomuluYazi& y, const std::string& metin, bool cok_satir,
+                                                 double en_cok /* 1000 birimde */) {
+    std::vector<std::string> paragraflar(1);
+    for (std::size_t i = 0; i < metin.size(); ++i) {
+        const char c = metin[i];
+        if (c != '\r' && c != '\n') {
+            paragraflar.back() += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < metin.size() && metin[i + 1] == '\n') ++i;
+        if (cok_satir) paragraflar.emplace_back();
+        else paragraflar.back() += ' ';
+    }
+    std::vector<std::vector<unsigned>> satirlar;
+    if (!cok_satir) {
+        satirlar.push_back(y.glifler(paragraflar.front()));
+        return satirlar;
+    }
+    const auto bosluk_b = y.a.glif.find(' ');
+    const unsigned bosluk = bosluk_b == y.a.glif.end() ? 0 : bosluk_b->second;
+    for (const std::string& par : paragraflar) {
+        const std::vector<unsigned> g = y.glifler(par);
+        std::vector<unsigned> satir;
+        double satir_eni = 0;
+        auto harf_harf = [&](const std::vector<unsigned>& sozcuk) {
+            for (unsigned x : sozcuk) {
+                if (!satir.empty() && satir_eni + y.a.bin(x) > en_cok) {
+                    satirlar.push_back(std::move(satir));
+                    satir.clear();
+                    satir_eni = 0;
+                }
+                satir.push_back(x);
+                satir_eni += y.a.bin(x);
+            }
+        };
+        std::size_t i = 0;
+        while (i < g.size()) {
+            std::size_t j = i;
+            while (j < g.size() && g[j] != bosluk) ++j;
+            const std::vector<unsigned> sozcuk(g.begin() + long(i), g.begin() + long(j));
+            const double sozcuk_eni = y.en(sozcuk);
+            const double ara = satir.empty() ? 0 : y.a.bin(bosluk);
+            if (satir_eni + ara + sozcuk_eni <= en_cok) {
+                if (!satir.empty()) satir.push_back(bosluk);
+                satir.insert(satir.end(), sozcuk.begin(), sozcuk.end());
+                satir_eni += ara + sozcuk_eni;
+            } else {
+                if (!satir.empty()) {
+                    satirlar.push_back(std::move(satir));
+                    satir.clear();
+                    satir_eni = 0;
+                }
+                harf_harf(sozcuk);
+            }
+            i = j < g.size() ? j + 1 : j;
+        }
+        satirlar.push_back(std::move(satir));
+    }
+    return satirlar;
+}
+
+// Metin ve seçim alanının görünümü, görüntüleyicinin (poppler) yerleşimiyle:
+// kenarın 2 punto içinde, /Q hizasıyla; tek satırda dikey ortada, çok
+// satırlıda üstten; /DA boyu 0 ise alana sığan boy. Liste kutusunda
+// seçenekler satır satır, seçili olan vurgulu.
+QPDFObjectHandle metin_gorunumu(QPDF& q, GomuluYazi& y, QPDFObjectHandle not_, QPDFFormFieldObjectHelper& alan,
+                                double en, double boy) {
+    const std::string da = alan.getDefaultAppearance();
+    const std::string renk_islec = yazi_rengi(da);
+    double tf = yazi_boyu(da);
+    const int hiza = alan.getQuadding();
+    double kenar = 0;
+    if (QPDFObjectHandle mk = not_.getKey("/MK"); mk.isDictionary() && !renk(mk.getKey("/BC"), false).empty()) {
+        kenar = 1;
+        if (QPDFObjectHandle bs = not_.getKey("/BS"); bs.isDictionary() && bs.getKey("/W").isNumber())
+            kenar = std::max(0.0, bs.getKey("/W").getNumericValue());
+    }
+    const double en_cok = std::max(1.0, en - 2 * kenar - 4);
+    auto x_konumu = [&](double w) {
+        if (hiza == 1) return (en - w) / 2;
+        if (hiza == 2) return en - kenar - 2 - w;
+        return kenar + 2;
+    };
+    std::string s = zemin_ve_kenar(not_, en, boy) + "/Tx BMC\nq\n" + sayi(kenar) + " " + sayi(kenar) + " " +
+                    sayi(std::max(0.0, en - 2 * kenar)) + " " + sayi(std::max(0.0, boy - 2 * kenar)) + " re W n\n";
+    const bool liste = alan.isChoice() && !(alan.getFlags() & ff_ch_combo);
+    const bool cok_satir = alan.isText() && (alan.getFlags() & ff_tx_multiline);
+    std::string metin;
+    auto satir_yaz = [&](const std::vector<unsigned>& g, double x, double taban) {
+        metin += "1 0 0 1 " + sayi(x) + " " + sayi(taban) + " Tm\n" + onaltilik(g) + " Tj\n";
+    };
+    if (liste) {
+        std::set<std::string> secili;
+        QPDFObjectHandle v = alan.getValue();
+        if (v.isString()) secili.insert(v.getUTF8Value());
+        else if (v.isArray())
+            for (QPDFObjectHandle e : v.aitems())
+                if (e.isString()) secili.insert(e.getUTF8Value());
+        const std::vector<std::string> secenekler = alan.getChoices();
+        std::vector<std::vector<unsigned>> gler;
+        double genis = 0;
+        for (const std::string& sec : secenekler) {
+            gler.push_back(y.glifler(sec));
+            genis = std::max(genis, y.en(gler.back()));
+        }
+        if (tf <= 0) {
+            tf = 12;
+            if (genis > 0) tf = std::min(tf, en_cok * 1000 / genis);
+        }
+        QPDFObjectHandle ti = alan.getInheritableFieldValue("/TI");
+        std::size_t ilk = ti.isInteger() && ti.getIntValue() > 0 ? std::size_t(ti.getIntValue()) : 0;
+        double taban = boy - 3;
+        for (std::size_t i = ilk; i < secenekler.size() && taban > 0; ++i) {
+            taban -= 1.1 * tf;
+            if (secili.count(secenekler[i]))
+                s += "q 0.6 0.75 0.85 rg " + sayi(kenar) + " " + sayi(taban - 0.25 * tf) + " " +
+                     sayi(std::max(0.0, en - 2 * kenar)) + " " + sayi(1.1 * tf) + " re f Q\n";
+            satir_yaz(gler[i], x_konumu(y.en(gler[i]) * tf / 1000), taban);
+        }
+    } else {
+        const std::string deger = alan.getValueAsString();
+        std::vector<std::vector<unsigned>> satirlar;
+        if (cok_satir) {
+            if (tf <= 0) {
+                // Bütün satırlar alana sığana dek küçülür (20 puntodan).
+                for (tf = 20; tf > 1; --tf) {
+                    satirlar = satirlara_bol(y, deger, true, en_cok * 1000 / tf);
+                    if (boy - 3 - double(satirlar.size()) * tf >= 0.33 * tf) break;
+                }
+            }
+            satirlar = satirlara_bol(y, deger, true, en_cok * 1000 / tf);
+            double taban = boy - 3;
+            for (const auto& g : satirlar) {
+                taban -= tf;
+                if (taban < -tf) break;
+                satir_yaz(g, x_konumu(y.en(g) * tf / 1000), taban);
+            }
+        } else {
+            satirlar = satirlara_bol(y, deger, false, 0);
+            const double w = y.en(satirlar.front());
+            if (tf <= 0) {
+                tf = std::max(1.0, boy - 2 * kenar);
+                if (w * tf / 1000 > en_cok) tf = en_cok * 1000 / w;
+                tf = std::max(1.0, std::floor(tf));
+            }
+            satir_yaz(satirlar.front(), x_konumu(w * tf / 1000), 0.5 * boy - 0.4 * tf);
+        }
+    }
+    s += "BT\n/TvArimo " + sayi(tf) + " Tf\n" + renk_islec + "\n" + metin + "ET\nQ\nEMC\n";
+    return form_akisi(q, s, en, boy, y.kaynaklar());
+}
+
 // Bir alan notunun görünümü (gerekiyorsa).
-void alani_ciz(QPDF& q, QPDFObjectHandle not_, bool hepsi) {
+void alani_ciz(QPDF& q, std::optional<GomuluYazi>& y, QPDFObjectHandle not_, bool hepsi) {
     QPDFAnnotationObjectHelper a(not_);
     QPDFFormFieldObjectHelper alan(not_);
     const std::string tur = alan.getFieldType();
@@ -466,22 +848,15 @@ void alani_ciz(QPDF& q, QPDFObjectHandle not_, bool hepsi) {
         if (!hepsi && normal.isStream()) return;
         // Sayfanın denetimi alanın değerini saymaz: çok uzun değerin görünümü üretilmez.
         if (alan.getValueAsString().size() > EN_UZUN_DEGER) return;
-        try {
-            alan.generateAppearance(a);
-            QPDFObjectHandle yeni = a.getAppearanceStream("/N");
-            if (!yeni.isStream()) return;
-            // Üretici değeri yazan süzgeci akışa bağlar: akış burada bir kez açılıp zeminiyle yeniden yazılır.
-            auto tampon = yeni.getStreamData(qpdf_dl_generalized);
-            const std::string deger(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
-            QPDFObjectHandle sozluk = yeni.getDict();
-            QPDFObjectHandle duz = QPDFObjectHandle::newStream(&q, zemin_ve_kenar(not_, en, boy) + deger);
-            for (const std::string& anahtar : sozluk.getKeys())
-                if (anahtar != "/Length" && anahtar != "/Filter" && anahtar != "/DecodeParms")
-                    duz.getDict().replaceKey(anahtar, sozluk.getKey(anahtar));
-            not_.getKey("/AP").replaceKey("/N", duz);
-        } catch (const std::exception&) {
-            return;
+        // Programla gelen yüz okunamazsa görünüm olduğu gibi kalır.
+        if (!y) {
+            const Arimo* arimo_yuzu = arimo();
+            if (!arimo_yuzu) return;
+            y.emplace(GomuluYazi{q, *arimo_yuzu, QPDFObjectHandle::newNull(), {}});
         }
+        QPDFObjectHandle yeni_ap = ap.isDictionary() ? ap : QPDFObjectHandle::newDictionary();
+        yeni_ap.replaceKey("/N", metin_gorunumu(q, *y, not_, alan, en, boy));
+        not_.replaceKey("/AP", yeni_ap);
     } else if (tur == "/Btn" && (alan.isCheckbox() || alan.isRadioButton())) {
         QPDFObjectHandle durum = not_.getKey("/AS");
         if (!durum.isName()) durum = alan.getValue();
@@ -501,6 +876,7 @@ void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     QPDFObjectHandle form = q.getRoot().getKey("/AcroForm");
     if (!form.isDictionary()) return;
     const bool hepsi = form.getKey("/NeedAppearances").isBool() && form.getKey("/NeedAppearances").getBoolValue();
+    std::optional<GomuluYazi> yazi;
     // Alanlar sayfaların notlarından bulunur (formun /Fields dizisinden
     // değil: Ghostscript'in pdfmark alanları orada yoktur, görüntüleyici
     // yine de çizer); alanın verisi notun kendisinden ve üst düğümlerinden.
@@ -510,7 +886,7 @@ void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
         for (QPDFObjectHandle not_ : notlar.aitems()) {
             if (!not_.isDictionary() || !not_.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
             try {
-                alani_ciz(q, not_, hepsi);
+                alani_ciz(q, yazi, not_, hepsi);
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (const std::exception&) {
@@ -518,6 +894,7 @@ void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
             }
         }
     }
+    if (yazi) yazi->bitir();
 }
 
 }  // namespace

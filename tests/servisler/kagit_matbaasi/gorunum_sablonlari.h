@@ -20,6 +20,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include <string>
 #include <utility>
@@ -28,6 +29,13 @@
 namespace test {
 
 namespace gorunum_ic {
+
+// Metin dizgesi olarak değer: ASCII ise olduğu gibi, değilse UTF-16BE.
+inline std::string dizge(const std::string& deger) {
+    for (unsigned char c : deger)
+        if (c >= 0x80 || c == '(' || c == ')' || c == '\\') return "<" + QUtil::hex_encode(QUtil::utf8_to_utf16(deger)) + ">";
+    return "(" + deger + ")";
+}
 
 inline std::string akis(const std::string& sozluk, const std::string& icerik) {
     return "<< " + sozluk + " /Length " + std::to_string(icerik.size()) + " >> stream\n" + icerik + "\nendstream";
@@ -94,8 +102,9 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                     40);
 }
 
-// Alanın yeri: [150 400 350 425].
-inline void kelime_islemci_formu_yaz(const std::string& yol) {
+// Alanın yeri: [150 400 350 425]. `boy`: alanın /DA'sındaki yazı boyu (0: sığdırılır).
+inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& deger = "MATEMATIK 1. YAZILI",
+                                     int boy = 12) {
     using gorunum_ic::akis;
     gorunum_ic::yaz(yol,
                     {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R] /NeedAppearances true "
@@ -105,8 +114,9 @@ inline void kelime_islemci_formu_yaz(const std::string& yol) {
                          "/Contents 6 0 R /Annots [20 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
                      {6, akis("", "BT /F1 14 Tf 40 405 Td (Ders:) Tj ET BT /F1 14 Tf 40 300 Td (SORU 1) Tj ET")},
-                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Ders) /V (MATEMATIK 1. YAZILI) /DV () /F 4 "
-                          "/Rect [150 400 350 425] /P 3 0 R /DA (/Helv 12 Tf 0 g) /MK << >> /AP << /N 21 0 R >> >>"},
+                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Ders) /V " + gorunum_ic::dizge(deger) + " /DV () /F 4 "
+                          "/Rect [150 400 350 425] /P 3 0 R /DA (/Helv " + std::to_string(boy) +
+                              " Tf 0 g) /MK << >> /AP << /N 21 0 R >> >>"},
                      {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 200 25] /Resources << /Font << /Helv 5 0 R >> >>",
                                "/Tx BMC\nEMC")}},
                     30);
@@ -117,7 +127,8 @@ inline void kelime_islemci_formu_yaz(const std::string& yol) {
 // yeşil, kenar ve işaret koyu yeşil).
 // `alan_dizisi` false: formda /Fields yok (Ghostscript'in pdfmark alanları
 // gibi; görüntüleyici alanları sayfanın notlarından bulur).
-inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi = true) {
+inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi = true,
+                                      const std::string& deger = "YAZILI SINAV 2026") {
     using gorunum_ic::akis;
     gorunum_ic::yaz(yol,
                     {{1, std::string("<< /Type /Catalog /Pages 2 0 R /AcroForm << ") +
@@ -129,7 +140,7 @@ inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi =
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
                      {6, akis("", "BT /F1 14 Tf 40 450 Td (SINAV BILGISI) Tj ET BT /F1 14 Tf 40 200 Td (SORU 1) Tj ET")},
                      {7, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
-                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (baslik) /V (YAZILI SINAV 2026) /F 4 /P 3 0 R "
+                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (baslik) /V " + gorunum_ic::dizge(deger) + " /F 4 /P 3 0 R "
                           "/Rect [60 380 340 420] /DA (/Helv 14 Tf 0 0 0.6 rg) /BS << /W 2 /S /S >> "
                           "/MK << /BG [1 1 0.6] /BC [0 0 1] >> >>"},
                      {21, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (katildi) /V /Yes /AS /Yes /F 4 /P 3 0 R "

@@ -1058,6 +1058,8 @@ TEST_F(KagitMatbaasi, BasimdaKapaliKatmanBasilmaz) {
 // Alanların dışında her sayfa şablon gibi çizilir; alan kâğıtta düz
 // çizimdir (kâğıtta form yoktur).
 TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
+    static const std::string TURKCE_DEGER = "1. Dönem 2. Yazılı Sınavı — Şubat";
+    static const std::string TURKCE_HARFLER = "ğĞıİşŞçÇöÖüÜ Yazılı";
     struct Durum {
         const char* ad;
         void (*yaz)(const std::string&);
@@ -1065,23 +1067,41 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
         std::vector<SablonKutusu> alanlar;
     };
     const std::vector<Durum> durumlar = {
-        {"kelime_islemci.pdf", test::kelime_islemci_formu_yaz, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
+        {"kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y); }, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
         {"form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y); }, "YAZILI SINAV 2026",
          {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
         {"pdfmark_alanlari.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, false); }, "YAZILI SINAV 2026",
          {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
+        // Türkçe değerler (WinAnsi'de olmayan ğ Ğ ı İ ş Ş dahil), alana sığdırılan boyla da.
+        {"turkce_kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y, TURKCE_DEGER, 0); },
+         TURKCE_DEGER, {alan_kesri(150, 400, 350, 425)}},
+        {"turkce_form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, true, TURKCE_HARFLER); },
+         TURKCE_HARFLER, {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         const std::string sablon = (ev_.yol() / d.ad).string();
         d.yaz(sablon);
-        ASSERT_NE(inceleme::arac("pdftotext", {QString::fromStdString(sablon), "-"}).find(d.deger), std::string::npos);
+        // Görüntüleyici WinAnsi dışındaki harfleri kendi çizdiği görünümde yazamaz: şablonda ASCII değer aranır.
+        if (QString::fromStdString(d.deger).toLatin1().toStdString() == d.deger)
+            ASSERT_NE(inceleme::arac("pdftotext", {QString::fromStdString(sablon), "-"}).find(d.deger), std::string::npos);
         const std::string kayit = std::string("12.01.2026 - ") + d.ad;
         sablon_ekle(kayit, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
         k_ = Kayitci{};
         calistir(ornek_kayit(), kayit, {"9 MATEMATİK"});
         ASSERT_EQ(k_.son_hata, "");
         const std::string yol = kagit_dosya_yolu(kayit);
+        // Değerin yazı yüzü kâğıda gömülüdür (programla gelen Arimo; şablonun kendi yüzleri şablondaki gibi).
+        const std::string fontlar = inceleme::arac("pdffonts", {QString::fromStdString(yol)});
+        int arimo = 0;
+        for (const QString& satir : QString::fromStdString(fontlar).split('\n', Qt::SkipEmptyParts)) {
+            if (!satir.startsWith("Arimo")) continue;
+            ++arimo;
+            const QStringList s = satir.split(' ', Qt::SkipEmptyParts);   // ad tür kodlama gömülü alt uni nesne kuşak
+            ASSERT_GE(s.size(), 6) << satir.toStdString();
+            EXPECT_EQ(s[s.size() - 5].toStdString(), "yes") << satir.toStdString();
+        }
+        EXPECT_GE(arimo, 1) << fontlar;
         const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon");
         std::vector<SablonKutusu> maskeler = d.alanlar;
         maskeler.push_back(ALT_OGR);
