@@ -1232,6 +1232,23 @@ TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
         EXPECT_EQ(metinler(yarim), eski);
         EXPECT_EQ(sablon_metinleri(yarim), eski);
     }
+    // Yarım kaydın verisinde bir sonun metni ("startxref 1 %%EOF": bir
+    // içerik akışında, bir notun metninde) kaydın sonu sayılmaz; metin eski
+    // sürümün tablosunu gösterse de yarım kaydın nesneleri okunmaz.
+    const std::size_t eski_tablo =
+        std::stoull(k.eski_surum.substr(k.eski_surum.rfind("startxref") + 9));
+    const std::string sahte_sonlar[] = {
+        "9990 0 obj\n<< /Length 32 >>\nstream\nBT (startxref 1\n%%EOF) Tj ET\nendstream\nendobj\n",
+        "9991 0 obj\n<< /Type /Annot /Subtype /Text /Contents (PDF sonu: startxref 1 %%EOF) >>\nendobj\n",
+        "9992 0 obj\n<< /Type /Annot /Contents (startxref " + std::to_string(eski_tablo) + " %%EOF) >>\nendobj\n",
+    };
+    for (const std::string& sahte : sahte_sonlar)
+        for (const std::string& devam : {std::string(), k.tam.substr(k.nesne_sonlari[10], 20)}) {
+            SCOPED_TRACE(sahte + devam);
+            const std::string yarim = k.tam.substr(0, k.nesne_sonlari[9]) + sahte + devam;
+            EXPECT_EQ(metinler(yarim), eski);
+            EXPECT_EQ(sablon_metinleri(yarim), eski);
+        }
     // Tam kaydın sonundaki boşluklar ve sıfırlar kaydı yarım yapmaz.
     EXPECT_EQ(metinler(k.tam + "\r\n  " + std::string(64, '\0')), yeni);
 }
