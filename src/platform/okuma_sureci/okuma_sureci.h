@@ -174,6 +174,10 @@ namespace ic {
 inline std::string degisti_metni(const std::string& dosya_adi) {
     return dosya_goruntusu::degisti_metni("PDF dosyası okunmadı: " + dosya_adi);
 }
+// Başka bir programın hâlâ yazmak için açık tuttuğu dosyanın reddi.
+inline std::string yaziliyor_metni(const std::string& dosya_adi) {
+    return dosya_goruntusu::yaziliyor_metni("PDF dosyası okunmadı: " + dosya_adi);
+}
 // Sonu yarım (son kaydı bitmemiş, henüz yazılıyor olabilecek) dosya
 // okunamadığında verilen ret.
 inline std::string yarim_metni(const std::string& dosya_adi) {

@@ -736,6 +736,8 @@ XlsSayfasi ilk_sayfayi_oku(const std::string& dosya_yolu) {
             case GoruntuHatasi::Tur::Okunamadi: throw XlsOkumaHatasi("Excel dosyası açılamadı: " + dosya_yolu);
             case GoruntuHatasi::Tur::Degisti:
                 throw XlsOkumaHatasi(dosya_goruntusu::degisti_metni("Excel dosyası okunmadı: " + ad));
+            case GoruntuHatasi::Tur::Yaziliyor:
+                throw XlsOkumaHatasi(dosya_goruntusu::yaziliyor_metni("Excel dosyası okunmadı: " + ad));
             case GoruntuHatasi::Tur::Buyuk: {
                 // Büyük dosya önce .xls mi diye yoklanır: başka biçimdeki bir
                 // dosyaya o söylenir.

@@ -456,6 +456,10 @@ std::string dosyayi_oku(const fs::path& yol, std::string* degisti) {
             *degisti = dosya_goruntusu::degisti_metni("Yedek geri yüklenmedi: " + yol.filename().string());
             return {};
         }
+        if (e.tur() == GoruntuHatasi::Tur::Yaziliyor) {
+            *degisti = dosya_goruntusu::yaziliyor_metni("Yedek geri yüklenmedi: " + yol.filename().string());
+            return {};
+        }
         throw ariza::DosyaHatasi("Yedek dosyası okunamadı", e.hata_kodu() ? e.hata_kodu() : EIO);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Yedek dosyası okunamadı: dosya bu bilgisayarın belleğine sığmayacak kadar büyük "

@@ -3,6 +3,7 @@
 // Türkçe bir hata olarak döner.
 #include "platform/okuma_sureci/okuma_sureci.h"
 
+#include "ortak/goruntu_kancasi.h"
 #include "ortak/test_yardimci.h"
 #include "platform/okuma_sureci/okuma_kancasi.h"
 #include "platform/pdf_okuma/pdf_fikstur.h"
@@ -1251,6 +1252,35 @@ TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
         }
     // Tam kaydın sonundaki boşluklar ve sıfırlar kaydı yarım yapmaz.
     EXPECT_EQ(metinler(k.tam + "\r\n  " + std::string(64, '\0')), yeni);
+}
+
+// Başka bir programın hâlâ yazmak için açık tuttuğu PDF (yerinde yazan bir
+// kopyalama) okunmaz, yazma bitince okunur.
+TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
+    const fikstur::ArtimliKayit k =
+        fikstur::artimli_kayit_yaz(yol("iki_surum.pdf"), surum_sayfalari(1000, "ESKİ"), surum_sayfalari(5000, "YENİ"));
+    const std::string dosya = yol("liste.pdf");
+    test::dosya_yaz(dosya, k.tam);
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); },
+             [&] { okuma_sureci::sablonu_denetle(dosya); },
+         }) {
+        goruntu_testi::AcikTutanSurec yazan(dosya, O_RDWR);
+        try {
+            oku();
+            ADD_FAILURE() << "yazılan dosya okunmamalıydı";
+        } catch (const okuma_sureci::YazilanDosya& e) {
+            EXPECT_EQ(std::string(e.what()), okuma_sureci::ic::yaziliyor_metni("liste.pdf"));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        yazan.kapat();
+        EXPECT_NO_THROW(oku());
+    }
+    EXPECT_EQ(okuma_sureci::ic::yaziliyor_metni("liste.pdf"),
+              "PDF dosyası okunmadı: liste.pdf\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ "
+              "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini "
+              "bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.");
 }
 
 // Henüz yazılan (sonu eksik) dosya okunamadığında neden ve ne yapılacağı

@@ -1141,6 +1141,22 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
         EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
     }
+    // Başka bir programın yazmak için açık tuttuğu yedek (yerinde yazan bir
+    // kopyalama, yedeği okuyup yazabilen bir veritabanı programı) yüklenmez.
+    test::dosya_yaz(secilen, yedek_a);
+    for (int kip : {O_WRONLY, O_RDWR}) {
+        SCOPED_TRACE(kip);
+        const std::string canli = test::dosya_oku(DB_NAME());
+        const auto yedekler_once = yedek_klasoru();
+        goruntu_testi::AcikTutanSurec yazan(secilen.string(), kip);
+        const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
+        EXPECT_FALSE(tamam);
+        EXPECT_EQ(mesaj, "Yedek geri yüklenmedi: secilen.db\n\nDosya tamamen yazılmamış görünüyor: başka bir program "
+                         "dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş "
+                         "olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
+        EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
+    }
     // Değişmeyen yedek: yerindeki dosya tam olarak odur.
     test::dosya_yaz(secilen, yedek_a);
     {
