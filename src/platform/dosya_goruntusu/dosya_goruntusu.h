@@ -83,6 +83,13 @@ inline std::string degisti_metni(const std::string& bas) {
            "anda yazıyordu. Yazma bittikten sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
 }
 
+// Sonu eksik (kopyalanması, indirilmesi ya da kaydedilmesi henüz bitmemiş
+// olabilecek) dosyanın reddi.
+inline std::string sonu_eksik_metni(const std::string& bas) {
+    return bas +
+           "\n\nDosya tamamen yazılmamış görünüyor: sonu eksik. Bir kopyalama, indirme ya da kaydetme henüz "
+           "bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+}
 // Başka bir programın hâlâ yazdığı dosyanın reddi.
 inline std::string yaziliyor_metni(const std::string& bas) {
     return bas +
