@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace goruntu_testi {
@@ -69,6 +71,55 @@ public:
 
 private:
     bool vardi_ = false;
+};
+
+// Yaşadığı sürece (ya da kapat'a dek) başka bir süreç `dosya`yı `kip`le
+// (O_WRONLY, O_RDWR, O_RDONLY) açık tutar: yerinde yazmakta olan bir
+// kopyalama gibi. Kurucu çocuk dosyayı açınca döner (boru: zaman yok).
+class AcikTutanSurec {
+public:
+    AcikTutanSurec(const std::string& dosya, int kip) {
+        int hazir[2], bitir[2];
+        if (::pipe(hazir) != 0 || ::pipe(bitir) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::close(hazir[0]);
+            ::close(bitir[1]);
+            const int fd = ::open(dosya.c_str(), kip | O_CLOEXEC);
+            const char c = fd >= 0 ? '1' : '0';
+            if (::write(hazir[1], &c, 1) != 1) ::_exit(2);
+            char b;
+            while (::read(bitir[0], &b, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(hazir[1]);
+        ::close(bitir[0]);
+        bitir_ = bitir[1];
+        char c = '0';
+        const bool okundu = ::read(hazir[0], &c, 1) == 1;
+        ::close(hazir[0]);
+        if (!okundu || c != '1') {
+            kapat();
+            throw std::runtime_error("çocuk dosyayı açamadı");
+        }
+    }
+    ~AcikTutanSurec() { kapat(); }
+    AcikTutanSurec(const AcikTutanSurec&) = delete;
+    AcikTutanSurec& operator=(const AcikTutanSurec&) = delete;
+    // Çocuk dosyayı kapatıp çıkar; çıkışı beklenir.
+    void kapat() {
+        if (pid_ <= 0) return;
+        ::close(bitir_);
+        int durum = 0;
+        ::waitpid(pid_, &durum, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int bitir_ = -1;
 };
 
 }  // namespace goruntu_testi

@@ -40,6 +40,7 @@ public:
         Buyuk,        // dosya `sinir`dan büyük (ya da okunurken o kadar büyüdü)
         Okunamadi,    // okuma hatası (hata_kodu: errno)
         Degisti,      // okunurken değişti
+        Yaziliyor,    // başka bir süreç dosyayı yazmak için açık tutuyor
     };
     GoruntuHatasi(Tur t, int kod);
     Tur tur() const { return tur_; }
@@ -50,12 +51,19 @@ private:
     int kod_;
 };
 
+// Başka bir süreç (bu süreç dışında) `kimlik`teki dosyayı (aygıt, düğüm)
+// yazmak için (O_WRONLY ya da O_RDWR) açık tutuyor mu. Linux'ta
+// /proc/<pid>/fd ve fdinfo taranır; bakılamayan süreçler atlanır.
+bool baska_yazan_var(const struct stat& kimlik);
+
 // `fd`nin gösterdiği düz dosyayı baştan sona 64 KB'lık parçalarla bir kez
 // belleğe okur (en çok `sinir` bayt). Okumadan önceki ve sonraki kimlik
 // farklıysa ya da okunan bayt sayısı baştaki boyundan farklıysa (okunurken
 // kısaltılan ya da büyüyen dosya) GoruntuHatasi(Degisti). `ilk_parcadan_sonra`
 // (varsa) dosya tek parçadan büyükse ilk parça okununca çağrılır (testlerin
-// kancası).
+// kancası). Okumadan önce ve sonra dosyayı yazmak için açık tutan başka bir
+// süreç varsa GoruntuHatasi(Yaziliyor): yerinde yazan bir kopyalamanın iki
+// yazması arasındaki tutarlı ama yarı eski yarı yeni hali okunmaz.
 Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)() = nullptr);
 
 // Dosyanın kimliği ve baytları hâlâ görüntününkiyle aynı mı. `tampon`
@@ -73,6 +81,21 @@ inline std::string degisti_metni(const std::string& bas) {
     return bas +
            "\n\nDosya okunurken değişti: başka bir program (bir kopyalama, eşitleme ya da kaydetme) dosyayı aynı "
            "anda yazıyordu. Yazma bittikten sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+}
+
+// Sonu eksik (kopyalanması, indirilmesi ya da kaydedilmesi henüz bitmemiş
+// olabilecek) dosyanın reddi.
+inline std::string sonu_eksik_metni(const std::string& bas) {
+    return bas +
+           "\n\nDosya tamamen yazılmamış görünüyor: sonu eksik. Bir kopyalama, indirme ya da kaydetme henüz "
+           "bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+}
+// Başka bir programın hâlâ yazdığı dosyanın reddi.
+inline std::string yaziliyor_metni(const std::string& bas) {
+    return bas +
+           "\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ yazmak için açık tutuyor. Bir "
+           "kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. "
+           "Hiçbir şey değişmedi.";
 }
 
 namespace test {

@@ -457,7 +457,8 @@ ic::IletiTamponu calistir(const std::string& kip, const std::string& yol) {
 [[noreturn]] void hata_at(std::uint8_t tur, const std::string& metin, const std::string& ad) {
     // Okunurken değişen ya da sonu yarım dosya: içe aktaranlar bunu başka bir
     // hatayla karıştırmaz (ikinci bir okuyucu denenmez, neden gösterilir).
-    if (tur == il::OKUMA_HATASI && (metin == ic::degisti_metni(ad) || metin == ic::yarim_metni(ad)))
+    if (tur == il::OKUMA_HATASI && (metin == ic::degisti_metni(ad) || metin == ic::yarim_metni(ad) ||
+                                     metin == ic::yaziliyor_metni(ad)))
         throw YazilanDosya(metin);
     switch (tur) {
         case il::SAYFA_SINIRI: throw pdf_okuma::SayfaSiniriAsildi(metin);

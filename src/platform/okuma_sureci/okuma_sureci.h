@@ -176,12 +176,14 @@ namespace ic {
 inline std::string degisti_metni(const std::string& dosya_adi) {
     return dosya_goruntusu::degisti_metni("PDF dosyası okunmadı: " + dosya_adi);
 }
+// Başka bir programın hâlâ yazmak için açık tuttuğu dosyanın reddi.
+inline std::string yaziliyor_metni(const std::string& dosya_adi) {
+    return dosya_goruntusu::yaziliyor_metni("PDF dosyası okunmadı: " + dosya_adi);
+}
 // Sonu yarım (son kaydı bitmemiş, henüz yazılıyor olabilecek) dosya
 // okunamadığında verilen ret.
 inline std::string yarim_metni(const std::string& dosya_adi) {
-    return "PDF dosyası okunmadı: " + dosya_adi +
-           "\n\nDosya tamamen yazılmamış görünüyor: sonu eksik. Bir kopyalama, indirme ya da kaydetme henüz "
-           "bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    return dosya_goruntusu::sonu_eksik_metni("PDF dosyası okunmadı: " + dosya_adi);
 }
 // Okuyucunun iletisinin çözümü (bulanık testi için ayrı). Biçime uymayan
 // ileti OkuyucuDurdu; iletideki hata kaydı kendi hatası; programın belleği

@@ -183,6 +183,7 @@ Goruntu goruntu_al(const std::string& yol) {
             case Tur::Okunamadi:
                 throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + dosya_adi(yol) + " (sistem hata kodu " +
                                                 std::to_string(e.hata_kodu()) + ")");
+            case Tur::Yaziliyor: throw pdf_okuma::PdfOkumaHatasi(okuma_sureci::ic::yaziliyor_metni(dosya_adi(yol)));
             case Tur::Degisti: break;
         }
         throw degisti(yol);

@@ -397,7 +397,11 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari
 // %%EOF'un) sonudur; qpdf yalnız o baytları görür. `sonu_yarim`: son
 // gerçek sondan (hiç yoksa dosyanın başından) sonra nesne tanımı var: dosya
 // henüz yazılıyor olabilir. Sondan sonra nesnesi olmayan artık baytlar
-// (boşluk, sıfırlar; bazı araçlar yazar) dosyayı yarım yapmaz.
+// (boşluk, sıfırlar; bazı araçlar yazar) dosyayı yarım yapmaz. Bir son
+// ancak startxref'i kendinden önce gerçek bir çapraz başvuru bölümünü
+// ("xref" ya da /Type /XRef akışı) gösteriyorsa sayılır: yarım kaydın
+// verisindeki "startxref 1 %%EOF" metni son değildir. Nesneleri olup tam
+// sürümü olmayan dosyada `boy` 0'dır (okunmaz, qpdf'e verilmez).
 struct SonSurum {
     std::size_t boy = 0;
     bool sonu_yarim = false;

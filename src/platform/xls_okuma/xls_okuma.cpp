@@ -706,12 +706,47 @@ std::string kucuk_uzanti(const std::string& yol) {
     return u;
 }
 
+// Bileşik dosyanın bildirdiği sektörler dosyanın sonundan öteye geçiyor
+// (başlığın FAT, DIFAT, dizin ya da küçük FAT sektörü, ya da FAT'te
+// kullanılan bir sektör dosyada yok): dosyanın sonu eksik, yarım bir kopya.
+bool sonu_eksik(std::string_view veri) {
+    const auto* v = reinterpret_cast<const unsigned char*>(veri.data());
+    const size_t n = veri.size();
+    if (n < 8 || std::memcmp(v, OLE2_IMZASI, 8) != 0) return false;
+    if (n < 512) return true;
+    const uint16_t kaydirma = u16(v + 0x1E);
+    if (kaydirma != 9 && kaydirma != 12) return false;
+    const size_t ss = size_t{1} << kaydirma;
+    if (n <= ss) return true;
+    const size_t sektorler = (n - ss + ss - 1) / ss;
+    auto disarida = [&](uint32_t s) { return s < 0xFFFFFFFA && s >= sektorler; };
+    if (disarida(u32(v + 0x30)) || disarida(u32(v + 0x3C)) || disarida(u32(v + 0x44))) return true;
+    const uint32_t fat_sayisi = u32(v + 0x2C);
+    for (uint32_t i = 0; i < 109 && i < fat_sayisi; ++i) {
+        const uint32_t s = u32(v + 0x4C + 4 * i);
+        if (disarida(s)) return true;
+        if (s >= sektorler) continue;
+        // Bu FAT sektörünün gösterdiği sektörlerden dosyanın dışında kalıp
+        // kullanılan (boş olmayan) var mı.
+        const size_t bas = (static_cast<size_t>(s) + 1) * ss;
+        for (size_t k = 0; k + 4 <= ss && bas + k + 4 <= n; k += 4) {
+            const size_t sektor = static_cast<size_t>(i) * (ss / 4) + k / 4;
+            if (sektor >= sektorler && u32(v + bas + k) != BOS_SEKTOR) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 XlsSayfasi ilk_sayfayi_coz(std::string_view icerik, const std::string& dosya_adi) {
     try {
         return coz(icerik);
     } catch (const Ret& r) {
+        // Sonu eksik dosya (kopyalanması ya da kaydedilmesi henüz bitmemiş)
+        // bozuk sayılmaz: ne yapılacağı söylenir.
+        if (r.sorun == Sorun::Bozuk && sonu_eksik(icerik))
+            throw XlsOkumaHatasi(dosya_goruntusu::sonu_eksik_metni("Excel dosyası okunmadı: " + dosya_adi));
         hataya_cevir(r, dosya_adi);
     }
 }
@@ -736,6 +771,8 @@ XlsSayfasi ilk_sayfayi_oku(const std::string& dosya_yolu) {
             case GoruntuHatasi::Tur::Okunamadi: throw XlsOkumaHatasi("Excel dosyası açılamadı: " + dosya_yolu);
             case GoruntuHatasi::Tur::Degisti:
                 throw XlsOkumaHatasi(dosya_goruntusu::degisti_metni("Excel dosyası okunmadı: " + ad));
+            case GoruntuHatasi::Tur::Yaziliyor:
+                throw XlsOkumaHatasi(dosya_goruntusu::yaziliyor_metni("Excel dosyası okunmadı: " + ad));
             case GoruntuHatasi::Tur::Buyuk: {
                 // Büyük dosya önce .xls mi diye yoklanır: başka biçimdeki bir
                 // dosyaya o söylenir.

@@ -62,6 +62,29 @@ const char* const RED_METNI =
 const char* const BOZUK_METNI =
     "Seçilen yedek dosyası bozuk ya da eksik (yarıda kesilmiş): içindeki veritabanı okunamıyor ya da bütünlük "
     "denetiminden geçmiyor.\nBu yedek geri yüklenemez; başka bir yedek seçin. Hiçbir değişiklik yapılmadı.";
+const char* const KESIK_METNI =
+    "Seçilen yedek dosyası eksik (yarıda kesilmiş): başlığının bildirdiği sayfaların sonu dosyada yok. Dosya henüz "
+    "tamamen yazılmamış olabilir: bir kopyalama ya da indirme sürüyorsa bitmesini bekleyip dosyayı yeniden seçin; "
+    "bittiyse bu yedek geri yüklenemez, başka bir yedek seçin. Hiçbir değişiklik yapılmadı.";
+
+// SQLite başlığının bildirdiği boy (sayfa sayısı × sayfa boyu) dosyadan
+// büyük: dosyanın sonu eksik (yarım kopya). Başlıktaki sayfa sayısı yalnız
+// değişiklik sayacı "geçerli olduğu sürüm"e eşitse geçerlidir.
+bool sqlite_sonu_eksik(std::string_view v) {
+    if (v.size() < 100) return true;
+    auto be = [&](std::size_t i, int n) {
+        std::uint64_t d = 0;
+        for (int k = 0; k < n; ++k) d = (d << 8) | static_cast<unsigned char>(v[i + k]);
+        return d;
+    };
+    std::uint64_t sayfa_boyu = be(16, 2);
+    if (sayfa_boyu == 1) sayfa_boyu = 65536;
+    // Geçersiz sayfa boyu: bozuk başlık, eksik dosya değil.
+    if (sayfa_boyu < 512 || (sayfa_boyu & (sayfa_boyu - 1)) != 0) return false;
+    const std::uint64_t sayfa = be(28, 4);
+    if (sayfa == 0 || be(24, 4) != be(92, 4)) return false;
+    return sayfa * sayfa_boyu > v.size();
+}
 
 std::string zaman_damgasi_bicimle(std::time_t t) {
     std::tm yerel{};
@@ -456,6 +479,10 @@ std::string dosyayi_oku(const fs::path& yol, std::string* degisti) {
             *degisti = dosya_goruntusu::degisti_metni("Yedek geri yüklenmedi: " + yol.filename().string());
             return {};
         }
+        if (e.tur() == GoruntuHatasi::Tur::Yaziliyor) {
+            *degisti = dosya_goruntusu::yaziliyor_metni("Yedek geri yüklenmedi: " + yol.filename().string());
+            return {};
+        }
         throw ariza::DosyaHatasi("Yedek dosyası okunamadı", e.hata_kodu() ? e.hata_kodu() : EIO);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error("Yedek dosyası okunamadı: dosya bu bilgisayarın belleğine sığmayacak kadar büyük "
@@ -584,6 +611,7 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
         if (!sqlite_dosyasi_mi(*cozulmus)) return {false, RED_METNI};
         icerik = std::move(*cozulmus);
     }
+    if (sqlite_sonu_eksik(icerik)) return {false, KESIK_METNI};
     std::unique_ptr<GeciciKopya> aday;
     try {
         aday = std::make_unique<GeciciKopya>(fs::path(DB_NAME()));

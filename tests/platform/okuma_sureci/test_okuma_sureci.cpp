@@ -3,6 +3,7 @@
 // Türkçe bir hata olarak döner.
 #include "platform/okuma_sureci/okuma_sureci.h"
 
+#include "ortak/goruntu_kancasi.h"
 #include "ortak/kaynak_olcumu.h"
 #include "ortak/test_yardimci.h"
 #include "platform/okuma_sureci/okuma_kancasi.h"
@@ -1234,8 +1235,54 @@ TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
         EXPECT_EQ(metinler(yarim), eski);
         EXPECT_EQ(sablon_metinleri(yarim), eski);
     }
+    // Yarım kaydın verisinde bir sonun metni ("startxref 1 %%EOF": bir
+    // içerik akışında, bir notun metninde) kaydın sonu sayılmaz; metin eski
+    // sürümün tablosunu gösterse de yarım kaydın nesneleri okunmaz.
+    const std::size_t eski_tablo =
+        std::stoull(k.eski_surum.substr(k.eski_surum.rfind("startxref") + 9));
+    const std::string sahte_sonlar[] = {
+        "9990 0 obj\n<< /Length 32 >>\nstream\nBT (startxref 1\n%%EOF) Tj ET\nendstream\nendobj\n",
+        "9991 0 obj\n<< /Type /Annot /Subtype /Text /Contents (PDF sonu: startxref 1 %%EOF) >>\nendobj\n",
+        "9992 0 obj\n<< /Type /Annot /Contents (startxref " + std::to_string(eski_tablo) + " %%EOF) >>\nendobj\n",
+    };
+    for (const std::string& sahte : sahte_sonlar)
+        for (const std::string& devam : {std::string(), k.tam.substr(k.nesne_sonlari[10], 20)}) {
+            SCOPED_TRACE(sahte + devam);
+            const std::string yarim = k.tam.substr(0, k.nesne_sonlari[9]) + sahte + devam;
+            EXPECT_EQ(metinler(yarim), eski);
+            EXPECT_EQ(sablon_metinleri(yarim), eski);
+        }
     // Tam kaydın sonundaki boşluklar ve sıfırlar kaydı yarım yapmaz.
     EXPECT_EQ(metinler(k.tam + "\r\n  " + std::string(64, '\0')), yeni);
+}
+
+// Başka bir programın hâlâ yazmak için açık tuttuğu PDF (yerinde yazan bir
+// kopyalama) okunmaz, yazma bitince okunur.
+TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
+    const fikstur::ArtimliKayit k =
+        fikstur::artimli_kayit_yaz(yol("iki_surum.pdf"), surum_sayfalari(1000, "ESKİ"), surum_sayfalari(5000, "YENİ"));
+    const std::string dosya = yol("liste.pdf");
+    test::dosya_yaz(dosya, k.tam);
+    for (auto oku : std::vector<std::function<void()>>{
+             [&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); },
+             [&] { okuma_sureci::sablonu_denetle(dosya); },
+         }) {
+        goruntu_testi::AcikTutanSurec yazan(dosya, O_RDWR);
+        try {
+            oku();
+            ADD_FAILURE() << "yazılan dosya okunmamalıydı";
+        } catch (const okuma_sureci::YazilanDosya& e) {
+            EXPECT_EQ(std::string(e.what()), okuma_sureci::ic::yaziliyor_metni("liste.pdf"));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        yazan.kapat();
+        EXPECT_NO_THROW(oku());
+    }
+    EXPECT_EQ(okuma_sureci::ic::yaziliyor_metni("liste.pdf"),
+              "PDF dosyası okunmadı: liste.pdf\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ "
+              "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini "
+              "bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.");
 }
 
 // Henüz yazılan (sonu eksik) dosya okunamadığında neden ve ne yapılacağı

@@ -252,6 +252,11 @@ TEST(XlsOkuma, KurcalanmisVeDesteklenmeyenDosyalarAcikMesajlaReddedilir) {
     test::GeciciEv ev;
     const fs::path k = ev.yol();
     const std::string bozuk = "Excel (.xls) dosyası açılamadı; dosya bozuk ya da desteklenmeyen bir sürümde olabilir: ";
+    auto yarim = [](const std::string& ad) {
+        return "Excel dosyası okunmadı: " + ad +
+               "\n\nDosya tamamen yazılmamış görünüyor: sonu eksik. Bir kopyalama, indirme ya da kaydetme henüz "
+               "bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    };
     struct Durum {
         fs::path yol;
         std::string mesaj;
@@ -265,7 +270,10 @@ TEST(XlsOkuma, KurcalanmisVeDesteklenmeyenDosyalarAcikMesajlaReddedilir) {
         {fikstur("tasan_metin.xls"), bozuk + "tasan_metin.xls"},
         // Dizin girdisinin adı 64 baytlık alanından taşar.
         {fikstur("tasan_ad.xls"), bozuk + "tasan_ad.xls"},
-        {degistir(k, "kisa.xls", [](std::string& d) { d.resize(600); }), bozuk + "kisa.xls"},
+        // Sonu eksik dosya (yarım kopya): bozuk denmez, yazmanın bitmesi beklenir.
+        {degistir(k, "kisa.xls", [](std::string& d) { d.resize(600); }), yarim("kisa.xls")},
+        {degistir(k, "yarim.xls", [](std::string& d) { d.resize(d.size() / 2 / 512 * 512); }), yarim("yarim.xls")},
+        {degistir(k, "son_sektor.xls", [](std::string& d) { d.resize(d.size() - 512); }), yarim("son_sektor.xls")},
         {degistir(k, "parola.xls",
                   [](std::string& d) {   // BOF'tan sonraki ilk kayıt FILEPASS olur
                       const size_t bof = kayit_konumu(d, 0x0809);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 using namespace sinif_listesi;
@@ -190,4 +191,54 @@ TEST_F(TabloVt, OkunurkenDegisenXlsKarisikListeVermez) {
     test::dosya_yaz(dosya, yeni);
     eokul_excel_cozumle(dosya);
     EXPECT_EQ(liste_test::ogrenciler(), yeni_liste);
+}
+
+// Başka bir programın hâlâ yazmak için açık tuttuğu .xls (yerinde yazan
+// bir kopyalama: iki yazması arasındaki hali tutarlı ama yarı eski yarı
+// yeni olabilir) okunmaz: okumadan önce ya da okunurken yazmak için açılan
+// dosya reddedilir, okul değişmez. Yalnız okumak için açık tutulan ya da
+// yazan program kapattıktan sonraki dosya okunur.
+TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
+    const std::string eski = test::dosya_oku(fikstur("buyuk_eski.xls"));
+    const std::string dosya = (ev.yol() / "liste.xls").string();
+    test::dosya_yaz(dosya, eski);
+    const std::string yaziliyor =
+        "Excel dosyası okunmadı: liste.xls\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ "
+        "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini "
+        "bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    auto oku = [&] {
+        try {
+            eokul_excel_cozumle(dosya);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    const std::string once = liste_test::dokum();
+    for (int kip : {O_WRONLY, O_RDWR}) {
+        SCOPED_TRACE(kip);
+        goruntu_testi::AcikTutanSurec yazan(dosya, kip);
+        EXPECT_EQ(oku(), yaziliyor);
+        EXPECT_EQ(liste_test::dokum(), once) << "okul değişti";
+    }
+    {
+        // Okuma başladıktan sonra yazmak için açılan dosya da.
+        std::unique_ptr<goruntu_testi::AcikTutanSurec> yazan;
+        dosya_goruntusu::test::kanca_ayarla([&](std::string_view a) {
+            if (a == "okurken" && !yazan) yazan = std::make_unique<goruntu_testi::AcikTutanSurec>(dosya, O_WRONLY);
+        });
+        EXPECT_EQ(oku(), yaziliyor);
+        dosya_goruntusu::test::kanca_ayarla(nullptr);
+        EXPECT_TRUE(yazan) << "okuma aşamaya varmadı";
+        EXPECT_EQ(liste_test::dokum(), once) << "okul değişti";
+    }
+    {
+        goruntu_testi::AcikTutanSurec okuyan(dosya, O_RDONLY);
+        EXPECT_EQ(oku(), "");
+    }
+    goruntu_testi::AcikTutanSurec yazan(dosya, O_WRONLY);
+    EXPECT_EQ(oku(), yaziliyor);
+    yazan.kapat();
+    EXPECT_EQ(oku(), "");
+    EXPECT_EQ(liste_test::ogrenciler().size(), 1200u);
 }

@@ -468,6 +468,11 @@ TEST_F(Yedekleme, GeriYuklemeYalnizSaglamVeritabaniniKabulEder) {
     const std::string sifreli = fernet::sifrele(anahtar, saglam);
     const std::string bozuk_metni = "bozuk ya da eksik (yarıda kesilmiş)";
     const std::string yabanci_metni = "bu programın bir veritabanı yedeği değil";
+    // Sonu eksik yedek: henüz yazılıyor olabilir ya da yarıda kalmış olabilir.
+    const std::string kesik_metni =
+        "Seçilen yedek dosyası eksik (yarıda kesilmiş): başlığının bildirdiği sayfaların sonu dosyada yok. Dosya "
+        "henüz tamamen yazılmamış olabilir: bir kopyalama ya da indirme sürüyorsa bitmesini bekleyip dosyayı yeniden "
+        "seçin; bittiyse bu yedek geri yüklenemez, başka bir yedek seçin. Hiçbir değişiklik yapılmadı.";
     struct Aday {
         const char* ad;
         std::string icerik;
@@ -475,12 +480,12 @@ TEST_F(Yedekleme, GeriYuklemeYalnizSaglamVeritabaniniKabulEder) {
     };
     const Aday adaylar[] = {
         // Bu programın yedeği, ama bozuk ya da kesik: "bozuk" denir, "bizim değil" denmez.
-        {"dolu diskte yarım kalmış yedek", saglam.substr(0, saglam.size() / 2), bozuk_metni},
-        {"son sayfaları eksik yedek", saglam.substr(0, saglam.size() - 4096), bozuk_metni},
+        {"dolu diskte yarım kalmış yedek", saglam.substr(0, saglam.size() / 2), kesik_metni},
+        {"son sayfaları eksik yedek", saglam.substr(0, saglam.size() - 4096), kesik_metni},
         {"gövdesi bozuk yedek", bozuk_sayfa(), bozuk_metni},
         {"başlığı bozuk yedek", bozuk_baslik(), bozuk_metni},
-        {"yarım yedeğin şifrelisi", fernet::sifrele(anahtar, saglam.substr(0, saglam.size() / 2)), bozuk_metni},
-        {"yalnız SQLite başlığı", saglam.substr(0, 100), bozuk_metni},
+        {"yarım yedeğin şifrelisi", fernet::sifrele(anahtar, saglam.substr(0, saglam.size() / 2)), kesik_metni},
+        {"yalnız SQLite başlığı", saglam.substr(0, 100), kesik_metni},
         {"yarıda kesilmiş şifreli yedek", sifreli.substr(0, sifreli.size() / 2 + 1), bozuk_metni},
         // Başka her şey.
         {"boş dosya", "", yabanci_metni},
@@ -503,7 +508,8 @@ TEST_F(Yedekleme, GeriYuklemeYalnizSaglamVeritabaniniKabulEder) {
         auto [tamam, mesaj] = yedekten_geri_yukle(yol.string());
         EXPECT_FALSE(tamam);
         EXPECT_NE(mesaj.find(a.metin), std::string::npos) << mesaj;
-        EXPECT_EQ(mesaj.find(a.metin == bozuk_metni ? yabanci_metni : bozuk_metni), std::string::npos) << mesaj;
+        if (&a.metin == &kesik_metni) EXPECT_EQ(mesaj, kesik_metni);
+        EXPECT_EQ(mesaj.find(a.metin == yabanci_metni ? bozuk_metni : yabanci_metni), std::string::npos) << mesaj;
         EXPECT_NE(mesaj.find("Hiçbir değişiklik yapılmadı"), std::string::npos) << mesaj;
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı değişti";
         EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty()) << "reddedilen geri yükleme yedek almaz";
@@ -1140,6 +1146,22 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         EXPECT_EQ(mesaj, "Yedek geri yüklenmedi: secilen.db\n\nDosya okunurken değişti: başka bir program (bir "
                          "kopyalama, eşitleme ya da kaydetme) dosyayı aynı anda yazıyordu. Yazma bittikten sonra "
                          "dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+        EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
+        EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
+    }
+    // Başka bir programın yazmak için açık tuttuğu yedek (yerinde yazan bir
+    // kopyalama, yedeği okuyup yazabilen bir veritabanı programı) yüklenmez.
+    test::dosya_yaz(secilen, yedek_a);
+    for (int kip : {O_WRONLY, O_RDWR}) {
+        SCOPED_TRACE(kip);
+        const std::string canli = test::dosya_oku(DB_NAME());
+        const auto yedekler_once = yedek_klasoru();
+        goruntu_testi::AcikTutanSurec yazan(secilen.string(), kip);
+        const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
+        EXPECT_FALSE(tamam);
+        EXPECT_EQ(mesaj, "Yedek geri yüklenmedi: secilen.db\n\nDosya tamamen yazılmamış görünüyor: başka bir program "
+                         "dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş "
+                         "olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.");
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
         EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
     }
