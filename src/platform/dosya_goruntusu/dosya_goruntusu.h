@@ -94,7 +94,8 @@ inline std::string sonu_eksik_metni(const std::string& bas) {
 inline std::string yaziliyor_metni(const std::string& bas) {
     return bas +
            "\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ yazmak için açık tutuyor. Bir "
-           "kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. "
+           "kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı açık tutan programda "
+           "kapatın; sonra dosyayı yeniden seçin. "
            "Hiçbir şey değişmedi.";
 }
 

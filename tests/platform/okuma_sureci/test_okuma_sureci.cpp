@@ -1281,8 +1281,8 @@ TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
     }
     EXPECT_EQ(okuma_sureci::ic::yaziliyor_metni("liste.pdf"),
               "PDF dosyası okunmadı: liste.pdf\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ "
-              "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini "
-              "bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+              "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini"
+              " bekleyin ya da dosyayı açık tutan programda kapatın; sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.");
 }
 
 // Henüz yazılan (sonu eksik) dosya okunamadığında neden ve ne yapılacağı

@@ -204,8 +204,8 @@ TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
     test::dosya_yaz(dosya, eski);
     const std::string yaziliyor =
         "Excel dosyası okunmadı: liste.xls\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ "
-        "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini "
-        "bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+        "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini"
+        " bekleyin ya da dosyayı açık tutan programda kapatın; sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
     auto oku = [&] {
         try {
             eokul_excel_cozumle(dosya);

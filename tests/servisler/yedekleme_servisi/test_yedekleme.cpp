@@ -1161,7 +1161,7 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         EXPECT_FALSE(tamam);
         EXPECT_EQ(mesaj, "Yedek geri yüklenmedi: secilen.db\n\nDosya tamamen yazılmamış görünüyor: başka bir program "
                          "dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş "
-                         "olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+                         "olabilir. Bitmesini bekleyin ya da dosyayı açık tutan programda kapatın; sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.");
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
         EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
     }
