@@ -11,7 +11,8 @@
 // yoktur: hiçbir okuyucu gizli içeriği açamaz, her okuyucu aynı şeyi gösterir.
 //
 // Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
-// yalnız alanın görünümü (/AP /N) kalır. Görüntüleyicinin kendisi çizdiği
+// yalnız yazıcının bastığı alanın görünümü (/AP /N) sayfanın içeriğine
+// basılı olarak kalır (alan notu kalmaz); basılmayan alan hiç yoktur. Görüntüleyicinin kendisi çizdiği
 // alanlara (/NeedAppearances ya da görünümü olmayan alan) görünüm burada
 // üretilir: metin ve seçim alanında değer, onay kutusu ve seçenek düğmesinde
 // işaret; /MK'deki zemin ve kenar renkleriyle. Değer, programla gelen Arimo
@@ -24,6 +25,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/Constants.h>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFFormFieldObjectHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -897,14 +899,87 @@ void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     if (yazi) yazi->bitir();
 }
 
+// Yazıcının bastığı not: /Print bayrağı var, /Hidden yok (/NoView yalnız ekranı ilgilendirir).
+bool basilir(QPDFObjectHandle not_) {
+    QPDFObjectHandle f = not_.getKey("/F");
+    const long long b = f.isInteger() ? f.getIntValue() : 0;
+    return (b & an_print) && !(b & an_hidden);
+}
+
+// Yazıcının basmadığı alan notları kopyaya geçmez (görünümleri de üretilmez).
+void basilmayan_alanlari_at(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        QPDFObjectHandle s = sayfa.getObjectHandle();
+        QPDFObjectHandle notlar = s.getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle n : notlar.aitems())
+            if (!n.isDictionary() || !n.getKey("/Subtype").isNameAndEquals("/Widget") || basilir(n)) kalan.appendItem(n);
+        s.replaceKey("/Annots", kalan);
+    }
+}
+
+// Alan notları sayfanın içeriğine basılır: olağan görünümü (/AP /N; onay
+// kutusu ve seçenek düğmesinde /AS durumu) notun dikdörtgenine, görünümün
+// /Matrix ve /BBox'ıyla yerleştirilen form olarak sayfanın sonuna çizilir,
+// not atılır. /FT ve /T'si olmayan alan notunu Ghostscript (CUPS'ın PDF
+// basımı) ve Acrobat çizmez: kopyada alan notu kalmaz. Öteki notlar not
+// olarak kalır.
+void alanlari_bas(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        QPDFObjectHandle s = sayfa.getObjectHandle();
+        QPDFObjectHandle notlar = s.getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        QPDFObjectHandle donme = sayfa.getAttribute("/Rotate", false);
+        const int derece = donme.isInteger() ? int(donme.getIntValue() % 360) : 0;
+        QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
+        QPDFObjectHandle xobjeler;
+        std::string icerik;
+        int sira = 0;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            if (!n.isDictionary() || !n.getKey("/Subtype").isNameAndEquals("/Widget")) {
+                kalan.appendItem(n);
+                continue;
+            }
+            QPDFAnnotationObjectHelper a(n);
+            QPDFObjectHandle gorunum = a.getAppearanceStream("/N");
+            if (!gorunum.isStream() || !gorunum.getDict().getKey("/BBox").isArray()) continue;
+            if (!xobjeler.isInitialized()) {
+                QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", true);
+                if (!kaynaklar.isDictionary()) {
+                    kaynaklar = QPDFObjectHandle::newDictionary();
+                    s.replaceKey("/Resources", kaynaklar);
+                }
+                if (!kaynaklar.getKey("/XObject").isDictionary())
+                    kaynaklar.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+                xobjeler = kaynaklar.getKey("/XObject");
+            }
+            std::string ad = "/TvAlan" + std::to_string(sira++);
+            while (xobjeler.hasKey(ad)) ad = "/TvAlan" + std::to_string(sira++);
+            const std::string parca = a.getPageContentForAppearance(ad, derece, an_print, an_hidden);
+            if (parca.empty()) continue;
+            xobjeler.replaceKey(ad, gorunum);
+            icerik += parca;
+        }
+        s.replaceKey("/Annots", kalan);
+        if (!icerik.empty()) {
+            sayfa.addPageContents(QPDFObjectHandle::newStream(&q, "q\n"), true);
+            sayfa.addPageContents(QPDFObjectHandle::newStream(&q, "\nQ\n" + icerik), false);
+        }
+    }
+}
+
 }  // namespace
 
 void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    basilmayan_alanlari_at(sayfalar);
     alanlari_ciz(q, sayfalar);
     const KatmanDurumu d = katman_durumu(q);
-    if (!q.getRoot().getKey("/OCProperties").isDictionary()) return;
-    KatmanCozucu c{q, d, {}};
-    for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
+    if (q.getRoot().getKey("/OCProperties").isDictionary()) {
+        KatmanCozucu c{q, d, {}};
+        for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
+    }
+    alanlari_bas(q, sayfalar);
 }
 
 }  // namespace pdf_okuma::ic

@@ -1056,7 +1056,8 @@ TEST_F(KagitMatbaasi, BasimdaKapaliKatmanBasilmaz) {
 // görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
 // /Fields dizisi olmadan da (Ghostscript'in pdfmark alanları).
 // Alanların dışında her sayfa şablon gibi çizilir; alan kâğıtta düz
-// çizimdir (kâğıtta form yoktur).
+// çizimdir (kâğıtta form ve alan notu yoktur: /FT'siz alan notunu
+// Ghostscript ve Acrobat çizmez). Gizli alanın değeri kâğıt dosyasında yoktur.
 TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
     static const std::string TURKCE_DEGER = "1. Dönem 2. Yazılı Sınavı — Şubat";
     static const std::string TURKCE_HARFLER = "ğĞıİşŞçÇöÖüÜ Yazılı";
@@ -1102,6 +1103,8 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
             EXPECT_EQ(s[s.size() - 5].toStdString(), "yes") << satir.toStdString();
         }
         EXPECT_GE(arimo, 1) << fontlar;
+        const std::string icerik = butun_icerik(yol);
+        for (const char* olmamali : {"/Widget", "GIZLI ALAN"}) EXPECT_EQ(icerik.find(olmamali), std::string::npos) << olmamali;
         const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon");
         std::vector<SablonKutusu> maskeler = d.alanlar;
         maskeler.push_back(ALT_OGR);
