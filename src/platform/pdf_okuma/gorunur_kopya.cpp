@@ -50,8 +50,10 @@ namespace pdf_okuma::ic {
 
 namespace {
 
-// Görünürlük ifadesinin ve iç içe formların en derin düzeyi.
+// İç içe formların en derin düzeyi.
 constexpr int EN_DERIN_KATMAN = 32;
+// Görünürlük ifadesinin en derin düzeyi: daha derini gizli sayılır.
+constexpr int EN_DERIN_IFADE = 256;
 // Görünümü üretilen alan değerinin en uzunu (bayt): sınav kâğıdının alanları
 // bir iki satırdır.
 constexpr std::size_t EN_UZUN_DEGER = 16 << 10;
@@ -61,21 +63,39 @@ struct KatmanDurumu {
 
     bool katman_acik(QPDFObjectHandle ocg) const { return !ocg.isIndirect() || !kapali.count(ocg.getObjGen()); }
 
-    // /VE görünürlük ifadesi: katman ya da [/And|/Or|/Not ifade...].
-    bool ifade(QPDFObjectHandle ve, int derinlik) const {
-        if (derinlik > EN_DERIN_KATMAN) return true;
+    // /VE görünürlük ifadesi: katman ya da [/And|/Or|/Not ifade...]. Sonuç
+    // açık, kapalı ya da belirsizdir (bozuk, döngülü ya da EN_DERIN_IFADE'den
+    // derin ifade); belirsiz ifade gizli sayılır: görünür olduğu gösterilemeyen
+    // içerik basılmaz. Dolaylı alt ifadelerin sonucu bir kez hesaplanır.
+    using Ifadeler = std::map<QPDFObjGen, std::optional<bool>>;
+    std::optional<bool> ifade(QPDFObjectHandle ve, int derinlik, Ifadeler& sonuclar) const {
+        if (derinlik > EN_DERIN_IFADE) return std::nullopt;
         if (ve.isDictionary()) return katman_acik(ve);
-        if (!ve.isArray() || ve.getArrayNItems() < 2 || !ve.getArrayItem(0).isName()) return true;
+        if (!ve.isArray() || ve.getArrayNItems() < 2 || !ve.getArrayItem(0).isName()) return std::nullopt;
+        if (!ve.isIndirect()) return ifade_hesapla(ve, derinlik, sonuclar);
+        // Hesaplanmakta olan ifade (döngü) belirsizdir.
+        const auto [yer, yeni] = sonuclar.emplace(ve.getObjGen(), std::nullopt);
+        if (!yeni) return yer->second;
+        const std::optional<bool> sonuc = ifade_hesapla(ve, derinlik, sonuclar);
+        sonuclar[ve.getObjGen()] = sonuc;
+        return sonuc;
+    }
+    std::optional<bool> ifade_hesapla(QPDFObjectHandle ve, int derinlik, Ifadeler& sonuclar) const {
         const std::string islec = ve.getArrayItem(0).getName();
-        if (islec == "/Not") return !ifade(ve.getArrayItem(1), derinlik + 1);
-        const bool ve_mi = islec == "/And";
-        if (!ve_mi && islec != "/Or") return true;
-        for (int i = 1; i < ve.getArrayNItems(); ++i) {
-            const bool d = ifade(ve.getArrayItem(i), derinlik + 1);
-            if (ve_mi && !d) return false;
-            if (!ve_mi && d) return true;
+        if (islec == "/Not") {
+            if (ve.getArrayNItems() != 2) return std::nullopt;
+            const std::optional<bool> d = ifade(ve.getArrayItem(1), derinlik + 1, sonuclar);
+            return d ? std::optional<bool>(!*d) : std::nullopt;
         }
-        return ve_mi;
+        const bool ve_mi = islec == "/And";
+        if (!ve_mi && islec != "/Or") return std::nullopt;
+        bool belirsiz = false;
+        for (int i = 1; i < ve.getArrayNItems(); ++i) {
+            const std::optional<bool> d = ifade(ve.getArrayItem(i), derinlik + 1, sonuclar);
+            if (!d) belirsiz = true;
+            else if (*d != ve_mi) return *d;
+        }
+        return belirsiz ? std::nullopt : std::optional<bool>(ve_mi);
     }
 
     // /OC girdisinin (katman ya da üyelik sözlüğü /OCMD) görünürlüğü.
@@ -83,7 +103,10 @@ struct KatmanDurumu {
         if (!oc.isDictionary()) return true;
         if (oc.getKey("/Type").isNameAndEquals("/OCG")) return katman_acik(oc);
         if (!oc.getKey("/Type").isNameAndEquals("/OCMD")) return true;
-        if (QPDFObjectHandle ve = oc.getKey("/VE"); ve.isArray()) return ifade(ve, 0);
+        if (QPDFObjectHandle ve = oc.getKey("/VE"); ve.isArray()) {
+            Ifadeler sonuclar;
+            return ifade(ve, 0, sonuclar).value_or(false);
+        }
         std::vector<bool> durumlar;
         QPDFObjectHandle ocgs = oc.getKey("/OCGs");
         if (ocgs.isDictionary()) durumlar.push_back(katman_acik(ocgs));

@@ -9,6 +9,8 @@
 //   ("GIZLI EK"); iki katmanın ikisi de açıksa görünen (/OCMD /AllOn) form
 //   ("FORM CEVABI"); içinde kapalı katman işareti ("FORM ICI CEVAP") olan
 //   olağan form ("FORM METNI"); katmansız işaretli içerik ve satır içi resim.
+//   40 düzey iç içe görünürlük ifadesinin (/VE) en içinde kapalı katman:
+//   "GIZLI DERIN"; açık katman: "DERIN ACIK".
 //   `yalniz_ekranda`: ayrıca ekranda açık ama basımda kapalı
 //   (/AS /Print, /PrintState /OFF) katmanda "EKRAN NOTU".
 // kelime_islemci_formu_yaz: kelime işlemcinin dışa aktardığı metin alanı:
@@ -68,7 +70,15 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
         "q 1 0 0 1 40 300 cm /Fm1 Do Q\n"
         "q 1 0 0 1 40 250 cm /Fm2 Do Q\n"
         "/Span << /MCID 0 >> BDC BT /R7 14 Tf 40 200 Td (SORU 2: son) Tj ET EMC\n"
-        "q 20 0 0 20 300 190 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x90\x90\x10\nEI Q\n";
+        "q 20 0 0 20 300 190 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x90\x90\x10\nEI Q\n"
+        "/OC/R8 BDC 1 0 0 rg BT /R7 12 Tf 40 170 Td (GIZLI DERIN) Tj ET 0 g EMC\n"
+        "/OC/R9 BDC BT /R7 12 Tf 200 170 Td (DERIN ACIK) Tj ET EMC\n";
+    // 40 düzey iç içe görünürlük ifadesi: [/And acik [/And acik ... en_icteki]].
+    auto derin_ifade = [](const std::string& en_icteki) {
+        std::string v = en_icteki;
+        for (int i = 0; i < 40; ++i) v = "[/And 11 0 R " + v + "]";
+        return v;
+    };
     std::string katalog =
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 11 0 R 12 0 R] "
         "/D << /Order [10 0 R 11 0 R 12 0 R] /OFF [10 0 R] /RBGroups [] ";
@@ -81,7 +91,7 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                     {{1, katalog},
                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /R7 5 0 R >> "
-                         "/Properties << /R4 10 0 R /R5 11 0 R /R6 12 0 R >> /XObject << /Fm1 20 0 R /Fm2 21 0 R >> >> "
+                         "/Properties << /R4 10 0 R /R5 11 0 R /R6 12 0 R /R8 14 0 R /R9 15 0 R >> /XObject << /Fm1 20 0 R /Fm2 21 0 R >> >> "
                          "/Contents 6 0 R /Annots [30 0 R 31 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
                      {6, akis("", icerik)},
@@ -89,6 +99,8 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                      {11, "<< /Type /OCG /Name (Sorular) >>"},
                      {12, "<< /Type /OCG /Name (Ekran) /Usage << /Print << /PrintState /OFF >> /View << /ViewState /ON >> >> >>"},
                      {13, "<< /Type /OCMD /OCGs [10 0 R 11 0 R] /P /AllOn >>"},
+                     {14, "<< /Type /OCMD /VE " + derin_ifade("10 0 R") + " >>"},
+                     {15, "<< /Type /OCMD /VE " + derin_ifade("11 0 R") + " >>"},
                      {20, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /OC 13 0 R /Resources << /Font << /F 5 0 R >> >>",
                                "1 0 0 rg BT /F 14 Tf 0 10 Td (FORM CEVABI) Tj ET")},
                      {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /Resources << /Font << /F 5 0 R >> "

@@ -1017,7 +1017,7 @@ TEST_F(KagitMatbaasi, KapaliKatmanKagitlaraVeOnizlemeyeGecmez) {
         SCOPED_TRACE("sayfa " + std::to_string(sayfa));
         const std::string metin = sayfa_metni(yol, sayfa);
         for (const char* gizli : {"CEVAP", "1-B", "GIZLI", "FORM CEVABI", "FORM ICI"}) EXPECT_EQ(metin.find(gizli), std::string::npos) << gizli;
-        for (const char* gorunen : {"SORU 1", "ACIK KATMAN", "FORM METNI", "SORU 2"}) EXPECT_NE(metin.find(gorunen), std::string::npos) << gorunen;
+        for (const char* gorunen : {"SORU 1", "ACIK KATMAN", "FORM METNI", "SORU 2", "DERIN ACIK"}) EXPECT_NE(metin.find(gorunen), std::string::npos) << gorunen;
         const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
         EXPECT_EQ(fark_say(sablon_cizimi, cizim, sayfa == 1 ? std::vector<SablonKutusu>{} : std::vector<SablonKutusu>{ALT_OGR, ALT_SINAV}), 0);
     }
