@@ -992,17 +992,42 @@ void alanlari_bas(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     }
 }
 
+// Yalnız kapalı katmanda çizilen formlar, resimler ve yazı yüzleri
+// kopyada kalmaz: sayfanın, iç içe formlarının ve notların görünümlerinin
+// içeriğinde adı geçmeyen /XObject ve /Font kaynakları atılır (paylaşılan
+// kaynak sözlüğü önce kopyalanır; çözülemeyen içeriğin kaynakları kalır).
+void kullanilmayan_kaynaklari_at(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        sayfa.removeUnreferencedResources();
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            QPDFObjectHandle ap = n.isDictionary() ? n.getKey("/AP") : QPDFObjectHandle::newNull();
+            QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+            std::vector<QPDFObjectHandle> formlar;
+            if (normal.isStream()) formlar.push_back(normal);
+            else if (normal.isDictionary())
+                for (const std::string& durum : normal.getKeys()) formlar.push_back(normal.getKey(durum));
+            for (QPDFObjectHandle f : formlar)
+                if (f.isStream() && f.getDict().getKey("/Resources").isDictionary())
+                    QPDFPageObjectHelper(f).removeUnreferencedResources();
+        }
+    }
+}
+
 }  // namespace
 
 void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     basilmayan_alanlari_at(sayfalar);
     alanlari_ciz(q, sayfalar);
     const KatmanDurumu d = katman_durumu(q);
-    if (q.getRoot().getKey("/OCProperties").isDictionary()) {
+    const bool katmanli = q.getRoot().getKey("/OCProperties").isDictionary();
+    if (katmanli) {
         KatmanCozucu c{q, d, {}};
         for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
     }
     alanlari_bas(q, sayfalar);
+    if (katmanli) kullanilmayan_kaynaklari_at(sayfalar);
 }
 
 }  // namespace pdf_okuma::ic

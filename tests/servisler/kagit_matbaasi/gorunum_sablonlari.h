@@ -10,7 +10,8 @@
 //   ("FORM CEVABI"); içinde kapalı katman işareti ("FORM ICI CEVAP") olan
 //   olağan form ("FORM METNI"); katmansız işaretli içerik ve satır içi resim.
 //   40 düzey iç içe görünürlük ifadesinin (/VE) en içinde kapalı katman:
-//   "GIZLI DERIN"; açık katman: "DERIN ACIK".
+//   "GIZLI DERIN"; açık katman: "DERIN ACIK". Yalnız kapalı katmanda
+//   çizilen resim (verisi "GIZLI") ve form ("GIZLI FORM").
 //   `yalniz_ekranda`: ayrıca ekranda açık ama basımda kapalı
 //   (/AS /Print, /PrintState /OFF) katmanda "EKRAN NOTU".
 // kelime_islemci_formu_yaz: kelime işlemcinin dışa aktardığı metin alanı:
@@ -72,7 +73,8 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
         "/Span << /MCID 0 >> BDC BT /R7 14 Tf 40 200 Td (SORU 2: son) Tj ET EMC\n"
         "q 20 0 0 20 300 190 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x90\x90\x10\nEI Q\n"
         "/OC/R8 BDC 1 0 0 rg BT /R7 12 Tf 40 170 Td (GIZLI DERIN) Tj ET 0 g EMC\n"
-        "/OC/R9 BDC BT /R7 12 Tf 200 170 Td (DERIN ACIK) Tj ET EMC\n";
+        "/OC/R9 BDC BT /R7 12 Tf 200 170 Td (DERIN ACIK) Tj ET EMC\n"
+        "/OC/R4 BDC q 50 0 0 10 300 100 cm /ImGizli Do Q q 1 0 0 1 40 100 cm /FmGizli Do Q EMC\n";
     // 40 düzey iç içe görünürlük ifadesi: [/And acik [/And acik ... en_icteki]].
     auto derin_ifade = [](const std::string& en_icteki) {
         std::string v = en_icteki;
@@ -91,7 +93,7 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                     {{1, katalog},
                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /R7 5 0 R >> "
-                         "/Properties << /R4 10 0 R /R5 11 0 R /R6 12 0 R /R8 14 0 R /R9 15 0 R >> /XObject << /Fm1 20 0 R /Fm2 21 0 R >> >> "
+                         "/Properties << /R4 10 0 R /R5 11 0 R /R6 12 0 R /R8 14 0 R /R9 15 0 R >> /XObject << /Fm1 20 0 R /Fm2 21 0 R /ImGizli 22 0 R /FmGizli 23 0 R >> >> "
                          "/Contents 6 0 R /Annots [30 0 R 31 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
                      {6, akis("", icerik)},
@@ -107,6 +109,10 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                                "/Properties << /K1 10 0 R >> >>",
                                "BT /F 14 Tf 0 10 Td (FORM METNI) Tj ET /OC /K1 BDC 1 0 0 rg BT /F 14 Tf 150 10 Td "
                                "(FORM ICI CEVAP) Tj ET EMC")},
+                     {22, akis("/Type /XObject /Subtype /Image /Width 5 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                               "GIZLI")},
+                     {23, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /Resources << /Font << /F 5 0 R >> >>",
+                               "BT /F 14 Tf 0 10 Td (GIZLI FORM) Tj ET")},
                      {30, "<< /Type /Annot /Subtype /Square /Rect [320 300 380 360] /F 4 /C [1 0 0] /OC 10 0 R /AP << /N 32 0 R >> >>"},
                      {31, "<< /Type /Annot /Subtype /Square /Rect [320 230 380 290] /F 4 /C [0 0.6 0] /OC 11 0 R /AP << /N 33 0 R >> >>"},
                      {32, akis("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "1 0 0 rg 0 0 60 60 re f")},
