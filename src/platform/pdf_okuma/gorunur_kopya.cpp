@@ -15,7 +15,8 @@
 // basılı olarak kalır (alan notu kalmaz); basılmayan alan hiç yoktur. Görüntüleyicinin kendisi çizdiği
 // alanlara (/NeedAppearances ya da görünümü olmayan alan) görünüm burada
 // üretilir: metin ve seçim alanında değer, onay kutusu ve seçenek düğmesinde
-// işaret; /MK'deki zemin ve kenar renkleriyle. Değer, programla gelen Arimo
+// işaret; /MK'deki zemin ve kenar renkleriyle. Parola alanının değeri
+// yerine yıldızlar yazılır. Değer, programla gelen Arimo
 // yüzüyle (kopyaya bir kez gömülür, Identity-H ve /ToUnicode ile) yazılır:
 // Türkçe harfler dahil her karakter görüntüleyicinin çizdiği gibi çıkar.
 #include "platform/pdf_okuma/cizim_okuyucu.h"
@@ -942,6 +943,23 @@ void basilmayan_alanlari_at(std::vector<QPDFPageObjectHelper>& sayfalar) {
     }
 }
 
+// Parola alanının değeri kopyaya geçmez: görüntüleyici gibi her karakteri
+// yerine bir '*' yazılır (görünümü yoksa ya da yeniden üretilecekse onunla).
+void parolalari_gizle(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    constexpr int PAROLA = 1 << 13;
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            if (!n.isDictionary() || !n.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
+            QPDFFormFieldObjectHelper alan(n);
+            if (alan.getFieldType() != "/Tx" || !(alan.getFlags() & PAROLA)) continue;
+            const qsizetype uzunluk = QString::fromStdString(alan.getValueAsString()).toUcs4().size();
+            n.replaceKey("/V", QPDFObjectHandle::newString(std::string(std::size_t(uzunluk), '*')));
+        }
+    }
+}
+
 // Alan notları sayfanın içeriğine basılır: olağan görünümü (/AP /N; onay
 // kutusu ve seçenek düğmesinde /AS durumu) notun dikdörtgenine, görünümün
 // /Matrix ve /BBox'ıyla yerleştirilen form olarak sayfanın sonuna çizilir,
@@ -1019,6 +1037,7 @@ void kullanilmayan_kaynaklari_at(std::vector<QPDFPageObjectHelper>& sayfalar) {
 
 void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     basilmayan_alanlari_at(sayfalar);
+    parolalari_gizle(sayfalar);
     alanlari_ciz(q, sayfalar);
     const KatmanDurumu d = katman_durumu(q);
     const bool katmanli = q.getRoot().getKey("/OCProperties").isDictionary();
