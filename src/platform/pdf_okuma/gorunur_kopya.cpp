@@ -982,25 +982,31 @@ void alanlari_bas(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
                 kalan.appendItem(n);
                 continue;
             }
-            QPDFAnnotationObjectHelper a(n);
-            QPDFObjectHandle gorunum = a.getAppearanceStream("/N");
-            if (!gorunum.isStream() || !gorunum.getDict().getKey("/BBox").isArray()) continue;
-            if (!xobjeler.isInitialized()) {
-                QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", true);
-                if (!kaynaklar.isDictionary()) {
-                    kaynaklar = QPDFObjectHandle::newDictionary();
-                    s.replaceKey("/Resources", kaynaklar);
+            // Çözülemeyen (bozuk dikdörtgenli, matrisli) alan basılmaz.
+            try {
+                QPDFAnnotationObjectHelper a(n);
+                QPDFObjectHandle gorunum = a.getAppearanceStream("/N");
+                if (!gorunum.isStream() || !gorunum.getDict().getKey("/BBox").isArray()) continue;
+                if (!xobjeler.isInitialized()) {
+                    QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", true);
+                    if (!kaynaklar.isDictionary()) {
+                        kaynaklar = QPDFObjectHandle::newDictionary();
+                        s.replaceKey("/Resources", kaynaklar);
+                    }
+                    if (!kaynaklar.getKey("/XObject").isDictionary())
+                        kaynaklar.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+                    xobjeler = kaynaklar.getKey("/XObject");
                 }
-                if (!kaynaklar.getKey("/XObject").isDictionary())
-                    kaynaklar.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-                xobjeler = kaynaklar.getKey("/XObject");
+                std::string ad = "/TvAlan" + std::to_string(sira++);
+                while (xobjeler.hasKey(ad)) ad = "/TvAlan" + std::to_string(sira++);
+                const std::string parca = a.getPageContentForAppearance(ad, derece, an_print, an_hidden);
+                if (parca.empty()) continue;
+                xobjeler.replaceKey(ad, gorunum);
+                icerik += parca;
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
             }
-            std::string ad = "/TvAlan" + std::to_string(sira++);
-            while (xobjeler.hasKey(ad)) ad = "/TvAlan" + std::to_string(sira++);
-            const std::string parca = a.getPageContentForAppearance(ad, derece, an_print, an_hidden);
-            if (parca.empty()) continue;
-            xobjeler.replaceKey(ad, gorunum);
-            icerik += parca;
         }
         s.replaceKey("/Annots", kalan);
         if (!icerik.empty()) {
