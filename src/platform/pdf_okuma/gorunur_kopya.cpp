@@ -11,10 +11,12 @@
 // yoktur: hiçbir okuyucu gizli içeriği açamaz, her okuyucu aynı şeyi gösterir.
 //
 // Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
-// yalnız alanın görünümü (/AP /N) kalır. Görüntüleyicinin kendisi çizdiği
+// yalnız yazıcının bastığı alanın görünümü (/AP /N) sayfanın içeriğine
+// basılı olarak kalır (alan notu kalmaz); basılmayan alan hiç yoktur. Görüntüleyicinin kendisi çizdiği
 // alanlara (/NeedAppearances ya da görünümü olmayan alan) görünüm burada
 // üretilir: metin ve seçim alanında değer, onay kutusu ve seçenek düğmesinde
-// işaret; /MK'deki zemin ve kenar renkleriyle. Değer, programla gelen Arimo
+// işaret; /MK'deki zemin ve kenar renkleriyle. Parola alanının değeri
+// yerine yıldızlar yazılır. Değer, programla gelen Arimo
 // yüzüyle (kopyaya bir kez gömülür, Identity-H ve /ToUnicode ile) yazılır:
 // Türkçe harfler dahil her karakter görüntüleyicinin çizdiği gibi çıkar.
 #include "platform/pdf_okuma/cizim_okuyucu.h"
@@ -24,6 +26,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/Constants.h>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFFormFieldObjectHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -48,8 +51,10 @@ namespace pdf_okuma::ic {
 
 namespace {
 
-// Görünürlük ifadesinin ve iç içe formların en derin düzeyi.
+// İç içe formların en derin düzeyi.
 constexpr int EN_DERIN_KATMAN = 32;
+// Görünürlük ifadesinin en derin düzeyi: daha derini gizli sayılır.
+constexpr int EN_DERIN_IFADE = 256;
 // Görünümü üretilen alan değerinin en uzunu (bayt): sınav kâğıdının alanları
 // bir iki satırdır.
 constexpr std::size_t EN_UZUN_DEGER = 16 << 10;
@@ -59,21 +64,39 @@ struct KatmanDurumu {
 
     bool katman_acik(QPDFObjectHandle ocg) const { return !ocg.isIndirect() || !kapali.count(ocg.getObjGen()); }
 
-    // /VE görünürlük ifadesi: katman ya da [/And|/Or|/Not ifade...].
-    bool ifade(QPDFObjectHandle ve, int derinlik) const {
-        if (derinlik > EN_DERIN_KATMAN) return true;
+    // /VE görünürlük ifadesi: katman ya da [/And|/Or|/Not ifade...]. Sonuç
+    // açık, kapalı ya da belirsizdir (bozuk, döngülü ya da EN_DERIN_IFADE'den
+    // derin ifade); belirsiz ifade gizli sayılır: görünür olduğu gösterilemeyen
+    // içerik basılmaz. Dolaylı alt ifadelerin sonucu bir kez hesaplanır.
+    using Ifadeler = std::map<QPDFObjGen, std::optional<bool>>;
+    std::optional<bool> ifade(QPDFObjectHandle ve, int derinlik, Ifadeler& sonuclar) const {
+        if (derinlik > EN_DERIN_IFADE) return std::nullopt;
         if (ve.isDictionary()) return katman_acik(ve);
-        if (!ve.isArray() || ve.getArrayNItems() < 2 || !ve.getArrayItem(0).isName()) return true;
+        if (!ve.isArray() || ve.getArrayNItems() < 2 || !ve.getArrayItem(0).isName()) return std::nullopt;
+        if (!ve.isIndirect()) return ifade_hesapla(ve, derinlik, sonuclar);
+        // Hesaplanmakta olan ifade (döngü) belirsizdir.
+        const auto [yer, yeni] = sonuclar.emplace(ve.getObjGen(), std::nullopt);
+        if (!yeni) return yer->second;
+        const std::optional<bool> sonuc = ifade_hesapla(ve, derinlik, sonuclar);
+        sonuclar[ve.getObjGen()] = sonuc;
+        return sonuc;
+    }
+    std::optional<bool> ifade_hesapla(QPDFObjectHandle ve, int derinlik, Ifadeler& sonuclar) const {
         const std::string islec = ve.getArrayItem(0).getName();
-        if (islec == "/Not") return !ifade(ve.getArrayItem(1), derinlik + 1);
-        const bool ve_mi = islec == "/And";
-        if (!ve_mi && islec != "/Or") return true;
-        for (int i = 1; i < ve.getArrayNItems(); ++i) {
-            const bool d = ifade(ve.getArrayItem(i), derinlik + 1);
-            if (ve_mi && !d) return false;
-            if (!ve_mi && d) return true;
+        if (islec == "/Not") {
+            if (ve.getArrayNItems() != 2) return std::nullopt;
+            const std::optional<bool> d = ifade(ve.getArrayItem(1), derinlik + 1, sonuclar);
+            return d ? std::optional<bool>(!*d) : std::nullopt;
         }
-        return ve_mi;
+        const bool ve_mi = islec == "/And";
+        if (!ve_mi && islec != "/Or") return std::nullopt;
+        bool belirsiz = false;
+        for (int i = 1; i < ve.getArrayNItems(); ++i) {
+            const std::optional<bool> d = ifade(ve.getArrayItem(i), derinlik + 1, sonuclar);
+            if (!d) belirsiz = true;
+            else if (*d != ve_mi) return *d;
+        }
+        return belirsiz ? std::nullopt : std::optional<bool>(ve_mi);
     }
 
     // /OC girdisinin (katman ya da üyelik sözlüğü /OCMD) görünürlüğü.
@@ -81,7 +104,10 @@ struct KatmanDurumu {
         if (!oc.isDictionary()) return true;
         if (oc.getKey("/Type").isNameAndEquals("/OCG")) return katman_acik(oc);
         if (!oc.getKey("/Type").isNameAndEquals("/OCMD")) return true;
-        if (QPDFObjectHandle ve = oc.getKey("/VE"); ve.isArray()) return ifade(ve, 0);
+        if (QPDFObjectHandle ve = oc.getKey("/VE"); ve.isArray()) {
+            Ifadeler sonuclar;
+            return ifade(ve, 0, sonuclar).value_or(false);
+        }
         std::vector<bool> durumlar;
         QPDFObjectHandle ocgs = oc.getKey("/OCGs");
         if (ocgs.isDictionary()) durumlar.push_back(katman_acik(ocgs));
@@ -897,14 +923,136 @@ void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     if (yazi) yazi->bitir();
 }
 
+// Yazıcının bastığı not: /Print bayrağı var, /Hidden yok (/NoView yalnız ekranı ilgilendirir).
+bool basilir(QPDFObjectHandle not_) {
+    QPDFObjectHandle f = not_.getKey("/F");
+    const long long b = f.isInteger() ? f.getIntValue() : 0;
+    return (b & an_print) && !(b & an_hidden);
+}
+
+// Yazıcının basmadığı alan notları kopyaya geçmez (görünümleri de üretilmez).
+void basilmayan_alanlari_at(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        QPDFObjectHandle s = sayfa.getObjectHandle();
+        QPDFObjectHandle notlar = s.getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle n : notlar.aitems())
+            if (!n.isDictionary() || !n.getKey("/Subtype").isNameAndEquals("/Widget") || basilir(n)) kalan.appendItem(n);
+        s.replaceKey("/Annots", kalan);
+    }
+}
+
+// Parola alanının değeri kopyaya geçmez: görüntüleyici gibi her karakteri
+// yerine bir '*' yazılır (görünümü yoksa ya da yeniden üretilecekse onunla).
+void parolalari_gizle(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    constexpr int PAROLA = 1 << 13;
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            if (!n.isDictionary() || !n.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
+            QPDFFormFieldObjectHelper alan(n);
+            if (alan.getFieldType() != "/Tx" || !(alan.getFlags() & PAROLA)) continue;
+            const qsizetype uzunluk = QString::fromStdString(alan.getValueAsString()).toUcs4().size();
+            n.replaceKey("/V", QPDFObjectHandle::newString(std::string(std::size_t(uzunluk), '*')));
+        }
+    }
+}
+
+// Alan notları sayfanın içeriğine basılır: olağan görünümü (/AP /N; onay
+// kutusu ve seçenek düğmesinde /AS durumu) notun dikdörtgenine, görünümün
+// /Matrix ve /BBox'ıyla yerleştirilen form olarak sayfanın sonuna çizilir,
+// not atılır. /FT ve /T'si olmayan alan notunu Ghostscript (CUPS'ın PDF
+// basımı) ve Acrobat çizmez: kopyada alan notu kalmaz. Öteki notlar not
+// olarak kalır.
+void alanlari_bas(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        QPDFObjectHandle s = sayfa.getObjectHandle();
+        QPDFObjectHandle notlar = s.getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        QPDFObjectHandle donme = sayfa.getAttribute("/Rotate", false);
+        const int derece = donme.isInteger() ? int(donme.getIntValue() % 360) : 0;
+        QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
+        QPDFObjectHandle xobjeler;
+        std::string icerik;
+        int sira = 0;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            if (!n.isDictionary() || !n.getKey("/Subtype").isNameAndEquals("/Widget")) {
+                kalan.appendItem(n);
+                continue;
+            }
+            // Çözülemeyen (bozuk dikdörtgenli, matrisli) alan basılmaz.
+            try {
+                QPDFAnnotationObjectHelper a(n);
+                QPDFObjectHandle gorunum = a.getAppearanceStream("/N");
+                if (!gorunum.isStream() || !gorunum.getDict().getKey("/BBox").isArray()) continue;
+                if (!xobjeler.isInitialized()) {
+                    QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", true);
+                    if (!kaynaklar.isDictionary()) {
+                        kaynaklar = QPDFObjectHandle::newDictionary();
+                        s.replaceKey("/Resources", kaynaklar);
+                    }
+                    if (!kaynaklar.getKey("/XObject").isDictionary())
+                        kaynaklar.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+                    xobjeler = kaynaklar.getKey("/XObject");
+                }
+                std::string ad = "/TvAlan" + std::to_string(sira++);
+                while (xobjeler.hasKey(ad)) ad = "/TvAlan" + std::to_string(sira++);
+                const std::string parca = a.getPageContentForAppearance(ad, derece, an_print, an_hidden);
+                if (parca.empty()) continue;
+                xobjeler.replaceKey(ad, gorunum);
+                icerik += parca;
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+            }
+        }
+        s.replaceKey("/Annots", kalan);
+        if (!icerik.empty()) {
+            sayfa.addPageContents(QPDFObjectHandle::newStream(&q, "q\n"), true);
+            sayfa.addPageContents(QPDFObjectHandle::newStream(&q, "\nQ\n" + icerik), false);
+        }
+    }
+}
+
+// Yalnız kapalı katmanda çizilen formlar, resimler ve yazı yüzleri
+// kopyada kalmaz: sayfanın, iç içe formlarının ve notların görünümlerinin
+// içeriğinde adı geçmeyen /XObject ve /Font kaynakları atılır (paylaşılan
+// kaynak sözlüğü önce kopyalanır; çözülemeyen içeriğin kaynakları kalır).
+void kullanilmayan_kaynaklari_at(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        sayfa.removeUnreferencedResources();
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            QPDFObjectHandle ap = n.isDictionary() ? n.getKey("/AP") : QPDFObjectHandle::newNull();
+            QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+            std::vector<QPDFObjectHandle> formlar;
+            if (normal.isStream()) formlar.push_back(normal);
+            else if (normal.isDictionary())
+                for (const std::string& durum : normal.getKeys()) formlar.push_back(normal.getKey(durum));
+            for (QPDFObjectHandle f : formlar)
+                if (f.isStream() && f.getDict().getKey("/Resources").isDictionary())
+                    QPDFPageObjectHelper(f).removeUnreferencedResources();
+        }
+    }
+}
+
 }  // namespace
 
 void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    basilmayan_alanlari_at(sayfalar);
+    parolalari_gizle(sayfalar);
     alanlari_ciz(q, sayfalar);
     const KatmanDurumu d = katman_durumu(q);
-    if (!q.getRoot().getKey("/OCProperties").isDictionary()) return;
-    KatmanCozucu c{q, d, {}};
-    for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
+    const bool katmanli = q.getRoot().getKey("/OCProperties").isDictionary();
+    if (katmanli) {
+        KatmanCozucu c{q, d, {}};
+        for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
+    }
+    alanlari_bas(q, sayfalar);
+    if (katmanli) kullanilmayan_kaynaklari_at(sayfalar);
 }
 
 }  // namespace pdf_okuma::ic

@@ -54,7 +54,7 @@ inline void notlu_pdf_yaz(const std::string& yol) {
         {14, "<< /Type /Annot /Subtype /Text /Rect [350 440 370 460] /Name /Key /C [1 0 0] /Contents (Cevap anahtari) /Popup 15 0 R >>"},
         {15, "<< /Type /Annot /Subtype /Popup /Rect [250 300 390 400] /Parent 14 0 R /Open false >>"},
         {16, "<< /Type /Annot /Subtype /Link /Rect [40 80 200 100] /Dest [4 0 R /Fit] >>"},
-        {17, "<< /Type /Annot /Subtype /Widget /Rect [40 120 200 140] /FT /Tx /T (ad) /V (deger) /Parent 42 0 R "
+        {17, "<< /Type /Annot /Subtype /Widget /Rect [40 120 200 140] /F 4 /FT /Tx /T (ad) /V (deger) /Parent 42 0 R "
              "/MK << /BG [0.9 0.9 0.9] /I 43 0 R >> /AP << /N 44 0 R /D 44 0 R >> /DA (0 g /Helv 10 Tf) >>"},
         {18, "<< /Type /Annot /Subtype /Highlight /Rect [40 160 200 180] /C [0 1 0] >>"},
         {19, "<< /Type /Annot /Subtype /FileAttachment /Rect [350 400 365 420] /Name /Paperclip /Contents (Ek) "

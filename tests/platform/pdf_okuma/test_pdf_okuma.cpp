@@ -1104,7 +1104,8 @@ TEST_F(PdfOkumaTest, SuzgecZincirleriSinirli) {
 // Notlar temiz kopyada kütüphanenin çizdiği gibi kalır (fikstur::notlu_pdf_yaz):
 // görünümü olmayan notların çizimini ve işini belirleyen verisi (kenarlıksız
 // bağlantı, URI eylemi, serbest metin ve biçimi, işaretleme dörtgenleri,
-// simgenin adı ve rengi, açılır notu, iç bağlantının hedefi) durur; başka
+// simgenin adı ve rengi, açılır notu, iç bağlantının hedefi) durur; alan
+// notu sayfanın içeriğine basılır; başka
 // hiçbir eylem (JavaScript, dosya çalıştırma), alan ağacı, düğme simgesi,
 // gömülü dosya, katman ya da sayfanın dışını gösteren bağ kalmaz. Her
 // bağlantının geçerli bir eylemi ya da hedefi olur. Kütüphanenin kurmadığı
@@ -1129,7 +1130,9 @@ TEST_F(PdfOkumaTest, TemizKopyadaNotlarCizildigiGibiKalir) {
     std::vector<QPDFObjectHandle> n1 = notlar(ilk), n2 = notlar(ikinci);
     // Dörtgensiz işaretleme yok; eylemi atılan kenarlıksız JavaScript bağlantısı
     // hiçbir şey çizmez ve yapmaz: o da yok.
-    ASSERT_EQ(n1.size(), 9u);
+    // Alan notu sayfanın içeriğine basılmıştır (görünümü form olarak çizilir): not olarak kalmaz.
+    ASSERT_EQ(n1.size(), 8u);
+    for (QPDFObjectHandle n : n1) EXPECT_FALSE(n.getKey("/Subtype").isNameAndEquals("/Widget"));
     ASSERT_EQ(n2.size(), 3u);
     using Anahtarlar = std::set<std::string>;
     std::vector<std::pair<QPDFObjectHandle, Anahtarlar>> beklenen = {
@@ -1139,9 +1142,8 @@ TEST_F(PdfOkumaTest, TemizKopyadaNotlarCizildigiGibiKalir) {
         {n1[3], {"/Type", "/Subtype", "/Rect", "/Name", "/C", "/Contents", "/Popup"}},
         {n1[4], {"/Type", "/Subtype", "/Rect", "/Parent", "/Open"}},
         {n1[5], {"/Type", "/Subtype", "/Rect", "/Dest"}},
-        {n1[6], {"/Type", "/Subtype", "/Rect", "/T", "/MK", "/AP", "/DA"}},
-        {n1[7], {"/Type", "/Subtype", "/Rect", "/Name", "/Contents", "/FS"}},
-        {n1[8], {"/Type", "/Subtype", "/Rect", "/Name"}},
+        {n1[6], {"/Type", "/Subtype", "/Rect", "/Name", "/Contents", "/FS"}},
+        {n1[7], {"/Type", "/Subtype", "/Rect", "/Name"}},
         {n2[0], {"/Type", "/Subtype", "/Rect", "/Border", "/C", "/Dest"}},
         {n2[1], {"/Type", "/Subtype", "/Rect"}},
         {n2[2], {"/Type", "/Subtype", "/Rect", "/Dest"}},
@@ -1153,9 +1155,7 @@ TEST_F(PdfOkumaTest, TemizKopyadaNotlarCizildigiGibiKalir) {
     EXPECT_EQ(n1[3].getKey("/Popup").getObjGen(), n1[4].getObjGen());
     EXPECT_EQ(n1[4].getKey("/Parent").getObjGen(), n1[3].getObjGen());
     EXPECT_EQ(n1[5].getKey("/Dest").unparse(), "[ " + ikinci.unparse() + " /Fit ]");
-    EXPECT_EQ(n1[6].getKey("/MK").getKeys(), Anahtarlar{"/BG"});
-    EXPECT_EQ(n1[6].getKey("/AP").getKeys(), Anahtarlar{"/N"});
-    EXPECT_EQ(n1[7].getKey("/FS").unparse(), "<< /F (ek.txt) /Type /Filespec /UF (ek.txt) >>");
+    EXPECT_EQ(n1[6].getKey("/FS").unparse(), "<< /F (ek.txt) /Type /Filespec /UF (ek.txt) >>");
     EXPECT_EQ(n2[0].getKey("/Dest").unparse(), "[ " + ilk.unparse() + " /XYZ null 450 null ]");
     // Bozuk hedefli, kenarlığı görünen bağlantı çizilir ve bulunduğu sayfada kalır.
     EXPECT_EQ(n2[2].getKey("/Dest").unparse(), "[ " + ikinci.unparse() + " /XYZ null null null ]");

@@ -9,6 +9,9 @@
 //   ("GIZLI EK"); iki katmanın ikisi de açıksa görünen (/OCMD /AllOn) form
 //   ("FORM CEVABI"); içinde kapalı katman işareti ("FORM ICI CEVAP") olan
 //   olağan form ("FORM METNI"); katmansız işaretli içerik ve satır içi resim.
+//   40 düzey iç içe görünürlük ifadesinin (/VE) en içinde kapalı katman:
+//   "GIZLI DERIN"; açık katman: "DERIN ACIK". Yalnız kapalı katmanda
+//   çizilen resim (verisi "GIZLI") ve form ("GIZLI FORM").
 //   `yalniz_ekranda`: ayrıca ekranda açık ama basımda kapalı
 //   (/AS /Print, /PrintState /OFF) katmanda "EKRAN NOTU".
 // kelime_islemci_formu_yaz: kelime işlemcinin dışa aktardığı metin alanı:
@@ -68,7 +71,16 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
         "q 1 0 0 1 40 300 cm /Fm1 Do Q\n"
         "q 1 0 0 1 40 250 cm /Fm2 Do Q\n"
         "/Span << /MCID 0 >> BDC BT /R7 14 Tf 40 200 Td (SORU 2: son) Tj ET EMC\n"
-        "q 20 0 0 20 300 190 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x90\x90\x10\nEI Q\n";
+        "q 20 0 0 20 300 190 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \x10\x90\x90\x10\nEI Q\n"
+        "/OC/R8 BDC 1 0 0 rg BT /R7 12 Tf 40 170 Td (GIZLI DERIN) Tj ET 0 g EMC\n"
+        "/OC/R9 BDC BT /R7 12 Tf 200 170 Td (DERIN ACIK) Tj ET EMC\n"
+        "/OC/R4 BDC q 50 0 0 10 300 100 cm /ImGizli Do Q q 1 0 0 1 40 100 cm /FmGizli Do Q EMC\n";
+    // 40 düzey iç içe görünürlük ifadesi: [/And acik [/And acik ... en_icteki]].
+    auto derin_ifade = [](const std::string& en_icteki) {
+        std::string v = en_icteki;
+        for (int i = 0; i < 40; ++i) v = "[/And 11 0 R " + v + "]";
+        return v;
+    };
     std::string katalog =
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 11 0 R 12 0 R] "
         "/D << /Order [10 0 R 11 0 R 12 0 R] /OFF [10 0 R] /RBGroups [] ";
@@ -81,7 +93,7 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                     {{1, katalog},
                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /R7 5 0 R >> "
-                         "/Properties << /R4 10 0 R /R5 11 0 R /R6 12 0 R >> /XObject << /Fm1 20 0 R /Fm2 21 0 R >> >> "
+                         "/Properties << /R4 10 0 R /R5 11 0 R /R6 12 0 R /R8 14 0 R /R9 15 0 R >> /XObject << /Fm1 20 0 R /Fm2 21 0 R /ImGizli 22 0 R /FmGizli 23 0 R >> >> "
                          "/Contents 6 0 R /Annots [30 0 R 31 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
                      {6, akis("", icerik)},
@@ -89,12 +101,18 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                      {11, "<< /Type /OCG /Name (Sorular) >>"},
                      {12, "<< /Type /OCG /Name (Ekran) /Usage << /Print << /PrintState /OFF >> /View << /ViewState /ON >> >> >>"},
                      {13, "<< /Type /OCMD /OCGs [10 0 R 11 0 R] /P /AllOn >>"},
+                     {14, "<< /Type /OCMD /VE " + derin_ifade("10 0 R") + " >>"},
+                     {15, "<< /Type /OCMD /VE " + derin_ifade("11 0 R") + " >>"},
                      {20, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /OC 13 0 R /Resources << /Font << /F 5 0 R >> >>",
                                "1 0 0 rg BT /F 14 Tf 0 10 Td (FORM CEVABI) Tj ET")},
                      {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /Resources << /Font << /F 5 0 R >> "
                                "/Properties << /K1 10 0 R >> >>",
                                "BT /F 14 Tf 0 10 Td (FORM METNI) Tj ET /OC /K1 BDC 1 0 0 rg BT /F 14 Tf 150 10 Td "
                                "(FORM ICI CEVAP) Tj ET EMC")},
+                     {22, akis("/Type /XObject /Subtype /Image /Width 5 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                               "GIZLI")},
+                     {23, akis("/Type /XObject /Subtype /Form /BBox [0 0 300 40] /Resources << /Font << /F 5 0 R >> >>",
+                               "BT /F 14 Tf 0 10 Td (GIZLI FORM) Tj ET")},
                      {30, "<< /Type /Annot /Subtype /Square /Rect [320 300 380 360] /F 4 /C [1 0 0] /OC 10 0 R /AP << /N 32 0 R >> >>"},
                      {31, "<< /Type /Annot /Subtype /Square /Rect [320 230 380 290] /F 4 /C [0 0.6 0] /OC 11 0 R /AP << /N 33 0 R >> >>"},
                      {32, akis("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "1 0 0 rg 0 0 60 60 re f")},
@@ -124,7 +142,9 @@ inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& 
 
 // Metin alanı [60 380 340 420] (zemin açık sarı, kenar mavi), işaretli onay
 // kutusu [60 300 90 330], işaretsiz onay kutusu [120 300 150 330] (zemin açık
-// yeşil, kenar ve işaret koyu yeşil).
+// yeşil, kenar ve işaret koyu yeşil); gizli (/F 6) değerli metin alanı
+// "GIZLI ALAN" [60 100 340 130] (görüntüleyici de yazıcı da çizmez);
+// değerli parola alanı [60 150 340 180] (görüntüleyici yıldızlarını çizer).
 // `alan_dizisi` false: formda /Fields yok (Ghostscript'in pdfmark alanları
 // gibi; görüntüleyici alanları sayfanın notlarından bulur).
 inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi = true,
@@ -132,11 +152,11 @@ inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi =
     using gorunum_ic::akis;
     gorunum_ic::yaz(yol,
                     {{1, std::string("<< /Type /Catalog /Pages 2 0 R /AcroForm << ") +
-                             (alan_dizisi ? "/Fields [20 0 R 21 0 R 22 0 R] " : "") +
+                             (alan_dizisi ? "/Fields [20 0 R 21 0 R 22 0 R 23 0 R 24 0 R] " : "") +
                              "/DR << /Font << /Helv 5 0 R /ZaDb 7 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
-                         "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R] >>"},
+                         "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R 23 0 R 24 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
                      {6, akis("", "BT /F1 14 Tf 40 450 Td (SINAV BILGISI) Tj ET BT /F1 14 Tf 40 200 Td (SORU 1) Tj ET")},
                      {7, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
@@ -146,7 +166,11 @@ inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi =
                      {21, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (katildi) /V /Yes /AS /Yes /F 4 /P 3 0 R "
                           "/Rect [60 300 90 330] /DA (/ZaDb 0 Tf 0 0.5 0 rg) /MK << /BG [0.8 1 0.8] /BC [0 0.5 0] /CA (4) >> >>"},
                      {22, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (katilmadi) /V /Off /AS /Off /F 4 /P 3 0 R "
-                          "/Rect [120 300 150 330] /DA (/ZaDb 0 Tf 0 0.5 0 rg) /MK << /BG [0.8 1 0.8] /BC [0 0.5 0] /CA (4) >> >>"}},
+                          "/Rect [120 300 150 330] /DA (/ZaDb 0 Tf 0 0.5 0 rg) /MK << /BG [0.8 1 0.8] /BC [0 0.5 0] /CA (4) >> >>"},
+                     {23, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (gizli) /V (GIZLI ALAN) /F 6 /P 3 0 R "
+                          "/Rect [60 100 340 130] /DA (/Helv 14 Tf 0 g) /MK << /BC [0 0 0] >> >>"},
+                     {24, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (parola) /Ff 8192 /V (GIZLISIFRE) /F 4 /P 3 0 R "
+                          "/Rect [60 150 340 180] /DA (/Helv 14 Tf 0 g) >>"}},
                     30);
 }
 

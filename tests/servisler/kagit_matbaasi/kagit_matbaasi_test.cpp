@@ -1017,7 +1017,7 @@ TEST_F(KagitMatbaasi, KapaliKatmanKagitlaraVeOnizlemeyeGecmez) {
         SCOPED_TRACE("sayfa " + std::to_string(sayfa));
         const std::string metin = sayfa_metni(yol, sayfa);
         for (const char* gizli : {"CEVAP", "1-B", "GIZLI", "FORM CEVABI", "FORM ICI"}) EXPECT_EQ(metin.find(gizli), std::string::npos) << gizli;
-        for (const char* gorunen : {"SORU 1", "ACIK KATMAN", "FORM METNI", "SORU 2"}) EXPECT_NE(metin.find(gorunen), std::string::npos) << gorunen;
+        for (const char* gorunen : {"SORU 1", "ACIK KATMAN", "FORM METNI", "SORU 2", "DERIN ACIK"}) EXPECT_NE(metin.find(gorunen), std::string::npos) << gorunen;
         const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
         EXPECT_EQ(fark_say(sablon_cizimi, cizim, sayfa == 1 ? std::vector<SablonKutusu>{} : std::vector<SablonKutusu>{ALT_OGR, ALT_SINAV}), 0);
     }
@@ -1056,7 +1056,8 @@ TEST_F(KagitMatbaasi, BasimdaKapaliKatmanBasilmaz) {
 // görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
 // /Fields dizisi olmadan da (Ghostscript'in pdfmark alanları).
 // Alanların dışında her sayfa şablon gibi çizilir; alan kâğıtta düz
-// çizimdir (kâğıtta form yoktur).
+// çizimdir (kâğıtta form ve alan notu yoktur: /FT'siz alan notunu
+// Ghostscript ve Acrobat çizmez). Gizli alanın ve parola alanının değeri kâğıt dosyasında yoktur.
 TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
     static const std::string TURKCE_DEGER = "1. Dönem 2. Yazılı Sınavı — Şubat";
     static const std::string TURKCE_HARFLER = "ğĞıİşŞçÇöÖüÜ Yazılı";
@@ -1069,14 +1070,14 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
     const std::vector<Durum> durumlar = {
         {"kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y); }, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
         {"form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y); }, "YAZILI SINAV 2026",
-         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
+         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180)}},
         {"pdfmark_alanlari.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, false); }, "YAZILI SINAV 2026",
-         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
+         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180)}},
         // Türkçe değerler (WinAnsi'de olmayan ğ Ğ ı İ ş Ş dahil), alana sığdırılan boyla da.
         {"turkce_kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y, TURKCE_DEGER, 0); },
          TURKCE_DEGER, {alan_kesri(150, 400, 350, 425)}},
         {"turkce_form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, true, TURKCE_HARFLER); },
-         TURKCE_HARFLER, {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330)}},
+         TURKCE_HARFLER, {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180)}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -1102,6 +1103,8 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
             EXPECT_EQ(s[s.size() - 5].toStdString(), "yes") << satir.toStdString();
         }
         EXPECT_GE(arimo, 1) << fontlar;
+        const std::string icerik = butun_icerik(yol);
+        for (const char* olmamali : {"/Widget", "GIZLI ALAN", "GIZLISIFRE"}) EXPECT_EQ(icerik.find(olmamali), std::string::npos) << olmamali;
         const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon");
         std::vector<SablonKutusu> maskeler = d.alanlar;
         maskeler.push_back(ALT_OGR);
@@ -1111,7 +1114,9 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
             EXPECT_NE(sayfa_metni(yol, sayfa).find(d.deger), std::string::npos);
             const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
             EXPECT_EQ(fark_say(sablon_cizimi, cizim, maskeler), 0);
-            if (d.alanlar.size() == 3) {
+            if (d.alanlar.size() == 4) {
+                // Parola alanında değer yerine her karakter için bir yıldız.
+                EXPECT_NE(sayfa_metni(yol, sayfa).find("**********"), std::string::npos);
                 const SablonKutusu& metin = d.alanlar[0];
                 const int alan = int(metin.x1 * cizim.width() - metin.x0 * cizim.width()) *
                                  int(metin.y1 * cizim.height() - metin.y0 * cizim.height());
