@@ -173,8 +173,9 @@ bool katman_nesnesi(QPDFObjectHandle o) {
 
 // İçerik akışının süzgeci: kapalı katmandaki boyayan işleçleri atar
 // (yol boyama "n" olur: yol kurulur ama boyanmaz), kapalı katmandaki
-// formları ve resimleri çizmez; katman işaretleri (/OC BDC) katmansız
-// işaretli içerik (BMC) olur. Sözcükler baytlarıyla olduğu gibi geçer.
+// formları ve resimleri çizmez; katman işaretleri (/OC BDC) ve kapalı
+// katmandaki işaretler özelliksiz işaretli içerik (BMC) olur, kapalı
+// katmandaki DP ve MP atılır. Sözcükler baytlarıyla olduğu gibi geçer.
 class KatmanSuzgeci : public QPDFObjectHandle::TokenFilter {
 public:
     KatmanSuzgeci(const KatmanDurumu& d, QPDFObjectHandle kaynaklar) : d_(d), kaynaklar_(kaynaklar) {}
@@ -254,6 +255,11 @@ private:
                 return;
             }
             isaretler_.push_back(false);
+            // Kapalı katmandaki işaretin özellikleri (/ActualText, /Alt, /E)
+            // gizli metni taşıyabilir: özelliksiz işaret olur.
+            if (gizli_ > 0) return degistir("/TvKatman BMC");
+        } else if (gizli_ > 0 && (islec == "DP" || islec == "MP")) {
+            return degistir("");
         } else if (islec == "BMC") {
             isaretler_.push_back(false);
         } else if (islec == "EMC" && !isaretler_.empty()) {

@@ -11,7 +11,8 @@
 //   olağan form ("FORM METNI"); katmansız işaretli içerik ve satır içi resim.
 //   40 düzey iç içe görünürlük ifadesinin (/VE) en içinde kapalı katman:
 //   "GIZLI DERIN"; açık katman: "DERIN ACIK". Yalnız kapalı katmanda
-//   çizilen resim (verisi "GIZLI") ve form ("GIZLI FORM").
+//   çizilen resim (verisi "GIZLI") ve form ("GIZLI FORM"). Kapalı katmanda
+//   işaretin özelliklerinde metin (/ActualText, /Alt, DP'nin /E'si).
 //   `yalniz_ekranda`: ayrıca ekranda açık ama basımda kapalı
 //   (/AS /Print, /PrintState /OFF) katmanda "EKRAN NOTU".
 // kelime_islemci_formu_yaz: kelime işlemcinin dışa aktardığı metin alanı:
@@ -64,6 +65,7 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
     std::string icerik =
         "q 0 0 0 rg BT /R7 16 Tf 40 440 Td (SORU 1: 2+2 = ?) Tj ET Q\n"
         "/OC/R4 BDC\nq 1 0 0 rg BT /R7 16 Tf 40 410 Td (CEVAP ANAHTARI: 1-B 2-B) Tj ET\n"
+        "/Span << /ActualText (GIZLI METIN) /Alt (GIZLI ACIKLAMA) >> BDC /Yer << /E (GIZLI KISALTMA) >> DP EMC\n"
         "1 0 0 RG 2 w 40 400 m 300 400 l S\n"
         "q 30 0 0 30 320 395 cm BI /W 2 /H 2 /BPC 8 /CS /RGB ID \xf0\x10\x10\xf0\x10\x10\xf0\x10\x10\xf0\x10\x10\nEI Q Q\nEMC\n"
         "/OC/R5 BDC\nBT /R7 14 Tf 40 370 Td (ACIK KATMAN) Tj ET\n"
