@@ -494,6 +494,19 @@ Sonuc adimlari_calistir() {
         std::cout << "Kapanışta veritabanı kilitlenemedi: " << e.what() << std::endl;
         return s;
     }
+    // Dosyanın başka bir adı (sert bağı) varsa yerine şifrelisi konmaz: o
+    // addan yazan bir program (günlük kipi ne olursa olsun) eski dosyaya
+    // yazmayı sürdürürdü, onayladıkları ne şifreli dosyada ne yedekte
+    // olurdu. Kilitlenemeyen dosya gibi düz ve bütün kalır, yedek alınmaz;
+    // kutu nedenini söyler.
+    if (kilit->baska_adi_var()) {
+        s.kilit_arizasi = ariza::Tur::Kullanimda;
+        s.sert_bagli = true;
+        s.kilit_ayrintisi = "veritabanı dosyasının başka bir adı (sert bağı) var";
+        std::cout << "Kapanışta veritabanı şifrelenmedi: veritabanı dosyasının başka bir adı (sert bağı) var."
+                  << std::endl;
+        return s;
+    }
     s.yapildi = true;
     const KapanisYedegi yedek = kapanis_yedegi_al(*kilit);
     s.yedek = yedek.sonuc;
@@ -563,7 +576,9 @@ std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
     const Tur tur = s.kilit_arizasi != Tur::Yok ? s.kilit_arizasi : s.sifreleme.tur;
     // Yanındaki düz dosya olmayan bir yan dosya: neden disk hatası değil, o dosyadır.
     const bool yan_dosya = s.kilit_arizasi != Tur::Yok && !s.duz_olmayan_yan_dosya.empty();
-    const std::string neden = yan_dosya ? "veritabanının yanındaki " + fs::path(s.duz_olmayan_yan_dosya).filename().string() +
+    const std::string neden = s.sert_bagli ? "veritabanı dosyasının başka bir adı (sert bağı) var, başka bir program "
+                                             "o addan dosyaya yazmayı sürdürebilir"
+                            : yan_dosya ? "veritabanının yanındaki " + fs::path(s.duz_olmayan_yan_dosya).filename().string() +
                                               " düz bir dosya değil (adlandırılmış boru, aygıt ya da klasör), SQLite onu "
                                               "açamaz"
                                         : ariza::neden(tur);
@@ -571,6 +586,12 @@ std::optional<guvenlik::KutuMetni> kutu_metni(const Sonuc& s) {
                         "Verileriniz kaybolmadı: dosya şifresiz olarak yerinde duruyor ve program bir sonraki açılışta "
                         "onu olduğu gibi kullanır.";
     if (s.kilit_arizasi != Tur::Yok) metin += " Bu kapanışta yedek de alınmadı.";
+    if (s.sert_bagli)
+        return guvenlik::KutuMetni{
+            "Veritabanı Kilitlenemedi",
+            metin + "\n\nDosyanın öteki adını (sert bağı) kaldırdıktan sonra programı bir kez açıp kapatın; dosya "
+                    "yeniden kilitlenir.\nDosya: " +
+                DB_NAME()};
     if (yan_dosya)
         return guvenlik::KutuMetni{
             "Veritabanı Kilitlenemedi",

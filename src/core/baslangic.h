@@ -109,6 +109,8 @@ struct Sonuc {
     std::string kilit_ayrintisi;
     std::string duz_olmayan_yan_dosya;            // kilit, yanındaki düz dosya olmayan bu yan dosya
                                                   // (adlandırılmış boru, aygıt, klasör) yüzünden alınamadı
+    bool sert_bagli = false;                      // kilitlenen dosyanın başka bir adı (sert bağı) var:
+                                                  // şifrelenmedi, yedek alınmadı (kilit_arizasi Kullanimda)
     SonucCifti yedek{true, ""};
     ariza::Tur yedek_arizasi = ariza::Tur::Yok;   // yedek alınamadıysa nedeninin türü
     bool yedek_yer_yok = false;                   // boş yer yetmedi (aynı diskte: yalnız şifrelemeye

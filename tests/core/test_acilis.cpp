@@ -1228,9 +1228,10 @@ TEST(ProgramKapanisi, YedekAlinamayincaKapanistaBirKezKlasoruyleSoylenir) {
 TEST(Kapanis, YedekAdliBaglarCikisYedeginiBozmazIyiYedekleriItmez) {
     // Yedekler'de beş iyi yedek ve onlardan yeni adlı, yedek olmayan üç girdi:
     // kendini gösteren bağ, canlı veritabanına giden bağ ve canlı veritabanının
-    // sert bağı (kapanışta açılsalar veritabanının kendi kilidini beklerlerdi).
-    // Çıkış yedeği alınır (kutu yok); yalnız en eski iyi yedek gider, girdilere
-    // dokunulmaz.
+    // sert bağı (açılsalar veritabanının kendi kilidini beklerlerdi). Sert
+    // bağ yüzünden kapanış dosyayı şifrelemez, yedek almaz, Yedekler'e
+    // dokunmaz. Elle yedek alınır: yalnız en eski iyi yedek gider, girdilere
+    // dokunulmaz. Sert bağ kaldırılınca kapanış dosyayı şifreler (kutu yok).
     test::GeciciEv ev;
     test::veritabani_kur();
     ogrenci_ekle(20);
@@ -1245,24 +1246,38 @@ TEST(Kapanis, YedekAdliBaglarCikisYedeginiBozmazIyiYedekleriItmez) {
     fs::create_symlink(DB_NAME(), k / "yedek_20200105_080011.db");
     fs::create_hard_link(DB_NAME(), k / "yedek_20200105_080012.db");
     const std::string duz = test::dosya_oku(DB_NAME());
+    const std::vector<std::string> girdilerle = yedek_adlari();
 
     testing::internal::CaptureStdout();
     const kapanis::Sonuc s = kapanis::adimlari_calistir();
     const std::string cikti = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(s.yedek.first) << s.yedek.second << "\n" << cikti;
     const auto kutu = kapanis::kutu_metni(s);
-    EXPECT_FALSE(kutu) << kutu->metin;
-    ASSERT_TRUE(test::dosya_oku(DB_NAME()).starts_with("gAAAAA"));
+    ASSERT_TRUE(kutu) << cikti;
+    EXPECT_NE(kutu->metin.find("sert bağı"), std::string::npos) << kutu->metin;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == duz) << "sert bağlı dosya şifrelendi";
+    EXPECT_EQ(yedek_adlari(), girdilerle) << "yedek alındı ya da silindi";
 
+    testing::internal::CaptureStdout();
+    const auto [tamam, mesaj] = manuel_yedek_al();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(tamam) << mesaj;
     const std::vector<std::string> sonra = yedek_adlari();
     ASSERT_EQ(sonra.size(), 8u) << ::testing::PrintToString(sonra);
     for (size_t i = 1; i < iyiler.size(); ++i) EXPECT_EQ(sonra[i - 1], iyiler[i]);
-    EXPECT_TRUE(sonra.back().starts_with("yedek_2")) << "çıkış yedeği yok";
+    EXPECT_TRUE(sonra.back().starts_with("yedek_2")) << "elle yedek yok";
     EXPECT_TRUE(test::dosya_oku(k / sonra.back()) == duz);
     EXPECT_EQ(fs::read_symlink(k / "yedek_20200105_080010.db"), "yedek_20200105_080010.db");
     EXPECT_EQ(fs::read_symlink(k / "yedek_20200105_080011.db"), DB_NAME());
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(k / "yedek_20200105_080012.db")));
     EXPECT_TRUE(test::dosya_oku(k / "yedek_20200105_080012.db") == duz);
+
+    fs::remove(k / "yedek_20200105_080012.db");
+    testing::internal::CaptureStdout();
+    const kapanis::Sonuc s2 = kapanis::adimlari_calistir();
+    const std::string cikti2 = testing::internal::GetCapturedStdout();
+    const auto kutu2 = kapanis::kutu_metni(s2);
+    EXPECT_FALSE(kutu2) << kutu2->metin;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()).starts_with("gAAAAA")) << cikti2;
 }
 
 TEST(ProgramAcilisi, YedekAdliBagBosVeritabaniOnerisiniVeCikisYedeginiEngellemez) {
@@ -1877,57 +1892,91 @@ TEST(Kapanis, HerGunlukKipindeAcikKalanYazarinOnayladigiKaybolmazYaHataAlir) {
     // yenisinin konduğunu görmez: eski dosya kullanılmaz kılınmasaydı
     // sonraki yazmaları "başarılı" olur ve kaybolurdu. WAL kipinde açık
     // tutulan dosya kilitlenemez, şifrelenmez; yazmalar düz dosyaya gider.
-    for (const std::string kip : {"delete", "truncate", "persist", "memory", "off", "wal"}) {
-        SCOPED_TRACE(kip);
-        test::GeciciEv ev;
-        test::veritabani_kur();
-        ogrenci_ekle(30);
-        (void)kurulum::veritabani_anahtari();
-        test::BaskaYazar yazar(DB_NAME(), kip);
-        ASSERT_EQ(yazar.kip(), kip);
-        std::vector<int> onaylanan, hatali;
-        int no = 60000;
-        auto kaydet = [&](int n, const test::BaskaYazar::Sonuc& y) { (y.onaylandi ? onaylanan : hatali).push_back(n); };
-        for (int i = 0; i < 3; ++i, ++no) {
-            ASSERT_TRUE(yazar.yaz(no).onaylandi) << "yazar kapanıştan önce yazamadı";
-            onaylanan.push_back(no);
-        }
+    //
+    // Dosyanın veri klasöründe ikinci bir adı (sert bağı) da olabilir; yazar
+    // dosyayı ya asıl adından ya o addan açar. O addan yazan, günlük kipi ne
+    // olursa olsun, yer değiştirmeyi görmez ve eski dosya kullanılmaz
+    // kılınamaz: kapanış dosyayı şifrelemez, düz ve bütün bırakır, yedek
+    // almaz; kutu nedeni söyler. Yazarın her yazması düz dosyada kalır.
+    enum class Bag { Yok, AsilAddanYazar, OtekiAddanYazar };
+    for (const Bag bag : {Bag::Yok, Bag::AsilAddanYazar, Bag::OtekiAddanYazar}) {
+        for (const std::string kip : {"delete", "truncate", "persist", "memory", "off", "wal"}) {
+            SCOPED_TRACE(kip + (bag == Bag::Yok               ? ""
+                                : bag == Bag::AsilAddanYazar ? ", sert bağlı, yazar asıl addan"
+                                                             : ", sert bağlı, yazar öteki addan"));
+            // WAL kipinde açık tutulan dosya zaten kilitlenemez (bekleme uzun): sert bağla denenmez.
+            if (bag != Bag::Yok && kip == "wal") continue;
+            test::GeciciEv ev;
+            test::veritabani_kur();
+            ogrenci_ekle(30);
+            (void)kurulum::veritabani_anahtari();
+            const fs::path oteki = fs::path(ANA_KLASOR()) / "elle_bag.sqlite3";
+            if (bag != Bag::Yok) fs::create_hard_link(DB_NAME(), oteki);
+            test::BaskaYazar yazar(bag == Bag::OtekiAddanYazar ? oteki.string() : DB_NAME(), kip);
+            ASSERT_EQ(yazar.kip(), kip);
+            std::vector<int> onaylanan, hatali;
+            int no = 60000;
+            auto kaydet = [&](int n, const test::BaskaYazar::Sonuc& y) { (y.onaylandi ? onaylanan : hatali).push_back(n); };
+            for (int i = 0; i < 3; ++i, ++no) {
+                ASSERT_TRUE(yazar.yaz(no).onaylandi) << "yazar kapanıştan önce yazamadı";
+                onaylanan.push_back(no);
+            }
 
-        // Kilit tutulurken (yedekten sonra, şifrelemeden önce) yazmaya kalkar.
-        bool kanca = false, bekledi = false;
-        const int kilitte = no++;
-        kapanis::ara_kancasi_ayarla([&] {
-            kanca = true;
-            bekledi = yazar.kilitte_yazmaya_basla(kilitte);
-        });
-        testing::internal::CaptureStdout();
-        const kapanis::Sonuc s = kapanis::adimlari_calistir();
-        const std::string cikti = testing::internal::GetCapturedStdout();
-        kapanis::ara_kancasi_ayarla(nullptr);
-        if (kanca) kaydet(kilitte, yazar.sonucu_al());
-        const int sonra_ilk = no;
-        for (int i = 0; i < 3; ++i, ++no) kaydet(no, yazar.yaz(no));
-        yazar.bitir();
+            // Kilit tutulurken (yedekten sonra, şifrelemeden önce) yazmaya kalkar.
+            bool kanca = false, bekledi = false;
+            const int kilitte = no++;
+            kapanis::ara_kancasi_ayarla([&] {
+                kanca = true;
+                bekledi = yazar.kilitte_yazmaya_basla(kilitte);
+            });
+            testing::internal::CaptureStdout();
+            const kapanis::Sonuc s = kapanis::adimlari_calistir();
+            const std::string cikti = testing::internal::GetCapturedStdout();
+            kapanis::ara_kancasi_ayarla(nullptr);
+            if (kanca) kaydet(kilitte, yazar.sonucu_al());
+            const int sonra_ilk = no;
+            for (int i = 0; i < 3; ++i, ++no) kaydet(no, yazar.yaz(no));
+            yazar.bitir();
 
-        const std::vector<int> eksik = okulda_olmayanlar(onaylanan, ev.yol() / "cozulmus.db");
-        EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
-                                   << " onaylanmış öğrenci okulda yok (ilki " << (eksik.empty() ? 0 : eksik[0]) << ")\n"
-                                   << cikti;
-        const bool sifreli = test::dosya_oku(DB_NAME()).starts_with("gAAAAA");
-        if (kip == "wal") {
-            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
-            EXPECT_FALSE(sifreli);
-            EXPECT_FALSE(kanca);
-            EXPECT_EQ(onaylanan.back(), no - 1) << "kapanıştan sonra yazamadı";
-            continue;
+            const std::vector<int> eksik = okulda_olmayanlar(onaylanan, ev.yol() / "cozulmus.db");
+            EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
+                                       << " onaylanmış öğrenci okulda yok (ilki " << (eksik.empty() ? 0 : eksik[0])
+                                       << ")\n" << cikti;
+            const bool sifreli = test::dosya_oku(DB_NAME()).starts_with("gAAAAA");
+            if (kip == "wal") {
+                EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
+                EXPECT_FALSE(sifreli);
+                EXPECT_FALSE(kanca);
+                EXPECT_EQ(onaylanan.back(), no - 1) << "kapanıştan sonra yazamadı";
+                continue;
+            }
+            if (bag != Bag::Yok) {
+                EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Kullanimda) << cikti;
+                EXPECT_FALSE(sifreli) << "sert bağlı dosya şifrelendi\n" << cikti;
+                EXPECT_FALSE(kanca) << "sert bağlı dosyanın yedeği alındı";
+                EXPECT_TRUE(hatali.empty()) << cikti;
+                EXPECT_EQ(onaylanan.size(), 6u);
+                EXPECT_TRUE(fs::equivalent(DB_NAME(), oteki)) << "dosyanın yerine başka bir dosya kondu";
+                EXPECT_FALSE(fs::exists(YEDEK_KLASORU()) && !fs::is_empty(YEDEK_KLASORU())) << "yedek alındı";
+                const auto kutu = kapanis::kutu_metni(s);
+                ASSERT_TRUE(kutu) << cikti;
+                EXPECT_EQ(kutu->baslik, "Veritabanı Kilitlenemedi");
+                const std::string ilk = kutu->metin.substr(0, kutu->metin.find('\n'));
+                EXPECT_NE(ilk.find("başka bir adı (sert bağı) var"), std::string::npos) << kutu->metin;
+                EXPECT_NE(kutu->metin.find("öteki adını (sert bağı) kaldırdıktan sonra programı bir kez açıp kapatın"),
+                          std::string::npos)
+                    << kutu->metin;
+                EXPECT_EQ(okul_sayimi(DB_NAME()).ogrenci, 36);
+                continue;
+            }
+            EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
+            EXPECT_TRUE(sifreli) << cikti;
+            EXPECT_TRUE(kanca && bekledi) << "yazar kapanışın kilidini beklemedi";
+            // Kilidi bekleyen ve kapanıştan sonra yazan, yerine yenisi konan eski dosyaya yazamaz.
+            EXPECT_EQ(onaylanan.size(), 3u) << "kapanış sürerken ya da sonrasında onaylanan yazma var\n" << cikti;
+            EXPECT_TRUE(std::count(hatali.begin(), hatali.end(), sonra_ilk)) << cikti;
+            EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 33);
         }
-        EXPECT_EQ(s.kilit_arizasi, ariza::Tur::Yok) << cikti;
-        EXPECT_TRUE(sifreli) << cikti;
-        EXPECT_TRUE(kanca && bekledi) << "yazar kapanışın kilidini beklemedi";
-        // Kilidi bekleyen ve kapanıştan sonra yazan, yerine yenisi konan eski dosyaya yazamaz.
-        EXPECT_EQ(onaylanan.size(), 3u) << "kapanış sürerken ya da sonrasında onaylanan yazma var\n" << cikti;
-        EXPECT_TRUE(std::count(hatali.begin(), hatali.end(), sonra_ilk)) << cikti;
-        EXPECT_EQ(sifreli_okul_sayimi(ev.yol() / "cozulmus.db").ogrenci, 33);
     }
 }
 

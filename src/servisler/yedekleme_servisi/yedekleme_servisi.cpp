@@ -651,6 +651,16 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
             if (tur != ariza::Tur::Bozuk) return {false, hata_basi + ariza::neden(tur) + "." + degismedi};
         }
     }
+    // Dosyanın başka bir adı (sert bağı) varsa yerine yedek konmaz: o addan
+    // yazan bir program eski dosyaya yazmayı sürdürürdü, onayladıkları ne
+    // geri yüklenen veritabanında ne güvenlik yedeğinde olurdu. Güvenlik
+    // yedeği de yazılmaz.
+    if (kilit && kilit->baska_adi_var())
+        return {false, hata_basi +
+                           "veritabanı dosyasının başka bir adı (sert bağı) var; başka bir program o addan dosyaya "
+                           "yazmayı sürdürebilir, geri yüklemeden sonra yazdıkları kaybolurdu.\nDosyanın öteki adını "
+                           "(sert bağı) kaldırıp yeniden deneyin." +
+                           degismedi};
 
     // 4. Güvenlik yedeği.
     auto [tamam, mesaj] = kurtarma_yedegi_yaz(kilit.get());
@@ -746,9 +756,15 @@ SonucCifti sistemi_sifirla() {
             kilit = std::make_unique<vt::KilitliDosya>(DB_NAME(), vt::KilitliDosya::Kip::Ozel);
         } catch (const vt::VeritabaniHatasi& e) {
             // Veritabanı olarak açılamayan dosyanın tabloları da boşaltılamaz.
-            if (ariza::vt_turu(e) == ariza::Tur::Bozuk)
+            const ariza::Tur tur = ariza::vt_turu(e);
+            if (tur == ariza::Tur::Bozuk)
                 return {false, std::string("Hazırlık işlemi sırasında bir hata oluştu:\n") + e.what() + degismedi};
-            return {false, durdu + e.what() + degismedi};
+            // Neden güvenlik yedeği değil, kilittir.
+            if (tur == ariza::Tur::Kullanimda)
+                return {false, std::string(ariza::KULLANIMDA_NEDENI) +
+                                   " işlem durduruldu.\nVeritabanını açık tutan programı kapatıp yeniden deneyin." +
+                                   degismedi};
+            return {false, std::string("Veritabanı kilitlenemediği için işlem durduruldu:\n") + e.what() + degismedi};
         }
     }
     auto [tamam, mesaj] = kurtarma_yedegi_yaz(kilit.get());

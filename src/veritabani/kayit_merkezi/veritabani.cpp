@@ -1062,6 +1062,12 @@ std::optional<std::uint64_t> acik_dosyanin_bag_sayisi(std::uint64_t aygit, std::
 
 }  // namespace
 
+bool KilitliDosya::baska_adi_var() const {
+    if (!db_ || !dugum_biliniyor_) return false;
+    const auto bag = acik_dosyanin_bag_sayisi(aygit_, dugum_);
+    return bag && *bag > 1;
+}
+
 bool KilitliDosya::eski_dosyayi_kullanilmaz_kil(std::string* neden) noexcept {
     auto olmadi = [&](const std::string& n) {
         if (neden) *neden = n;

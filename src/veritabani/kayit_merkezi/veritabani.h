@@ -243,6 +243,16 @@ public:
     // false ve `neden` (verildiyse) Türkçe nedeni taşır. Fırlatmaz.
     bool eski_dosyayi_kullanilmaz_kil(std::string* neden = nullptr) noexcept;
 
+    // Kilitlenen dosyanın başka bir adı (sert bağı) var mı: dosyanın bağ
+    // sayısı (st_nlink) kilidin açık tanıtıcısından okunur, 1'den büyükse
+    // true. Öyle bir dosyanın yerine yenisi konmamalı: başka bir program o
+    // addan eski dosyaya, günlük kipi ne olursa olsun, yazmayı sürdürür
+    // (SQLite yer değiştirmeyi yalnız kendi açtığı yola bakarak görür) ve
+    // eski dosya kullanılmaz kılınamaz. Kapanış ve geri yükleme kilidi
+    // alınca, hiçbir şey yazmadan önce bakar. Bağ sayısına bakılamazsa
+    // false (eski_dosyayi_kullanilmaz_kil yine bakar).
+    bool baska_adi_var() const;
+
 private:
     std::string yol_;
     sqlite3* db_ = nullptr;

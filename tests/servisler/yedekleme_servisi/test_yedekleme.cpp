@@ -1204,6 +1204,13 @@ TEST_F(Yedekleme, GeriYuklemeVeSifirlamaSurerkenHerGunlukKipindeYazaninOnayladig
     // kaybolurdu); sıfırlamada güvenlik yedeği ile silmeler tek kilit
     // altındadır (aradaki bir yazma ne yedekte olur ne okulda kalırdı). WAL
     // kipinde açık tutulan dosyada ikisi de yapılmaz, hiçbir şey değişmez.
+    //
+    // Dosyanın veri klasöründe ikinci bir adı (sert bağı) da olabilir; yazar
+    // dosyayı ya asıl adından ya o addan açar. O addan yazan, günlük kipi ne
+    // olursa olsun, yer değiştirmeyi görmez ve eski dosya kullanılmaz
+    // kılınamaz: geri yükleme reddedilir (güvenlik yedeği yazılmaz, hiçbir
+    // şey değişmez, ileti nedeni söyler). Sıfırlama dosyayı yerinde
+    // boşalttığından sert bağdan etkilenmez.
     calistir_sessiz("INSERT INTO siniflar (sinif_adi) VALUES ('9-A')");
     otomatik_yedek_al();
     const fs::path eski = fs::path(YEDEK_KLASORU()) / "yedek_20260105_080000.db";
@@ -1218,72 +1225,101 @@ TEST_F(Yedekleme, GeriYuklemeVeSifirlamaSurerkenHerGunlukKipindeYazaninOnayladig
         {"geri yükleme", true, [&] { return yedekten_geri_yukle(eski.string()); }},
         {"sıfırlama", false, [] { return sistemi_sifirla(); }},
     };
+    const fs::path oteki = fs::path(ANA_KLASOR()) / "elle_bag.sqlite3";
+    enum class Bag { Yok, AsilAddanYazar, OtekiAddanYazar };
     for (const auto& islem : islemler) {
-        for (const std::string kip : {"delete", "truncate", "persist", "memory", "off", "wal"}) {
-            SCOPED_TRACE(std::string(islem.ad) + ", " + kip);
-            for (const char* ek : {"-wal", "-shm", "-journal"}) fs::remove(DB_NAME() + ek);
-            test::dosya_yaz(DB_NAME(), temel);
-            for (const auto& g : fs::directory_iterator(YEDEK_KLASORU()))
-                if (g.path() != eski) fs::remove(g.path());
+        for (const Bag bag : {Bag::Yok, Bag::AsilAddanYazar, Bag::OtekiAddanYazar}) {
+            for (const std::string kip : {"delete", "truncate", "persist", "memory", "off", "wal"}) {
+                SCOPED_TRACE(std::string(islem.ad) + ", " + kip +
+                             (bag == Bag::Yok               ? ""
+                              : bag == Bag::AsilAddanYazar ? ", sert bağlı, yazar asıl addan"
+                                                           : ", sert bağlı, yazar öteki addan"));
+                // WAL kipinde açık tutulan dosya zaten kilitlenemez (bekleme uzun): sert bağla denenmez.
+                if (bag != Bag::Yok && kip == "wal") continue;
+                for (const auto& ad : {DB_NAME(), oteki.string()})
+                    for (const char* ek : {"", "-wal", "-shm", "-journal"}) fs::remove(ad + ek);
+                test::dosya_yaz(DB_NAME(), temel);
+                if (bag != Bag::Yok) fs::create_hard_link(DB_NAME(), oteki);
+                for (const auto& g : fs::directory_iterator(YEDEK_KLASORU()))
+                    if (g.path() != eski) fs::remove(g.path());
+                const auto klasor_once = yedek_klasoru();
 
-            test::BaskaYazar yazar(DB_NAME(), kip);
-            ASSERT_EQ(yazar.kip(), kip);
-            std::vector<int> onaylanan, hatali;
-            int no = 60000;
-            auto kaydet = [&](int n, const test::BaskaYazar::Sonuc& y) { (y.onaylandi ? onaylanan : hatali).push_back(n); };
-            for (int i = 0; i < 3; ++i, ++no) {
-                ASSERT_TRUE(yazar.yaz(no).onaylandi) << "yazar işlemden önce yazamadı";
-                onaylanan.push_back(no);
-            }
-            bool kanca = false, bekledi = false;
-            const int kilitte = no++;
-            yedekleme::ariza_kancasi_ayarla([&](const char* adim, size_t) {
-                if (!kanca && std::string(adim) == "fsync" && guvenlik_yedegi_yaziliyor()) {
-                    kanca = true;
-                    bekledi = yazar.kilitte_yazmaya_basla(kilitte);
+                test::BaskaYazar yazar(bag == Bag::OtekiAddanYazar ? oteki.string() : DB_NAME(), kip);
+                ASSERT_EQ(yazar.kip(), kip);
+                std::vector<int> onaylanan, hatali;
+                int no = 60000;
+                auto kaydet = [&](int n, const test::BaskaYazar::Sonuc& y) { (y.onaylandi ? onaylanan : hatali).push_back(n); };
+                for (int i = 0; i < 3; ++i, ++no) {
+                    ASSERT_TRUE(yazar.yaz(no).onaylandi) << "yazar işlemden önce yazamadı";
+                    onaylanan.push_back(no);
                 }
-                return 0;
-            });
-            saat = 10;
-            testing::internal::CaptureStdout();
-            const auto [basarili, mesaj] = islem.yap();
-            const std::string cikti = testing::internal::GetCapturedStdout();
-            yedekleme::ariza_kancasi_ayarla(nullptr);
-            if (kanca) kaydet(kilitte, yazar.sonucu_al());
-            for (int i = 0; i < 3; ++i, ++no) kaydet(no, yazar.yaz(no));
-            yazar.bitir();
+                bool kanca = false, bekledi = false;
+                const int kilitte = no++;
+                yedekleme::ariza_kancasi_ayarla([&](const char* adim, size_t) {
+                    if (!kanca && std::string(adim) == "fsync" && guvenlik_yedegi_yaziliyor()) {
+                        kanca = true;
+                        bekledi = yazar.kilitte_yazmaya_basla(kilitte);
+                    }
+                    return 0;
+                });
+                saat = 10;
+                testing::internal::CaptureStdout();
+                const auto [basarili, mesaj] = islem.yap();
+                const std::string cikti = testing::internal::GetCapturedStdout();
+                yedekleme::ariza_kancasi_ayarla(nullptr);
+                if (kanca) kaydet(kilitte, yazar.sonucu_al());
+                for (int i = 0; i < 3; ++i, ++no) kaydet(no, yazar.yaz(no));
+                yazar.bitir();
 
-            const fs::path kopya = fs::path(YEDEK_KLASORU()) / "kurtarma_yedegi_20260105_080010.db";
-            std::set<int> kalan = dosyadaki_numaralar(DB_NAME());
-            const std::set<int> yedekte = fs::exists(kopya) ? dosyadaki_numaralar(kopya) : std::set<int>{};
-            std::vector<int> eksik;
-            for (int n : onaylanan)
-                if (!kalan.count(n) && !yedekte.count(n)) eksik.push_back(n);
-            EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
-                                       << " onaylanmış öğrenci ne okulda ne güvenlik yedeğinde (ilki "
-                                       << (eksik.empty() ? 0 : eksik[0]) << ")\n" << mesaj << "\n" << cikti;
-            if (kip == "wal") {
-                EXPECT_FALSE(basarili) << mesaj;
-                EXPECT_NE(mesaj.find("başka bir program"), std::string::npos) << mesaj;
-                EXPECT_FALSE(fs::exists(kopya)) << "güvenlik yedeği yazıldı";
-                EXPECT_FALSE(kanca);
-                EXPECT_EQ(onaylanan.size(), 6u) << "yazar işlemden sonra yazamadı";
-                continue;
-            }
-            ASSERT_TRUE(basarili) << mesaj << "\n" << cikti;
-            EXPECT_TRUE(kanca && bekledi) << "yazar güvenlik yedeği yazılırken kilidi beklemedi";
-            for (int n : {60000, 60001, 60002}) EXPECT_TRUE(yedekte.count(n)) << n << " güvenlik yedeğinde yok";
-            if (islem.yerine_gecer) {
-                // Eski dosyayı tutan yazar, yerine yenisi konduktan sonra yazamaz.
-                EXPECT_EQ(onaylanan.size(), 3u) << "geri yüklemeden sonra eski dosyaya onaylanan yazma var";
-                EXPECT_TRUE(kalan.empty()) << "geri yüklenen okulda yazarın öğrencisi var";
-            } else {
-                // Kilidi bekleyen yazma sıfırlamadan sonra yapılır ve okulda kalır.
-                EXPECT_TRUE(hatali.empty());
-                EXPECT_EQ(kalan, (std::set<int>{kilitte, 60004, 60005, 60006}));
+                const fs::path kopya = fs::path(YEDEK_KLASORU()) / "kurtarma_yedegi_20260105_080010.db";
+                std::set<int> kalan = dosyadaki_numaralar(DB_NAME());
+                const std::set<int> yedekte = fs::exists(kopya) ? dosyadaki_numaralar(kopya) : std::set<int>{};
+                std::vector<int> eksik;
+                for (int n : onaylanan)
+                    if (!kalan.count(n) && !yedekte.count(n)) eksik.push_back(n);
+                EXPECT_TRUE(eksik.empty()) << eksik.size() << " / " << onaylanan.size()
+                                           << " onaylanmış öğrenci ne okulda ne güvenlik yedeğinde (ilki "
+                                           << (eksik.empty() ? 0 : eksik[0]) << ")\n" << mesaj << "\n" << cikti;
+                if (kip == "wal") {
+                    EXPECT_FALSE(basarili) << mesaj;
+                    EXPECT_NE(mesaj.find("başka bir program"), std::string::npos) << mesaj;
+                    EXPECT_FALSE(fs::exists(kopya)) << "güvenlik yedeği yazıldı";
+                    EXPECT_FALSE(kanca);
+                    EXPECT_EQ(onaylanan.size(), 6u) << "yazar işlemden sonra yazamadı";
+                    continue;
+                }
+                if (bag != Bag::Yok && islem.yerine_gecer) {
+                    EXPECT_FALSE(basarili) << mesaj;
+                    EXPECT_EQ(mesaj.rfind("Yedek geri yüklenirken bir hata oluştu:\nveritabanı dosyasının başka bir adı "
+                                          "(sert bağı) var",
+                                          0),
+                              0u)
+                        << mesaj;
+                    EXPECT_NE(mesaj.find("hiçbir değişiklik yapılmadı."), std::string::npos) << mesaj;
+                    EXPECT_FALSE(kanca) << "güvenlik yedeği yazıldı";
+                    EXPECT_EQ(yedek_klasoru(), klasor_once) << "yedek klasörü değişti";
+                    EXPECT_TRUE(ana_klasor_gecicileri().empty());
+                    EXPECT_TRUE(fs::equivalent(DB_NAME(), oteki)) << "dosyanın yerine başka bir dosya kondu";
+                    EXPECT_TRUE(hatali.empty()) << mesaj;
+                    EXPECT_EQ(kalan, (std::set<int>{60000, 60001, 60002, 60004, 60005, 60006}));
+                    continue;
+                }
+                ASSERT_TRUE(basarili) << mesaj << "\n" << cikti;
+                EXPECT_TRUE(kanca && bekledi) << "yazar güvenlik yedeği yazılırken kilidi beklemedi";
+                for (int n : {60000, 60001, 60002}) EXPECT_TRUE(yedekte.count(n)) << n << " güvenlik yedeğinde yok";
+                if (islem.yerine_gecer) {
+                    // Eski dosyayı tutan yazar, yerine yenisi konduktan sonra yazamaz.
+                    EXPECT_EQ(onaylanan.size(), 3u) << "geri yüklemeden sonra eski dosyaya onaylanan yazma var";
+                    EXPECT_TRUE(kalan.empty()) << "geri yüklenen okulda yazarın öğrencisi var";
+                } else {
+                    // Kilidi bekleyen yazma sıfırlamadan sonra yapılır ve okulda kalır.
+                    EXPECT_TRUE(hatali.empty());
+                    EXPECT_EQ(kalan, (std::set<int>{kilitte, 60004, 60005, 60006}));
+                }
             }
         }
     }
+    fs::remove(oteki);
 }
 
 TEST_F(Yedekleme, OkuyanProgramVarkenGeriYuklemeVeSifirlamaHicbirSeyYazmazDegisiklikYokDer) {
@@ -1309,6 +1345,11 @@ TEST_F(Yedekleme, OkuyanProgramVarkenGeriYuklemeVeSifirlamaHicbirSeyYazmazDegisi
         EXPECT_FALSE(basarili) << mesaj;
         EXPECT_NE(mesaj.find("başka bir program"), std::string::npos) << mesaj;
         EXPECT_NE(mesaj.find("değişiklik yapılmadı."), std::string::npos) << mesaj;
+        // Neden kilittir, güvenlik yedeği değil: ileti bunu ilk sözleriyle söyler.
+        EXPECT_EQ(mesaj.find("Güvenlik yedeği alınamadığı"), std::string::npos) << mesaj;
+        if (std::string(ad) == "sıfırlama") {
+            EXPECT_EQ(mesaj.rfind("Veritabanı dosyası başka bir program tarafından kullanıldığı", 0), 0u) << mesaj;
+        }
         EXPECT_EQ(yedek_klasoru(), klasor_once) << "güvenlik yedeği yazıldı";
         okur.calistir("COMMIT");
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == once) << "veritabanı değişti";
