@@ -775,6 +775,18 @@ std::vector<std::vector<unsigned>> satirlara_bol(GomuluYazi& y, const std::strin
     return satirlar;
 }
 
+// Seçim alanında dışa aktarılan değerin ([dışa aktarılan gösterilen]
+// çiftli /Opt) görüntüleyicinin gösterdiği adı; yoksa değerin kendisi.
+std::string gorunen_secenek(QPDFFormFieldObjectHelper& alan, const std::string& deger) {
+    QPDFObjectHandle opt = alan.getInheritableFieldValue("/Opt");
+    if (!opt.isArray()) return deger;
+    for (QPDFObjectHandle e : opt.aitems())
+        if (e.isArray() && e.getArrayNItems() == 2 && e.getArrayItem(0).isString() && e.getArrayItem(1).isString() &&
+            e.getArrayItem(0).getUTF8Value() == deger)
+            return e.getArrayItem(1).getUTF8Value();
+    return deger;
+}
+
 // Metin ve seçim alanının görünümü, görüntüleyicinin (poppler) yerleşimiyle:
 // kenarın 2 punto içinde, /Q hizasıyla; tek satırda dikey ortada, çok
 // satırlıda üstten; /DA boyu 0 ise alana sığan boy. Liste kutusunda
@@ -808,10 +820,10 @@ QPDFObjectHandle metin_gorunumu(QPDF& q, GomuluYazi& y, QPDFObjectHandle not_, Q
     if (liste) {
         std::set<std::string> secili;
         QPDFObjectHandle v = alan.getValue();
-        if (v.isString()) secili.insert(v.getUTF8Value());
+        if (v.isString()) secili.insert(gorunen_secenek(alan, v.getUTF8Value()));
         else if (v.isArray())
             for (QPDFObjectHandle e : v.aitems())
-                if (e.isString()) secili.insert(e.getUTF8Value());
+                if (e.isString()) secili.insert(gorunen_secenek(alan, e.getUTF8Value()));
         const std::vector<std::string> secenekler = alan.getChoices();
         std::vector<std::vector<unsigned>> gler;
         double genis = 0;
@@ -834,7 +846,8 @@ QPDFObjectHandle metin_gorunumu(QPDF& q, GomuluYazi& y, QPDFObjectHandle not_, Q
             satir_yaz(gler[i], x_konumu(y.en(gler[i]) * tf / 1000), taban);
         }
     } else {
-        const std::string deger = alan.getValueAsString();
+        const std::string deger =
+            alan.isChoice() ? gorunen_secenek(alan, alan.getValueAsString()) : alan.getValueAsString();
         std::vector<std::vector<unsigned>> satirlar;
         if (cok_satir) {
             if (tf <= 0) {

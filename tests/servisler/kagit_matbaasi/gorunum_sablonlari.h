@@ -146,7 +146,9 @@ inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& 
 // kutusu [60 300 90 330], işaretsiz onay kutusu [120 300 150 330] (zemin açık
 // yeşil, kenar ve işaret koyu yeşil); gizli (/F 6) değerli metin alanı
 // "GIZLI ALAN" [60 100 340 130] (görüntüleyici de yazıcı da çizmez);
-// değerli parola alanı [60 150 340 180] (görüntüleyici yıldızlarını çizer).
+// değerli parola alanı [60 150 340 180] (görüntüleyici yıldızlarını çizer);
+// dışa aktarılan değeri seçili açılır liste [200 300 360 330] (görüntüleyici
+// seçeneğin gösterilen adını, "IKINCI SECENEK", çizer).
 // `alan_dizisi` false: formda /Fields yok (Ghostscript'in pdfmark alanları
 // gibi; görüntüleyici alanları sayfanın notlarından bulur).
 inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi = true,
@@ -154,11 +156,11 @@ inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi =
     using gorunum_ic::akis;
     gorunum_ic::yaz(yol,
                     {{1, std::string("<< /Type /Catalog /Pages 2 0 R /AcroForm << ") +
-                             (alan_dizisi ? "/Fields [20 0 R 21 0 R 22 0 R 23 0 R 24 0 R] " : "") +
+                             (alan_dizisi ? "/Fields [20 0 R 21 0 R 22 0 R 23 0 R 24 0 R 25 0 R] " : "") +
                              "/DR << /Font << /Helv 5 0 R /ZaDb 7 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
-                         "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R 23 0 R 24 0 R] >>"},
+                         "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R 23 0 R 24 0 R 25 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
                      {6, akis("", "BT /F1 14 Tf 40 450 Td (SINAV BILGISI) Tj ET BT /F1 14 Tf 40 200 Td (SORU 1) Tj ET")},
                      {7, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
@@ -172,7 +174,10 @@ inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi =
                      {23, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (gizli) /V (GIZLI ALAN) /F 6 /P 3 0 R "
                           "/Rect [60 100 340 130] /DA (/Helv 14 Tf 0 g) /MK << /BC [0 0 0] >> >>"},
                      {24, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (parola) /Ff 8192 /V (GIZLISIFRE) /F 4 /P 3 0 R "
-                          "/Rect [60 150 340 180] /DA (/Helv 14 Tf 0 g) >>"}},
+                          "/Rect [60 150 340 180] /DA (/Helv 14 Tf 0 g) >>"},
+                     {25, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (secim) /V (b) /F 4 /P 3 0 R "
+                          "/Opt [[(a) (BIRINCI SECENEK)] [(b) (IKINCI SECENEK)]] /Rect [200 300 360 330] "
+                          "/DA (/Helv 12 Tf 0 g) >>"}},
                     30);
 }
 

@@ -1070,14 +1070,14 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
     const std::vector<Durum> durumlar = {
         {"kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y); }, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
         {"form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y); }, "YAZILI SINAV 2026",
-         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180)}},
+         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180), alan_kesri(200, 300, 360, 330)}},
         {"pdfmark_alanlari.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, false); }, "YAZILI SINAV 2026",
-         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180)}},
+         {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180), alan_kesri(200, 300, 360, 330)}},
         // Türkçe değerler (WinAnsi'de olmayan ğ Ğ ı İ ş Ş dahil), alana sığdırılan boyla da.
         {"turkce_kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y, TURKCE_DEGER, 0); },
          TURKCE_DEGER, {alan_kesri(150, 400, 350, 425)}},
         {"turkce_form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, true, TURKCE_HARFLER); },
-         TURKCE_HARFLER, {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180)}},
+         TURKCE_HARFLER, {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180), alan_kesri(200, 300, 360, 330)}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -1114,9 +1114,11 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
             EXPECT_NE(sayfa_metni(yol, sayfa).find(d.deger), std::string::npos);
             const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
             EXPECT_EQ(fark_say(sablon_cizimi, cizim, maskeler), 0);
-            if (d.alanlar.size() == 4) {
+            if (d.alanlar.size() == 5) {
                 // Parola alanında değer yerine her karakter için bir yıldız.
                 EXPECT_NE(sayfa_metni(yol, sayfa).find("**********"), std::string::npos);
+                // Açılır listede dışa aktarılan değer değil, seçeneğin gösterilen adı.
+                EXPECT_NE(sayfa_metni(yol, sayfa).find("IKINCI SECENEK"), std::string::npos);
                 const SablonKutusu& metin = d.alanlar[0];
                 const int alan = int(metin.x1 * cizim.width() - metin.x0 * cizim.width()) *
                                  int(metin.y1 * cizim.height() - metin.y0 * cizim.height());
