@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,10 +76,12 @@ private:
 
 // Yaşadığı sürece (ya da kapat'a dek) başka bir süreç `dosya`yı `kip`le
 // (O_WRONLY, O_RDWR, O_RDONLY) açık tutar: yerinde yazmakta olan bir
-// kopyalama gibi. Kurucu çocuk dosyayı açınca döner (boru: zaman yok).
+// kopyalama ya da belgeyi açık tutan bir düzenleyici gibi. Sürecin adı
+// (/proc/<pid>/comm) `ad`dır. Kurucu çocuk dosyayı açınca döner (boru: zaman yok).
+inline constexpr const char* YAZAN_ADI = "yazan_program";
 class AcikTutanSurec {
 public:
-    AcikTutanSurec(const std::string& dosya, int kip) {
+    AcikTutanSurec(const std::string& dosya, int kip, const char* ad = YAZAN_ADI) {
         int hazir[2], bitir[2];
         if (::pipe(hazir) != 0 || ::pipe(bitir) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
@@ -86,6 +89,7 @@ public:
         if (pid_ == 0) {
             ::close(hazir[0]);
             ::close(bitir[1]);
+            ::prctl(PR_SET_NAME, ad);
             const int fd = ::open(dosya.c_str(), kip | O_CLOEXEC);
             const char c = fd >= 0 ? '1' : '0';
             if (::write(hazir[1], &c, 1) != 1) ::_exit(2);

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace dosya_goruntusu {
@@ -51,6 +54,12 @@ GoruntuHatasi::GoruntuHatasi(Tur t, int kod)
       tur_(t),
       kod_(kod) {}
 
+GoruntuHatasi::GoruntuHatasi(std::vector<std::string> yazanlar, std::shared_ptr<const Goruntu> okunan)
+    : GoruntuHatasi(Tur::Yaziliyor, 0) {
+    yazanlar_ = std::move(yazanlar);
+    okunan_ = std::move(okunan);
+}
+
 bool ayni_kimlik(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -58,63 +67,261 @@ bool ayni_kimlik(const struct stat& a, const struct stat& b) {
 
 namespace {
 
-// /proc/<pid>/fdinfo/<fd> dosyasının "flags:" satırı (sekizlik) yazma kipi mi.
-bool yazma_kipinde(int fdinfo_dizini, const char* ad) {
-    const int f = ::openat(fdinfo_dizini, ad, O_RDONLY | O_CLOEXEC);
-    if (f < 0) return false;
-    char b[512];
-    const ssize_t n = ::read(f, b, sizeof b - 1);
-    ::close(f);
+// /proc/<pid>/fdinfo/<fd>: açık dosyanın çekirdekteki kaydı (struct file).
+// Okunması dosyanın dosya sistemine uğramaz (stat, open ya da statx
+// /proc/<pid>/fd/<fd> üzerinden o dosya sistemine sorar: yanıt vermeyen bir
+// ağ paylaşımında bekler). Eski çekirdeklerde "ino:" (5.14'ten önce) ya da
+// "mnt_id:" (3.15'ten önce) satırı yoktur.
+struct FdBilgisi {
+    unsigned long bayraklar = 0;
+    long bag = -1;                   // mnt_id: bağlama numarası (bütün ad alanlarında tek)
+    unsigned long long dugum = 0;    // ino
+    bool dugum_var = false;
+    bool yazar() const {
+        const unsigned long kip = bayraklar & O_ACCMODE;
+        return kip == O_WRONLY || kip == O_RDWR;
+    }
+};
+
+// "ad:\t<sayı>" satırının sayısı (taban 8 ya da 10); satır yoksa false.
+bool alan(const char* b, const char* ad, int taban, unsigned long long& deger) {
+    const std::size_t n = std::strlen(ad);
+    for (const char* p = b; p && *p; p = std::strchr(p, '\n'), p = p ? p + 1 : nullptr) {
+        if (std::strncmp(p, ad, n) != 0) continue;
+        char* son = nullptr;
+        deger = std::strtoull(p + n, &son, taban);
+        return son != p + n;
+    }
+    return false;
+}
+
+bool fdinfo_oku(int dizin, const char* ad, FdBilgisi& f) {
+    const int h = ::openat(dizin, ad, O_RDONLY | O_CLOEXEC);
+    if (h < 0) return false;
+    // Alanlar kaydın başındadır; ardından gelen türe özel satırlar (inotify,
+    // eventfd...) gerekmez.
+    char b[256];
+    ssize_t n;
+    while ((n = ::read(h, b, sizeof b - 1)) < 0 && errno == EINTR) {
+    }
+    ::close(h);
     if (n <= 0) return false;
     b[n] = '\0';
-    const char* p = std::strstr(b, "flags:");
-    if (!p) return false;
-    p += 6;
-    while (*p == ' ' || *p == '\t') ++p;
-    unsigned long bayraklar = 0;
-    for (; *p >= '0' && *p <= '7'; ++p) bayraklar = bayraklar * 8 + static_cast<unsigned long>(*p - '0');
-    const unsigned long kip = bayraklar & O_ACCMODE;
-    return kip == O_WRONLY || kip == O_RDWR;
+    unsigned long long v = 0;
+    if (!alan(b, "flags:", 8, v)) return false;
+    f.bayraklar = static_cast<unsigned long>(v);
+    f.bag = alan(b, "mnt_id:", 10, v) ? static_cast<long>(v) : -1;
+    f.dugum_var = alan(b, "ino:", 10, f.dugum);
+    return true;
+}
+
+// Bağlama numarasından dosya sisteminin (üst bloğun) aygıt numarasına:
+// /proc/<pid>/mountinfo'nun üçüncü alanı ("büyük:küçük"). Bağlama
+// numaraları bütün ad alanlarında tektir: numara önce bu sürecin ad
+// alanında, bulunmazsa (başka bir bağlama ad alanındaki süreç: kapsayıcı,
+// korumalı uygulama) o sürecinkinde aranır. mountinfo'nun okunması da
+// dosya sistemlerine uğramaz. Btrfs'in alt birimlerinde stat'ın aygıtı bu
+// numaradan farklıdır: burada yalnız mountinfo'nunkiler karşılaştırılır.
+class Baglamalar {
+public:
+    // `bag`ın aygıtı ("büyük:küçük"); bilinmiyorsa boş.
+    const std::string& aygit(long bag, pid_t pid) {
+        if (!kendi_okundu_) {
+            kendi_okundu_ = true;
+            oku("/proc/self/mountinfo");
+        }
+        if (const std::string* a = bul(bag)) return *a;
+        if (pid > 0) {
+            char yol[64];
+            std::snprintf(yol, sizeof yol, "/proc/%ld/mountinfo", static_cast<long>(pid));
+            oku(yol);
+            if (const std::string* a = bul(bag)) return *a;
+        }
+        // Bulunamayan bağlama bir daha aranmaz.
+        aygitlar_.emplace_back(bag, std::string());
+        return aygitlar_.back().second;
+    }
+
+private:
+    const std::string* bul(long bag) const {
+        for (const auto& [b, a] : aygitlar_)
+            if (b == bag) return &a;
+        return nullptr;
+    }
+    void oku(const char* yol) {
+        std::FILE* f = std::fopen(yol, "re");
+        if (!f) return;
+        char* satir = nullptr;
+        std::size_t boy = 0;
+        while (::getline(&satir, &boy, f) > 0) {
+            char* son = nullptr;
+            const long bag = std::strtol(satir, &son, 10);
+            char aygit[32];
+            if (son == satir || std::sscanf(son, " %*d %31s", aygit) != 1 || bul(bag)) continue;
+            aygitlar_.emplace_back(bag, aygit);
+        }
+        std::free(satir);
+        std::fclose(f);
+    }
+    bool kendi_okundu_ = false;
+    std::vector<std::pair<long, std::string>> aygitlar_;
+};
+
+// /proc/<pid>/comm: programın adı (çekirdeğin belleğinden; cmdline,
+// environ ya da maps okunmaz: onlar sürecin bellek kilidini bekler).
+// Gösterilebilir yapılır: denetim karakterleri ve bozuk UTF-8 "?" olur.
+std::string program_adi(pid_t pid) {
+    char yol[64];
+    std::snprintf(yol, sizeof yol, "/proc/%ld/comm", static_cast<long>(pid));
+    const int h = ::open(yol, O_RDONLY | O_CLOEXEC);
+    if (h < 0) return {};
+    char b[64];
+    const ssize_t n = ::read(h, b, sizeof b);
+    ::close(h);
+    if (n <= 0) return {};
+    std::string_view ham(b, static_cast<std::size_t>(n));
+    while (!ham.empty() && (ham.back() == '\n' || ham.back() == ' ')) ham.remove_suffix(1);
+    std::string ad;
+    for (std::size_t i = 0; i < ham.size();) {
+        const auto c = static_cast<unsigned char>(ham[i]);
+        std::size_t uzunluk = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool gecerli = uzunluk > 0 && i + uzunluk <= ham.size();
+        for (std::size_t k = 1; gecerli && k < uzunluk; ++k)
+            gecerli = (static_cast<unsigned char>(ham[i + k]) & 0xC0) == 0x80;
+        if (!gecerli) {
+            // Kesilmiş son karakter (ad 15 baytta kesilir) atılır.
+            if (uzunluk > 0 && i + uzunluk > ham.size()) break;
+            ad += '?';
+            ++i;
+            continue;
+        }
+        if (uzunluk == 1 && (c < 0x20 || c == 0x7F))
+            ad += '?';
+        else
+            ad.append(ham.substr(i, uzunluk));
+        i += uzunluk;
+    }
+    // LibreOffice'in süreci "soffice.bin" adını taşır.
+    if (ad == "soffice.bin") return "LibreOffice";
+    return ad;
 }
 
 }  // namespace
 
-bool baska_yazan_var(const struct stat& kimlik) {
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return false;
-    const pid_t ben = ::getpid();
-    bool var = false;
+std::vector<Yazan> baska_yazanlar(int fd) {
+    std::vector<Yazan> yazanlar;
+    struct stat biz {};
+    if (::fstat(fd, &biz) != 0) return yazanlar;
     char yol[64];
-    while (!var) {
-        const dirent* e = ::readdir(proc);
-        if (!e) break;
+    std::snprintf(yol, sizeof yol, "/proc/self/fdinfo/%d", fd);
+    FdBilgisi kendi;
+    if (!fdinfo_oku(AT_FDCWD, yol, kendi)) return yazanlar;
+    // mnt_id'siz (çok eski) çekirdekte dosya sistemi yalnız yolla (d_path:
+    // dosya sistemine uğramaz) ayırt edilir.
+    std::string kendi_yolu;
+    if (kendi.bag < 0) {
+        std::snprintf(yol, sizeof yol, "/proc/self/fd/%d", fd);
+        char b[4096];
+        const ssize_t n = ::readlink(yol, b, sizeof b);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof b)) return yazanlar;
+        kendi_yolu.assign(b, static_cast<std::size_t>(n));
+    }
+    Baglamalar baglamalar;
+    // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).
+    auto ayni_dosya_sistemi = [&](long bag, pid_t pid) {
+        if (bag == kendi.bag) return true;
+        const std::string kendi_aygiti = baglamalar.aygit(kendi.bag, 0);
+        return !kendi_aygiti.empty() && baglamalar.aygit(bag, pid) == kendi_aygiti;
+    };
+
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return yazanlar;
+    const pid_t ben = ::getpid();
+    while (const dirent* e = ::readdir(proc)) {
         char* son = nullptr;
         const long pid = std::strtol(e->d_name, &son, 10);
         if (pid <= 0 || *son != '\0' || pid == ben) continue;
-        std::snprintf(yol, sizeof yol, "/proc/%ld/fd", pid);
-        const int fd_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_dizini < 0) continue;
-        DIR* fdler = ::fdopendir(fd_dizini);
-        if (!fdler) {
-            ::close(fd_dizini);
+        std::snprintf(yol, sizeof yol, "/proc/%ld/fdinfo", pid);
+        const int bilgi_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (bilgi_dizini < 0) continue;
+        DIR* bilgiler = ::fdopendir(bilgi_dizini);
+        if (!bilgiler) {
+            ::close(bilgi_dizini);
             continue;
         }
-        while (const dirent* f = ::readdir(fdler)) {
+        int fd_dizini = -1;
+        bool tutuyor = false;
+        while (const dirent* f = ::readdir(bilgiler)) {
             if (f->d_name[0] == '.') continue;
-            struct stat st {};
-            if (::fstatat(fd_dizini, f->d_name, &st, 0) != 0) continue;
-            if (st.st_dev != kimlik.st_dev || st.st_ino != kimlik.st_ino) continue;
-            std::snprintf(yol, sizeof yol, "/proc/%ld/fdinfo", pid);
-            const int bilgi = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (bilgi < 0) continue;
-            var = yazma_kipinde(bilgi, f->d_name);
-            ::close(bilgi);
-            if (var) break;
+            FdBilgisi b;
+            if (!fdinfo_oku(bilgi_dizini, f->d_name, b) || !b.yazar()) continue;
+            if (kendi.dugum_var && b.dugum_var && b.dugum != kendi.dugum) continue;
+            if (kendi.bag < 0) {
+                // Çok eski çekirdek: aynı yol.
+                char bag_yolu[320], hedef[4096];
+                std::snprintf(bag_yolu, sizeof bag_yolu, "/proc/%ld/fd/%s", pid, f->d_name);
+                const ssize_t n = ::readlink(bag_yolu, hedef, sizeof hedef);
+                tutuyor = n > 0 && std::string_view(hedef, static_cast<std::size_t>(n)) == kendi_yolu;
+                if (tutuyor) break;
+                continue;
+            }
+            if (!ayni_dosya_sistemi(b.bag, static_cast<pid_t>(pid))) continue;
+            // Aday bizim dosya sistemimizde: aynı dosya mı, ona yine o dosya
+            // sisteminde (önbellekten) bakılır. Aynı üst blokta aynı düğüm
+            // numarası başka bir dosyanın olabilir (btrfs alt birimleri);
+            // ino'suz eski çekirdekte düğüm de buradan gelir.
+            if (fd_dizini < 0) {
+                std::snprintf(yol, sizeof yol, "/proc/%ld/fd", pid);
+                fd_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (fd_dizini < 0) break;
+            }
+            struct statx sx {};
+            if (::statx(fd_dizini, f->d_name, AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_INO, &sx) == 0) {
+                tutuyor = ::makedev(sx.stx_dev_major, sx.stx_dev_minor) == biz.st_dev && sx.stx_ino == biz.st_ino;
+            } else if (errno == ENOSYS) {
+                struct stat st {};
+                tutuyor = ::fstatat(fd_dizini, f->d_name, &st, 0) == 0 && st.st_dev == biz.st_dev &&
+                          st.st_ino == biz.st_ino;
+            }
+            if (tutuyor) break;
         }
-        ::closedir(fdler);
+        if (fd_dizini >= 0) ::close(fd_dizini);
+        ::closedir(bilgiler);
+        if (tutuyor) yazanlar.push_back({static_cast<pid_t>(pid), program_adi(static_cast<pid_t>(pid))});
     }
     ::closedir(proc);
-    return var;
+    return yazanlar;
+}
+
+namespace {
+
+std::vector<std::string> adlar(const std::vector<Yazan>& yazanlar) {
+    std::vector<std::string> v;
+    for (const Yazan& y : yazanlar)
+        if (std::find(v.begin(), v.end(), y.ad) == v.end()) v.push_back(y.ad);
+    return v;
+}
+
+}  // namespace
+
+std::string yaziliyor_metni(const std::string& bas, const std::vector<std::string>& yazanlar, bool sonu_yarim) {
+    std::vector<std::string> bilinen;
+    for (const std::string& ad : yazanlar)
+        if (!ad.empty() && std::find(bilinen.begin(), bilinen.end(), ad) == bilinen.end()) bilinen.push_back(ad);
+    std::string liste;
+    for (std::size_t i = 0; i < bilinen.size(); ++i)
+        liste += (i == 0 ? "" : i + 1 == bilinen.size() ? " ve " : ", ") + bilinen[i];
+    const bool cok = bilinen.size() > 1;
+    if (sonu_yarim)
+        return bas + "\n\nDosya tamamen yazılmamış görünüyor: sonu eksik ve " +
+               (bilinen.empty() ? std::string("başka bir program")
+                                : (cok ? "başka programlar (" : "başka bir program (") + liste + ")") +
+               " dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş "
+               "olabilir. Bitmesini bekleyin ya da dosyayı " +
+               (cok ? "o programlarda" : "o programda") + " kapatın; sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    return bas + "\n\nDosya " + (cok ? "başka programlarda" : "başka bir programda") + " yazmak için açık" +
+           (bilinen.empty() ? "" : ": " + liste) + ". Dosyayı " + (cok ? "o programlarda" : "o programda") +
+           " kapatın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
 }
 
 // Baytların yeri önceden sıfırlanmaz: yeni bellek sayfalarına ilk yazma
@@ -125,7 +332,9 @@ Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)()) {
     if (!S_ISREG(g.kimlik.st_mode)) throw GoruntuHatasi(GoruntuHatasi::Tur::DosyaDegil, 0);
     if (g.kimlik.st_size < 0 || static_cast<std::uintmax_t>(g.kimlik.st_size) > sinir)
         throw GoruntuHatasi(GoruntuHatasi::Tur::Buyuk, 0);
-    if (baska_yazan_var(g.kimlik)) throw GoruntuHatasi(GoruntuHatasi::Tur::Yaziliyor, 0);
+    // Yazan varsa da baytlar okunur: reddin metni dosyanın yarım olup
+    // olmadığını onlara bakarak söyler.
+    std::vector<Yazan> yazanlar = baska_yazanlar(fd);
     const std::size_t boy = static_cast<std::size_t>(g.kimlik.st_size);
     // Bir bayt fazlası: dosya okunurken büyüdüyse o da okunur.
     const std::size_t yer = boy + 1;
@@ -140,9 +349,13 @@ Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)()) {
         okunan += static_cast<std::size_t>(n);
     }
     struct stat sonra {};
-    if (okunan != boy || ::fstat(fd, &sonra) != 0 || !ayni_kimlik(g.kimlik, sonra))
-        throw GoruntuHatasi(GoruntuHatasi::Tur::Degisti, 0);
-    if (baska_yazan_var(g.kimlik)) throw GoruntuHatasi(GoruntuHatasi::Tur::Yaziliyor, 0);
+    const bool degisti = okunan != boy || ::fstat(fd, &sonra) != 0 || !ayni_kimlik(g.kimlik, sonra);
+    if (yazanlar.empty()) yazanlar = baska_yazanlar(fd);
+    if (!yazanlar.empty()) {
+        g.boy = std::min(okunan, boy);
+        throw GoruntuHatasi(adlar(yazanlar), std::make_shared<const Goruntu>(std::move(g)));
+    }
+    if (degisti) throw GoruntuHatasi(GoruntuHatasi::Tur::Degisti, 0);
     g.boy = boy;
     return g;
 }

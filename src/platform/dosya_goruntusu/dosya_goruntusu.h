@@ -12,6 +12,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dosya_goruntusu {
 
@@ -43,27 +45,47 @@ public:
         Yaziliyor,    // başka bir süreç dosyayı yazmak için açık tutuyor
     };
     GoruntuHatasi(Tur t, int kod);
+    // Yaziliyor: dosyayı yazmak için açık tutan programların adları ve
+    // okunan baytlar (dosyanın yarım olup olmadığına çağıran bakar).
+    GoruntuHatasi(std::vector<std::string> yazanlar, std::shared_ptr<const Goruntu> okunan);
     Tur tur() const { return tur_; }
     int hata_kodu() const { return kod_; }
+    const std::vector<std::string>& yazanlar() const { return yazanlar_; }
+    // Yaziliyor'da okunan baytlar (okunamadıysa boş).
+    std::string_view okunan() const { return okunan_ ? okunan_->baytlar() : std::string_view(); }
 
 private:
     Tur tur_;
     int kod_;
+    std::vector<std::string> yazanlar_;
+    std::shared_ptr<const Goruntu> okunan_;
 };
 
-// Başka bir süreç (bu süreç dışında) `kimlik`teki dosyayı (aygıt, düğüm)
-// yazmak için (O_WRONLY ya da O_RDWR) açık tutuyor mu. Linux'ta
-// /proc/<pid>/fd ve fdinfo taranır; bakılamayan süreçler atlanır.
-bool baska_yazan_var(const struct stat& kimlik);
+// Dosyayı yazmak için açık tutan başka bir süreç.
+struct Yazan {
+    pid_t pid = 0;
+    std::string ad;   // programın adı (gösterilebilir; okunamadıysa boş)
+};
+
+// Bu süreç dışında `fd`nin gösterdiği dosyayı yazmak için (O_WRONLY ya da
+// O_RDWR) açık tutan süreçler. Linux'ta /proc taranır; bakılamayan süreçler
+// atlanır. Tarama başka bir dosya sistemine hiç uğramaz: süreçlerin açık
+// dosyaları /proc/<pid>/fdinfo'dan (çekirdeğin kendi kaydından: kip, bağlama
+// numarası, düğüm) seçilir; yalnız bizim dosyamızın dosya sisteminde
+// (aynı üst blok) aynı düğümü gösterenlere, yine o dosya sisteminde bakılır.
+// Yanıt vermeyen bir ağ paylaşımında dosya açık tutan bir süreç taramayı
+// bekletmez. Adlar /proc/<pid>/comm'dan gelir.
+std::vector<Yazan> baska_yazanlar(int fd);
 
 // `fd`nin gösterdiği düz dosyayı baştan sona 64 KB'lık parçalarla bir kez
 // belleğe okur (en çok `sinir` bayt). Okumadan önceki ve sonraki kimlik
 // farklıysa ya da okunan bayt sayısı baştaki boyundan farklıysa (okunurken
 // kısaltılan ya da büyüyen dosya) GoruntuHatasi(Degisti). `ilk_parcadan_sonra`
 // (varsa) dosya tek parçadan büyükse ilk parça okununca çağrılır (testlerin
-// kancası). Okumadan önce ve sonra dosyayı yazmak için açık tutan başka bir
-// süreç varsa GoruntuHatasi(Yaziliyor): yerinde yazan bir kopyalamanın iki
-// yazması arasındaki tutarlı ama yarı eski yarı yeni hali okunmaz.
+// kancası). Okumadan önce ya da sonra dosyayı yazmak için açık tutan başka
+// bir süreç varsa GoruntuHatasi(Yaziliyor), okunan baytlar ve yazanların
+// adlarıyla: yerinde yazan bir kopyalamanın iki yazması arasındaki tutarlı
+// ama yarı eski yarı yeni hali okunmaz.
 Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)() = nullptr);
 
 // Dosyanın kimliği ve baytları hâlâ görüntününkiyle aynı mı. `tampon`
@@ -90,14 +112,12 @@ inline std::string sonu_eksik_metni(const std::string& bas) {
            "\n\nDosya tamamen yazılmamış görünüyor: sonu eksik. Bir kopyalama, indirme ya da kaydetme henüz "
            "bitmemiş olabilir. Bitmesini bekleyip dosyayı yeniden seçin. Hiçbir şey değişmedi.";
 }
-// Başka bir programın hâlâ yazdığı dosyanın reddi.
-inline std::string yaziliyor_metni(const std::string& bas) {
-    return bas +
-           "\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ yazmak için açık tutuyor. Bir "
-           "kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı açık tutan programda "
-           "kapatın; sonra dosyayı yeniden seçin. "
-           "Hiçbir şey değişmedi.";
-}
+// Başka bir programın yazmak için açık tuttuğu dosyanın reddi; `yazanlar`
+// o programların adları (GoruntuHatasi::yazanlar). İlk cümle dosyanın yarım
+// olduğunu yalnız `sonu_yarim`de (dosyanın baytları yazmanın bitmediğini
+// gösteriyor) söyler; yoksa dosya yalnız orada açıktır (bir belge
+// düzenleyicisi, veritabanı aracı): orada kapatılıp yeniden seçilir.
+std::string yaziliyor_metni(const std::string& bas, const std::vector<std::string>& yazanlar, bool sonu_yarim);
 
 namespace test {
 // Program içindeki okumalar (yoldan_al) için testlerin kancası: `asama`

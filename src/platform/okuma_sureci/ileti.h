@@ -37,6 +37,7 @@ enum HataTuru : std::uint8_t {
     OKUMA_HATASI = 1,    // PdfOkumaHatasi
     SINIR_ASILDI = 2,    // OkumaSiniriAsildi
     SAYFA_SINIRI = 3,    // SayfaSiniriAsildi
+    YAZILAN_DOSYA = 4,   // okuma_sureci::YazilanDosya (okunurken değişti, sonu yarım ya da başka bir programda yazmak için açık)
 };
 
 // Biçime uymayan ileti.

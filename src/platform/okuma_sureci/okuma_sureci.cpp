@@ -454,13 +454,12 @@ ic::IletiTamponu calistir(const std::string& kip, const std::string& yol) {
     return cikti;
 }
 
-[[noreturn]] void hata_at(std::uint8_t tur, const std::string& metin, const std::string& ad) {
-    // Okunurken değişen ya da sonu yarım dosya: içe aktaranlar bunu başka bir
-    // hatayla karıştırmaz (ikinci bir okuyucu denenmez, neden gösterilir).
-    if (tur == il::OKUMA_HATASI && (metin == ic::degisti_metni(ad) || metin == ic::yarim_metni(ad) ||
-                                     metin == ic::yaziliyor_metni(ad)))
-        throw YazilanDosya(metin);
+[[noreturn]] void hata_at(std::uint8_t tur, const std::string& metin) {
     switch (tur) {
+        // Okunurken değişen, sonu yarım ya da başka bir programda yazmak için
+        // açık dosya: içe aktaranlar bunu başka bir hatayla karıştırmaz
+        // (ikinci bir okuyucu denenmez, neden gösterilir).
+        case il::YAZILAN_DOSYA: throw YazilanDosya(metin);
         case il::SAYFA_SINIRI: throw pdf_okuma::SayfaSiniriAsildi(metin);
         case il::SINIR_ASILDI: throw pdf_okuma::OkumaSiniriAsildi(metin);
         default: throw pdf_okuma::PdfOkumaHatasi(metin);
@@ -574,7 +573,7 @@ void iletiyi_oku(std::string_view veri, const std::string& yol, F kayit) {
             }
             if (etiket == il::HATA) {
                 const std::uint8_t tur = o.u8();
-                hata_at(tur, o.metin(), dosya_adi(yol));
+                hata_at(tur, o.metin());
             }
             kayit(etiket, o);
         }
@@ -609,7 +608,7 @@ std::vector<pdf_okuma::Tablo> OkunanPdf::sayfa_tablolari(int i) const {
     return kaydi_coz(dosya_adi_, [&] {
         if (s.tablo_hatasi) {
             const std::uint8_t tur = o.u8();
-            hata_at(tur, o.metin(), dosya_adi_);
+            hata_at(tur, o.metin());
         }
         std::vector<pdf_okuma::Tablo> tablolar;
         std::size_t yer = 0, dosya_yeri = 0;

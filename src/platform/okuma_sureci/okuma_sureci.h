@@ -59,9 +59,11 @@ public:
     using pdf_okuma::OkumaSiniriAsildi::OkumaSiniriAsildi;
 };
 
-// Dosya okunurken değişti ya da sonu yarım (henüz yazılıyor olabilir):
-// what() nedenini ve ne yapılacağını söyler (ic::degisti_metni,
-// ic::yarim_metni). Başka bir okuyucuyla yeniden denenmez.
+// Dosya okunurken değişti, sonu yarım (henüz yazılıyor olabilir) ya da
+// başka bir program onu yazmak için açık tutuyor: what() nedenini ve ne
+// yapılacağını söyler (ic::degisti_metni, ic::yarim_metni,
+// ic::yaziliyor_metni). Okuyucunun yanıtında kendi hata türüyle gelir
+// (metinle ayırt edilmez). Başka bir okuyucuyla yeniden denenmez.
 class YazilanDosya : public pdf_okuma::PdfOkumaHatasi {
 public:
     using pdf_okuma::PdfOkumaHatasi::PdfOkumaHatasi;
@@ -176,9 +178,11 @@ namespace ic {
 inline std::string degisti_metni(const std::string& dosya_adi) {
     return dosya_goruntusu::degisti_metni("PDF dosyası okunmadı: " + dosya_adi);
 }
-// Başka bir programın hâlâ yazmak için açık tuttuğu dosyanın reddi.
-inline std::string yaziliyor_metni(const std::string& dosya_adi) {
-    return dosya_goruntusu::yaziliyor_metni("PDF dosyası okunmadı: " + dosya_adi);
+// Başka bir programın (`yazanlar`) yazmak için açık tuttuğu dosyanın reddi;
+// `sonu_yarim`: baytları yazmanın bitmediğini gösteriyor.
+inline std::string yaziliyor_metni(const std::string& dosya_adi, const std::vector<std::string>& yazanlar,
+                                   bool sonu_yarim) {
+    return dosya_goruntusu::yaziliyor_metni("PDF dosyası okunmadı: " + dosya_adi, yazanlar, sonu_yarim);
 }
 // Sonu yarım (son kaydı bitmemiş, henüz yazılıyor olabilecek) dosya
 // okunamadığında verilen ret.

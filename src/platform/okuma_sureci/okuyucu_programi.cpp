@@ -161,9 +161,10 @@ struct Goruntu : dosya_goruntusu::Goruntu {
     bool birakildi = false;
 };
 
-// Dosya okunurken ya da okunduktan sonra değişti: Türkçe ret.
-pdf_okuma::PdfOkumaHatasi degisti(const std::string& yol) {
-    return pdf_okuma::PdfOkumaHatasi(okuma_sureci::ic::degisti_metni(dosya_adi(yol)));
+// Dosya okunurken ya da okunduktan sonra değişti: Türkçe ret (türü
+// YAZILAN_DOSYA: program ikinci bir okuyucu denemez).
+okuma_sureci::YazilanDosya degisti(const std::string& yol) {
+    return okuma_sureci::YazilanDosya(okuma_sureci::ic::degisti_metni(dosya_adi(yol)));
 }
 
 // Dosyayı baştan sona, 64 KB'lık parçalarla bir kez okur. Okumadan önceki
@@ -183,7 +184,12 @@ Goruntu goruntu_al(const std::string& yol) {
             case Tur::Okunamadi:
                 throw pdf_okuma::PdfOkumaHatasi("PDF dosyası okunamadı: " + dosya_adi(yol) + " (sistem hata kodu " +
                                                 std::to_string(e.hata_kodu()) + ")");
-            case Tur::Yaziliyor: throw pdf_okuma::PdfOkumaHatasi(okuma_sureci::ic::yaziliyor_metni(dosya_adi(yol)));
+            case Tur::Yaziliyor:
+                // Dosyanın yarım olduğu yalnız baytları gösteriyorsa söylenir
+                // (son gerçek sondan sonra nesneler, çapraz başvuru bölümü yok);
+                // yoksa dosya yalnız o programda açıktır.
+                throw okuma_sureci::YazilanDosya(okuma_sureci::ic::yaziliyor_metni(
+                    dosya_adi(yol), e.yazanlar(), pdf_okuma::son_tam_surum(e.okunan()).sonu_yarim));
             case Tur::Degisti: break;
         }
         throw degisti(yol);
@@ -263,7 +269,7 @@ private:
             try {
                 c_.yarimi_at();
                 if (goruntu_ && !degismedi(*goruntu_)) {
-                    c_.hata_kaydi(okuma_iletisi::OKUMA_HATASI, degisti(yol_).what());
+                    c_.hata_kaydi(okuma_iletisi::YAZILAN_DOSYA, degisti(yol_).what());
                 } else if (son_soz_) {
                     son_soz_(c_, simdi >= dosya_son_ani_);
                 }
@@ -422,6 +428,7 @@ void tablo_yaz(il::Yazici& y, const std::vector<pdf_okuma::Tablo>& tablolar) {
 }
 
 std::uint8_t hata_turu(const pdf_okuma::PdfOkumaHatasi& e) {
+    if (dynamic_cast<const okuma_sureci::YazilanDosya*>(&e)) return il::YAZILAN_DOSYA;
     if (dynamic_cast<const pdf_okuma::SayfaSiniriAsildi*>(&e)) return il::SAYFA_SINIRI;
     if (dynamic_cast<const pdf_okuma::OkumaSiniriAsildi*>(&e)) return il::SINIR_ASILDI;
     return il::OKUMA_HATASI;
@@ -707,7 +714,7 @@ int main(int argc, char** argv) {
         // kullanıcı yazmanın bitmesini bekleyip yeniden seçer.
         if (hatasi->first == il::OKUMA_HATASI && goruntu && !goruntu->birakildi &&
             pdf_okuma::son_tam_surum(goruntu->baytlar()).sonu_yarim)
-            hatasi->second = okuma_sureci::ic::yarim_metni(dosya_adi(yol));
+            hatasi.emplace(il::YAZILAN_DOSYA, okuma_sureci::ic::yarim_metni(dosya_adi(yol)));
     } catch (const std::bad_alloc&) {
         hatasi.emplace(il::SINIR_ASILDI, "PDF dosyası okunmadı: " + dosya_adi(yol) +
                                              "\n\nDosya okunurken PDF okuyucusunun bellek sınırı (" +
@@ -723,7 +730,7 @@ int main(int argc, char** argv) {
     // Okunan dosya bu arada değiştiyse (okurken değişen ama kimliği aynı
     // kalan dosya da: baytları okunanlardan farklıdır) sonuç gönderilmez;
     // okumanın kendi hatası da bu yüzden olabilir.
-    if (goruntu && !degismedi(*goruntu)) hatasi.emplace(il::OKUMA_HATASI, degisti(yol).what());
+    if (goruntu && !degismedi(*goruntu)) hatasi.emplace(il::YAZILAN_DOSYA, degisti(yol).what());
     if (hatasi) c.hata_kaydi(hatasi->first, hatasi->second);
     y.u8(il::SON);
     c.bosalt(true);

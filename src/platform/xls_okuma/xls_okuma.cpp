@@ -772,7 +772,10 @@ XlsSayfasi ilk_sayfayi_oku(const std::string& dosya_yolu) {
             case GoruntuHatasi::Tur::Degisti:
                 throw XlsOkumaHatasi(dosya_goruntusu::degisti_metni("Excel dosyası okunmadı: " + ad));
             case GoruntuHatasi::Tur::Yaziliyor:
-                throw XlsOkumaHatasi(dosya_goruntusu::yaziliyor_metni("Excel dosyası okunmadı: " + ad));
+                // Dosyanın yarım olduğu yalnız bileşik dosyanın bildirdiği
+                // sektörler dosyanın sonundan öteye geçiyorsa söylenir.
+                throw XlsOkumaHatasi(dosya_goruntusu::yaziliyor_metni("Excel dosyası okunmadı: " + ad, e.yazanlar(),
+                                                                      sonu_eksik(e.okunan())));
             case GoruntuHatasi::Tur::Buyuk: {
                 // Büyük dosya önce .xls mi diye yoklanır: başka biçimdeki bir
                 // dosyaya o söylenir.

@@ -463,6 +463,18 @@ bool sqlite_dosyasi_mi(const std::string& bas) {
     return bas.size() >= 16 && bas.compare(0, 16, BASLIK) == 0;
 }
 
+// Yedeğin (düz ya da bu kurulumun şifrelediği) SQLite başlığı dosyanın
+// taşıdığından çok sayfa bildiriyor: yazılması bitmemiş.
+bool yarim_yedek(std::string_view icerik) {
+    if (sqlite_dosyasi_mi(std::string(icerik.substr(0, 16)))) return sqlite_sonu_eksik(icerik);
+    try {
+        const std::string cozulmus = fernet::coz(kurulum::veritabani_anahtari(), icerik);
+        return sqlite_dosyasi_mi(cozulmus) && sqlite_sonu_eksik(cozulmus);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Seçilen yedeğin tek bir anki hali: dosya tek bir açık tanıtıcıdan bir
 // kez, bütünüyle okunur ve okunduktan sonra kimliği ve baytları yeniden
 // karşılaştırılır (dosya_goruntusu). Okunurken yerinde değişen yedek (aynı
@@ -480,7 +492,8 @@ std::string dosyayi_oku(const fs::path& yol, std::string* degisti) {
             return {};
         }
         if (e.tur() == GoruntuHatasi::Tur::Yaziliyor) {
-            *degisti = dosya_goruntusu::yaziliyor_metni("Yedek geri yüklenmedi: " + yol.filename().string());
+            *degisti = dosya_goruntusu::yaziliyor_metni("Yedek geri yüklenmedi: " + yol.filename().string(),
+                                                        e.yazanlar(), yarim_yedek(e.okunan()));
             return {};
         }
         throw ariza::DosyaHatasi("Yedek dosyası okunamadı", e.hata_kodu() ? e.hata_kodu() : EIO);

@@ -3,6 +3,7 @@
 // Türkçe bir hata olarak döner.
 #include "platform/okuma_sureci/okuma_sureci.h"
 
+#include "ortak/donan_dosya_sistemi.h"
 #include "ortak/goruntu_kancasi.h"
 #include "ortak/kaynak_olcumu.h"
 #include "ortak/test_yardimci.h"
@@ -445,6 +446,34 @@ TEST(OkuyucuIletisi, SayilarVeriyleVeSinirlarlaDenetlenir) {
 // Programın iletiyi okurken tuttuğu bellek iletinin boyuyla orantılıdır,
 // küçük bir katla: metinsiz 200.000 sayfa ve birleştirilmiş 90.000 hücre
 // (her biri iletide birkaç bayt) bellekte yapılara açılmaz.
+// Okunurken değişen, yarım ya da başka bir programda yazmak için açık
+// dosyanın reddi türüyle ayırt edilir, metniyle değil (metin programın adını
+// taşır): aynı metin başka bir türle gelirse olağan bir okuma hatasıdır.
+TEST(OkuyucuIletisi, YazilanDosyaReddiTuruyleAyirtEdilir) {
+    auto hata = [](std::uint8_t tur, const std::string& metin) {
+        return ileti_yaz([&](il::Yazici& y) {
+            y.u8(il::HATA);
+            y.u8(tur);
+            y.metin(metin);
+        });
+    };
+    const std::string acik = dosya_goruntusu::yaziliyor_metni("PDF dosyası okunmadı: liste.pdf", {"LibreOffice"}, false);
+    for (const std::string& metin : {acik, okuma_sureci::ic::degisti_metni("liste.pdf"),
+                                     okuma_sureci::ic::yarim_metni("liste.pdf"), std::string("başka bir metin")}) {
+        SCOPED_TRACE(metin);
+        EXPECT_THROW(okuma_sureci::ic::metin_iletisi(hata(il::YAZILAN_DOSYA, metin), "liste.pdf"),
+                     okuma_sureci::YazilanDosya);
+        try {
+            okuma_sureci::ic::metin_iletisi(hata(il::OKUMA_HATASI, metin), "liste.pdf");
+            ADD_FAILURE() << "hata atılmadı";
+        } catch (const okuma_sureci::YazilanDosya&) {
+            ADD_FAILURE() << "metinden YazilanDosya sayıldı";
+        } catch (const pdf_okuma::PdfOkumaHatasi& e) {
+            EXPECT_EQ(std::string(e.what()), metin);
+        }
+    }
+}
+
 TEST(OkuyucuIletisi, BellekIletiyleOrantili) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer'ın ayırıcısı malloc sayaçlarını tutmaz";
@@ -1256,33 +1285,87 @@ TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
     EXPECT_EQ(metinler(k.tam + "\r\n  " + std::string(64, '\0')), yeni);
 }
 
-// Başka bir programın hâlâ yazmak için açık tuttuğu PDF (yerinde yazan bir
-// kopyalama) okunmaz, yazma bitince okunur.
+// Başka bir programın yazmak için açık tuttuğu PDF okunmaz; ret o programı
+// adıyla söyler ve kendi türüyle (YazilanDosya) gelir. Dosyanın yarım
+// olduğunu yalnız baytları gösteriyorsa söyler (yarıda kalmış bir kayıt:
+// yerinde yazan bir kopyalama); tam dosya yalnız orada açıktır (LibreOffice
+// açtığı her belgeyi O_RDWR tutar): orada kapatılıp yeniden seçilir. Program
+// kapatınca dosya okunur.
 TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
     const fikstur::ArtimliKayit k =
         fikstur::artimli_kayit_yaz(yol("iki_surum.pdf"), surum_sayfalari(1000, "ESKİ"), surum_sayfalari(5000, "YENİ"));
     const std::string dosya = yol("liste.pdf");
-    test::dosya_yaz(dosya, k.tam);
-    for (auto oku : std::vector<std::function<void()>>{
-             [&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); },
-             [&] { okuma_sureci::sablonu_denetle(dosya); },
-         }) {
-        goruntu_testi::AcikTutanSurec yazan(dosya, O_RDWR);
-        try {
-            oku();
-            ADD_FAILURE() << "yazılan dosya okunmamalıydı";
-        } catch (const okuma_sureci::YazilanDosya& e) {
-            EXPECT_EQ(std::string(e.what()), okuma_sureci::ic::yaziliyor_metni("liste.pdf"));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
+    auto acik = [](const std::string& program) {
+        return "PDF dosyası okunmadı: liste.pdf\n\nDosya başka bir programda yazmak için açık: " + program +
+               ". Dosyayı o programda kapatın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    };
+    const std::string yarim =
+        "PDF dosyası okunmadı: liste.pdf\n\nDosya tamamen yazılmamış görünüyor: sonu eksik ve başka bir program "
+        "(yazan_program) dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz "
+        "bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı o programda kapatın; sonra dosyayı yeniden seçin. "
+        "Hiçbir şey değişmedi.";
+    struct Durum {
+        const char* ad;
+        std::string baytlar;
+        int kip;
+        const char* program;
+        std::string metin;
+    };
+    const Durum durumlar[] = {
+        {"LibreOffice'te açık tam dosya", k.tam, O_RDWR, "soffice.bin", acik("LibreOffice")},
+        {"yazmak için açık tam dosya", k.tam, O_WRONLY, goruntu_testi::YAZAN_ADI, acik("yazan_program")},
+        {"yarıda kalmış kayıt", k.tam.substr(0, k.nesne_sonlari[10]), O_WRONLY, goruntu_testi::YAZAN_ADI, yarim},
+    };
+    for (const Durum& d : durumlar)
+        for (auto oku : std::vector<std::function<void()>>{
+                 [&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); },
+                 [&] { okuma_sureci::sablonu_denetle(dosya); },
+             }) {
+            SCOPED_TRACE(d.ad);
+            test::dosya_yaz(dosya, d.baytlar);
+            goruntu_testi::AcikTutanSurec yazan(dosya, d.kip, d.program);
+            try {
+                oku();
+                ADD_FAILURE() << "yazmak için açık dosya okunmamalıydı";
+            } catch (const okuma_sureci::YazilanDosya& e) {
+                EXPECT_EQ(std::string(e.what()), d.metin);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            yazan.kapat();
+            EXPECT_NO_THROW(oku());
         }
-        yazan.kapat();
-        EXPECT_NO_THROW(oku());
+    // İki program: ikisi de adıyla.
+    test::dosya_yaz(dosya, k.tam);
+    goruntu_testi::AcikTutanSurec birinci(dosya, O_RDWR, "soffice.bin"), ikinci(dosya, O_WRONLY, "rsync");
+    const std::string metin = hata_metni([&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); });
+    EXPECT_NE(metin.find("Dosya başka programlarda yazmak için açık: "), std::string::npos) << metin;
+    EXPECT_NE(metin.find("LibreOffice"), std::string::npos) << metin;
+    EXPECT_NE(metin.find("rsync"), std::string::npos) << metin;
+    EXPECT_NE(metin.find(" ve "), std::string::npos) << metin;
+    EXPECT_NE(metin.find("Dosyayı o programlarda kapatın"), std::string::npos) << metin;
+}
+
+// Yanıt vermeyen bir ağ paylaşımında (donan bir FUSE dosya sistemi) bir
+// dosyayı açık tutan başka bir süreç, yerel bir dosyanın okunmasını
+// bekletmez: okuyucunun taraması o dosya sistemine hiç uğramaz (uğrasaydı
+// hiç yanıt alamazdı). Paylaşımdaki dosya yazmak için açık ve düğüm numarası
+// okunan dosyanınkiyle aynı: dosya sistemleri düğümden değil bağlamadan ayırt
+// edilir.
+TEST_F(OkumaSureciTest, DonanPaylasimdaAcikDosyaOkumayiBekletmez) {
+    const std::string dosya = yol("liste.pdf");
+    const std::vector<std::string> sayfalar = fikstur::sinif_listesi_yaz(dosya, 1, 3);
+    struct stat st {};
+    ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
+    test::DonanDosyaSistemi paylasim(ev_.yol(), O_RDWR, st.st_ino);
+    if (!paylasim.kurulamadi().empty()) {
+        std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
+        GTEST_SKIP() << paylasim.kurulamadi();
     }
-    EXPECT_EQ(okuma_sureci::ic::yaziliyor_metni("liste.pdf"),
-              "PDF dosyası okunmadı: liste.pdf\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ "
-              "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini"
-              " bekleyin ya da dosyayı açık tutan programda kapatın; sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+    paylasim.dondur();
+    EXPECT_EQ(okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar).sayfa_metni(0), sayfalar[0]);
+    EXPECT_EQ(okuma_sureci::sablonu_denetle(dosya).sayfa_sayisi, 1);
+    EXPECT_EQ(paylasim.takilanlar(), std::vector<std::string>{}) << "okuma donan dosya sistemine uğradı";
 }
 
 // Henüz yazılan (sonu eksik) dosya okunamadığında neden ve ne yapılacağı

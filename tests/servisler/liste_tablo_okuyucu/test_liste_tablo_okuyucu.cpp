@@ -1,3 +1,4 @@
+#include "ortak/donan_dosya_sistemi.h"
 #include "ortak/goruntu_kancasi.h"
 #include "platform/xls_okuma/xls_okuma.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace sinif_listesi;
@@ -193,19 +197,21 @@ TEST_F(TabloVt, OkunurkenDegisenXlsKarisikListeVermez) {
     EXPECT_EQ(liste_test::ogrenciler(), yeni_liste);
 }
 
-// Başka bir programın hâlâ yazmak için açık tuttuğu .xls (yerinde yazan
-// bir kopyalama: iki yazması arasındaki hali tutarlı ama yarı eski yarı
-// yeni olabilir) okunmaz: okumadan önce ya da okunurken yazmak için açılan
-// dosya reddedilir, okul değişmez. Yalnız okumak için açık tutulan ya da
+// Başka bir programın yazmak için açık tuttuğu .xls (yerinde yazan bir
+// kopyalama: iki yazması arasındaki hali tutarlı ama yarı eski yarı yeni
+// olabilir; listeyi açık tutan LibreOffice) okunmaz: okumadan önce ya da
+// okunurken yazmak için açılan dosya reddedilir, okul değişmez. Ret programı
+// adıyla söyler; dosyanın yarım olduğunu yalnız bileşik dosya sonundan
+// öteye sektör bildiriyorsa söyler. Yalnız okumak için açık tutulan ya da
 // yazan program kapattıktan sonraki dosya okunur.
 TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
     const std::string eski = test::dosya_oku(fikstur("buyuk_eski.xls"));
     const std::string dosya = (ev.yol() / "liste.xls").string();
-    test::dosya_yaz(dosya, eski);
-    const std::string yaziliyor =
-        "Excel dosyası okunmadı: liste.xls\n\nDosya tamamen yazılmamış görünüyor: başka bir program dosyayı hâlâ "
-        "yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş olabilir. Bitmesini"
-        " bekleyin ya da dosyayı açık tutan programda kapatın; sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    auto acik = [](const std::string& program) {
+        return "Excel dosyası okunmadı: liste.xls\n\nDosya başka bir programda yazmak için açık: " + program +
+               ". Dosyayı o programda kapatın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    };
+    const std::string yaziliyor = acik("yazan_program");
     auto oku = [&] {
         try {
             eokul_excel_cozumle(dosya);
@@ -215,12 +221,31 @@ TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
         return std::string();
     };
     const std::string once = liste_test::dokum();
-    for (int kip : {O_WRONLY, O_RDWR}) {
-        SCOPED_TRACE(kip);
-        goruntu_testi::AcikTutanSurec yazan(dosya, kip);
-        EXPECT_EQ(oku(), yaziliyor);
+    struct Durum {
+        const char* ad;
+        std::string baytlar;
+        int kip;
+        const char* program;
+        std::string metin;
+    };
+    const Durum durumlar[] = {
+        {"yazmak için açık", eski, O_WRONLY, goruntu_testi::YAZAN_ADI, yaziliyor},
+        {"okuyup yazmak için açık", eski, O_RDWR, goruntu_testi::YAZAN_ADI, yaziliyor},
+        {"LibreOffice'te açık", eski, O_RDWR, "soffice.bin", acik("LibreOffice")},
+        {"yarısı yazılmış", eski.substr(0, eski.size() / 2 / 512 * 512), O_WRONLY, goruntu_testi::YAZAN_ADI,
+         "Excel dosyası okunmadı: liste.xls\n\nDosya tamamen yazılmamış görünüyor: sonu eksik ve başka bir program "
+         "(yazan_program) dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz "
+         "bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı o programda kapatın; sonra dosyayı yeniden seçin. "
+         "Hiçbir şey değişmedi."},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::dosya_yaz(dosya, d.baytlar);
+        goruntu_testi::AcikTutanSurec yazan(dosya, d.kip, d.program);
+        EXPECT_EQ(oku(), d.metin);
         EXPECT_EQ(liste_test::dokum(), once) << "okul değişti";
     }
+    test::dosya_yaz(dosya, eski);
     {
         // Okuma başladıktan sonra yazmak için açılan dosya da.
         std::unique_ptr<goruntu_testi::AcikTutanSurec> yazan;
@@ -241,4 +266,23 @@ TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
     yazan.kapat();
     EXPECT_EQ(oku(), "");
     EXPECT_EQ(liste_test::ogrenciler().size(), 1200u);
+}
+
+// Yanıt vermeyen bir ağ paylaşımında (donan bir FUSE dosya sistemi) bir
+// dosyayı (yazmak için, yerel listeyle aynı düğüm numarasıyla) açık tutan
+// başka bir süreç, yerel .xls listesinin yüklenmesini bekletmez: tarama o
+// dosya sistemine hiç uğramaz.
+TEST_F(TabloVt, DonanPaylasimdaAcikDosyaXlsYuklemesiniBekletmez) {
+    const std::string dosya = (ev.yol() / "liste.xls").string();
+    test::dosya_yaz(dosya, test::dosya_oku(fikstur("tam_liste.xls")));
+    struct stat st {};
+    ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
+    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino);
+    if (!paylasim.kurulamadi().empty()) {
+        std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
+        GTEST_SKIP() << paylasim.kurulamadi();
+    }
+    paylasim.dondur();
+    EXPECT_EQ(eokul_excel_cozumle(dosya).yeni_ogrenci, 6);
+    EXPECT_EQ(paylasim.takilanlar(), std::vector<std::string>{}) << "okuma donan dosya sistemine uğradı";
 }

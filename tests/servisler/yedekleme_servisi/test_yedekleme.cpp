@@ -3,6 +3,7 @@
 #include "servisler/guvenlik/fernet.h"
 #include "servisler/yedekleme_servisi/yedekleme_servisi.h"
 #include "hazir_veritabani.h"
+#include "ortak/donan_dosya_sistemi.h"
 #include "ortak/goruntu_kancasi.h"
 #include "test_yardimci.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -1150,18 +1152,43 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
     }
     // Başka bir programın yazmak için açık tuttuğu yedek (yerinde yazan bir
-    // kopyalama, yedeği okuyup yazabilen bir veritabanı programı) yüklenmez.
-    test::dosya_yaz(secilen, yedek_a);
-    for (int kip : {O_WRONLY, O_RDWR}) {
-        SCOPED_TRACE(kip);
+    // kopyalama, yedeği açık tutan sqlite3 aracı) yüklenmez. Ret programı
+    // adıyla söyler; yedeğin yarım olduğunu yalnız (düz ya da şifreli)
+    // yedeğin SQLite başlığı dosyanın taşıdığından çok sayfa bildiriyorsa söyler.
+    auto acik = [](const std::string& program) {
+        return "Yedek geri yüklenmedi: secilen.db\n\nDosya başka bir programda yazmak için açık: " + program +
+               ". Dosyayı o programda kapatın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    };
+    const std::string yarim =
+        "Yedek geri yüklenmedi: secilen.db\n\nDosya tamamen yazılmamış görünüyor: sonu eksik ve başka bir program "
+        "(yazan_program) dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz "
+        "bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı o programda kapatın; sonra dosyayı yeniden seçin. "
+        "Hiçbir şey değişmedi.";
+    const std::string yarisi = yedek_a.substr(0, yedek_a.size() / 2);
+    const struct {
+        const char* ad;
+        std::string baytlar;
+        int kip;
+        const char* program;
+        std::string metin;
+    } tutulanlar[] = {
+        {"yazmak için açık", yedek_a, O_WRONLY, goruntu_testi::YAZAN_ADI, acik("yazan_program")},
+        {"sqlite3'te açık", yedek_a, O_RDWR, "sqlite3", acik("sqlite3")},
+        {"şifrelisi açık", fernet::sifrele(kurulum::veritabani_anahtari(), yedek_a), O_RDWR, goruntu_testi::YAZAN_ADI,
+         acik("yazan_program")},
+        {"yarısı yazılmış", yarisi, O_WRONLY, goruntu_testi::YAZAN_ADI, yarim},
+        {"yarısının şifrelisi", fernet::sifrele(kurulum::veritabani_anahtari(), yarisi), O_WRONLY,
+         goruntu_testi::YAZAN_ADI, yarim},
+    };
+    for (const auto& d : tutulanlar) {
+        SCOPED_TRACE(d.ad);
+        test::dosya_yaz(secilen, d.baytlar);
         const std::string canli = test::dosya_oku(DB_NAME());
         const auto yedekler_once = yedek_klasoru();
-        goruntu_testi::AcikTutanSurec yazan(secilen.string(), kip);
+        goruntu_testi::AcikTutanSurec yazan(secilen.string(), d.kip, d.program);
         const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
         EXPECT_FALSE(tamam);
-        EXPECT_EQ(mesaj, "Yedek geri yüklenmedi: secilen.db\n\nDosya tamamen yazılmamış görünüyor: başka bir program "
-                         "dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz bitmemiş "
-                         "olabilir. Bitmesini bekleyin ya da dosyayı açık tutan programda kapatın; sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.");
+        EXPECT_EQ(mesaj, d.metin);
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
         EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
     }
@@ -1174,6 +1201,36 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         EXPECT_TRUE(kanca.vardi());
     }
     EXPECT_TRUE(test::dosya_oku(DB_NAME()) == yedek_a) << "yerindeki dosya seçilen yedek değil";
+}
+
+// Yanıt vermeyen bir ağ paylaşımında (donan bir FUSE dosya sistemi) bir
+// dosyayı (yazmak için, yerel yedekle aynı düğüm numarasıyla) açık tutan
+// başka bir süreç, yerel bir yedeğin geri yüklenmesini bekletmez (geri
+// yükleme pencerenin iş parçacığında çalışır: bekleseydi pencere donardı).
+TEST_F(Yedekleme, DonanPaylasimdaAcikDosyaGeriYuklemeyiBekletmez) {
+    {
+        vt::Baglanti db;
+        db.calistir("INSERT INTO siniflar (sinif_adi) VALUES ('9-Y')");
+    }
+    const fs::path secilen = ev.yol() / "secilen.db";
+    fs::copy_file(DB_NAME(), secilen);
+    const std::string yedek = test::dosya_oku(secilen);
+    {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM siniflar");
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(secilen.c_str(), &st), 0);
+    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino);
+    if (!paylasim.kurulamadi().empty()) {
+        std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
+        GTEST_SKIP() << paylasim.kurulamadi();
+    }
+    paylasim.dondur();
+    const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
+    EXPECT_TRUE(tamam) << mesaj;
+    EXPECT_TRUE(test::dosya_oku(DB_NAME()) == yedek) << "yerindeki dosya seçilen yedek değil";
+    EXPECT_EQ(paylasim.takilanlar(), std::vector<std::string>{}) << "geri yükleme donan dosya sistemine uğradı";
 }
 
 namespace {

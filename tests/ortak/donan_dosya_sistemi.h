@@ -1,0 +1,72 @@
+// Yanıt vermeyi kesen bir dosya sistemi (yanıt vermeyen bir ağ paylaşımının
+// yerine): başka bir süreç onun bir dosyasını açık tutar, sonra dosya sistemi
+// donar. Dosya okumalarımızın o dosya sistemine hiç uğramadığını sınamak içindir.
+//
+// FUSE'un çekirdek arabirimiyle (/dev/fuse, ek kitaplık yok) kurulur: bir
+// çocuk süreç kendi bağlama ad alanında (root değilse ayrıca kendi kullanıcı
+// ad alanında) dosya sistemini bir klasöre bağlar, tanıtıcısını bu sürece
+// verir ve tek dosyasını ("dosya") istenen kipte açık tutar; dosya sisteminin
+// isteklerini bu sürecin bir iş parçacığı yanıtlar. Bağlama ad alanı çocuğa
+// özeldir: bağlama makinenin geri kalanında görünmez, çocuk bitince kalkar.
+//
+// dondur()'dan sonra bu sürecin ve alt süreçlerinin dosya sistemine gelen
+// her isteği bir takılmadır (gerçek bir donmuş paylaşımda hiç yanıt almazdı):
+// kaydedilir ve bağlantı hemen kesilir, bekleyen istek hata alır. Test böylece
+// takılmaz, başarısız olur; karar zamana değil isteğin kendisine dayanır.
+// Başka süreçlerin (makinedeki başka programların) istekleri olağan
+// yanıtlanır: onlar bu testin donmasında beklemez.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+class DonanDosyaSistemi {
+public:
+    // `klasor` altında bağlama noktası kurar; çocuk dosyayı `kip`le
+    // (O_RDONLY, O_RDWR...) açınca döner. Dosyanın düğüm numarası `dugum`dur:
+    // okunan yerel dosyanınkiyle aynı verilirse tarama dosyaları düğümle
+    // değil, ancak dosya sistemiyle ayırt edebilir.
+    DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum = 2);
+    ~DonanDosyaSistemi();
+    DonanDosyaSistemi(const DonanDosyaSistemi&) = delete;
+    DonanDosyaSistemi& operator=(const DonanDosyaSistemi&) = delete;
+
+    // Kurulamadıysa nedeni (bu makinede FUSE bağlanamıyor...); kurulduysa boş.
+    const std::string& kurulamadi() const { return kurulamadi_; }
+    pid_t tutan() const { return cocuk_; }
+
+    // Dosya sistemi bu süreç ve alt süreçleri için donar. Dosyanın
+    // öznitelikleri çekirdeğin önbelleğinden silinir: dosyaya sonraki her
+    // bakış (stat) dosya sistemine sorar.
+    void dondur();
+    // Donduktan sonra bu süreçten ya da alt süreçlerinden gelen istekler
+    // ("GETATTR, süreç 1234"); boşsa hiçbiri gelmedi.
+    std::vector<std::string> takilanlar() const;
+
+private:
+    void hizmet();
+    void yanitla(const char* istek, std::size_t boy);
+    void kes();
+
+    std::string kurulamadi_;
+    pid_t cocuk_ = -1;
+    int bitir_ = -1;        // çocuğa: kapanınca dosyayı bırakıp çıkar
+    int fuse_ = -1;         // /dev/fuse tanıtıcısı (hizmet iş parçacığının)
+    int uyandir_[2] = {-1, -1};
+    std::atomic<bool> donuk_{false};
+    mutable std::mutex kilit_;
+    std::vector<std::string> takilanlar_;
+    std::uint64_t dugum_ = 2;
+    std::thread is_;
+};
+
+}  // namespace test
