@@ -24,7 +24,6 @@ namespace test {
 namespace {
 
 constexpr std::uint64_t DOSYA_DUGUMU = 2;
-constexpr std::string_view DOSYA_ADI = "dosya";
 constexpr std::string_view ICERIK = "deneme";
 
 // Çocuğun kurulum adımları (hata bildiriminde).
@@ -185,11 +184,12 @@ fuse_attr oznitelik(std::uint64_t dugum, std::uint64_t dosya_dugumu) {
 
 }  // namespace
 
-DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum)
-    : dugum_(dugum) {
+DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum,
+                                     const std::string& ad)
+    : dugum_(dugum), ad_(ad) {
     const std::filesystem::path nokta = klasor / "donan_paylasim";
     std::filesystem::create_directories(nokta);
-    const std::string nokta_yolu = nokta.string(), dosya_yolu = (nokta / DOSYA_ADI).string();
+    const std::string nokta_yolu = nokta.string(), dosya_yolu = (nokta / ad_).string();
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
     const std::string uid_esi = std::to_string(uid) + " " + std::to_string(uid) + " 1\n";
@@ -331,7 +331,7 @@ void DonanDosyaSistemi::yanitla(const char* istek, std::size_t boy) {
             break;
         }
         case FUSE_LOOKUP: {
-            if (g.nodeid != FUSE_ROOT_ID || std::string_view(govde, strnlen(govde, govde_boy)) != DOSYA_ADI) {
+            if (g.nodeid != FUSE_ROOT_ID || std::string_view(govde, strnlen(govde, govde_boy)) != ad_) {
                 hata = -ENOENT;
                 break;
             }

@@ -31,11 +31,13 @@ namespace test {
 
 class DonanDosyaSistemi {
 public:
-    // `klasor` altında bağlama noktası kurar; çocuk dosyayı `kip`le
-    // (O_RDONLY, O_RDWR...) açınca döner. Dosyanın düğüm numarası `dugum`dur:
-    // okunan yerel dosyanınkiyle aynı verilirse tarama dosyaları düğümle
-    // değil, ancak dosya sistemiyle ayırt edebilir.
-    DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum = 2);
+    // `klasor` altında bağlama noktası kurar; çocuk dosyayı (adı `ad`)
+    // `kip`le (O_RDONLY, O_RDWR...) açınca döner. Dosyanın düğüm numarası
+    // `dugum`dur. Okunan yerel dosyanın adı ve düğüm numarası verilirse
+    // tarama iki dosyayı ne adından ne düğümünden, ancak dosya sisteminden
+    // ayırt edebilir.
+    DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum = 2,
+                      const std::string& ad = "dosya");
     ~DonanDosyaSistemi();
     DonanDosyaSistemi(const DonanDosyaSistemi&) = delete;
     DonanDosyaSistemi& operator=(const DonanDosyaSistemi&) = delete;
@@ -66,6 +68,7 @@ private:
     mutable std::mutex kilit_;
     std::vector<std::string> takilanlar_;
     std::uint64_t dugum_ = 2;
+    std::string ad_;
     std::thread is_;
 };
 

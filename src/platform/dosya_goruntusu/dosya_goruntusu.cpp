@@ -167,6 +167,15 @@ private:
     std::vector<std::pair<long, std::string>> aygitlar_;
 };
 
+// Bağın hedefinin (d_path) son bileşeni; silinmiş dosyanın " (deleted)" eki atılır.
+std::string_view son_bilesen(std::string_view yol) {
+    constexpr std::string_view SILINMIS = " (deleted)";
+    if (yol.size() > SILINMIS.size() && yol.substr(yol.size() - SILINMIS.size()) == SILINMIS)
+        yol.remove_suffix(SILINMIS.size());
+    const std::size_t bolu = yol.rfind('/');
+    return bolu == std::string_view::npos ? yol : yol.substr(bolu + 1);
+}
+
 // /proc/<pid>/comm: programın adı (çekirdeğin belleğinden; cmdline,
 // environ ya da maps okunmaz: onlar sürecin bellek kilidini bekler).
 // Gösterilebilir yapılır: denetim karakterleri ve bozuk UTF-8 "?" olur.
@@ -216,16 +225,19 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     std::snprintf(yol, sizeof yol, "/proc/self/fdinfo/%d", fd);
     FdBilgisi kendi;
     if (!fdinfo_oku(AT_FDCWD, yol, kendi)) return yazanlar;
-    // mnt_id'siz (çok eski) çekirdekte dosya sistemi yalnız yolla (d_path:
-    // dosya sistemine uğramaz) ayırt edilir.
-    std::string kendi_yolu;
-    if (kendi.bag < 0) {
-        std::snprintf(yol, sizeof yol, "/proc/self/fd/%d", fd);
-        char b[4096];
-        const ssize_t n = ::readlink(yol, b, sizeof b);
-        if (n <= 0 || n == static_cast<ssize_t>(sizeof b)) return yazanlar;
-        kendi_yolu.assign(b, static_cast<std::size_t>(n));
-    }
+    // Dosyanın yolu (readlink: d_path, dosya sistemine uğramaz).
+    std::snprintf(yol, sizeof yol, "/proc/self/fd/%d", fd);
+    char b[4096];
+    const ssize_t n = ::readlink(yol, b, sizeof b);
+    if (n <= 0) return yazanlar;
+    const std::string kendi_yolu(b, static_cast<std::size_t>(n));
+    // Açık dosyalar önce bağlarının hedefiyle elenir (fdinfo'yu açmak bir
+    // bağı okumanın üç katı sürer): dosya olmayanlar (soket, boru, anonim
+    // düğüm) ve dosyanın tek adı varsa son bileşeni başka olanlar. Aynı
+    // dosyanın yolu başka bir bağlamadan (bind, başka ad alanı) geçse de son
+    // bileşeni aynıdır; öteki adları (sert bağ) olan dosyada bu eleme yapılmaz.
+    const std::string_view kendi_adi = son_bilesen(kendi_yolu);
+    const bool ada_gore = biz.st_nlink <= 1 && n < static_cast<ssize_t>(sizeof b) && !kendi_adi.empty();
     Baglamalar baglamalar;
     // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).
     auto ayni_dosya_sistemi = [&](long bag, pid_t pid) {
@@ -241,40 +253,41 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         char* son = nullptr;
         const long pid = std::strtol(e->d_name, &son, 10);
         if (pid <= 0 || *son != '\0' || pid == ben) continue;
-        std::snprintf(yol, sizeof yol, "/proc/%ld/fdinfo", pid);
-        const int bilgi_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (bilgi_dizini < 0) continue;
-        DIR* bilgiler = ::fdopendir(bilgi_dizini);
-        if (!bilgiler) {
-            ::close(bilgi_dizini);
+        std::snprintf(yol, sizeof yol, "/proc/%ld/fd", pid);
+        const int fd_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_dizini < 0) continue;
+        DIR* fdler = ::fdopendir(fd_dizini);
+        if (!fdler) {
+            ::close(fd_dizini);
             continue;
         }
-        int fd_dizini = -1;
+        int bilgi_dizini = -1;
         bool tutuyor = false;
-        while (const dirent* f = ::readdir(bilgiler)) {
+        while (const dirent* f = ::readdir(fdler)) {
             if (f->d_name[0] == '.') continue;
-            FdBilgisi b;
-            if (!fdinfo_oku(bilgi_dizini, f->d_name, b) || !b.yazar()) continue;
-            if (kendi.dugum_var && b.dugum_var && b.dugum != kendi.dugum) continue;
-            if (kendi.bag < 0) {
-                // Çok eski çekirdek: aynı yol.
-                char bag_yolu[320], hedef[4096];
-                std::snprintf(bag_yolu, sizeof bag_yolu, "/proc/%ld/fd/%s", pid, f->d_name);
-                const ssize_t n = ::readlink(bag_yolu, hedef, sizeof hedef);
-                tutuyor = n > 0 && std::string_view(hedef, static_cast<std::size_t>(n)) == kendi_yolu;
-                if (tutuyor) break;
-                continue;
+            const ssize_t m = ::readlinkat(fd_dizini, f->d_name, b, sizeof b);
+            if (m <= 0 || b[0] != '/') continue;
+            const std::string_view hedef(b, static_cast<std::size_t>(m));
+            if (ada_gore && m < static_cast<ssize_t>(sizeof b) && son_bilesen(hedef) != kendi_adi) continue;
+            // mnt_id'siz (çok eski) çekirdekte dosya sistemi yalnız yolla ayırt edilir.
+            if (kendi.bag < 0 && hedef != kendi_yolu) continue;
+            if (bilgi_dizini < 0) {
+                std::snprintf(yol, sizeof yol, "/proc/%ld/fdinfo", pid);
+                bilgi_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (bilgi_dizini < 0) break;
             }
-            if (!ayni_dosya_sistemi(b.bag, static_cast<pid_t>(pid))) continue;
+            FdBilgisi bilgi;
+            if (!fdinfo_oku(bilgi_dizini, f->d_name, bilgi) || !bilgi.yazar()) continue;
+            if (kendi.bag < 0) {
+                tutuyor = true;
+                break;
+            }
+            if (kendi.dugum_var && bilgi.dugum_var && bilgi.dugum != kendi.dugum) continue;
+            if (!ayni_dosya_sistemi(bilgi.bag, static_cast<pid_t>(pid))) continue;
             // Aday bizim dosya sistemimizde: aynı dosya mı, ona yine o dosya
             // sisteminde (önbellekten) bakılır. Aynı üst blokta aynı düğüm
             // numarası başka bir dosyanın olabilir (btrfs alt birimleri);
             // ino'suz eski çekirdekte düğüm de buradan gelir.
-            if (fd_dizini < 0) {
-                std::snprintf(yol, sizeof yol, "/proc/%ld/fd", pid);
-                fd_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                if (fd_dizini < 0) break;
-            }
             struct statx sx {};
             if (::statx(fd_dizini, f->d_name, AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_INO, &sx) == 0) {
                 tutuyor = ::makedev(sx.stx_dev_major, sx.stx_dev_minor) == biz.st_dev && sx.stx_ino == biz.st_ino;
@@ -285,8 +298,8 @@ std::vector<Yazan> baska_yazanlar(int fd) {
             }
             if (tutuyor) break;
         }
-        if (fd_dizini >= 0) ::close(fd_dizini);
-        ::closedir(bilgiler);
+        if (bilgi_dizini >= 0) ::close(bilgi_dizini);
+        ::closedir(fdler);
         if (tutuyor) yazanlar.push_back({static_cast<pid_t>(pid), program_adi(static_cast<pid_t>(pid))});
     }
     ::closedir(proc);

@@ -1349,15 +1349,15 @@ TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
 // Yanıt vermeyen bir ağ paylaşımında (donan bir FUSE dosya sistemi) bir
 // dosyayı açık tutan başka bir süreç, yerel bir dosyanın okunmasını
 // bekletmez: okuyucunun taraması o dosya sistemine hiç uğramaz (uğrasaydı
-// hiç yanıt alamazdı). Paylaşımdaki dosya yazmak için açık ve düğüm numarası
-// okunan dosyanınkiyle aynı: dosya sistemleri düğümden değil bağlamadan ayırt
-// edilir.
+// hiç yanıt alamazdı). Paylaşımdaki dosya yazmak için açık; adı ve düğüm
+// numarası okunan dosyanınkiyle aynı: dosyalar ad ya da düğümden değil dosya
+// sisteminden (bağlamadan) ayırt edilir.
 TEST_F(OkumaSureciTest, DonanPaylasimdaAcikDosyaOkumayiBekletmez) {
     const std::string dosya = yol("liste.pdf");
     const std::vector<std::string> sayfalar = fikstur::sinif_listesi_yaz(dosya, 1, 3);
     struct stat st {};
     ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
-    test::DonanDosyaSistemi paylasim(ev_.yol(), O_RDWR, st.st_ino);
+    test::DonanDosyaSistemi paylasim(ev_.yol(), O_RDWR, st.st_ino, "liste.pdf");
     if (!paylasim.kurulamadi().empty()) {
         std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
         GTEST_SKIP() << paylasim.kurulamadi();

@@ -269,7 +269,7 @@ TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
 }
 
 // Yanıt vermeyen bir ağ paylaşımında (donan bir FUSE dosya sistemi) bir
-// dosyayı (yazmak için, yerel listeyle aynı düğüm numarasıyla) açık tutan
+// dosyayı (yazmak için, yerel listeyle aynı ad ve düğüm numarasıyla) açık tutan
 // başka bir süreç, yerel .xls listesinin yüklenmesini bekletmez: tarama o
 // dosya sistemine hiç uğramaz.
 TEST_F(TabloVt, DonanPaylasimdaAcikDosyaXlsYuklemesiniBekletmez) {
@@ -277,7 +277,7 @@ TEST_F(TabloVt, DonanPaylasimdaAcikDosyaXlsYuklemesiniBekletmez) {
     test::dosya_yaz(dosya, test::dosya_oku(fikstur("tam_liste.xls")));
     struct stat st {};
     ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
-    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino);
+    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino, "liste.xls");
     if (!paylasim.kurulamadi().empty()) {
         std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
         GTEST_SKIP() << paylasim.kurulamadi();

@@ -1204,7 +1204,7 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
 }
 
 // Yanıt vermeyen bir ağ paylaşımında (donan bir FUSE dosya sistemi) bir
-// dosyayı (yazmak için, yerel yedekle aynı düğüm numarasıyla) açık tutan
+// dosyayı (yazmak için, yerel yedekle aynı ad ve düğüm numarasıyla) açık tutan
 // başka bir süreç, yerel bir yedeğin geri yüklenmesini bekletmez (geri
 // yükleme pencerenin iş parçacığında çalışır: bekleseydi pencere donardı).
 TEST_F(Yedekleme, DonanPaylasimdaAcikDosyaGeriYuklemeyiBekletmez) {
@@ -1221,7 +1221,7 @@ TEST_F(Yedekleme, DonanPaylasimdaAcikDosyaGeriYuklemeyiBekletmez) {
     }
     struct stat st {};
     ASSERT_EQ(::stat(secilen.c_str(), &st), 0);
-    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino);
+    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino, "secilen.db");
     if (!paylasim.kurulamadi().empty()) {
         std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
         GTEST_SKIP() << paylasim.kurulamadi();

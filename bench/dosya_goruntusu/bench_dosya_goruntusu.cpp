@@ -1,0 +1,118 @@
+// Dosyayı yazmak için açık tutan başka süreçlerin taraması
+// (dosya_goruntusu::baska_yazanlar; her dosya okumasında iki kez): süresi
+// makinedeki süreçlerin ve açık dosyaların sayısıyla büyür. Durumlar
+// makinenin kendi süreçlerine bekleyen süreçler ve açık tanıtıcılar ekler:
+// Tarama/<eklenen süreç>/<eklenen tanıtıcı>. Tanıtıcılar /dev/null'a yazmak
+// için açıktır (her biri kipinden geçer, düğümü farklıdır) ve süreç başına
+// açık dosya sınırına göre birkaç sürece bölünür. "Kucuk" CI'da bir kez
+// çalışır.
+#include "platform/dosya_goruntusu/dosya_goruntusu.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Eklenen süreçler: her biri borunun kapanmasını bekler.
+class Kalabalik {
+public:
+    Kalabalik(long surec, long tanitici) {
+        int boru[2];
+        if (::pipe(boru) != 0) throw std::runtime_error("pipe");
+        rlimit r{};
+        ::getrlimit(RLIMIT_NOFILE, &r);
+        const long sureclik = static_cast<long>(r.rlim_max) - 64;
+        while (surec > 0 || tanitici > 0) {
+            const long bu = std::min(tanitici, sureclik);
+            const pid_t pid = ::fork();
+            if (pid < 0) throw std::runtime_error("fork");
+            if (pid == 0) {
+                ::close(boru[1]);
+                if (bu > 0) {
+                    r.rlim_cur = r.rlim_max;
+                    ::setrlimit(RLIMIT_NOFILE, &r);
+                    const int bos = ::open("/dev/null", O_RDWR);
+                    for (long i = 0; i < bu; ++i)
+                        if (::dup(bos) < 0) ::_exit(3);
+                }
+                char c;
+                while (::read(boru[0], &c, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+            cocuklar_.push_back(pid);
+            tanitici -= bu;
+            --surec;
+        }
+        ::close(boru[0]);
+        bitir_ = boru[1];
+    }
+    ~Kalabalik() {
+        ::close(bitir_);
+        for (pid_t p : cocuklar_) ::waitpid(p, nullptr, 0);
+    }
+
+private:
+    std::vector<pid_t> cocuklar_;
+    int bitir_ = -1;
+};
+
+// Makinedeki süreçler ve onlarda görülebilen açık tanıtıcılar.
+std::pair<long, long> say() {
+    long surec = 0, tanitici = 0;
+    DIR* proc = ::opendir("/proc");
+    while (const dirent* e = ::readdir(proc)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        ++surec;
+        DIR* d = ::opendir(("/proc/" + std::string(e->d_name) + "/fdinfo").c_str());
+        if (!d) continue;
+        while (const dirent* f = ::readdir(d)) tanitici += f->d_name[0] != '.';
+        ::closedir(d);
+    }
+    ::closedir(proc);
+    return {surec, tanitici};
+}
+
+void tara(benchmark::State& st) {
+    Kalabalik k(st.range(0), st.range(1));
+    const std::string yol = (std::filesystem::temp_directory_path() / "tovalin_tarama_XXXXXX").string();
+    std::string sablon = yol;
+    const int fd = ::mkstemp(sablon.data());
+    if (fd < 0) {
+        st.SkipWithError("geçici dosya açılamadı");
+        return;
+    }
+    ::unlink(sablon.c_str());
+    for (auto _ : st) benchmark::DoNotOptimize(dosya_goruntusu::baska_yazanlar(fd));
+    const auto [surec, tanitici] = say();
+    st.counters["surec"] = static_cast<double>(surec);
+    st.counters["tanitici"] = static_cast<double>(tanitici);
+    ::close(fd);
+}
+
+void Tarama(benchmark::State& st) { tara(st); }
+void TaramaKucuk(benchmark::State& st) { tara(st); }
+
+}  // namespace
+
+BENCHMARK(Tarama)
+    ->Args({0, 0})
+    ->Args({2000, 0})
+    ->Args({0, 50000})
+    ->Args({2000, 50000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(TaramaKucuk)->Args({20, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
