@@ -2,10 +2,11 @@
 // (dosya_goruntusu::baska_yazanlar; her dosya okumasında iki kez): süresi
 // makinedeki süreçlerin ve açık dosyaların sayısıyla büyür. Durumlar
 // makinenin kendi süreçlerine bekleyen süreçler ve açık tanıtıcılar ekler:
-// Tarama/<eklenen süreç>/<eklenen tanıtıcı>. Tanıtıcılar /dev/null'a yazmak
-// için açıktır (her biri kipinden geçer, düğümü farklıdır) ve süreç başına
-// açık dosya sınırına göre birkaç sürece bölünür. "Kucuk" CI'da bir kez
-// çalışır.
+// Tarama/<eklenen süreç>/<eklenen tanıtıcı>/<dosyanın öteki adı var mı>.
+// Tanıtıcılar /dev/null'a yazmak için açıktır ve süreç başına açık dosya
+// sınırına göre birkaç sürece bölünür. Tek adlı dosyada tarama açık
+// dosyaların çoğunu bağının hedefiyle eler; öteki adı (sert bağı) olan
+// dosyada her dosyanın fdinfo'su okunur. "Kucuk" CI'da bir kez çalışır.
 #include "platform/dosya_goruntusu/dosya_goruntusu.h"
 
 #include <benchmark/benchmark.h>
@@ -93,11 +94,13 @@ void tara(benchmark::State& st) {
         st.SkipWithError("geçici dosya açılamadı");
         return;
     }
-    ::unlink(sablon.c_str());
+    if (st.range(2)) ::link(sablon.c_str(), (sablon + "_oteki").c_str());
     for (auto _ : st) benchmark::DoNotOptimize(dosya_goruntusu::baska_yazanlar(fd));
     const auto [surec, tanitici] = say();
     st.counters["surec"] = static_cast<double>(surec);
     st.counters["tanitici"] = static_cast<double>(tanitici);
+    ::unlink(sablon.c_str());
+    ::unlink((sablon + "_oteki").c_str());
     ::close(fd);
 }
 
@@ -107,12 +110,13 @@ void TaramaKucuk(benchmark::State& st) { tara(st); }
 }  // namespace
 
 BENCHMARK(Tarama)
-    ->Args({0, 0})
-    ->Args({2000, 0})
-    ->Args({0, 50000})
-    ->Args({2000, 50000})
+    ->Args({0, 0, 0})
+    ->Args({2000, 0, 0})
+    ->Args({0, 50000, 0})
+    ->Args({2000, 50000, 0})
+    ->Args({2000, 50000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(TaramaKucuk)->Args({20, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TaramaKucuk)->Args({20, 1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -27,16 +28,13 @@ constexpr std::uint64_t DOSYA_DUGUMU = 2;
 constexpr std::string_view ICERIK = "deneme";
 
 // Çocuğun kurulum adımları (hata bildiriminde).
-enum Adim : int { TAMAM = 0, AD_ALANI = 1, KIMLIK = 2, OZEL = 3, AYGIT = 4, BAGLAMA = 5, GONDERME = 6, ACMA = 7 };
+enum Adim : int { TAMAM = 0, AD_ALANI = 1, AYGIT = 4, BAGLAMA = 5, ACMA = 7 };
 
 const char* adim_adi(int a) {
     switch (a) {
-        case AD_ALANI: return "bağlama ad alanı (unshare)";
-        case KIMLIK: return "kullanıcı kimliği eşlemesi";
-        case OZEL: return "bağlamaların özelleştirilmesi";
+        case AD_ALANI: return "özel bağlama ad alanı";
         case AYGIT: return "/dev/fuse açılışı";
         case BAGLAMA: return "FUSE bağlaması (mount)";
-        case GONDERME: return "tanıtıcının gönderilmesi";
         case ACMA: return "dosyanın açılışı";
     }
     return "?";
@@ -81,18 +79,16 @@ void bildir(int soket, int adim, int hata, int fd = -1) {
     }
 }
 
-[[noreturn]] void cocuk(int soket, int bitir, const char* nokta, const char* dosya, int kip, bool kok,
-                        const char* uid_esi, const char* gid_esi, uid_t uid, gid_t gid) {
+[[noreturn]] void cocuk(int soket, int bitir, const char* nokta, const char* dosya, int kip,
+                        const OzelBaglamaAdAlani& ad_alani, uid_t uid, gid_t gid) {
     auto dur = [&](int adim) {
         bildir(soket, adim, errno);
         ::_exit(1);
     };
-    if (::unshare(kok ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) dur(AD_ALANI);
-    if (!kok && (!dosyaya_yaz("/proc/self/setgroups", "deny") || !dosyaya_yaz("/proc/self/uid_map", uid_esi) ||
-                 !dosyaya_yaz("/proc/self/gid_map", gid_esi)))
-        dur(KIMLIK);
-    // Bağlama yalnız bu ad alanında kalır (paylaşılan köke yayılmaz).
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) dur(OZEL);
+    if (const int hata = ad_alani.gec()) {
+        errno = hata;
+        dur(AD_ALANI);
+    }
     const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fuse < 0) dur(AYGIT);
     char secenek[128] = "fd=";
@@ -184,16 +180,36 @@ fuse_attr oznitelik(std::uint64_t dugum, std::uint64_t dosya_dugumu) {
 
 }  // namespace
 
+OzelBaglamaAdAlani::OzelBaglamaAdAlani()
+    : kok_(::geteuid() == 0),
+      uid_esi_(std::to_string(::getuid()) + " " + std::to_string(::getuid()) + " 1\n"),
+      gid_esi_(std::to_string(::getgid()) + " " + std::to_string(::getgid()) + " 1\n") {}
+
+int OzelBaglamaAdAlani::gec() const {
+    if (::unshare(kok_ ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) return errno;
+    if (!kok_ && (!dosyaya_yaz("/proc/self/setgroups", "deny") || !dosyaya_yaz("/proc/self/uid_map", uid_esi_.c_str()) ||
+                  !dosyaya_yaz("/proc/self/gid_map", gid_esi_.c_str())))
+        return errno ? errno : EPERM;
+    // Bağlamalar yalnız bu ad alanında kalır (paylaşılan köke yayılmaz).
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return errno;
+    return 0;
+}
+
+DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& yerel_dosya)
+    : DonanDosyaSistemi(yerel_dosya.parent_path(), O_RDWR, [&] {
+          struct stat st {};
+          return ::stat(yerel_dosya.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 2;
+      }(), yerel_dosya.filename().string()) {
+    if (!kurulamadi_.empty()) std::fprintf(stderr, "Donan dosya sistemi kurulamadı: %s\n", kurulamadi_.c_str());
+}
+
 DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum,
                                      const std::string& ad)
     : dugum_(dugum), ad_(ad) {
     const std::filesystem::path nokta = klasor / "donan_paylasim";
     std::filesystem::create_directories(nokta);
     const std::string nokta_yolu = nokta.string(), dosya_yolu = (nokta / ad_).string();
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    const std::string uid_esi = std::to_string(uid) + " " + std::to_string(uid) + " 1\n";
-    const std::string gid_esi = std::to_string(gid) + " " + std::to_string(gid) + " 1\n";
+    const OzelBaglamaAdAlani ad_alani;
     int soket[2], bitir[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, soket) != 0 || ::pipe2(bitir, O_CLOEXEC) != 0 ||
         ::pipe2(uyandir_, O_CLOEXEC) != 0) {
@@ -204,8 +220,7 @@ DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& klasor, int ki
     if (cocuk_ == 0) {
         ::close(soket[0]);
         ::close(bitir[1]);
-        cocuk(soket[1], bitir[0], nokta_yolu.c_str(), dosya_yolu.c_str(), kip, ::geteuid() == 0, uid_esi.c_str(),
-              gid_esi.c_str(), uid, gid);
+        cocuk(soket[1], bitir[0], nokta_yolu.c_str(), dosya_yolu.c_str(), kip, ad_alani, ::getuid(), ::getgid());
     }
     ::close(soket[1]);
     ::close(bitir[0]);

@@ -29,6 +29,20 @@
 
 namespace test {
 
+// Çocuk sürecin kendine özel bir bağlama ad alanına geçişi (root değilse
+// kendi kullanıcı ad alanıyla): orada yapılan bağlamalar makinenin geri
+// kalanında görünmez, çocuk bitince kalkar. fork'tan önce kurulur; gec()
+// fork'tan sonra çocukta çağrılır (yalnız sistem çağrıları): 0 ya da errno.
+class OzelBaglamaAdAlani {
+public:
+    OzelBaglamaAdAlani();
+    int gec() const;
+
+private:
+    bool kok_;
+    std::string uid_esi_, gid_esi_;
+};
+
 class DonanDosyaSistemi {
 public:
     // `klasor` altında bağlama noktası kurar; çocuk dosyayı (adı `ad`)
@@ -38,6 +52,10 @@ public:
     // ayırt edebilir.
     DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum = 2,
                       const std::string& ad = "dosya");
+    // Okunacak yerel dosyanın klasöründe, onun adı ve düğüm numarasıyla;
+    // dosya yazmak için (O_RDWR) açık tutulur. Kurulamazsa nedeni standart
+    // hata akışına da yazılır.
+    explicit DonanDosyaSistemi(const std::filesystem::path& yerel_dosya);
     ~DonanDosyaSistemi();
     DonanDosyaSistemi(const DonanDosyaSistemi&) = delete;
     DonanDosyaSistemi& operator=(const DonanDosyaSistemi&) = delete;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,11 +80,15 @@ private:
 // Yaşadığı sürece (ya da kapat'a dek) başka bir süreç `dosya`yı `kip`le
 // (O_WRONLY, O_RDWR, O_RDONLY) açık tutar: yerinde yazmakta olan bir
 // kopyalama ya da belgeyi açık tutan bir düzenleyici gibi. Sürecin adı
-// (/proc/<pid>/comm) `ad`dır. Kurucu çocuk dosyayı açınca döner (boru: zaman yok).
+// (/proc/<pid>/comm) `ad`dır. `hazirla` (varsa) çocukta dosyayı açmadan önce
+// çalışır (fork'tan sonra: yalnız sistem çağrıları) ve 0 ya da errno döner.
+// Kurucu çocuk dosyayı açınca döner (boru: zaman yok); çocuk hazırlanamaz ya
+// da dosyayı açamazsa nedeniyle std::runtime_error.
 inline constexpr const char* YAZAN_ADI = "yazan_program";
 class AcikTutanSurec {
 public:
-    AcikTutanSurec(const std::string& dosya, int kip, const char* ad = YAZAN_ADI) {
+    AcikTutanSurec(const std::string& dosya, int kip, const char* ad = YAZAN_ADI,
+                   const std::function<int()>& hazirla = {}) {
         int hazir[2], bitir[2];
         if (::pipe(hazir) != 0 || ::pipe(bitir) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
@@ -90,9 +97,9 @@ public:
             ::close(hazir[0]);
             ::close(bitir[1]);
             ::prctl(PR_SET_NAME, ad);
-            const int fd = ::open(dosya.c_str(), kip | O_CLOEXEC);
-            const char c = fd >= 0 ? '1' : '0';
-            if (::write(hazir[1], &c, 1) != 1) ::_exit(2);
+            int hata = hazirla ? hazirla() : 0;
+            if (hata == 0 && ::open(dosya.c_str(), kip | O_CLOEXEC) < 0) hata = errno;
+            if (::write(hazir[1], &hata, sizeof hata) != sizeof hata) ::_exit(2);
             char b;
             while (::read(bitir[0], &b, 1) > 0) {
             }
@@ -101,12 +108,12 @@ public:
         ::close(hazir[1]);
         ::close(bitir[0]);
         bitir_ = bitir[1];
-        char c = '0';
-        const bool okundu = ::read(hazir[0], &c, 1) == 1;
+        int hata = -1;
+        const bool okundu = ::read(hazir[0], &hata, sizeof hata) == sizeof hata;
         ::close(hazir[0]);
-        if (!okundu || c != '1') {
+        if (!okundu || hata != 0) {
             kapat();
-            throw std::runtime_error("çocuk dosyayı açamadı");
+            throw std::runtime_error(std::string("çocuk dosyayı açamadı: ") + (hata > 0 ? std::strerror(hata) : "?"));
         }
     }
     ~AcikTutanSurec() { kapat(); }
@@ -124,6 +131,23 @@ public:
 private:
     pid_t pid_ = -1;
     int bitir_ = -1;
+};
+
+// Başka bir programın yazmak için açık tuttuğu dosyanın bir durumu: dosyanın
+// baytları, programın açış kipi ve adı (comm), reddin göstermesi gereken ad
+// ve dosyanın yarım sayılıp sayılmayacağı. Reddin metni
+// dosya_goruntusu::yaziliyor_metni'nindir (metnin kendisi dosya_goruntusu
+// testlerinde sınanır).
+struct TutulanDosya {
+    const char* ad;
+    std::string baytlar;
+    int kip;
+    const char* program;
+    std::string gosterilen;
+    bool yarim;
+    std::string metin(const std::string& bas) const {
+        return dosya_goruntusu::yaziliyor_metni(bas, {gosterilen}, yarim);
+    }
 };
 
 }  // namespace goruntu_testi

@@ -2,22 +2,21 @@
 // dosyaların sayıldığı ve yazanın gösterilen adı.
 #include "platform/dosya_goruntusu/dosya_goruntusu.h"
 
+#include "ortak/donan_dosya_sistemi.h"
 #include "ortak/goruntu_kancasi.h"
 #include "ortak/test_yardimci.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,65 +33,6 @@ std::vector<std::string> adlar(const std::vector<dosya_goruntusu::Yazan>& yazanl
     for (const auto& y : yazanlar) v.push_back(y.ad);
     return v;
 }
-
-// Kendi bağlama ad alanında dosyanın klasörünü başka bir yere bağlayıp
-// (bind) dosyayı oradan yazmak için açık tutan süreç: kapsayıcıdaki ya da
-// korumalı (flatpak) bir uygulama gibi. Bağlaması bu sürecin ad alanında
-// yoktur. Kurulamazsa (ad alanı açılamıyor) kurulamadi doludur.
-class BaskaAdAlanindaTutan {
-public:
-    BaskaAdAlanindaTutan(const fs::path& klasor, const fs::path& baglama, const std::string& ad) {
-        fs::create_directories(baglama);
-        const std::string kaynak = klasor.string(), hedef = baglama.string(), dosya = (baglama / ad).string();
-        const std::string uid_esi = std::to_string(::getuid()) + " " + std::to_string(::getuid()) + " 1\n";
-        const std::string gid_esi = std::to_string(::getgid()) + " " + std::to_string(::getgid()) + " 1\n";
-        const bool kok = ::geteuid() == 0;
-        int hazir[2], bitir[2];
-        if (::pipe(hazir) != 0 || ::pipe(bitir) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(hazir[0]);
-            ::close(bitir[1]);
-            auto yaz = [](const char* yol, const std::string& m) {
-                const int f = ::open(yol, O_WRONLY);
-                const bool tamam = f >= 0 && ::write(f, m.data(), m.size()) == static_cast<ssize_t>(m.size());
-                if (f >= 0) ::close(f);
-                return tamam;
-            };
-            int hata = 0;
-            if (::unshare(kok ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
-                (!kok && (!yaz("/proc/self/setgroups", "deny") || !yaz("/proc/self/uid_map", uid_esi) ||
-                          !yaz("/proc/self/gid_map", gid_esi))) ||
-                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount(kaynak.c_str(), hedef.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                ::open(dosya.c_str(), O_RDWR) < 0)
-                hata = errno ? errno : EINVAL;
-            ::prctl(PR_SET_NAME, "kapsayici");
-            if (::write(hazir[1], &hata, sizeof hata) != sizeof hata) ::_exit(2);
-            char c;
-            while (::read(bitir[0], &c, 1) > 0) {
-            }
-            ::_exit(0);
-        }
-        ::close(hazir[1]);
-        ::close(bitir[0]);
-        bitir_ = bitir[1];
-        int hata = -1;
-        if (::read(hazir[0], &hata, sizeof hata) != sizeof hata || hata != 0)
-            kurulamadi = std::string("bağlama ad alanı kurulamadı: ") + (hata > 0 ? std::strerror(hata) : "?");
-        ::close(hazir[0]);
-    }
-    ~BaskaAdAlanindaTutan() {
-        ::close(bitir_);
-        int durum = 0;
-        ::waitpid(pid_, &durum, 0);
-    }
-    std::string kurulamadi;
-
-private:
-    pid_t pid_ = -1;
-    int bitir_ = -1;
-};
 
 }  // namespace
 
@@ -131,9 +71,22 @@ TEST(YazanTaramasi, AyniDosyayiYazanlarBulunur) {
         EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)),
                   d.sayilir ? std::vector<std::string>{"yazan_program"} : std::vector<std::string>{});
     }
-    BaskaAdAlanindaTutan kapsayici(klasor, ev.yol() / "kapsayicinin_gordugu", "liste.pdf");
-    if (!kapsayici.kurulamadi.empty()) {
-        std::cerr << "Başka ad alanındaki yazan denenmedi: " << kapsayici.kurulamadi << std::endl;
+    // Kendi bağlama ad alanında dosyanın klasörünü başka bir yere bağlayıp
+    // (bind) dosyayı oradan yazmak için açık tutan süreç: kapsayıcıdaki ya da
+    // korumalı (flatpak) bir uygulama gibi.
+    const test::OzelBaglamaAdAlani ad_alani;
+    const fs::path baglama = ev.yol() / "kapsayicinin_gordugu";
+    fs::create_directories(baglama);
+    const std::string kaynak = klasor.string(), hedef = baglama.string();
+    std::unique_ptr<goruntu_testi::AcikTutanSurec> kapsayici;
+    try {
+        kapsayici = std::make_unique<goruntu_testi::AcikTutanSurec>((baglama / "liste.pdf").string(), O_RDWR,
+                                                                    "kapsayici", [&] {
+            if (const int hata = ad_alani.gec()) return hata;
+            return ::mount(kaynak.c_str(), hedef.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
+        });
+    } catch (const std::runtime_error& e) {
+        std::cerr << "Başka ad alanındaki yazan denenmedi: " << e.what() << std::endl;
         return;
     }
     EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"kapsayici"});

@@ -1295,28 +1295,13 @@ TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
     const fikstur::ArtimliKayit k =
         fikstur::artimli_kayit_yaz(yol("iki_surum.pdf"), surum_sayfalari(1000, "ESKİ"), surum_sayfalari(5000, "YENİ"));
     const std::string dosya = yol("liste.pdf");
-    auto acik = [](const std::string& program) {
-        return "PDF dosyası okunmadı: liste.pdf\n\nDosya başka bir programda yazmak için açık: " + program +
-               ". Dosyayı o programda kapatın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+    const std::vector<goruntu_testi::TutulanDosya> durumlar = {
+        {"LibreOffice'te açık tam dosya", k.tam, O_RDWR, "soffice.bin", "LibreOffice", false},
+        {"yazmak için açık tam dosya", k.tam, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", false},
+        {"yarıda kalmış kayıt", k.tam.substr(0, k.nesne_sonlari[10]), O_WRONLY, goruntu_testi::YAZAN_ADI,
+         "yazan_program", true},
     };
-    const std::string yarim =
-        "PDF dosyası okunmadı: liste.pdf\n\nDosya tamamen yazılmamış görünüyor: sonu eksik ve başka bir program "
-        "(yazan_program) dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz "
-        "bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı o programda kapatın; sonra dosyayı yeniden seçin. "
-        "Hiçbir şey değişmedi.";
-    struct Durum {
-        const char* ad;
-        std::string baytlar;
-        int kip;
-        const char* program;
-        std::string metin;
-    };
-    const Durum durumlar[] = {
-        {"LibreOffice'te açık tam dosya", k.tam, O_RDWR, "soffice.bin", acik("LibreOffice")},
-        {"yazmak için açık tam dosya", k.tam, O_WRONLY, goruntu_testi::YAZAN_ADI, acik("yazan_program")},
-        {"yarıda kalmış kayıt", k.tam.substr(0, k.nesne_sonlari[10]), O_WRONLY, goruntu_testi::YAZAN_ADI, yarim},
-    };
-    for (const Durum& d : durumlar)
+    for (const auto& d : durumlar)
         for (auto oku : std::vector<std::function<void()>>{
                  [&] { okuma_sureci::pdf_oku(dosya, Okuma::Metin); },
                  [&] { okuma_sureci::sablonu_denetle(dosya); },
@@ -1328,7 +1313,7 @@ TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
                 oku();
                 ADD_FAILURE() << "yazmak için açık dosya okunmamalıydı";
             } catch (const okuma_sureci::YazilanDosya& e) {
-                EXPECT_EQ(std::string(e.what()), d.metin);
+                EXPECT_EQ(std::string(e.what()), d.metin("PDF dosyası okunmadı: liste.pdf"));
             } catch (const std::exception& e) {
                 ADD_FAILURE() << e.what();
             }
@@ -1355,13 +1340,8 @@ TEST_F(OkumaSureciTest, BaskaProgramYazarkenPdfOkunmaz) {
 TEST_F(OkumaSureciTest, DonanPaylasimdaAcikDosyaOkumayiBekletmez) {
     const std::string dosya = yol("liste.pdf");
     const std::vector<std::string> sayfalar = fikstur::sinif_listesi_yaz(dosya, 1, 3);
-    struct stat st {};
-    ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
-    test::DonanDosyaSistemi paylasim(ev_.yol(), O_RDWR, st.st_ino, "liste.pdf");
-    if (!paylasim.kurulamadi().empty()) {
-        std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
-        GTEST_SKIP() << paylasim.kurulamadi();
-    }
+    test::DonanDosyaSistemi paylasim(dosya);
+    if (!paylasim.kurulamadi().empty()) GTEST_SKIP() << paylasim.kurulamadi();
     paylasim.dondur();
     EXPECT_EQ(okuma_sureci::pdf_oku(dosya, Okuma::MetinVeTablolar).sayfa_metni(0), sayfalar[0]);
     EXPECT_EQ(okuma_sureci::sablonu_denetle(dosya).sayfa_sayisi, 1);

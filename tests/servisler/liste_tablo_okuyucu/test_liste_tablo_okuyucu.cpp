@@ -9,10 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
-
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace sinif_listesi;
@@ -207,11 +204,8 @@ TEST_F(TabloVt, OkunurkenDegisenXlsKarisikListeVermez) {
 TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
     const std::string eski = test::dosya_oku(fikstur("buyuk_eski.xls"));
     const std::string dosya = (ev.yol() / "liste.xls").string();
-    auto acik = [](const std::string& program) {
-        return "Excel dosyası okunmadı: liste.xls\n\nDosya başka bir programda yazmak için açık: " + program +
-               ". Dosyayı o programda kapatın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
-    };
-    const std::string yaziliyor = acik("yazan_program");
+    const std::string bas = "Excel dosyası okunmadı: liste.xls";
+    const std::string yaziliyor = dosya_goruntusu::yaziliyor_metni(bas, {"yazan_program"}, false);
     auto oku = [&] {
         try {
             eokul_excel_cozumle(dosya);
@@ -221,28 +215,18 @@ TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
         return std::string();
     };
     const std::string once = liste_test::dokum();
-    struct Durum {
-        const char* ad;
-        std::string baytlar;
-        int kip;
-        const char* program;
-        std::string metin;
-    };
-    const Durum durumlar[] = {
-        {"yazmak için açık", eski, O_WRONLY, goruntu_testi::YAZAN_ADI, yaziliyor},
-        {"okuyup yazmak için açık", eski, O_RDWR, goruntu_testi::YAZAN_ADI, yaziliyor},
-        {"LibreOffice'te açık", eski, O_RDWR, "soffice.bin", acik("LibreOffice")},
+    const std::vector<goruntu_testi::TutulanDosya> durumlar = {
+        {"yazmak için açık", eski, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", false},
+        {"okuyup yazmak için açık", eski, O_RDWR, goruntu_testi::YAZAN_ADI, "yazan_program", false},
+        {"LibreOffice'te açık", eski, O_RDWR, "soffice.bin", "LibreOffice", false},
         {"yarısı yazılmış", eski.substr(0, eski.size() / 2 / 512 * 512), O_WRONLY, goruntu_testi::YAZAN_ADI,
-         "Excel dosyası okunmadı: liste.xls\n\nDosya tamamen yazılmamış görünüyor: sonu eksik ve başka bir program "
-         "(yazan_program) dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz "
-         "bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı o programda kapatın; sonra dosyayı yeniden seçin. "
-         "Hiçbir şey değişmedi."},
+         "yazan_program", true},
     };
-    for (const Durum& d : durumlar) {
+    for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         test::dosya_yaz(dosya, d.baytlar);
         goruntu_testi::AcikTutanSurec yazan(dosya, d.kip, d.program);
-        EXPECT_EQ(oku(), d.metin);
+        EXPECT_EQ(oku(), d.metin(bas));
         EXPECT_EQ(liste_test::dokum(), once) << "okul değişti";
     }
     test::dosya_yaz(dosya, eski);
@@ -275,13 +259,8 @@ TEST_F(TabloVt, BaskaProgramYazarkenXlsOkunmaz) {
 TEST_F(TabloVt, DonanPaylasimdaAcikDosyaXlsYuklemesiniBekletmez) {
     const std::string dosya = (ev.yol() / "liste.xls").string();
     test::dosya_yaz(dosya, test::dosya_oku(fikstur("tam_liste.xls")));
-    struct stat st {};
-    ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
-    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino, "liste.xls");
-    if (!paylasim.kurulamadi().empty()) {
-        std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
-        GTEST_SKIP() << paylasim.kurulamadi();
-    }
+    test::DonanDosyaSistemi paylasim(dosya);
+    if (!paylasim.kurulamadi().empty()) GTEST_SKIP() << paylasim.kurulamadi();
     paylasim.dondur();
     EXPECT_EQ(eokul_excel_cozumle(dosya).yeni_ogrenci, 6);
     EXPECT_EQ(paylasim.takilanlar(), std::vector<std::string>{}) << "okuma donan dosya sistemine uğradı";

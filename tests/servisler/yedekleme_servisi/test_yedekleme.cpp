@@ -18,7 +18,6 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -1155,30 +1154,15 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
     // kopyalama, yedeği açık tutan sqlite3 aracı) yüklenmez. Ret programı
     // adıyla söyler; yedeğin yarım olduğunu yalnız (düz ya da şifreli)
     // yedeğin SQLite başlığı dosyanın taşıdığından çok sayfa bildiriyorsa söyler.
-    auto acik = [](const std::string& program) {
-        return "Yedek geri yüklenmedi: secilen.db\n\nDosya başka bir programda yazmak için açık: " + program +
-               ". Dosyayı o programda kapatın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
-    };
-    const std::string yarim =
-        "Yedek geri yüklenmedi: secilen.db\n\nDosya tamamen yazılmamış görünüyor: sonu eksik ve başka bir program "
-        "(yazan_program) dosyayı hâlâ yazmak için açık tutuyor. Bir kopyalama, eşitleme ya da kaydetme henüz "
-        "bitmemiş olabilir. Bitmesini bekleyin ya da dosyayı o programda kapatın; sonra dosyayı yeniden seçin. "
-        "Hiçbir şey değişmedi.";
     const std::string yarisi = yedek_a.substr(0, yedek_a.size() / 2);
-    const struct {
-        const char* ad;
-        std::string baytlar;
-        int kip;
-        const char* program;
-        std::string metin;
-    } tutulanlar[] = {
-        {"yazmak için açık", yedek_a, O_WRONLY, goruntu_testi::YAZAN_ADI, acik("yazan_program")},
-        {"sqlite3'te açık", yedek_a, O_RDWR, "sqlite3", acik("sqlite3")},
-        {"şifrelisi açık", fernet::sifrele(kurulum::veritabani_anahtari(), yedek_a), O_RDWR, goruntu_testi::YAZAN_ADI,
-         acik("yazan_program")},
-        {"yarısı yazılmış", yarisi, O_WRONLY, goruntu_testi::YAZAN_ADI, yarim},
-        {"yarısının şifrelisi", fernet::sifrele(kurulum::veritabani_anahtari(), yarisi), O_WRONLY,
-         goruntu_testi::YAZAN_ADI, yarim},
+    const std::string anahtar = kurulum::veritabani_anahtari();
+    const std::vector<goruntu_testi::TutulanDosya> tutulanlar = {
+        {"yazmak için açık", yedek_a, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", false},
+        {"sqlite3'te açık", yedek_a, O_RDWR, "sqlite3", "sqlite3", false},
+        {"şifrelisi açık", fernet::sifrele(anahtar, yedek_a), O_RDWR, goruntu_testi::YAZAN_ADI, "yazan_program", false},
+        {"yarısı yazılmış", yarisi, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", true},
+        {"yarısının şifrelisi", fernet::sifrele(anahtar, yarisi), O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program",
+         true},
     };
     for (const auto& d : tutulanlar) {
         SCOPED_TRACE(d.ad);
@@ -1188,7 +1172,7 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         goruntu_testi::AcikTutanSurec yazan(secilen.string(), d.kip, d.program);
         const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
         EXPECT_FALSE(tamam);
-        EXPECT_EQ(mesaj, d.metin);
+        EXPECT_EQ(mesaj, d.metin("Yedek geri yüklenmedi: secilen.db"));
         EXPECT_TRUE(test::dosya_oku(DB_NAME()) == canli) << "veritabanı değişti";
         EXPECT_TRUE(yedek_klasoru() == yedekler_once) << "yedek klasörü değişti";
     }
@@ -1219,13 +1203,8 @@ TEST_F(Yedekleme, DonanPaylasimdaAcikDosyaGeriYuklemeyiBekletmez) {
         vt::Baglanti db;
         db.calistir("DELETE FROM siniflar");
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(secilen.c_str(), &st), 0);
-    test::DonanDosyaSistemi paylasim(ev.yol(), O_RDWR, st.st_ino, "secilen.db");
-    if (!paylasim.kurulamadi().empty()) {
-        std::cerr << "Atlandı: " << paylasim.kurulamadi() << std::endl;
-        GTEST_SKIP() << paylasim.kurulamadi();
-    }
+    test::DonanDosyaSistemi paylasim(secilen);
+    if (!paylasim.kurulamadi().empty()) GTEST_SKIP() << paylasim.kurulamadi();
     paylasim.dondur();
     const auto [tamam, mesaj] = yedekten_geri_yukle(secilen.string());
     EXPECT_TRUE(tamam) << mesaj;
