@@ -167,13 +167,73 @@ private:
     std::vector<std::pair<long, std::string>> aygitlar_;
 };
 
+constexpr std::string_view SILINMIS = " (deleted)";
+bool silinmis(std::string_view yol) {
+    return yol.size() > SILINMIS.size() && yol.substr(yol.size() - SILINMIS.size()) == SILINMIS;
+}
+
 // Bağın hedefinin (d_path) son bileşeni; silinmiş dosyanın " (deleted)" eki atılır.
 std::string_view son_bilesen(std::string_view yol) {
-    constexpr std::string_view SILINMIS = " (deleted)";
-    if (yol.size() > SILINMIS.size() && yol.substr(yol.size() - SILINMIS.size()) == SILINMIS)
-        yol.remove_suffix(SILINMIS.size());
+    if (silinmis(yol)) yol.remove_suffix(SILINMIS.size());
     const std::size_t bolu = yol.rfind('/');
     return bolu == std::string_view::npos ? yol : yol.substr(bolu + 1);
+}
+
+// mountinfo'daki bir yolun kaçışları (boşluk \040, satır sonu \012...) çözülür.
+std::string kacissiz(std::string_view s) {
+    std::string c;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '3' && s[i + 2] >= '0' &&
+            s[i + 2] <= '7' && s[i + 3] >= '0' && s[i + 3] <= '7') {
+            c += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+            i += 3;
+        } else {
+            c += s[i];
+        }
+    }
+    return c;
+}
+
+// Dosyanın kendisi başka bir yere bağlanmışsa (tek dosyanın bind bağlaması)
+// o bağlamadan açılan dosyanın yolu bağlama noktasının adıyla biter. Bir
+// bağlama ad alanının mountinfo'sunda kökünün son bileşeni `ad` olan
+// bağlamaların noktalarının son bileşenleri (ve noktası `ad` olanların
+// köklerininki): dosyanın o ad alanındaki öteki adları olabilir (`aygit` boş
+// değilse yalnız o dosya sistemindekiler). Fazlası yalnız taramayı uzatır.
+std::vector<std::string> baglanan_adlar(const char* mountinfo, std::string_view ad, const std::string& aygit) {
+    std::vector<std::string> adlar;
+    std::FILE* f = std::fopen(mountinfo, "re");
+    if (!f) return adlar;
+    char* satir = nullptr;
+    std::size_t boy = 0;
+    ssize_t n;
+    while ((n = ::getline(&satir, &boy, f)) > 0) {
+        // "<no> <üst> <büyük:küçük> <kök> <nokta> ..."
+        std::string_view alanlar[5];
+        std::string_view kalan(satir, static_cast<std::size_t>(n));
+        bool tam = true;
+        for (auto& a : alanlar) {
+            while (!kalan.empty() && kalan.front() == ' ') kalan.remove_prefix(1);
+            const std::size_t bosluk = kalan.find_first_of(" \n");
+            if (kalan.empty() || bosluk == std::string_view::npos) {
+                tam = false;
+                break;
+            }
+            a = kalan.substr(0, bosluk);
+            kalan.remove_prefix(bosluk);
+        }
+        if (!tam || (!aygit.empty() && alanlar[2] != aygit)) continue;
+        const std::string kok = kacissiz(alanlar[3]), nokta = kacissiz(alanlar[4]);
+        if (kok == "/") continue;
+        // Dosya başka bir adla bağlanmış ya da bizim yolumuz bir bağlamanın kendisi.
+        const std::string_view k = son_bilesen(kok), b = son_bilesen(nokta);
+        const std::string diger(k == ad ? b : b == ad ? k : std::string_view());
+        if (!diger.empty() && diger != ad && std::find(adlar.begin(), adlar.end(), diger) == adlar.end())
+            adlar.push_back(diger);
+    }
+    std::free(satir);
+    std::fclose(f);
+    return adlar;
 }
 
 // /proc/<pid>/comm: programın adı (çekirdeğin belleğinden; cmdline,
@@ -235,10 +295,32 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     // bağı okumanın üç katı sürer): dosya olmayanlar (soket, boru, anonim
     // düğüm) ve dosyanın tek adı varsa son bileşeni başka olanlar. Aynı
     // dosyanın yolu başka bir bağlamadan (bind, başka ad alanı) geçse de son
-    // bileşeni aynıdır; öteki adları (sert bağ) olan dosyada bu eleme yapılmaz.
+    // bileşeni aynıdır; yalnız dosyanın kendisi bir yere bağlanmışsa yol
+    // bağlama noktasının adıyla biter: sürecin bağlama ad alanındaki böyle
+    // bağlamaların adları da sayılır (ad alanı başına bir kez okunur). Öteki
+    // adları (sert bağ) olan dosyada bu eleme yapılmaz; silinmiş bir addan
+    // açılmış dosya (" (deleted)") da elenmez.
     const std::string_view kendi_adi = son_bilesen(kendi_yolu);
     const bool ada_gore = biz.st_nlink <= 1 && n < static_cast<ssize_t>(sizeof b) && !kendi_adi.empty();
     Baglamalar baglamalar;
+    struct AdAlani {
+        std::string kimlik;                 // /proc/<pid>/ns/mnt bağının hedefi
+        std::vector<std::string> adlar;     // dosyanın o ad alanında bağlandığı adlar
+    };
+    std::vector<AdAlani> ad_alanlari;
+    // Sürecin ad alanında dosyanın öteki adları; ad alanı bilinemezse nullptr (eleme yapılmaz).
+    auto ad_alani_adlari = [&](long pid) -> const std::vector<std::string>* {
+        char ns_yolu[64], ns[128];
+        std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/ns/mnt", pid);
+        const ssize_t k = ::readlink(ns_yolu, ns, sizeof ns);
+        if (k <= 0 || k >= static_cast<ssize_t>(sizeof ns)) return nullptr;
+        const std::string_view kimlik(ns, static_cast<std::size_t>(k));
+        for (const AdAlani& a : ad_alanlari)
+            if (a.kimlik == kimlik) return &a.adlar;
+        std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/mountinfo", pid);
+        ad_alanlari.push_back({std::string(kimlik), baglanan_adlar(ns_yolu, kendi_adi, baglamalar.aygit(kendi.bag, 0))});
+        return &ad_alanlari.back().adlar;
+    };
     // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).
     auto ayni_dosya_sistemi = [&](long bag, pid_t pid) {
         if (bag == kendi.bag) return true;
@@ -263,12 +345,21 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         }
         int bilgi_dizini = -1;
         bool tutuyor = false;
+        bool adlar_arandi = false;
+        const std::vector<std::string>* ek_adlar = nullptr;
         while (const dirent* f = ::readdir(fdler)) {
             if (f->d_name[0] == '.') continue;
             const ssize_t m = ::readlinkat(fd_dizini, f->d_name, b, sizeof b);
             if (m <= 0 || b[0] != '/') continue;
             const std::string_view hedef(b, static_cast<std::size_t>(m));
-            if (ada_gore && m < static_cast<ssize_t>(sizeof b) && son_bilesen(hedef) != kendi_adi) continue;
+            if (ada_gore && m < static_cast<ssize_t>(sizeof b) && !silinmis(hedef) && son_bilesen(hedef) != kendi_adi) {
+                if (!adlar_arandi) {
+                    adlar_arandi = true;
+                    ek_adlar = ad_alani_adlari(pid);
+                }
+                if (ek_adlar && std::find(ek_adlar->begin(), ek_adlar->end(), son_bilesen(hedef)) == ek_adlar->end())
+                    continue;
+            }
             // mnt_id'siz (çok eski) çekirdekte dosya sistemi yalnız yolla ayırt edilir.
             if (kendi.bag < 0 && hedef != kendi_yolu) continue;
             if (bilgi_dizini < 0) {

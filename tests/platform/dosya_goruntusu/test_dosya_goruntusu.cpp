@@ -92,6 +92,42 @@ TEST(YazanTaramasi, AyniDosyayiYazanlarBulunur) {
     EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"kapsayici"});
 }
 
+// Tek adlı dosyayı yolu başka bir adla biten bir açık dosyadan yazanlar:
+// sonradan silinen bir adından açmış olan (geçici adla yazıp asıl adı
+// bağlayan, sonra geçici adı silen bir yazar) ve dosyanın kendisini başka
+// bir adla bağlayıp (tek dosyanın bind bağlaması, kendi ad alanında) o
+// addan yazan.
+TEST(YazanTaramasi, BaskaAdliYoldanYazanlarBulunur) {
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.pdf").string(), gecici = (ev.yol() / ".liste.pdf.gecici").string();
+    test::dosya_yaz(gecici, "%PDF-1.4 liste");
+    {
+        goruntu_testi::AcikTutanSurec yazan(gecici, O_WRONLY);
+        fs::create_hard_link(gecici, dosya);
+        fs::remove(gecici);
+        const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
+        ASSERT_GE(biz.fd, 0);
+        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"yazan_program"});
+    }
+    const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
+    ASSERT_GE(biz.fd, 0);
+    ASSERT_EQ(fs::hard_link_count(dosya), 1u);
+    const test::OzelBaglamaAdAlani ad_alani;
+    const std::string nokta = (ev.yol() / "baglanan_ad.pdf").string();
+    test::dosya_yaz(nokta, "");
+    std::unique_ptr<goruntu_testi::AcikTutanSurec> baglayan;
+    try {
+        baglayan = std::make_unique<goruntu_testi::AcikTutanSurec>(nokta, O_RDWR, "dosya_baglayan", [&] {
+            if (const int hata = ad_alani.gec()) return hata;
+            return ::mount(dosya.c_str(), nokta.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
+        });
+    } catch (const std::runtime_error& e) {
+        std::cerr << "Dosyayı başka adla bağlayan yazan denenmedi: " << e.what() << std::endl;
+        return;
+    }
+    EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"dosya_baglayan"});
+}
+
 // Yazanın adı (/proc/<pid>/comm) gösterilebilir yapılır: denetim
 // karakterleri "?" olur, 15 baytta kesilmiş son UTF-8 karakteri atılır.
 // LibreOffice'in süreci ("soffice.bin") LibreOffice diye anılır.
