@@ -1290,23 +1290,8 @@ TEST_F(OkumaSureciTest, AkisiBozukTamDosyaYarimSayilmaz) {
         std::to_string(icerik.size()),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> yerler;
-    for (std::size_t i = 0; i < nesneler.size(); ++i) {
-        yerler.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + nesneler[i] + "\nendobj\n";
-    }
-    const std::size_t tablo = pdf.size();
-    pdf += "xref\n0 " + std::to_string(nesneler.size() + 1) + "\n0000000000 65535 f \n";
-    char satir[32];
-    for (std::size_t yer : yerler) {
-        std::snprintf(satir, sizeof satir, "%010zu 00000 n \n", yer);
-        pdf += satir;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(nesneler.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(tablo) + "\n%%EOF\n";
     const std::string dosya = yol("bozuk_akis.pdf");
-    test::dosya_yaz(dosya, pdf);
+    fikstur::ham_pdf_yaz(dosya, nesneler);
     const okuma_sureci::OkunanPdf okunan = okuma_sureci::pdf_oku(dosya, Okuma::Metin);
     ASSERT_EQ(okunan.sayfa_sayisi(), 1);
     EXPECT_EQ(okunan.sayfa_metni(0), std::optional<std::string>("MERHABA"));
