@@ -338,7 +338,9 @@ int main(int argc, char** argv) {
         }
         fikstur::notlu_pdf_yaz(yol("notlu.pdf"));
         {
-            // Artımlı kaydı tam ve yarıda kalmış (son nesnelerden sonra kesilmiş) liste.
+            // Artımlı kaydı tam ve yarıda kalmış (son nesnelerden sonra kesilmiş)
+            // liste; startxref'i kaymış tam kayıt; çapraz başvuru akışıyla yazılmış
+            // kaydın tamı ve startxref'inden önce kalmışı.
             auto sayfalar = [](const char* no) {
                 return std::vector<std::vector<std::string>>{
                     {"9. SINIF / A ŞUBESİ SINIF LİSTESİ", std::string("1 ") + no + " AYŞE YILMAZ Kız"},
@@ -346,9 +348,14 @@ int main(int argc, char** argv) {
             };
             const std::string gecici = (klasor / "artimli_kaynak.tmp").string();
             const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(gecici, sayfalar("101"), sayfalar("202"));
+            const fikstur::ArtimliKayit a =
+                fikstur::artimli_kayit_yaz(gecici, sayfalar("101"), sayfalar("202"), fikstur::CaprazBasvuru::Akis);
             fs::remove(gecici);
             std::ofstream(yol("artimli_tam.pdf"), std::ios::binary) << k.tam;
             std::ofstream(yol("artimli_yarim.pdf"), std::ios::binary) << k.tam.substr(0, k.nesne_sonlari[0]);
+            std::ofstream(yol("artimli_kaymis.pdf"), std::ios::binary) << fikstur::startxref_kaydir(k.tam, 2);
+            std::ofstream(yol("artimli_akis.pdf"), std::ios::binary) << a.tam;
+            std::ofstream(yol("artimli_akis_yarim.pdf"), std::ios::binary) << a.tam.substr(0, a.tam.rfind("startxref"));
         }
         sabitle_hepsi();
         const std::string kaynak = (klasor / "izgara_cizgi.pdf").string();

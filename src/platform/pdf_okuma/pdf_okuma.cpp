@@ -129,6 +129,11 @@ PdfOkumaHatasi acilamadi(const std::string& yol) {
     return PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
 }
 
+// PDF imzalı ama qpdf'in (onarmayı da deneyerek) açamadığı dosya bozuktur.
+PdfOkumaHatasi bozuk(const std::string& yol) {
+    return PdfOkumaHatasi(bozuk_pdf_metni(dosya_adi(yol)));
+}
+
 [[noreturn]] void sayfa_sayisi_hatasi(const std::string& yol, const std::string& kac_sayfa) {
     throw OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) + "\n\nDosyada " + kac_sayfa +
                             " sayfa var; bir dosyada en çok " + sayi_yazisi(SAYFA_SAYISI_SINIRI) +
@@ -219,6 +224,8 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
         // Yarıda kalmış son kayıt okunmaz: son tam sürüm okunur.
         // Tam sürümü olmayan (nesneleri yarım) dosya qpdf'e hiç verilmez:
         // qpdf onu bulduğu nesnelerden yeniden kurar.
+        // Son sürümü bozuk olan (görüntüleyicilerin de açamadığı) dosya bozuk
+        // olarak reddedilir; önceki sürümü okunmaz.
         const SonSurum surum = son_tam_surum(baytlar);
         if (surum.sonu_yarim && surum.boy == 0) throw acilamadi(yol);
         baytlar = baytlar.substr(0, surum.boy);
@@ -233,9 +240,9 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             throw PdfOkumaHatasi("PDF dosyası parola ile korunduğu için okunamadı: " + dosya_adi(yol));
-        throw acilamadi(yol);
+        throw pdf_imzali(baytlar) ? bozuk(yol) : acilamadi(yol);
     } catch (const std::exception&) {
-        throw acilamadi(yol);
+        throw pdf_imzali(baytlar) ? bozuk(yol) : acilamadi(yol);
     }
 }
 
@@ -789,120 +796,6 @@ void not_baglarini_kur(QPDFObjectHandle kaynak, QPDFObjectHandle hedef,
         if (b != eslesme.end()) hedef.replaceKey(anahtar, b->second);
         else hedef.removeKey(anahtar);
     }
-}
-
-namespace {
-
-bool bosluk_mu(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
-bool rakam_mi(char c) { return c >= '0' && c <= '9'; }
-
-// `b`de `i`den geriye doğru boşluklar atlanır; atlandıktan sonraki konum.
-std::size_t bosluk_geri(std::string_view b, std::size_t i) {
-    while (i > 0 && bosluk_mu(b[i - 1])) --i;
-    return i;
-}
-
-// `son` (%%EOF'un başı) bir kaydın sonu gibi mi: önünde "startxref <sayı>".
-// Öyleyse sayı `konum`a yazılır.
-bool son_gibi_mi(std::string_view b, std::size_t son, std::size_t& konum) {
-    std::size_t i = bosluk_geri(b, son);
-    const std::size_t sayi_sonu = i;
-    while (i > 0 && rakam_mi(b[i - 1])) --i;
-    if (i == sayi_sonu || sayi_sonu - i > 15) return false;
-    const std::size_t j = bosluk_geri(b, i);
-    if (j == i) return false;
-    constexpr std::string_view ANAHTAR = "startxref";
-    if (j < ANAHTAR.size() || b.substr(j - ANAHTAR.size(), ANAHTAR.size()) != ANAHTAR) return false;
-    konum = 0;
-    for (std::size_t k = i; k < sayi_sonu; ++k) konum = konum * 10 + static_cast<std::size_t>(b[k] - '0');
-    return true;
-}
-
-// `b`de `i`den başlayan rakamlar atlanır; en az bir rakam yoksa npos.
-std::size_t rakamlari_gec(std::string_view b, std::size_t i) {
-    const std::size_t bas = i;
-    while (i < b.size() && rakam_mi(b[i])) ++i;
-    return i == bas ? std::string_view::npos : i;
-}
-
-// `konum` `son`dan önce gerçek bir çapraz başvuru bölümünün başı mı: "xref"
-// tablosu ya da /Type /XRef sözlüklü "<n> <g> obj" akışı. Kaydın verisindeki
-// (bir içerik akışında, bir notun metninde) "startxref 1 %%EOF" gibi bir
-// metin böyle bir yeri göstermez.
-bool tablo_mu(std::string_view b, std::size_t konum, std::size_t son) {
-    if (konum >= son) return false;
-    const std::string_view s = b.substr(0, son);
-    std::size_t i = konum;
-    while (i < s.size() && bosluk_mu(s[i])) ++i;
-    if (s.substr(i, 4) == "xref") return true;
-    i = rakamlari_gec(s, i);
-    if (i == std::string_view::npos || i >= s.size() || !bosluk_mu(s[i])) return false;
-    while (i < s.size() && bosluk_mu(s[i])) ++i;
-    i = rakamlari_gec(s, i);
-    if (i == std::string_view::npos || i >= s.size() || !bosluk_mu(s[i])) return false;
-    while (i < s.size() && bosluk_mu(s[i])) ++i;
-    if (s.substr(i, 3) != "obj") return false;
-    i += 3;
-    while (i < s.size() && bosluk_mu(s[i])) ++i;
-    if (s.substr(i, 2) != "<<") return false;
-    // Sözlük akışın başına ("stream") kadardır.
-    const std::size_t akis = s.find("stream", i);
-    const std::string_view sozluk = s.substr(i, akis == std::string_view::npos ? std::string_view::npos : akis - i);
-    for (std::size_t k = sozluk.find("/XRef"); k != std::string_view::npos; k = sozluk.find("/XRef", k + 1)) {
-        const std::size_t j = bosluk_geri(sozluk, k);
-        if (j >= 5 && sozluk.substr(j - 5, 5) == "/Type") return true;
-    }
-    return false;
-}
-
-// `b`de bir nesne tanımının başı ("<sayı> <sayı> obj") var mı.
-bool nesne_var(std::string_view b) {
-    for (std::size_t k = b.find("obj"); k != std::string_view::npos; k = b.find("obj", k + 1)) {
-        std::size_t i = bosluk_geri(b, k);
-        if (i == k) continue;
-        const std::size_t kusak_sonu = i;
-        while (i > 0 && rakam_mi(b[i - 1])) --i;
-        if (i == kusak_sonu) continue;
-        const std::size_t j = bosluk_geri(b, i);
-        if (j == i || j == 0 || !rakam_mi(b[j - 1])) continue;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-SonSurum son_tam_surum(std::string_view b) {
-    constexpr std::string_view SON = "%%EOF";
-    // Sondan başa: bir kaydın sonu gibi görünen her %%EOF'un startxref'i
-    // gerçek bir çapraz başvuru bölümünü göstermelidir; göstermeyen (yarım
-    // kaydın verisindeki bir metin) atlanır.
-    std::size_t son = std::string_view::npos, gibi = 0, ilk_gibi = std::string_view::npos;
-    for (std::size_t aday = b.rfind(SON); aday != std::string_view::npos;
-         aday = aday == 0 ? std::string_view::npos : b.rfind(SON, aday - 1)) {
-        std::size_t konum = 0;
-        if (!son_gibi_mi(b, aday, konum)) continue;
-        if (++gibi == 1) ilk_gibi = aday;
-        if (tablo_mu(b, konum, aday)) {
-            son = aday;
-            break;
-        }
-    }
-    if (son == std::string_view::npos) {
-        // Tablosu bozuk tek sürümlü tam dosya (tek son, ardında nesne yok):
-        // qpdf tablosunu yeniden kurar, karışacak ikinci sürüm yoktur.
-        if (gibi == 1 && !nesne_var(b.substr(ilk_gibi + SON.size()))) return {b.size(), false};
-        if (!nesne_var(b)) return {b.size(), false};
-        // Nesneleri olan ama tam bir sürümü olmayan dosya: qpdf'e verilmez.
-        return {0, true};
-    }
-    const std::size_t kuyruk = son + SON.size();
-    if (!nesne_var(b.substr(kuyruk))) return {b.size(), false};
-    // Sonun satır sonu da son sürümündür.
-    std::size_t boy = kuyruk;
-    if (boy < b.size() && b[boy] == '\r') ++boy;
-    if (boy < b.size() && b[boy] == '\n') ++boy;
-    return {boy, true};
 }
 
 }  // namespace pdf_okuma

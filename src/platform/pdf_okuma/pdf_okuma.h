@@ -408,6 +408,14 @@ struct SonSurum {
 };
 SonSurum son_tam_surum(std::string_view baytlar);
 
+// Baytların ilk 1024'ünde PDF imzası ("%PDF-") var mı (program da yalnız
+// böyle dosyayı okuyucuya verir).
+bool pdf_imzali(std::string_view baytlar);
+// PDF imzalı ama qpdf'in (onarmayı da deneyerek) açamadığı dosyanın reddi:
+// dosya bozuktur, ne yapılacağı söylenir. Görüntüleyicilerin de açamadığı,
+// son sürümü bozuk dosya da böyle reddedilir; önceki sürümü okunmaz.
+std::string bozuk_pdf_metni(const std::string& dosya_adi);
+
 // Akan metin kuralı: karakterleri satır ve kelimelere dizer. Karakter yoksa "".
 std::string satirlara_diz(const std::vector<Karakter>& karakterler);
 

@@ -1255,14 +1255,33 @@ TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
     EXPECT_NE(yeni[19].find("5195 YENİ ÖĞRENCİ"), std::string::npos) << yeni[19];
     EXPECT_EQ(sablon_metinleri(k.tam), yeni);
     // Kaydın kesildiği yerler: ilk nesneden, yarısından, son nesneden, tablonun
-    // ortasından sonra ve %%EOF'tan hemen önce.
+    // ortasından ve tablodan sonra (sonluğu yok).
     const std::size_t kesimler[] = {k.nesne_sonlari[0], k.nesne_sonlari[10], k.nesne_sonlari[19], k.tablo_basi + 12,
-                                    k.tam.size() - 6};
+                                    k.tam.find("trailer", k.tablo_basi)};
     for (std::size_t kesim : kesimler) {
         SCOPED_TRACE("kesim " + std::to_string(kesim - k.eski_surum.size()));
         const std::string yarim = k.tam.substr(0, kesim);
         EXPECT_EQ(metinler(yarim), eski);
         EXPECT_EQ(sablon_metinleri(yarim), eski);
+    }
+    // Sonluğu yazılmış kayıt yarım değildir (yalnız startxref'i ya da %%EOF'u
+    // eksik): görüntüleyiciler gibi yeni sürüm okunur.
+    for (const std::string& son : {std::string("startxref"), std::string("%%EOF")}) {
+        SCOPED_TRACE(son);
+        const std::string eksik = k.tam.substr(0, k.tam.rfind(son));
+        EXPECT_EQ(metinler(eksik), yeni);
+        EXPECT_EQ(sablon_metinleri(eksik), yeni);
+    }
+    // Çapraz başvuru akışıyla yazılan kayıt startxref'ini yazmadan kalmışsa
+    // (akışı tamamlanmış olsa da) yarımdır: sonluğu olmayan dosyayı qpdf
+    // yeniden kuramaz, öteki görüntüleyiciler de eski sürümü gösterir.
+    const fikstur::ArtimliKayit a = fikstur::artimli_kayit_yaz(
+        yol("iki_surum.pdf"), surum_sayfalari(1000, "ESKİ"), surum_sayfalari(5000, "YENİ"), fikstur::CaprazBasvuru::Akis);
+    ASSERT_EQ(metinler(a.eski_surum), eski);
+    ASSERT_EQ(metinler(a.tam), yeni);
+    for (std::size_t kesim : {a.nesne_sonlari[10], a.tablo_basi + 40, a.tam.rfind("startxref")}) {
+        SCOPED_TRACE("akış kesim " + std::to_string(kesim - a.eski_surum.size()));
+        EXPECT_EQ(metinler(a.tam.substr(0, kesim)), eski);
     }
     // Yarım kaydın verisinde bir sonun metni ("startxref 1 %%EOF": bir
     // içerik akışında, bir notun metninde) kaydın sonu sayılmaz; metin eski
@@ -1283,6 +1302,28 @@ TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
         }
     // Tam kaydın sonundaki boşluklar ve sıfırlar kaydı yarım yapmaz.
     EXPECT_EQ(metinler(k.tam + "\r\n  " + std::string(64, '\0')), yeni);
+}
+
+// Bozuk ama tam dosya (tek sürüm; içerik akışının uzunluğu dolaylı,
+// "endstream"i yanlış yazılmış: akış sözcük taramasında dosyanın sonuna dek
+// sürer): sonu gerçek bir son olduğundan yarım sayılmaz, qpdf'in onardığı
+// haliyle okunur.
+TEST_F(OkumaSureciTest, AkisiBozukTamDosyaYarimSayilmaz) {
+    const std::string icerik = "BT /F1 12 Tf 50 700 Td (MERHABA) Tj ET";
+    const std::vector<std::string> nesneler = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 6 0 R >> >> >>",
+        "<< /Length 5 0 R >>\nstream\n" + icerik + "\nendstreax",
+        std::to_string(icerik.size()),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    const std::string dosya = yol("bozuk_akis.pdf");
+    fikstur::ham_pdf_yaz(dosya, nesneler);
+    const okuma_sureci::OkunanPdf okunan = okuma_sureci::pdf_oku(dosya, Okuma::Metin);
+    ASSERT_EQ(okunan.sayfa_sayisi(), 1);
+    EXPECT_EQ(okunan.sayfa_metni(0), std::optional<std::string>("MERHABA"));
 }
 
 // Başka bir programın yazmak için açık tuttuğu PDF okunmaz; ret o programı

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -380,45 +381,30 @@ std::vector<std::string> sinif_listesi_yaz(const std::string& yol, int sayfa_say
     return beklenen;
 }
 
-ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<std::vector<std::string>>& eski,
-                               const std::vector<std::vector<std::string>>& yeni) {
-    if (eski.size() != yeni.size() || eski.empty()) throw std::runtime_error("artimli_kayit_yaz: sayfa sayıları");
-    const std::size_t n = eski.size();
-    {
-        // Önce eski ve yeni sayfalar tek belgede (ortak yazı tipi).
-        PdfYapici y(gecici_yol);
-        bool ilk = true;
-        for (const auto* sayfalar : {&eski, &yeni})
-            for (const auto& satirlar : *sayfalar) {
-                if (!ilk) y.yeni_sayfa();
-                ilk = false;
-                double taban = 50;
-                for (const std::string& satir : satirlar) {
-                    y.yazi(40, taban, satir, 10);
-                    taban += 18;
-                }
-            }
-        y.bitir();
-    }
+namespace {
+
+// `q`nun ilk `n` sayfası eski, sonraki `n` sayfası yeni sürümdür.
+ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur) {
     ArtimliKayit k;
     {
         // Eski sürüm: yalnız eski sayfalar; yeni sayfalar belgede sayfa
         // olmadan, kataloğun bir dizisinde durur (içerikleri ve kaynakları
-        // kayıtta onlara başvurur).
-        QPDF q;
-        q.processFile(gecici_yol.c_str());
-        QPDFPageDocumentHelper belge(q);
+        // kayıtta onlara başvurur). Akışlar sıkıştırılmaz: satır sonları
+        // çevrilen dosyanın metni okunabilir kalır.
+        QPDFPageDocumentHelper belge(kaynak);
         const std::vector<QPDFPageObjectHelper> sayfalar = belge.getAllPages();
         QPDFObjectHandle yedek = QPDFObjectHandle::newArray();
         for (std::size_t i = n; i < 2 * n; ++i) {
             yedek.appendItem(sayfalar[i].getObjectHandle());
             belge.removePage(sayfalar[i]);
         }
-        q.getRoot().replaceKey("/YeniSayfalar", yedek);
-        q.getTrailer().removeKey("/Info");   // oluşturma zamanı yok: her yazışta aynı baytlar
-        QPDFWriter w(q);
+        kaynak.getRoot().replaceKey("/YeniSayfalar", yedek);
+        kaynak.getTrailer().removeKey("/Info");   // oluşturma zamanı yok: her yazışta aynı baytlar
+        QPDFWriter w(kaynak);
         w.setOutputMemory();
-        w.setObjectStreamMode(qpdf_o_disable);
+        w.setObjectStreamMode(tur == CaprazBasvuru::Akis ? qpdf_o_generate : qpdf_o_disable);
+        w.setCompressStreams(false);
+        w.setDecodeLevel(qpdf_dl_generalized);
         w.setStaticID(true);
         w.write();
         std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
@@ -444,17 +430,103 @@ ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<
         k.nesne_sonlari.push_back(k.tam.size());
     }
     k.tablo_basi = k.tam.size();
-    k.tam += "xref\n";
-    char satir[32];
-    for (const auto& [kimlik, yer] : yerler) {
-        k.tam += std::to_string(kimlik.getObj()) + " 1\n";
-        std::snprintf(satir, sizeof satir, "%010zu %05d n \n", yer, kimlik.getGen());
-        k.tam += satir;
+    const long long boy = q.getTrailer().getKey("/Size").getIntValue();
+    const std::string kok = q.getTrailer().getKey("/Root").unparse();
+    if (tur == CaprazBasvuru::Tablo) {
+        k.tam += "xref\n";
+        char satir[32];
+        for (const auto& [kimlik, yer] : yerler) {
+            k.tam += std::to_string(kimlik.getObj()) + " 1\n";
+            std::snprintf(satir, sizeof satir, "%010zu %05d n \n", yer, kimlik.getGen());
+            k.tam += satir;
+        }
+        k.tam += "trailer\n<< /Size " + std::to_string(boy) + " /Root " + kok + " /Prev " + std::to_string(onceki) +
+                 " >>\n";
+    } else {
+        // Çapraz başvuru akışı (kendisi yeni bir nesne): her girdi tür (1),
+        // konum (4 bayt) ve kuşak (2 bayt); /Index nesne numarası sırasıyla.
+        yerler.emplace_back(QPDFObjGen(static_cast<int>(boy), 0), k.tablo_basi);
+        std::sort(yerler.begin(), yerler.end(),
+                  [](const auto& a, const auto& b) { return a.first.getObj() < b.first.getObj(); });
+        std::string dizin, veri;
+        for (const auto& [kimlik, yer] : yerler) {
+            dizin += std::to_string(kimlik.getObj()) + " 1 ";
+            veri += '\1';
+            for (int kay = 24; kay >= 0; kay -= 8) veri += static_cast<char>((yer >> kay) & 0xff);
+            veri += static_cast<char>((kimlik.getGen() >> 8) & 0xff);
+            veri += static_cast<char>(kimlik.getGen() & 0xff);
+        }
+        k.tam += std::to_string(boy) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(boy + 1) + " /Root " + kok +
+                 " /Prev " + std::to_string(onceki) + " /Index [ " + dizin + "] /W [ 1 4 2 ] /Length " +
+                 std::to_string(veri.size()) + " >>\nstream\n" + veri + "\nendstream\nendobj\n";
     }
-    k.tam += "trailer\n<< /Size " + std::to_string(q.getTrailer().getKey("/Size").getIntValue()) + " /Root " +
-             q.getTrailer().getKey("/Root").unparse() + " /Prev " + std::to_string(onceki) + " >>\nstartxref\n" +
-             std::to_string(k.tablo_basi) + "\n%%EOF\n";
+    k.tam += "startxref\n" + std::to_string(k.tablo_basi) + "\n%%EOF\n";
     return k;
+}
+
+}  // namespace
+
+ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<std::vector<std::string>>& eski,
+                               const std::vector<std::vector<std::string>>& yeni, CaprazBasvuru tur) {
+    if (eski.size() != yeni.size() || eski.empty()) throw std::runtime_error("artimli_kayit_yaz: sayfa sayıları");
+    {
+        // Önce eski ve yeni sayfalar tek belgede (ortak yazı tipi).
+        PdfYapici y(gecici_yol);
+        bool ilk = true;
+        for (const auto* sayfalar : {&eski, &yeni})
+            for (const auto& satirlar : *sayfalar) {
+                if (!ilk) y.yeni_sayfa();
+                ilk = false;
+                double taban = 50;
+                for (const std::string& satir : satirlar) {
+                    y.yazi(40, taban, satir, 10);
+                    taban += 18;
+                }
+            }
+        y.bitir();
+    }
+    QPDF q;
+    q.processFile(gecici_yol.c_str());
+    return iki_surumden(q, eski.size(), tur);
+}
+
+ArtimliKayit artimli_kayit(const std::string& eski_pdf, const std::string& yeni_pdf, CaprazBasvuru tur) {
+    QPDF q, y;
+    q.processFile(eski_pdf.c_str());
+    y.processFile(yeni_pdf.c_str());
+    QPDFPageDocumentHelper belge(q);
+    const std::size_t n = belge.getAllPages().size();
+    const std::vector<QPDFPageObjectHelper> yeniler = QPDFPageDocumentHelper(y).getAllPages();
+    if (yeniler.size() != n || n == 0) throw std::runtime_error("artimli_kayit: sayfa sayıları");
+    for (const QPDFPageObjectHelper& s : yeniler) belge.addPage(s, false);
+    return iki_surumden(q, n, tur);
+}
+
+std::string startxref_kaydir(const std::string& pdf, long long fark) {
+    const std::size_t sx = pdf.rfind("startxref");
+    std::size_t bas = sx + 9;
+    while (bas < pdf.size() && (pdf[bas] == '\n' || pdf[bas] == '\r' || pdf[bas] == ' ')) ++bas;
+    std::size_t son = bas;
+    while (son < pdf.size() && pdf[son] >= '0' && pdf[son] <= '9') ++son;
+    if (sx == std::string::npos || son == bas) throw std::runtime_error("startxref_kaydir: startxref yok");
+    return pdf.substr(0, bas) + std::to_string(std::stoll(pdf.substr(bas, son - bas)) + fark) + pdf.substr(son);
+}
+
+std::vector<KayitHali> hatali_kayitlar(const std::string& tam) {
+    const std::size_t eof = tam.rfind("%%EOF");
+    std::string crlf;
+    for (char c : tam) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return {
+        {"startxref -3", startxref_kaydir(tam, -3)},
+        {"startxref +2", startxref_kaydir(tam, 2)},
+        {"startxref +7", startxref_kaydir(tam, 7)},
+        {"%%EOF yok", tam.substr(0, eof)},
+        {"önünde 23 bayt", "Content-Type: app/pdf\r\n" + tam},
+        {"CRLF", crlf},
+    };
 }
 
 }  // namespace fikstur

@@ -75,19 +75,38 @@ void sifrele(const std::string& giris, const std::string& cikis, const std::stri
 // okur. QPdfWriter bunları basmaz.
 void kodlu_satirlar_yaz(const std::string& yol, const std::vector<std::string>& satirlar);
 // Artımlı kayıt. `eski` ve `yeni` aynı sayıda sayfa (her sayfa alt alta
-// satırlar). `eski_surum`: eski sayfaların belgesi (sonu "%%EOF\n"); `tam`:
-// onun sonuna her sayfa nesnesini yeni sayfanın içeriği ve kaynaklarıyla
-// yeniden tanımlayan bir artımlı kayıt eklenmiş hali (nesneler, çapraz
-// başvuru tablosu, /Prev'li sonluk, startxref, %%EOF). `nesne_sonlari`:
-// kaydın her nesnesinin `tam`da bittiği yer; `tablo_basi`: kaydın çapraz
-// başvuru tablosunun başladığı yer. `tam`ın bir öneki yarıda kalmış bir kaydır.
+// satırlar). `eski_surum`: eski sayfaların belgesi (sonu "%%EOF\n"; akışları
+// sıkıştırılmamış); `tam`: onun sonuna her sayfa nesnesini yeni sayfanın
+// içeriği ve kaynaklarıyla yeniden tanımlayan bir artımlı kayıt eklenmiş hali
+// (nesneler, çapraz başvuru tablosu, /Prev'li sonluk, startxref, %%EOF).
+// `nesne_sonlari`: kaydın her nesnesinin `tam`da bittiği yer; `tablo_basi`:
+// kaydın çapraz başvuru bölümünün başladığı yer. `tam`ın bir öneki yarıda
+// kalmış bir kaydır. CaprazBasvuru::Akis: eski sürüm çapraz başvuru ve nesne
+// akışlarıyla yazılır, kaydın çapraz başvurusu da bir /Type /XRef akışıdır
+// (sonluğu yoktur).
 struct ArtimliKayit {
     std::string eski_surum, tam;
     std::vector<std::size_t> nesne_sonlari;
     std::size_t tablo_basi = 0;
 };
+enum class CaprazBasvuru { Tablo, Akis };
 ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<std::vector<std::string>>& eski,
-                               const std::vector<std::vector<std::string>>& yeni);
+                               const std::vector<std::vector<std::string>>& yeni,
+                               CaprazBasvuru tur = CaprazBasvuru::Tablo);
+// Aynı kayıt, ayrı yazılmış iki dosyadan (aynı sayıda sayfa): eski dosyanın
+// sayfaları yeni dosyanınkilerin içeriği ve kaynaklarıyla yeniden tanımlanır.
+ArtimliKayit artimli_kayit(const std::string& eski_pdf, const std::string& yeni_pdf,
+                           CaprazBasvuru tur = CaprazBasvuru::Tablo);
+// startxref'in gösterdiği konum `fark` bayt kaydırılmış hali.
+std::string startxref_kaydir(const std::string& pdf, long long fark);
+// Tamamlanmış bir kaydın hatalı üreticilerin ve aktarımların yazdığı halleri:
+// startxref'i -3, +2, +7 bayt kaymış; yalnız son %%EOF'u eksik; önünde 23
+// bayt; satır sonları CRLF'ye çevrilmiş. Tablolu kayıtta poppler, qpdf ve
+// Ghostscript hepsinde yeni sürümü okur.
+struct KayitHali {
+    std::string ad, baytlar;
+};
+std::vector<KayitHali> hatali_kayitlar(const std::string& tam);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
 

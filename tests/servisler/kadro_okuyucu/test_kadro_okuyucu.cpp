@@ -580,3 +580,55 @@ TEST_F(KadroCozumle, RastgeleProgramlarGeriOkunur) {
         EXPECT_EQ(test::sayi("SELECT COUNT(*) FROM dersler"), static_cast<long long>(eklenen.size()));
     }
 }
+
+// Artımlı kayıtla güncellenmiş öğretmen programı; kayıt tamamlanmış ama
+// hatalı yazılmış (startxref'i kaymış, yalnız %%EOF'u eksik, önünde baytlar,
+// satır sonları CRLF): görüntüleyicilerin okuduğu yeni program işlenir.
+// Startxref'i kaymış çapraz başvuru akışlı kayıt bozuk olarak reddedilir;
+// veritabanı değişmez.
+TEST_F(KadroCozumle, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
+    eski_kayitlar_yaz();
+    kadro_programi_yaz(yol("eski.pdf"), {{{"Adı Soyadı : Ayşe Kaya"}, {haftalik({{"9/A"}})}},
+                                         {{"Adı Soyadı : Ali Veli"}, {haftalik({{}, {"10/B"}})}}});
+    kadro_programi_yaz(yol("yeni.pdf"), {{{"Adı Soyadı : Ayşe Kaya"}, {haftalik({{"", "11/C"}, {}, {"9/A"}})}},
+                                         {{"Adı Soyadı : Ali Veli"}, {haftalik({{}, {"10/B"}, {}, {}, {"12/D"}})}}});
+    const std::vector<std::string> eski = {"AYŞE KAYA|PAZARTESİ|1|9-A", "ALİ VELİ|SALI|1|10-B"};
+    const std::vector<std::string> yeni = {"AYŞE KAYA|PAZARTESİ|2|11-C", "AYŞE KAYA|ÇARŞAMBA|1|9-A",
+                                           "ALİ VELİ|SALI|1|10-B", "ALİ VELİ|CUMA|1|12-D"};
+    const fikstur::ArtimliKayit k = fikstur::artimli_kayit(yol("eski.pdf"), yol("yeni.pdf"));
+    auto isle = [&](const std::string& baytlar) {
+        test::dosya_yaz(ev.yol() / "k.pdf", baytlar);
+        testing::internal::CaptureStdout();
+        try {
+            ogretmen_pdf_cozumle(yol("k.pdf"));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        testing::internal::GetCapturedStdout();
+        return dersleri();
+    };
+    ASSERT_EQ(isle(k.eski_surum), eski);
+    ASSERT_EQ(isle(k.tam), yeni);
+    for (const fikstur::KayitHali& h : fikstur::hatali_kayitlar(k.tam)) {
+        SCOPED_TRACE(h.ad);
+        ASSERT_EQ(isle(k.eski_surum), eski);
+        EXPECT_EQ(isle(h.baytlar), yeni);
+    }
+    const fikstur::ArtimliKayit a = fikstur::artimli_kayit(yol("eski.pdf"), yol("yeni.pdf"), fikstur::CaprazBasvuru::Akis);
+    ASSERT_EQ(isle(a.tam), yeni);
+    ASSERT_EQ(isle(a.eski_surum), eski);
+    const auto once = program_dokumu::hepsi();
+    for (long long fark : {-3, 2, 7}) {
+        SCOPED_TRACE(fark);
+        test::dosya_yaz(ev.yol() / "k.pdf", fikstur::startxref_kaydir(a.tam, fark));
+        testing::internal::CaptureStdout();
+        try {
+            ogretmen_pdf_cozumle(yol("k.pdf"));
+            ADD_FAILURE() << "bozuk dosya okunmamalıydı";
+        } catch (const pdf_okuma::PdfOkumaHatasi& e) {
+            EXPECT_EQ(std::string(e.what()), pdf_okuma::bozuk_pdf_metni("k.pdf"));
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(program_dokumu::hepsi(), once);
+    }
+}

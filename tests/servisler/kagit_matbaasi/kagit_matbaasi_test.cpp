@@ -12,6 +12,7 @@
 #include "platform/pdf_duzen/pdf_inceleme.h"
 #include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/notlu_pdf.h"
+#include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -652,6 +653,43 @@ TEST_F(KagitMatbaasi, DenetimdenSonraDegisenSablonBasilmaz) {
         SCOPED_TRACE(sayfa);
         EXPECT_NE(sayfa_metni(yol, sayfa).find("SORU 1"), std::string::npos);
         EXPECT_EQ(sayfa_metni(yol, sayfa).find("SISKIN"), std::string::npos);
+    }
+}
+
+// Artımlı kayıtla güncellenmiş soru kâğıdı; kayıt tamamlanmış ama hatalı
+// yazılmış (startxref'i kaymış, yalnız %%EOF'u eksik, önünde baytlar, satır
+// sonları CRLF): şablon denetimi görüntüleyicilerin gösterdiği yeni soruyu
+// verir, kâğıtlar ondan basılır. Startxref'i kaymış çapraz başvuru akışlı
+// kayıt bozuk olarak reddedilir: kâğıt basılmaz, eski dosya yerinde kalır.
+TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGosterdigi) {
+    const std::string gecici = (ev_.yol() / "gecici.pdf").string();
+    const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}});
+    const std::string sablon = (ev_.yol() / "sablon.pdf").string();
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    std::vector<fikstur::KayitHali> haller = fikstur::hatali_kayitlar(k.tam);
+    haller.insert(haller.begin(), {"tam", k.tam});
+    for (const fikstur::KayitHali& h : haller) {
+        SCOPED_TRACE(h.ad);
+        test::dosya_yaz(sablon, h.baytlar);
+        k_ = Kayitci{};
+        calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+        EXPECT_EQ(k_.son_hata, "");
+        const std::string metin = inceleme::arac("pdftotext", {QString::fromStdString(yol), "-"});
+        EXPECT_NE(metin.find("YENİ SORU"), std::string::npos) << metin;
+        EXPECT_EQ(metin.find("ESKİ SORU"), std::string::npos) << metin;
+    }
+    const fikstur::ArtimliKayit a =
+        fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}}, fikstur::CaprazBasvuru::Akis);
+    const QByteArray once = oku(yol);
+    for (long long fark : {-3, 2, 7}) {
+        SCOPED_TRACE(fark);
+        test::dosya_yaz(sablon, fikstur::startxref_kaydir(a.tam, fark));
+        k_ = Kayitci{};
+        calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+        EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+        EXPECT_NE(k_.son_hata.find(pdf_okuma::bozuk_pdf_metni("sablon.pdf")), std::string::npos) << k_.son_hata;
+        EXPECT_EQ(oku(yol), once);
     }
 }
 

@@ -18,6 +18,19 @@ void liste_pdf_yaz(const std::string& yol, const std::vector<std::vector<std::st
     y.bitir();
 }
 
+std::vector<std::vector<std::string>> iki_surumlu_liste(bool yeni) {
+    std::vector<std::vector<std::string>> v;
+    for (int s = 0; s < 2; ++s) {
+        std::vector<std::string> satirlar = {std::string("9. SINIF / ") + "AB"[s] + " ŞUBESİ SINIF LİSTESİ"};
+        for (int i = 0; i < 30; ++i)
+            satirlar.push_back(std::to_string(i + 1) + " " + std::to_string(1000 + 30 * s + i) +
+                               (yeni && s == 0 ? " YENİ" : " ESKİ") + " ÖĞRENCİ " + (i % 2 ? "Kız" : "Erkek"));
+        if (yeni && s == 1) satirlar.push_back("31 9001 NAKİL GELEN Kız");
+        v.push_back(satirlar);
+    }
+    return v;
+}
+
 std::map<std::string, OgrenciDurumu> ogrenciler() {
     vt::Baglanti db;
     std::map<std::string, OgrenciDurumu> m;

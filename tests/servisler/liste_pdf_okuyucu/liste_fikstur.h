@@ -37,6 +37,12 @@ struct Kayit {
 };
 void kayitlari_yaz(const std::vector<Kayit>& kayitlar);
 
+// İki sürümlü sınıf listesinin sayfaları (fikstur::artimli_kayit_yaz için):
+// 2 sayfa (9-A, 9-B), 60 öğrenci (1000-1059, adları "ESKİ ÖĞRENCİ"); yeni
+// sürümde birinci sayfanın 30 öğrencisinin adı "YENİ ÖĞRENCİ", ikinci sayfaya
+// 9001 eklenmiş.
+std::vector<std::vector<std::string>> iki_surumlu_liste(bool yeni);
+
 // Numaraya göre güncellemenin başarı raporu (`ana`: ana sınıfı notu da).
 std::string guncelleme_raporu(int eklenen, int degisen, int silinen, bool ana = false);
 

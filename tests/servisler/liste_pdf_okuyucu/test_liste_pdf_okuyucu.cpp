@@ -420,3 +420,50 @@ TEST_F(ListeVt, ArtimliKaydiYarimKalanListeKarismaz) {
         EXPECT_EQ(yukle(k.tam.substr(0, kesim)), eski);
     }
 }
+
+// Tamamlanmış ama hatalı yazılmış artımlı kayıt (startxref'i kaymış, yalnız
+// %%EOF'u eksik, önünde baytlar, satır sonları CRLF): görüntüleyicilerin
+// okuduğu yeni liste (61 öğrenci) yüklenir, eskisi değil. Çapraz başvuru
+// akışıyla yazılmış kaydın startxref'i kaymışsa hiçbir görüntüleyici dosyayı
+// açamaz: dosya bozuk olarak reddedilir (eski sürümü okunmaz), okul değişmez.
+TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
+    const auto eski_liste = liste_test::iki_surumlu_liste(false), yeni_liste = liste_test::iki_surumlu_liste(true);
+    const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(yol("gecici.pdf"), eski_liste, yeni_liste);
+    const std::string dosya = yol("liste.pdf");
+    auto yukle = [&](const std::string& baytlar) {
+        test::dosya_yaz(dosya, baytlar);
+        eokul_pdf_cozumle(dosya);
+        return liste_test::ogrenciler();
+    };
+    const auto eski = yukle(k.eski_surum);
+    const auto yeni = yukle(k.tam);
+    ASSERT_EQ(eski.size(), 60u);
+    ASSERT_EQ(yeni.size(), 61u);
+    EXPECT_EQ(yeni.at("1000").adi_soyadi, "YENİ ÖĞRENCİ");
+    EXPECT_EQ(yeni.at("9001").sinif, "9-B");
+    for (const fikstur::KayitHali& h : fikstur::hatali_kayitlar(k.tam)) {
+        SCOPED_TRACE(h.ad);
+        ASSERT_EQ(yukle(k.eski_surum), eski);
+        try {
+            EXPECT_EQ(yukle(h.baytlar), yeni);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    const fikstur::ArtimliKayit a =
+        fikstur::artimli_kayit_yaz(yol("gecici.pdf"), eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
+    ASSERT_EQ(yukle(a.tam), yeni);
+    ASSERT_EQ(yukle(a.eski_surum), eski);
+    const std::string once = liste_test::dokum();
+    for (long long fark : {-3, 2, 7}) {
+        SCOPED_TRACE(fark);
+        test::dosya_yaz(dosya, fikstur::startxref_kaydir(a.tam, fark));
+        try {
+            eokul_pdf_cozumle(dosya);
+            ADD_FAILURE() << "bozuk dosya yüklenmemeliydi";
+        } catch (const pdf_okuma::PdfOkumaHatasi& e) {
+            EXPECT_EQ(std::string(e.what()), pdf_okuma::bozuk_pdf_metni("liste.pdf"));
+        }
+        EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
+    }
+}

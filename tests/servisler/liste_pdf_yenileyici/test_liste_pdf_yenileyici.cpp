@@ -1,3 +1,4 @@
+#include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/liste_pdf_okuyucu/liste_fikstur.h"
@@ -197,4 +198,53 @@ TEST_F(Guncelleme, SisenPdfReddedilirVeritabaninaDokunmaz) {
     fikstur::siskin_pdf_yaz(bomba, fikstur::Siskinlik::IcerikAkisi, std::size_t{1} << 30);
     EXPECT_THROW(eokul_pdf_ogrenci_guncelle(bomba), pdf_okuma::SayfaSiniriAsildi);
     EXPECT_EQ(liste_test::dokum(), once);
+}
+
+// Tamamlanmış ama hatalı yazılmış artımlı kayıt (startxref'i kaymış, yalnız
+// %%EOF'u eksik, önünde baytlar, satır sonları CRLF): numaraya göre
+// güncelleme görüntüleyicilerin okuduğu yeni listeyle yapılır (okulda yeni
+// listenin 60 öğrencisi var; 9001 eklenir, hiçbir ad eski listeye dönmez).
+// Startxref'i kaymış çapraz başvuru akışlı kayıt bozuk olarak reddedilir;
+// okul değişmez.
+TEST_F(Guncelleme, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
+    const std::string gecici = (ev.yol() / "gecici.pdf").string();
+    const auto eski_liste = liste_test::iki_surumlu_liste(false), yeni_liste = liste_test::iki_surumlu_liste(true);
+    const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(gecici, eski_liste, yeni_liste);
+    const std::string dosya = (ev.yol() / "liste.pdf").string();
+    auto guncelle = [&](const std::string& baytlar) {
+        test::dosya_yaz(dosya, baytlar);
+        return eokul_pdf_ogrenci_guncelle(dosya);
+    };
+    auto nakli_sil = [] {
+        vt::Baglanti db;
+        db.calistir("DELETE FROM ogrenciler WHERE okul_no = '9001'");
+    };
+    ASSERT_EQ(guncelle(k.tam), liste_test::guncelleme_raporu(61, 0, 0));
+    const auto yeni = liste_test::ogrenciler();
+    ASSERT_EQ(yeni.at("1000").adi_soyadi, "YENİ ÖĞRENCİ");
+    ASSERT_EQ(yeni.at("1030").adi_soyadi, "ESKİ ÖĞRENCİ");
+    for (const fikstur::KayitHali& h : fikstur::hatali_kayitlar(k.tam)) {
+        SCOPED_TRACE(h.ad);
+        nakli_sil();
+        try {
+            EXPECT_EQ(guncelle(h.baytlar), liste_test::guncelleme_raporu(1, 0, 0));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(liste_test::ogrenciler(), yeni);
+    }
+    const fikstur::ArtimliKayit a =
+        fikstur::artimli_kayit_yaz(gecici, eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
+    nakli_sil();
+    const std::string once = liste_test::dokum();
+    for (long long fark : {-3, 2, 7}) {
+        SCOPED_TRACE(fark);
+        try {
+            guncelle(fikstur::startxref_kaydir(a.tam, fark));
+            ADD_FAILURE() << "bozuk dosya okunmamalıydı";
+        } catch (const pdf_okuma::PdfOkumaHatasi& e) {
+            EXPECT_EQ(std::string(e.what()), pdf_okuma::bozuk_pdf_metni("liste.pdf"));
+        }
+        EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
+    }
 }
