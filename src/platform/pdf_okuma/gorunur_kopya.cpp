@@ -9,13 +9,21 @@
 // çizilmez ve kaynaklardan çıkar, kapalı katmandaki notlar atılır. Açık
 // katmanın içeriği katmansız, olağan içerik olur. Kopyada katman ayarı
 // yoktur: hiçbir okuyucu gizli içeriği açamaz, her okuyucu aynı şeyi gösterir.
+// Sayfalar, formlar ve not görünümleri kaynak sözlüklerini paylaşabilir
+// (kelime işlemcinin bütün sayfaları tek /Resources nesnesini kullanır,
+// kaynaklar /Pages'ten kalıtılır, form sayfanın sözlüğünü kullanır): her
+// içerik kaynakların özgün haliyle süzülür, paylaşılan hiçbir sözlük bir
+// kullananı için değiştirilmez, çizildiği yere göre farklı süzülen form
+// kopyalanır (KatmanCozucu, KaynakTemizleyici).
 //
 // Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
 // yalnız yazıcının bastığı alanın görünümü (/AP /N) sayfanın içeriğine
 // basılı olarak kalır (alan notu kalmaz); basılmayan alan hiç yoktur. Görüntüleyicinin kendisi çizdiği
 // alanlara (/NeedAppearances ya da görünümü olmayan alan) görünüm burada
 // üretilir: metin ve seçim alanında değer, onay kutusu ve seçenek düğmesinde
-// işaret; /MK'deki zemin ve kenar renkleriyle. Parola alanının değeri
+// işaret; /MK'deki zemin ve kenar renkleriyle. Durumu (/AS) yazılmamış
+// onay kutusu ve seçenek düğmesi görüntüleyicilerin çizdiği gibi seçilmemiş
+// basılır (dugme_durumu). Parola alanının değeri
 // yerine yıldızlar yazılır. Değer, programla gelen Arimo
 // yüzüyle (kopyaya bir kez gömülür, Identity-H ve /ToUnicode ile) yazılır:
 // Türkçe harfler dahil her karakter görüntüleyicinin çizdiği gibi çıkar.
@@ -1265,7 +1273,8 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
                     if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) akislar.emplace_back(durum, g);
             std::vector<std::pair<std::string, QPDFObjectHandle>> kopyalar;
             for (auto& [durum, g] : akislar) {
-                if (g.getDict().hasKey("/Resources") || !g.isIndirect()) continue;
+                // (Kaynağını burada bir önceki sayfadan alan görünüm de kaynaksızdır.)
+                if (!g.isIndirect() || (g.getDict().hasKey("/Resources") && !kaynakli.count(g.getObjGen()))) continue;
                 if (!kaynaklar.isInitialized()) kaynaklar = sayfa_kaynaklari(q, s);
                 if (!kaynaklar.isDictionary() || !kaynaklar.isIndirect()) break;
                 const auto anahtar = std::make_pair(g.getObjGen(), kaynaklar.getObjGen());

@@ -203,7 +203,8 @@ enum class Paylasim {
     Resim,       // paylaşılan kaynaklarda iki resim: /ImA (mavi) açık, /ImB (kırmızı) kapalı katmanda
     Kaynaksiz,   // sayfaların ayrı kaynakları; ikisi de aynı kaynaksız formu ("KAYNAKSIZ FORM") ve notlarında aynı
                  // kaynaksız görünümü ("NOT METNI") çizer, ikisinin içinde /oc2 işaretli "KATMAN METNI" ve "NOT
-                 // KATMANI": /oc2 1. sayfanın kaynaklarında kapalı, 2. sayfanınkilerde açık katman
+                 // KATMANI": /oc2 1. sayfanın kaynaklarında kapalı, 2. sayfanınkilerde açık katman. İkinci bir
+                 // ortak kaynaksız not görünümü ("NOT IKI", /F1 ile) 1. sayfada Helvetica, 2. sayfada Courier yazar
 };
 
 inline void paylasilan_kaynakli_yaz(const std::string& yol, Paylasim tur) {
@@ -238,8 +239,8 @@ inline void paylasilan_kaynakli_yaz(const std::string& yol, Paylasim tur) {
     std::vector<std::pair<int, std::string>> nesneler = {
         {1, katalog},
         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 " + (kalitim ? "/Resources " + kaynaklar + " " : std::string()) + ">>"},
-        {3, sayfa(6, kaynaksiz ? "/Annots [20 0 R] " : "")},
-        {4, sayfa(7, notlu || kaynaksiz ? "/Annots [15 0 R] " : "")},
+        {3, sayfa(6, kaynaksiz ? "/Annots [20 0 R 22 0 R] " : "")},
+        {4, sayfa(7, kaynaksiz ? "/Annots [15 0 R 23 0 R] " : notlu ? "/Annots [15 0 R] " : "")},
         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
         {6, akis("", icerik(1))},
         {7, akis("", icerik(2))},
@@ -271,6 +272,9 @@ inline void paylasilan_kaynakli_yaz(const std::string& yol, Paylasim tur) {
     if (kaynaksiz) {
         std::string ikinci = kaynaklar;
         ikinci.replace(ikinci.find("/oc2 10 0 R"), 11, "/oc2 19 0 R");
+        ikinci.replace(ikinci.find("/Font 9 0 R"), 11, "/Font 25 0 R");
+        nesneler.push_back({25, "<< /F1 26 0 R >>"});
+        nesneler.push_back({26, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"});
         nesneler.push_back({17, ikinci});
         nesneler.push_back({18, akis("/Type /XObject /Subtype /Form /BBox [0 0 400 500]",
                                      "BT /F1 14 Tf 40 420 Td (KAYNAKSIZ FORM) Tj ET /OC /oc2 BDC q 0 0 1 rg BT /F1 14 Tf 200 420 "
@@ -278,6 +282,10 @@ inline void paylasilan_kaynakli_yaz(const std::string& yol, Paylasim tur) {
         const std::string not_ = "<< /Type /Annot /Subtype /FreeText /Rect [40 200 360 260] /F 4 /DA (/F1 14 Tf 0 g) /AP << /N 21 0 R >> ";
         nesneler.push_back({15, not_ + "/P 4 0 R >>"});
         nesneler.push_back({20, not_ + "/P 3 0 R >>"});
+        const std::string ikinci_not = "<< /Type /Annot /Subtype /FreeText /Rect [40 120 360 180] /F 4 /DA (/F1 14 Tf 0 g) /AP << /N 24 0 R >> ";
+        nesneler.push_back({22, ikinci_not + "/P 3 0 R >>"});
+        nesneler.push_back({23, ikinci_not + "/P 4 0 R >>"});
+        nesneler.push_back({24, akis("/Type /XObject /Subtype /Form /BBox [0 0 320 60]", "BT /F1 20 Tf 10 20 Td (NOT IKI WWW) Tj ET")});
         nesneler.push_back({21, akis("/Type /XObject /Subtype /Form /BBox [0 0 320 60]",
                                      "BT /F1 14 Tf 10 35 Td (NOT METNI) Tj ET "
                                      "/OC /oc2 BDC q 0 0 1 rg BT /F1 14 Tf 10 10 Td (NOT KATMANI) Tj ET Q EMC")});

@@ -1241,7 +1241,7 @@ TEST_F(KagitMatbaasi, PaylasilanKaynaklardaKapaliKatmanHicbirSayfayaGecmez) {
         {"basim", test::Paylasim::Basim, {{}, {"NOT"}}, {}},
         {"form_sayfa", test::Paylasim::FormSayfa, {{"FORM METNI", "IC FORM"}, {"FORM METNI", "IC FORM"}}, {}},
         {"resim", test::Paylasim::Resim, {}, {}},
-        {"kaynaksiz", test::Paylasim::Kaynaksiz, {{"KAYNAKSIZ FORM", "NOT METNI"}, {"KAYNAKSIZ FORM", "KATMAN METNI", "NOT METNI", "NOT KATMANI"}},
+        {"kaynaksiz", test::Paylasim::Kaynaksiz, {{"KAYNAKSIZ FORM", "NOT METNI", "NOT IKI"}, {"KAYNAKSIZ FORM", "KATMAN METNI", "NOT METNI", "NOT KATMANI", "NOT IKI"}},
          {{"KATMAN METNI", "NOT KATMANI"}, {}}},
     };
     for (const Durum& d : durumlar) {
