@@ -259,6 +259,19 @@ Bulunan bul(const Zincir& z, const char* tur, const std::string& ad) {
     return {};
 }
 
+// Süzülen ve taranan içeriklerin sayısı. Form, kendi kaynakları yetmeyip
+// çizenin kaynaklarına dayanıyorsa çizildiği her zincirde ayrı süzülür;
+// olağan dosyada bu, nesnelerinin sayısını aşmaz. Kasıtlı iç içe zincirler
+// sayıyı katlar: sınırı aşan dosyanın kopyası yazılmaz (açılamaz).
+struct IsSayaci {
+    std::size_t kalan;
+    explicit IsSayaci(QPDF& q) : kalan(std::size_t{10000} + 4 * q.getObjectCount()) {}
+    void say() {
+        if (kalan == 0) throw KatmanZinciriSiniri("katman zincirleri sinirsiz");
+        --kalan;
+    }
+};
+
 std::string acik_veri(QPDFObjectHandle akis) {
     auto tampon = akis.getStreamData(qpdf_dl_generalized);
     return std::string(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
@@ -419,9 +432,10 @@ private:
 // Yeni ad, çizilen adın bulunduğu sözlüğe eklenir: başka hiçbir içeriğin bir
 // adını değiştirmez. Notun farklı çıkan görünümü notun kopyasına konur.
 struct KatmanCozucu {
-    KatmanCozucu(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
+    KatmanCozucu(QPDF& q, const KatmanDurumu& d) : q(q), d(d), is(q) {}
     QPDF& q;
     const KatmanDurumu& d;
+    IsSayaci is;
 
     struct Form {
         QPDFObjectHandle akis;
@@ -491,6 +505,7 @@ struct KatmanCozucu {
         const Anahtar a{k, ust.kimlik};
         if (auto b = zincirde.find(a); b != zincirde.end()) return {b->second, true};
         if (!suruyor.insert(a).second) return {f, true};
+        is.say();
         QPDFObjectHandle kendi = kaynak_hazirla(q, f.getDict());
         const Zincir z = kendi.isDictionary() ? ust.ic(kendi) : ust;
         const std::string veri = acik_veri(f);
@@ -1359,9 +1374,10 @@ private:
 //     (bozuk sözcüklü, okunamayan ya da çok derin) içeriğin zincirindeki
 //     sözlüklerden ad atılmaz; oradaki formlar da taranır.
 struct KaynakTemizleyici {
-    KaynakTemizleyici(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
+    KaynakTemizleyici(QPDF& q, const KatmanDurumu& d) : q(q), d(d), is(q) {}
     QPDF& q;
     const KatmanDurumu& d;
+    IsSayaci is;
     std::map<QPDFObjGen, std::set<std::string>> kullanilan;   // alt sözlük -> adlar
     std::set<QPDFObjGen> budanamaz;                            // ad atılmayan alt sözlükler
     std::map<QPDFObjGen, Zincir> sozlukler;                    // kaynak sözlüğü -> başında olduğu zincir
@@ -1380,6 +1396,7 @@ struct KaynakTemizleyici {
 
     // İçeriğin adları; dönen: adlarından biri kendi kaynaklarında değil.
     bool tara(const std::function<std::string()>& veri, const Zincir& z, std::size_t kendi, int derinlik) {
+        is.say();
         AdToplayici t;
         try {
             const std::string v = veri();

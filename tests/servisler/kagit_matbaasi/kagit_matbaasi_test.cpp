@@ -1287,6 +1287,29 @@ TEST_F(KagitMatbaasi, PaylasilanKaynaklardaKapaliKatmanHicbirSayfayaGecmez) {
     }
 }
 
+// Çizenin kaynaklarına dayanan formlar her zincirde ayrı süzülür: zincirleri
+// düzeyle katlanan kasıtlı dosya denetimde kendi metniyle reddedilir, kâğıt
+// basılmaz; aynı yapının sığ olanı basılır.
+TEST_F(KagitMatbaasi, KatmanZincirleriKatlananSablonReddedilir) {
+    const std::string zincir = (ev_.yol() / "zincir.pdf").string(), sig = (ev_.yol() / "sig.pdf").string();
+    test::katman_zinciri_yaz(zincir, 13);
+    test::katman_zinciri_yaz(sig, 4);
+    sablon_ekle(KAYIT, "9 MATEMATİK", zincir);
+    sablon_ekle(KAYIT, "10 MATEMATİK", sig);
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK", "10 MATEMATİK"});
+    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
+    EXPECT_EQ(k_.son_hata.rfind("'9 MATEMATİK' dersinin sınav kağıdı şablonu kullanılamıyor.\n\nPDF dosyası okunmadı: zincir.pdf", 0), 0u)
+        << k_.son_hata;
+    EXPECT_NE(k_.son_hata.find("katmanlı"), std::string::npos) << k_.son_hata;
+    EXPECT_EQ(oku(kagit_dosya_yolu(KAYIT)).size(), 0);
+
+    const std::string kayit = "12.01.2026 - sig";
+    sablon_ekle(kayit, "10 MATEMATİK", sig);
+    k_ = Kayitci{};
+    calistir(ornek_kayit(), kayit, {"10 MATEMATİK"});
+    EXPECT_EQ(k_.son_hata, "");
+}
+
 // Durumu (/AS) yazılmamış düğmeler hiçbir kâğıttan düşmez ve dosyanın
 // seçmediği bir durumu göstermez: yazıcı (Ghostscript) ve görüntüleyici
 // (poppler) onları seçilmemiş basar; kâğıt da dosyanın /Off görünümüyle
