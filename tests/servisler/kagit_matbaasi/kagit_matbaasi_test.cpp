@@ -106,6 +106,8 @@ QByteArray oku(const std::string& yol) {
     return f.readAll();
 }
 
+KayitJson ornek_kayit();
+
 class KagitMatbaasi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,6 +129,16 @@ protected:
     }
     void calistir(const KayitJson& kayit, const std::string& ad, const std::vector<std::string>& dersler, bool gozetmen = true) {
         sinav_kagitlarini_bas(kayit, ad, dersler, gozetmen, k_.ilerleme(), k_.basari(), k_.hata());
+    }
+    // `sablon` "9 MATEMATİK"in şablonu olarak kendi kaydında ("12.01.2026 - `ad`") basılır
+    // (geri çağrılar baştan): kâğıtların yolu.
+    std::string kendi_kaydinda_bas(const std::string& ad, const std::string& sablon, const std::string& ogr_kutu,
+                                   const std::string& sinav_kutu) {
+        const std::string kayit = "12.01.2026 - " + ad;
+        sablon_ekle(kayit, "9 MATEMATİK", sablon, ogr_kutu, sinav_kutu);
+        k_ = Kayitci{};
+        calistir(ornek_kayit(), kayit, {"9 MATEMATİK"});
+        return kagit_dosya_yolu(kayit);
     }
 
     test::GeciciEv ev_;
@@ -1086,12 +1098,8 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
         // Görüntüleyici WinAnsi dışındaki harfleri kendi çizdiği görünümde yazamaz: şablonda ASCII değer aranır.
         if (QString::fromStdString(d.deger).toLatin1().toStdString() == d.deger)
             ASSERT_NE(inceleme::arac("pdftotext", {QString::fromStdString(sablon), "-"}).find(d.deger), std::string::npos);
-        const std::string kayit = std::string("12.01.2026 - ") + d.ad;
-        sablon_ekle(kayit, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
-        k_ = Kayitci{};
-        calistir(ornek_kayit(), kayit, {"9 MATEMATİK"});
+        const std::string yol = kendi_kaydinda_bas(d.ad, sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
         ASSERT_EQ(k_.son_hata, "");
-        const std::string yol = kagit_dosya_yolu(kayit);
         // Değerin yazı yüzü kâğıda gömülüdür (programla gelen Arimo; şablonun kendi yüzleri şablondaki gibi).
         const std::string fontlar = inceleme::arac("pdffonts", {QString::fromStdString(yol)});
         int arimo = 0;
@@ -1252,12 +1260,8 @@ TEST_F(KagitMatbaasi, PaylasilanKaynaklardaKapaliKatmanHicbirSayfayaGecmez) {
         // çizim, katmanı kapalı yazılmış eşinin çizimidir.
         const std::string esi = (ev_.yol() / (std::string(d.ad) + "_esi.pdf")).string();
         test::paylasilan_kaynakli_yaz(esi, d.tur == test::Paylasim::Basim ? test::Paylasim::Kaynak : d.tur);
-        const std::string kayit = std::string("12.01.2026 - ") + d.ad;
-        sablon_ekle(kayit, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
-        k_ = Kayitci{};
-        calistir(ornek_kayit(), kayit, {"9 MATEMATİK"});
+        const std::string yol = kendi_kaydinda_bas(d.ad, sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
         ASSERT_EQ(k_.son_hata, "");
-        const std::string yol = kagit_dosya_yolu(kayit);
         // Kopya 2 + 9-A: çizelge 2 + 3 kâğıt x 2 + 10-A: çizelge 2.
         ASSERT_EQ(pdfinfo_sayfa(yol), "12");
         EXPECT_EQ(poppler_hatalari(yol), "");
@@ -1303,10 +1307,7 @@ TEST_F(KagitMatbaasi, KatmanZincirleriKatlananSablonReddedilir) {
     EXPECT_NE(k_.son_hata.find("katmanlı"), std::string::npos) << k_.son_hata;
     EXPECT_EQ(oku(kagit_dosya_yolu(KAYIT)).size(), 0);
 
-    const std::string kayit = "12.01.2026 - sig";
-    sablon_ekle(kayit, "10 MATEMATİK", sig);
-    k_ = Kayitci{};
-    calistir(ornek_kayit(), kayit, {"10 MATEMATİK"});
+    kendi_kaydinda_bas("sig", sig, "", "");
     EXPECT_EQ(k_.son_hata, "");
 }
 
