@@ -79,14 +79,6 @@ struct DosyaButcesi {
 // da kendi hatasını (std::exception) atar.
 IcerikSonucu sayfa_icerigi(QPDFPageObjectHelper& sayfa, DosyaButcesi& dosya);
 
-// Katmanlı içeriğin süzülmesi, çizenin kaynaklarına dayanan formların iç
-// içe zincirleri yüzünden dosyanın nesnelerinden çok daha fazla iş istedi
-// (kasıtlı dosya): kopya yazılmaz.
-class KatmanZinciriSiniri : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Temiz kopyanın görünen hali (gorunur_kopya.cpp): form alanlarının
 // görüntüleyicinin kendisi çizdiği görünümleri üretilir; belgenin basımda
 // kapalı katmanlarının içeriği ve notları atılır, açık katmanlar olağan

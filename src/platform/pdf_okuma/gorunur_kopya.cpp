@@ -183,6 +183,14 @@ bool katman_nesnesi(QPDFObjectHandle o) {
 
 // ---- kaynak zincirleri ----
 
+// Zincirlerin kimlikleri: aynı sözlük dizisi aynı sayıdır (0: boş zincir).
+struct ZincirKimlikleri {
+    std::map<std::pair<int, QPDFObjGen>, int> sayilar;   // (dış zincir, en içteki sözlük) -> zincir
+    int ic(int dis, QPDFObjGen kaynaklar) {
+        return sayilar.emplace(std::make_pair(dis, kaynaklar), int(sayilar.size()) + 1).first->second;
+    }
+};
+
 // Bir içeriğin adlarını çözdüğü kaynak sözlükleri, içten dışa: formun
 // kendi kaynakları, onu çizenin zinciri ... sayfanın kaynakları.
 // Görüntüleyici (poppler) formun kendi kaynaklarında olmayan adı çizenin
@@ -191,16 +199,15 @@ bool katman_nesnesi(QPDFObjectHandle o) {
 // /Properties, /Font) dolaylıdır: paylaşılan sözlük nesne numarasından bilinir.
 struct Zincir {
     std::vector<QPDFObjectHandle> sozlukler;
-    std::vector<QPDFObjGen> kimlik;
+    int kimlik = 0;
 
     // `kaynaklar` en içte olmak üzere bu zincir.
-    Zincir ic(QPDFObjectHandle kaynaklar) const {
+    Zincir ic(QPDFObjectHandle kaynaklar, ZincirKimlikleri& kimlikler) const {
         Zincir z;
         z.sozlukler.reserve(sozlukler.size() + 1);
         z.sozlukler.push_back(kaynaklar);
         z.sozlukler.insert(z.sozlukler.end(), sozlukler.begin(), sozlukler.end());
-        z.kimlik.push_back(kaynaklar.getObjGen());
-        z.kimlik.insert(z.kimlik.end(), kimlik.begin(), kimlik.end());
+        z.kimlik = kimlikler.ic(kimlik, kaynaklar.getObjGen());
         return z;
     }
 };
@@ -238,9 +245,9 @@ QPDFObjectHandle sayfa_kaynaklari(QPDF& q, QPDFObjectHandle sayfa) {
     return QPDFObjectHandle::newNull();
 }
 
-Zincir sayfa_zinciri(QPDF& q, QPDFObjectHandle sayfa) {
+Zincir sayfa_zinciri(QPDF& q, QPDFObjectHandle sayfa, ZincirKimlikleri& kimlikler) {
     QPDFObjectHandle k = sayfa_kaynaklari(q, sayfa);
-    return k.isDictionary() ? Zincir{}.ic(k) : Zincir{};
+    return k.isDictionary() ? Zincir{}.ic(k, kimlikler) : Zincir{};
 }
 
 // Zincirde bir ad: ilk bulunduğu alt sözlükteki değeri.
@@ -258,19 +265,6 @@ Bulunan bul(const Zincir& z, const char* tur, const std::string& ad) {
     }
     return {};
 }
-
-// Süzülen ve taranan içeriklerin sayısı. Form, kendi kaynakları yetmeyip
-// çizenin kaynaklarına dayanıyorsa çizildiği her zincirde ayrı süzülür;
-// olağan dosyada bu, nesnelerinin sayısını aşmaz. Kasıtlı iç içe zincirler
-// sayıyı katlar: sınırı aşan dosyanın kopyası yazılmaz (açılamaz).
-struct IsSayaci {
-    std::size_t kalan;
-    explicit IsSayaci(QPDF& q) : kalan(std::size_t{10000} + 4 * q.getObjectCount()) {}
-    void say() {
-        if (kalan == 0) throw KatmanZinciriSiniri("katman zincirleri sinirsiz");
-        --kalan;
-    }
-};
 
 std::string acik_veri(QPDFObjectHandle akis) {
     auto tampon = akis.getStreamData(qpdf_dl_generalized);
@@ -432,10 +426,10 @@ private:
 // Yeni ad, çizilen adın bulunduğu sözlüğe eklenir: başka hiçbir içeriğin bir
 // adını değiştirmez. Notun farklı çıkan görünümü notun kopyasına konur.
 struct KatmanCozucu {
-    KatmanCozucu(QPDF& q, const KatmanDurumu& d) : q(q), d(d), is(q) {}
+    KatmanCozucu(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
     QPDF& q;
     const KatmanDurumu& d;
-    IsSayaci is;
+    ZincirKimlikleri kimlikler;
 
     struct Form {
         QPDFObjectHandle akis;
@@ -444,11 +438,11 @@ struct KatmanCozucu {
         bool degisti = false;                   // ilk hali özgün verisinden farklı
         std::vector<std::pair<std::string, QPDFObjectHandle>> kopyalar;   // farklı haller
     };
-    using Anahtar = std::pair<QPDFObjGen, std::vector<QPDFObjGen>>;   // form, çizenin zinciri
+    using Anahtar = std::pair<QPDFObjGen, int>;   // form, çizenin zinciri
     std::map<QPDFObjGen, Form> formlar;
     std::map<Anahtar, QPDFObjectHandle> zincirde;   // zincire bağlı formun o zincirde çizilen hali
     std::set<Anahtar> suruyor;                      // süzülmekte (kendini çizen form)
-    std::set<std::vector<QPDFObjGen>> taranan;      // formları süzülen zincirler
+    std::set<int> taranan;                          // formları süzülen zincirler
     std::set<QPDFObjGen> kopyalar;                  // formların kopyaları (süzülmüş)
     std::map<std::pair<QPDFObjGen, QPDFObjGen>, std::string> yeni_adlar;   // (alt sözlük, kopya) -> ad
     int ad_sayaci = 0;
@@ -483,7 +477,10 @@ struct KatmanCozucu {
         return yer->second = ad;
     }
 
-    // Kaynakların görünen formları (çizilsin çizilmesin) bu zincirde süzülür.
+    // Kaynakların görünen formları (çizilsin çizilmesin) süzülür. Çizilmeyen
+    // form (başka bir yerde süzülmediyse) bir kez, bu zincirde süzülür: kopyada
+    // kalırsa da çizilmez. Böylece süzme işi, denetimin saydığı çizimlerle
+    // (her formun her çizilişi) ve dosyanın formlarıyla sınırlıdır.
     void formlari_coz(QPDFObjectHandle kaynaklar, const Zincir& z, int derinlik) {
         if (!taranan.insert(z.kimlik).second) return;
         QPDFObjectHandle x = kaynaklar.getKey("/XObject");
@@ -492,22 +489,22 @@ struct KatmanCozucu {
             QPDFObjectHandle f = x.getKey(ad);
             if (f.isStream() && f.getDict().getKey("/Subtype").isNameAndEquals("/Form") &&
                 d.gorunur(f.getDict().getKey("/OC")))
-                form_coz(f, z, derinlik + 1);
+                form_coz(f, z, derinlik + 1, true);
         }
     }
 
     // Formun `ust` zincirindeki içerikten çizildiğinde çizilecek hali.
-    Cizim form_coz(QPDFObjectHandle f, const Zincir& ust, int derinlik) {
+    Cizim form_coz(QPDFObjectHandle f, const Zincir& ust, int derinlik, bool cizilmeden = false) {
         if (!f.isStream() || !f.isIndirect() || derinlik > EN_DERIN_KATMAN) return {f, false};
         const QPDFObjGen k = f.getObjGen();
         if (kopyalar.count(k)) return {f, false};
-        if (auto b = formlar.find(k); b != formlar.end() && b->second.bagimsiz) return {f, false};
+        if (auto b = formlar.find(k); b != formlar.end() && (b->second.bagimsiz || (cizilmeden && b->second.ilk)))
+            return {f, false};
         const Anahtar a{k, ust.kimlik};
         if (auto b = zincirde.find(a); b != zincirde.end()) return {b->second, true};
         if (!suruyor.insert(a).second) return {f, true};
-        is.say();
         QPDFObjectHandle kendi = kaynak_hazirla(q, f.getDict());
-        const Zincir z = kendi.isDictionary() ? ust.ic(kendi) : ust;
+        const Zincir z = kendi.isDictionary() ? ust.ic(kendi, kimlikler) : ust;
         const std::string veri = acik_veri(f);
         bool bagli = false;
         std::string yeni = suz(veri, z, kendi.isDictionary() ? 1 : 0, derinlik, bagli);
@@ -541,7 +538,7 @@ struct KatmanCozucu {
 
     void sayfa_coz(QPDFPageObjectHelper& sayfa) {
         QPDFObjectHandle s = sayfa.getObjectHandle();
-        const Zincir z = sayfa_zinciri(q, s);
+        const Zincir z = sayfa_zinciri(q, s, kimlikler);
         std::string icerik;
         {
             Pl_String boru("icerik", nullptr, icerik);
@@ -1374,29 +1371,41 @@ private:
 //     (bozuk sözcüklü, okunamayan ya da çok derin) içeriğin zincirindeki
 //     sözlüklerden ad atılmaz; oradaki formlar da taranır.
 struct KaynakTemizleyici {
-    KaynakTemizleyici(QPDF& q, const KatmanDurumu& d) : q(q), d(d), is(q) {}
+    KaynakTemizleyici(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
     QPDF& q;
     const KatmanDurumu& d;
-    IsSayaci is;
+    ZincirKimlikleri kimlikler;
     std::map<QPDFObjGen, std::set<std::string>> kullanilan;   // alt sözlük -> adlar
     std::set<QPDFObjGen> budanamaz;                            // ad atılmayan alt sözlükler
     std::map<QPDFObjGen, Zincir> sozlukler;                    // kaynak sözlüğü -> başında olduğu zincir
     std::set<QPDFObjGen> bagimsiz;                             // her zincirde aynı taranan akışlar
-    std::set<std::pair<QPDFObjGen, std::vector<QPDFObjGen>>> taranan;
+    std::set<std::pair<QPDFObjGen, int>> taranan;              // (akış ya da Type3 yüzü, zincir)
+    std::set<QPDFObjGen> taranan_akislar;                      // herhangi bir zincirde taranan
     QPDFObjectHandle bos;
 
     void sozluk_gor(const Zincir& z) {
-        if (!z.sozlukler.empty()) sozlukler.emplace(z.kimlik.front(), z);
+        if (!z.sozlukler.empty()) sozlukler.emplace(z.sozlukler.front().getObjGen(), z);
     }
     void budanamaz_yap(const Zincir& z) {
         for (QPDFObjectHandle k : z.sozlukler)
             for (const char* tur : ALT_SOZLUKLER)
                 if (QPDFObjectHandle alt = k.getKey(tur); alt.isDictionary() && alt.isIndirect()) budanamaz.insert(alt.getObjGen());
     }
+    // Çizilen form, desen ya da Type3 yüzünün zinciri: kendi kaynakları (varsa) başta.
+    Zincir cizilenin_zinciri(QPDFObjectHandle sahip, const Zincir& ust, std::size_t& kendi) {
+        QPDFObjectHandle k = kaynak_hazirla(q, sahip);
+        kendi = k.isDictionary() ? 1 : 0;
+        if (!kendi) return ust;
+        Zincir z = ust.ic(k, kimlikler);
+        sozluk_gor(z);
+        return z;
+    }
 
     // İçeriğin adları; dönen: adlarından biri kendi kaynaklarında değil.
-    bool tara(const std::function<std::string()>& veri, const Zincir& z, std::size_t kendi, int derinlik) {
-        is.say();
+    // `duz`: çizilmeyen içerik (ad atılmayan bir sözlükte kalan form): çizdikleri
+    // taranmaz, zincirleriyle birlikte onların da kaynaklarından ad atılmaz.
+    bool tara(const std::function<std::string()>& veri, const Zincir& z, std::size_t kendi, int derinlik,
+              bool duz = false) {
         AdToplayici t;
         try {
             const std::string v = veri();
@@ -1410,7 +1419,7 @@ struct KaynakTemizleyici {
             t.bozuk = true;
         }
         bool bagli = false;
-        if (t.bozuk || derinlik > EN_DERIN_KATMAN) {
+        if (t.bozuk || duz || derinlik > EN_DERIN_KATMAN) {
             budanamaz_yap(z);
             bagli = true;
             if (derinlik > EN_DERIN_KATMAN) return bagli;
@@ -1421,26 +1430,32 @@ struct KaynakTemizleyici {
             if (b.sira == YOK) continue;
             kullanilan[b.alt.getObjGen()].insert(ad);
             const std::string tur_s = tur;
-            if (tur_s == "/Font") {
-                QPDFObjectHandle yazi = dolayli(q, b.alt, ad);
-                if (yazi.isDictionary() && yazi.isIndirect() && yazi.getKey("/Subtype").isNameAndEquals("/Type3"))
-                    bagli = type3_tara(yazi, z, derinlik + 1) || bagli;
-            } else if (b.deger.isStream() && (tur_s == "/Pattern" || b.deger.getDict().getKey("/Subtype").isNameAndEquals("/Form"))) {
-                bagli = akis_tara(b.deger, z, derinlik + 1) || bagli;
+            QPDFObjectHandle cizilen = tur_s == "/Font" ? dolayli(q, b.alt, ad) : b.deger;
+            const bool type3 = tur_s == "/Font" && cizilen.isDictionary() && cizilen.isIndirect() &&
+                               cizilen.getKey("/Subtype").isNameAndEquals("/Type3");
+            const bool akis = cizilen.isStream() &&
+                              (tur_s == "/Pattern" || cizilen.getDict().getKey("/Subtype").isNameAndEquals("/Form"));
+            if (duz && (type3 || akis)) {
+                std::size_t k = 0;
+                budanamaz_yap(cizilenin_zinciri(type3 ? cizilen : cizilen.getDict(), z, k));
+            } else if (type3) {
+                bagli = type3_tara(cizilen, z, derinlik + 1) || bagli;
+            } else if (akis) {
+                bagli = akis_tara(cizilen, z, derinlik + 1) || bagli;
             }
         }
         return bagli;
     }
 
-    // Form ya da döşeme deseni: kendi kaynakları (varsa) zincirin başına.
+    // Form ya da döşeme deseni.
     bool akis_tara(QPDFObjectHandle f, const Zincir& ust, int derinlik) {
         const QPDFObjGen k = f.getObjGen();
         if (bagimsiz.count(k)) return false;
         if (!taranan.emplace(k, ust.kimlik).second) return true;
-        QPDFObjectHandle kendi = kaynak_hazirla(q, f.getDict());
-        const Zincir z = kendi.isDictionary() ? ust.ic(kendi) : ust;
-        if (kendi.isDictionary()) sozluk_gor(z);
-        const bool bagli = tara([&] { return acik_veri(f); }, z, kendi.isDictionary() ? 1 : 0, derinlik);
+        taranan_akislar.insert(k);
+        std::size_t kendi = 0;
+        const Zincir z = cizilenin_zinciri(f.getDict(), ust, kendi);
+        const bool bagli = tara([&] { return acik_veri(f); }, z, kendi, derinlik);
         if (!bagli) bagimsiz.insert(k);
         return bagli;
     }
@@ -1449,20 +1464,19 @@ struct KaynakTemizleyici {
         const QPDFObjGen k = yazi.getObjGen();
         if (bagimsiz.count(k)) return false;
         if (!taranan.emplace(k, ust.kimlik).second) return true;
-        QPDFObjectHandle kendi = kaynak_hazirla(q, yazi);
-        const Zincir z = kendi.isDictionary() ? ust.ic(kendi) : ust;
-        if (kendi.isDictionary()) sozluk_gor(z);
+        std::size_t kendi = 0;
+        const Zincir z = cizilenin_zinciri(yazi, ust, kendi);
         bool bagli = false;
         if (QPDFObjectHandle glifler = yazi.getKey("/CharProcs"); glifler.isDictionary())
             for (const std::string& g : glifler.getKeys())
                 if (QPDFObjectHandle a = glifler.getKey(g); a.isStream())
-                    bagli = tara([&] { return acik_veri(a); }, z, kendi.isDictionary() ? 1 : 0, derinlik) || bagli;
+                    bagli = tara([&] { return acik_veri(a); }, z, kendi, derinlik) || bagli;
         if (!bagli) bagimsiz.insert(k);
         return bagli;
     }
 
     void sayfa_tara(QPDFPageObjectHelper& sayfa) {
-        const Zincir z = sayfa_zinciri(q, sayfa.getObjectHandle());
+        const Zincir z = sayfa_zinciri(q, sayfa.getObjectHandle(), kimlikler);
         sozluk_gor(z);
         tara(
             [&] {
@@ -1484,22 +1498,30 @@ struct KaynakTemizleyici {
         }
     }
 
-    // Ad atılmayan sözlüklerdeki (çizilmeyen) formlar da kopyada kalır: taranırlar.
+    // Ad atılmayan sözlüklerdeki çizilmeyen formlar da kopyada kalır: her biri
+    // bir kez, düz taranır (adları tutulur, çizdiklerinin kaynaklarından da ad atılmaz).
     void kalanlari_tara() {
         std::set<QPDFObjGen> bakilan;
         for (bool yeni = true; yeni;) {
             yeni = false;
-            const auto kopya = sozlukler;
-            for (const auto& [k, z] : kopya) {
+            std::vector<std::pair<QPDFObjectHandle, Zincir>> bakilacak;
+            for (const auto& [k, z] : sozlukler) {
                 QPDFObjectHandle bas = z.sozlukler.front();
                 QPDFObjectHandle x = bas.getKey("/XObject");
-                if (!x.isDictionary() || !x.isIndirect() || !budanamaz.count(x.getObjGen()) ||
-                    !bakilan.insert(x.getObjGen()).second)
-                    continue;
+                if (x.isDictionary() && x.isIndirect() && budanamaz.count(x.getObjGen()) && bakilan.insert(x.getObjGen()).second)
+                    bakilacak.emplace_back(x, z);
+            }
+            for (auto& [x, z] : bakilacak) {
                 yeni = true;
-                for (const std::string& ad : x.getKeys())
-                    if (QPDFObjectHandle f = x.getKey(ad); f.isStream() && f.getDict().getKey("/Subtype").isNameAndEquals("/Form"))
-                        akis_tara(f, z, 1);
+                for (const std::string& ad : x.getKeys()) {
+                    QPDFObjectHandle f = x.getKey(ad);
+                    if (!f.isStream() || !f.getDict().getKey("/Subtype").isNameAndEquals("/Form") ||
+                        !taranan_akislar.insert(f.getObjGen()).second)
+                        continue;
+                    std::size_t kendi = 0;
+                    const Zincir fz = cizilenin_zinciri(f.getDict(), z, kendi);
+                    tara([&] { return acik_veri(f); }, fz, kendi, 1, true);
+                }
             }
         }
     }

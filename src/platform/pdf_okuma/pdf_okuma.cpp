@@ -427,14 +427,7 @@ std::string temiz_yaz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar, std:
                                  dosya_adi(yol));
     }
     // Kopya, belgenin gösterdiği ve bastığı haldir: alan görünümleri ve katmanlar sabitlenir.
-    try {
-        ic::gorunur_kopya(q, sayfalar);
-    } catch (const ic::KatmanZinciriSiniri&) {
-        throw OkumaSiniriAsildi("PDF dosyası okunmadı: " + dosya_adi(yol) +
-                                "\n\nDosyanın katmanlı (isteğe bağlı içerikli) formları iç içe çok fazla farklı yoldan "
-                                "çiziliyor; kâğıtların basılacağı kopyası çıkarılamadı. Dosya bozuk ya da kasıtlı olarak "
-                                "şişirilmiş olabilir; olağan bir sınav kağıdı bu sınırın çok altında kalır.");
-    }
+    ic::gorunur_kopya(q, sayfalar);
     std::set<QPDFObjGen> sayfa_kimlikleri;
     for (QPDFPageObjectHelper& s : sayfalar) sayfa_kimlikleri.insert(s.getObjectHandle().getObjGen());
     QPDFObjectHandle dugum = q.makeIndirectObject(QPDFObjectHandle::newDictionary());

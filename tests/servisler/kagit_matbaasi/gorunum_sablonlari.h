@@ -26,9 +26,10 @@
 //   katmanıyla; türleri `Paylasim`da.
 // durumsuz_dugmeler_yaz: durumu (/AS) yazılmamış onay kutuları ve seçenek
 //   düğmeleri (/NeedAppearances true).
-// katman_zinciri_yaz: kasıtlı dosya: kendi kaynakları yetmeyen (adı hiçbir
-//   sözlükte olmayan katman işaretli) formlar iç içe, her düzeyde iki ayrı
-//   kaynaklı yoldan çizilir: çizildiği zincir sayısı düzeyle katlanır.
+// katman_zinciri_yaz: katman işaretinin adı kendi kaynaklarında olmayan
+//   (görüntüleyicinin sayfanın kaynaklarında bulduğu, kapalı katman) formlar
+//   iç içe, her düzeyde iki ayrı kaynaklı yoldan çizilir: en içteki form
+//   2^düzey zincirde çizilir.
 #pragma once
 
 #include <qpdf/QPDF.hh>
@@ -341,26 +342,24 @@ inline void durumsuz_dugmeler_yaz(const std::string& yol) {
 
 namespace test {
 
-// `duzey` düzey; en içteki form 2^duzey zincirde çizilir.
+// Mavi kare açık, kırmızı kareler kapalı katmanda (sayfada [100 200 160 260] içinde).
 inline void katman_zinciri_yaz(const std::string& yol, int duzey) {
     using gorunum_ic::akis;
+    const std::string kutu = "/Type /XObject /Subtype /Form /BBox [0 0 60 60] ";
     std::vector<std::pair<int, std::string>> nesneler = {
         {1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [4 0 R] /D << /OFF [4 0 R] >> >> >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
         {4, "<< /Type /OCG /Name (Cevap) >>"},
-        {5, akis("", "BT ET /F Do")},
-        {10, akis("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << >>",
-                  "0 0 1 1 re f /OC /zz BDC 0 0 2 2 re f EMC")}};
+        {5, akis("", "q 1 0 0 1 100 200 cm /F Do Q")},
+        {10, akis(kutu + "/Resources << >>", "0 0 1 rg 0 0 20 20 re f /OC /zz BDC 1 0 0 rg 30 0 20 20 re f EMC")}};
     int son = 10;
     for (int i = 0; i < duzey; ++i) {
         const int a = 11 + 3 * i, b = a + 1, f = a + 2;
         for (int n : {a, b})
-            nesneler.push_back({n, akis("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /F " +
-                                            std::to_string(son) + " 0 R >> >>",
-                                        "/F Do")});
-        nesneler.push_back({f, akis("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /A " +
-                                        std::to_string(a) + " 0 R /B " + std::to_string(b) + " 0 R >> >>",
-                                    "/A Do /B Do /OC /zz BDC 0 0 3 3 re f EMC")});
+            nesneler.push_back({n, akis(kutu + "/Resources << /XObject << /F " + std::to_string(son) + " 0 R >> >>", "/F Do")});
+        nesneler.push_back({f, akis(kutu + "/Resources << /XObject << /A " + std::to_string(a) + " 0 R /B " + std::to_string(b) +
+                                        " 0 R >> >>",
+                                    "q /A Do Q q /B Do Q /OC /zz BDC 1 0 0 rg 0 30 20 20 re f EMC")});
         son = f;
     }
     nesneler.push_back({3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /XObject << /F " +

@@ -1291,24 +1291,21 @@ TEST_F(KagitMatbaasi, PaylasilanKaynaklardaKapaliKatmanHicbirSayfayaGecmez) {
     }
 }
 
-// Çizenin kaynaklarına dayanan formlar her zincirde ayrı süzülür: zincirleri
-// düzeyle katlanan kasıtlı dosya denetimde kendi metniyle reddedilir, kâğıt
-// basılmaz; aynı yapının sığ olanı basılır.
-TEST_F(KagitMatbaasi, KatmanZincirleriKatlananSablonReddedilir) {
-    const std::string zincir = (ev_.yol() / "zincir.pdf").string(), sig = (ev_.yol() / "sig.pdf").string();
-    test::katman_zinciri_yaz(zincir, 13);
-    test::katman_zinciri_yaz(sig, 4);
-    sablon_ekle(KAYIT, "9 MATEMATİK", zincir);
-    sablon_ekle(KAYIT, "10 MATEMATİK", sig);
-    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK", "10 MATEMATİK"});
-    EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});
-    EXPECT_EQ(k_.son_hata.rfind("'9 MATEMATİK' dersinin sınav kağıdı şablonu kullanılamıyor.\n\nPDF dosyası okunmadı: zincir.pdf", 0), 0u)
-        << k_.son_hata;
-    EXPECT_NE(k_.son_hata.find("katmanlı"), std::string::npos) << k_.son_hata;
-    EXPECT_EQ(oku(kagit_dosya_yolu(KAYIT)).size(), 0);
-
-    kendi_kaydinda_bas("sig", sig, "", "");
-    EXPECT_EQ(k_.son_hata, "");
+// Katman işaretinin adını kendi kaynaklarında değil çizenin (sayfanın)
+// kaynaklarında bulan formlar, iç içe ve iki ayrı kaynaklı yoldan çizilerek
+// (en içteki form 2.048 zincirde):
+// kapalı katman hiçbir yolda kâğıda geçmez, sayfalar şablon gibi çizilir.
+TEST_F(KagitMatbaasi, CizeninKaynaklarinaDayananIcIceFormlarSablonGibiBasilir) {
+    const std::string sablon = (ev_.yol() / "zincir.pdf").string();
+    test::katman_zinciri_yaz(sablon, 11);
+    const std::string yol = kendi_kaydinda_bas("zincir", sablon, "", "");
+    ASSERT_EQ(k_.son_hata, "");
+    EXPECT_EQ(poppler_hatalari(yol), "");
+    const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon");
+    ASSERT_EQ(piksel_say(sablon_cizimi, {0, 0, 1, 1}, kirmizi), 0);
+    ASSERT_GT(piksel_say(sablon_cizimi, {0, 0, 1, 1}, [](const QColor& c) { return c.blue() > 200 && c.red() < 60; }), 50);
+    for (int sayfa : {1, 5, 7, 9})
+        EXPECT_EQ(fark_say(sablon_cizimi, pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa))), 0) << sayfa;
 }
 
 // Durumu (/AS) yazılmamış düğmeler hiçbir kâğıttan düşmez ve dosyanın
