@@ -441,7 +441,7 @@ struct KatmanCozucu {
     using Anahtar = std::pair<QPDFObjGen, int>;   // form, çizenin zinciri
     std::map<QPDFObjGen, Form> formlar;
     std::map<Anahtar, QPDFObjectHandle> zincirde;   // zincire bağlı formun o zincirde çizilen hali
-    std::set<Anahtar> suruyor;                      // süzülmekte (kendini çizen form)
+    std::set<QPDFObjGen> acik;                      // süzülmekte olan (çizilmekte olan) formlar
     std::set<int> taranan;                          // formları süzülen zincirler
     std::set<QPDFObjGen> kopyalar;                  // formların kopyaları (süzülmüş)
     std::map<std::pair<QPDFObjGen, QPDFObjGen>, std::string> yeni_adlar;   // (alt sözlük, kopya) -> ad
@@ -452,10 +452,13 @@ struct KatmanCozucu {
         bool bagli;              // zincire bağlı
     };
 
-    std::string suz(const std::string& veri, const Zincir& z, std::size_t kendi, int derinlik, bool& bagli) {
+    // `cizilmeden`: içerik hiçbir yerde çizilmiyor; çizdiği formlar burada süzülmez.
+    std::string suz(const std::string& veri, const Zincir& z, std::size_t kendi, int derinlik, bool& bagli,
+                    bool cizilmeden = false) {
         std::string cikti;
         Pl_String son("katmansiz", nullptr, cikti);
         KatmanSuzgeci s(d, z, kendi, [&](const Bulunan& b) {
+            if (cizilmeden) return std::string();
             const Cizim c = form_coz(b.deger, z, derinlik + 1);
             bagli = bagli || c.bagli;
             return c.akis.getObjGen() == b.deger.getObjGen() ? std::string() : yeni_ad(b.alt, c.akis);
@@ -478,9 +481,11 @@ struct KatmanCozucu {
     }
 
     // Kaynakların görünen formları (çizilsin çizilmesin) süzülür. Çizilmeyen
-    // form (başka bir yerde süzülmediyse) bir kez, bu zincirde süzülür: kopyada
-    // kalırsa da çizilmez. Böylece süzme işi, denetimin saydığı çizimlerle
-    // (her formun her çizilişi) ve dosyanın formlarıyla sınırlıdır.
+    // form (başka bir yerde süzülmediyse) bir kez, bu zincirde, çizdikleri
+    // süzülmeden süzülür: kopyada kalırsa da çizilmez. Çizilen form, denetim
+    // gibi, çizilmekte olduğu yerde yeniden çizilmez. Böylece süzme işi,
+    // denetimin saydığı ve sınırladığı çizimlerle (her formun her çizilişi)
+    // ve dosyanın formlarıyla sınırlıdır.
     void formlari_coz(QPDFObjectHandle kaynaklar, const Zincir& z, int derinlik) {
         if (!taranan.insert(z.kimlik).second) return;
         QPDFObjectHandle x = kaynaklar.getKey("/XObject");
@@ -500,24 +505,30 @@ struct KatmanCozucu {
         if (kopyalar.count(k)) return {f, false};
         if (auto b = formlar.find(k); b != formlar.end() && (b->second.bagimsiz || (cizilmeden && b->second.ilk)))
             return {f, false};
+        if (acik.count(k)) return {f, true};   // kendini (bir üst formunu) çizen form
         const Anahtar a{k, ust.kimlik};
-        if (auto b = zincirde.find(a); b != zincirde.end()) return {b->second, true};
-        if (!suruyor.insert(a).second) return {f, true};
+        if (auto b = zincirde.find(a); !cizilmeden && b != zincirde.end()) return {b->second, true};
+        acik.insert(k);
         QPDFObjectHandle kendi = kaynak_hazirla(q, f.getDict());
         const Zincir z = kendi.isDictionary() ? ust.ic(kendi, kimlikler) : ust;
         const std::string veri = acik_veri(f);
         bool bagli = false;
-        std::string yeni = suz(veri, z, kendi.isDictionary() ? 1 : 0, derinlik, bagli);
+        std::string yeni = suz(veri, z, kendi.isDictionary() ? 1 : 0, derinlik, bagli, cizilmeden);
         if (kendi.isDictionary()) formlari_coz(kendi, z, derinlik);
-        suruyor.erase(a);
+        acik.erase(k);
         Form& fd = formlar[k];
         fd.akis = f;
         if (!fd.ilk) {
-            fd.bagimsiz = !bagli;
+            // Çizilmeden süzülen formun çizdikleri süzülmedi: zincirden bağımsızlığı bilinmez.
+            fd.bagimsiz = !bagli && !cizilmeden;
             fd.degisti = yeni != veri;
             fd.ilk = std::move(yeni);
-            if (bagli) zincirde.emplace(a, f);
+            if (bagli && !cizilmeden) zincirde.emplace(a, f);
             return {f, bagli};
+        }
+        if (*fd.ilk == yeni && !bagli) {
+            fd.bagimsiz = true;
+            return {f, false};
         }
         QPDFObjectHandle cizilen = f;
         if (*fd.ilk != yeni) {
@@ -1381,6 +1392,7 @@ struct KaynakTemizleyici {
     std::set<QPDFObjGen> bagimsiz;                             // her zincirde aynı taranan akışlar
     std::set<std::pair<QPDFObjGen, int>> taranan;              // (akış ya da Type3 yüzü, zincir)
     std::set<QPDFObjGen> taranan_akislar;                      // herhangi bir zincirde taranan
+    std::set<QPDFObjGen> acik;                                 // taranmakta olan (çizilmekte olan) akışlar
     QPDFObjectHandle bos;
 
     void sozluk_gor(const Zincir& z) {
@@ -1447,15 +1459,17 @@ struct KaynakTemizleyici {
         return bagli;
     }
 
-    // Form ya da döşeme deseni.
+    // Form ya da döşeme deseni. Çizilmekte olduğu yerde yeniden çizilmez (görüntüleyici gibi).
     bool akis_tara(QPDFObjectHandle f, const Zincir& ust, int derinlik) {
         const QPDFObjGen k = f.getObjGen();
         if (bagimsiz.count(k)) return false;
-        if (!taranan.emplace(k, ust.kimlik).second) return true;
+        if (acik.count(k) || !taranan.emplace(k, ust.kimlik).second) return true;
         taranan_akislar.insert(k);
         std::size_t kendi = 0;
         const Zincir z = cizilenin_zinciri(f.getDict(), ust, kendi);
+        acik.insert(k);
         const bool bagli = tara([&] { return acik_veri(f); }, z, kendi, derinlik);
+        acik.erase(k);
         if (!bagli) bagimsiz.insert(k);
         return bagli;
     }
@@ -1463,14 +1477,16 @@ struct KaynakTemizleyici {
     bool type3_tara(QPDFObjectHandle yazi, const Zincir& ust, int derinlik) {
         const QPDFObjGen k = yazi.getObjGen();
         if (bagimsiz.count(k)) return false;
-        if (!taranan.emplace(k, ust.kimlik).second) return true;
+        if (acik.count(k) || !taranan.emplace(k, ust.kimlik).second) return true;
         std::size_t kendi = 0;
         const Zincir z = cizilenin_zinciri(yazi, ust, kendi);
+        acik.insert(k);
         bool bagli = false;
         if (QPDFObjectHandle glifler = yazi.getKey("/CharProcs"); glifler.isDictionary())
             for (const std::string& g : glifler.getKeys())
                 if (QPDFObjectHandle a = glifler.getKey(g); a.isStream())
                     bagli = tara([&] { return acik_veri(a); }, z, kendi, derinlik) || bagli;
+        acik.erase(k);
         if (!bagli) bagimsiz.insert(k);
         return bagli;
     }
