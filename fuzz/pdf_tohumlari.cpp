@@ -27,6 +27,7 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
 #include "platform/pdf_okuma/siskin_pdf.h"
 #include "servisler/ders_plani_okuyucu/program_fiksturu.h"
+#include "servisler/kagit_matbaasi/gorunum_sablonlari.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -337,6 +338,18 @@ int main(int argc, char** argv) {
             y.bitir();
         }
         fikstur::notlu_pdf_yaz(yol("notlu.pdf"));
+        // Katmanlı ve alanlı şablonlar: temiz kopyanın katman ve alan yolları
+        // (paylaşılan, kalıtılan kaynaklar, kaynaksız formlar ve not görünümleri, durumsuz düğmeler).
+        test::katmanli_sablon_yaz(yol("katmanli.pdf"), true);
+        test::kelime_islemci_formu_yaz(yol("kelime_islemci_formu.pdf"));
+        test::form_uretici_alanlari_yaz(yol("form_uretici_alanlari.pdf"), false);
+        test::durumsuz_dugmeler_yaz(yol("durumsuz_dugmeler.pdf"));
+        const std::pair<test::Paylasim, const char*> paylasimlar[] = {
+            {test::Paylasim::Kaynak, "kaynak"},       {test::Paylasim::Kalitim, "kalitim"}, {test::Paylasim::Basim, "basim"},
+            {test::Paylasim::FormSayfa, "form_sayfa"}, {test::Paylasim::Resim, "resim"},     {test::Paylasim::Kaynaksiz, "kaynaksiz"},
+        };
+        for (const auto& [tur, ad] : paylasimlar) test::paylasilan_kaynakli_yaz(yol("paylasilan_" + std::string(ad) + ".pdf"), tur);
+        test::katman_zinciri_yaz(yol("katman_zinciri.pdf"), 5);
         {
             // Artımlı kaydı tam ve yarıda kalmış (son nesnelerden sonra kesilmiş)
             // liste; startxref'i kaymış tam kayıt; çapraz başvuru akışıyla yazılmış

@@ -9,18 +9,27 @@
 // çizilmez ve kaynaklardan çıkar, kapalı katmandaki notlar atılır. Açık
 // katmanın içeriği katmansız, olağan içerik olur. Kopyada katman ayarı
 // yoktur: hiçbir okuyucu gizli içeriği açamaz, her okuyucu aynı şeyi gösterir.
+// Sayfalar, formlar ve not görünümleri kaynak sözlüklerini paylaşabilir
+// (kelime işlemcinin bütün sayfaları tek /Resources nesnesini kullanır,
+// kaynaklar /Pages'ten kalıtılır, form sayfanın sözlüğünü kullanır): her
+// içerik kaynakların özgün haliyle süzülür, paylaşılan hiçbir sözlük bir
+// kullananı için değiştirilmez, çizildiği yere göre farklı süzülen form
+// kopyalanır (KatmanCozucu, KaynakTemizleyici).
 //
 // Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
 // yalnız yazıcının bastığı alanın görünümü (/AP /N) sayfanın içeriğine
 // basılı olarak kalır (alan notu kalmaz); basılmayan alan hiç yoktur. Görüntüleyicinin kendisi çizdiği
 // alanlara (/NeedAppearances ya da görünümü olmayan alan) görünüm burada
 // üretilir: metin ve seçim alanında değer, onay kutusu ve seçenek düğmesinde
-// işaret; /MK'deki zemin ve kenar renkleriyle. Parola alanının değeri
+// işaret; /MK'deki zemin ve kenar renkleriyle. Durumu (/AS) yazılmamış
+// onay kutusu ve seçenek düğmesi görüntüleyicilerin çizdiği gibi seçilmemiş
+// basılır (dugme_durumu). Parola alanının değeri
 // yerine yıldızlar yazılır. Değer, programla gelen Arimo
 // yüzüyle (kopyaya bir kez gömülür, Identity-H ve /ToUnicode ile) yazılır:
 // Türkçe harfler dahil her karakter görüntüleyicinin çizdiği gibi çıkar.
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
+#include <qpdf/Pl_Discard.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_QPDFTokenizer.hh>
 #include <qpdf/Pl_String.hh>
@@ -39,6 +48,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -171,14 +181,122 @@ bool katman_nesnesi(QPDFObjectHandle o) {
     return o.isDictionary() && (o.getKey("/Type").isNameAndEquals("/OCG") || o.getKey("/Type").isNameAndEquals("/OCMD"));
 }
 
+// ---- kaynak zincirleri ----
+
+// Zincirlerin kimlikleri: aynı sözlük dizisi aynı sayıdır (0: boş zincir).
+struct ZincirKimlikleri {
+    std::map<std::pair<int, QPDFObjGen>, int> sayilar;   // (dış zincir, en içteki sözlük) -> zincir
+    int ic(int dis, QPDFObjGen kaynaklar) {
+        return sayilar.emplace(std::make_pair(dis, kaynaklar), int(sayilar.size()) + 1).first->second;
+    }
+};
+
+// Bir içeriğin adlarını çözdüğü kaynak sözlükleri, içten dışa: formun
+// kendi kaynakları, onu çizenin zinciri ... sayfanın kaynakları.
+// Görüntüleyici (poppler) formun kendi kaynaklarında olmayan adı çizenin
+// kaynaklarında arar; kaynaksız form ve not görünümü çizenin (sayfanın)
+// kaynaklarını kullanır. Zincirdeki sözlükler ve alt sözlükleri (/XObject,
+// /Properties, /Font) dolaylıdır: paylaşılan sözlük nesne numarasından bilinir.
+struct Zincir {
+    std::vector<QPDFObjectHandle> sozlukler;
+    int kimlik = 0;
+
+    // `kaynaklar` en içte olmak üzere bu zincir.
+    Zincir ic(QPDFObjectHandle kaynaklar, ZincirKimlikleri& kimlikler) const {
+        Zincir z;
+        z.sozlukler.reserve(sozlukler.size() + 1);
+        z.sozlukler.push_back(kaynaklar);
+        z.sozlukler.insert(z.sozlukler.end(), sozlukler.begin(), sozlukler.end());
+        z.kimlik = kimlikler.ic(kimlik, kaynaklar.getObjGen());
+        return z;
+    }
+};
+
+constexpr const char* ALT_SOZLUKLER[] = {"/XObject", "/Properties", "/Font"};
+constexpr std::size_t YOK = std::size_t(-1);
+
+// Sözlükteki doğrudan sözlük dolaylı bir kopyasıyla değiştirilir (anlamı
+// aynıdır; doğrudan nesnenin tek sahibi vardır): değiştirilecek her kaynak
+// sözlüğünün kimliği olur.
+QPDFObjectHandle dolayli(QPDF& q, QPDFObjectHandle sahip, const std::string& anahtar) {
+    QPDFObjectHandle v = sahip.getKey(anahtar);
+    if (v.isDictionary() && !v.isIndirect()) {
+        v = q.makeIndirectObject(v);
+        sahip.replaceKey(anahtar, v);
+    }
+    return v;
+}
+
+// Sahibin kaynak sözlüğü (alt sözlükleriyle dolaylı yapılmış); yoksa null.
+QPDFObjectHandle kaynak_hazirla(QPDF& q, QPDFObjectHandle sahip, const std::string& anahtar = "/Resources") {
+    QPDFObjectHandle k = dolayli(q, sahip, anahtar);
+    if (!k.isDictionary()) return QPDFObjectHandle::newNull();
+    for (const char* a : ALT_SOZLUKLER) dolayli(q, k, a);
+    return k;
+}
+
+// Sayfanın kaynakları: kendisinde ya da kalıttığı düğümde (orada hazırlanır).
+QPDFObjectHandle sayfa_kaynaklari(QPDF& q, QPDFObjectHandle sayfa) {
+    std::set<QPDFObjGen> gorulen;
+    for (QPDFObjectHandle d = sayfa; d.isDictionary(); d = d.getKey("/Parent")) {
+        if (d.hasKey("/Resources")) return kaynak_hazirla(q, d);
+        if (!d.isIndirect() || !gorulen.insert(d.getObjGen()).second) break;
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+Zincir sayfa_zinciri(QPDF& q, QPDFObjectHandle sayfa, ZincirKimlikleri& kimlikler) {
+    QPDFObjectHandle k = sayfa_kaynaklari(q, sayfa);
+    return k.isDictionary() ? Zincir{}.ic(k, kimlikler) : Zincir{};
+}
+
+// Zincirde bir ad: ilk bulunduğu alt sözlükteki değeri.
+struct Bulunan {
+    QPDFObjectHandle deger = QPDFObjectHandle::newNull();
+    QPDFObjectHandle alt;    // adın bulunduğu alt sözlük
+    std::size_t sira = YOK;  // o alt sözlüğün zincirdeki yeri
+};
+
+Bulunan bul(const Zincir& z, const char* tur, const std::string& ad) {
+    for (std::size_t i = 0; i < z.sozlukler.size(); ++i) {
+        QPDFObjectHandle sozluk = z.sozlukler[i];
+        QPDFObjectHandle alt = sozluk.getKey(tur);
+        if (alt.isDictionary() && alt.hasKey(ad)) return {alt.getKey(ad), alt, i};
+    }
+    return {};
+}
+
+std::string acik_veri(QPDFObjectHandle akis) {
+    auto tampon = akis.getStreamData(qpdf_dl_generalized);
+    return std::string(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
+}
+
+void yeniden_yaz(QPDFObjectHandle akis, const std::string& veri) {
+    std::string sikisik;
+    Pl_String son("sikisik", nullptr, sikisik);
+    Pl_Flate flate("flate", &son, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(veri.data()), veri.size());
+    flate.finish();
+    akis.replaceStreamData(sikisik, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+}
+
 // İçerik akışının süzgeci: kapalı katmandaki boyayan işleçleri atar
 // (yol boyama "n" olur: yol kurulur ama boyanmaz), kapalı katmandaki
 // formları ve resimleri çizmez; katman işaretleri (/OC BDC) ve kapalı
 // katmandaki işaretler özelliksiz işaretli içerik (BMC) olur, kapalı
-// katmandaki DP ve MP atılır. Sözcükler baytlarıyla olduğu gibi geçer.
+// katmandaki DP ve MP atılır. Sözcükler baytlarıyla olduğu gibi geçer;
+// görünen formun yerine başka bir ad (formun bu zincirdeki hali) çizilebilir.
 class KatmanSuzgeci : public QPDFObjectHandle::TokenFilter {
 public:
-    KatmanSuzgeci(const KatmanDurumu& d, QPDFObjectHandle kaynaklar) : d_(d), kaynaklar_(kaynaklar) {}
+    // Görünen formun çizimi: yerine çizilecek ad ("" ise aynı ad).
+    using FormCizimi = std::function<std::string(const Bulunan&)>;
+
+    // `kendi`: zincirin başındaki kaç sözlük içeriğin kendi kaynaklarıdır (0 ya da 1).
+    KatmanSuzgeci(const KatmanDurumu& d, const Zincir& z, std::size_t kendi, FormCizimi cizim)
+        : d_(d), z_(z), kendi_(kendi), cizim_(std::move(cizim)) {}
+
+    // Bir ad içeriğin kendi kaynaklarında çözülmedi: süzülen hali çizenin kaynaklarına bağlı.
+    bool baglama_bagli() const { return bagli_; }
 
     void handleToken(QPDFTokenizer::Token const& t) override {
         using T = QPDFTokenizer;
@@ -202,7 +320,10 @@ public:
 
 private:
     const KatmanDurumu& d_;
-    QPDFObjectHandle kaynaklar_;
+    const Zincir& z_;
+    std::size_t kendi_;
+    FormCizimi cizim_;
+    bool bagli_ = false;
     std::vector<QPDFTokenizer::Token> bekleyen_;   // son işleçten beri gelen sözcükler
     std::vector<bool> isaretler_;                  // açık işaretli içerik: kapalı katman mı
     int gizli_ = 0;                                 // açık kapalı-katman işaretleri
@@ -219,10 +340,10 @@ private:
             if (t.getType() != QPDFTokenizer::tt_space && t.getType() != QPDFTokenizer::tt_comment) s.push_back(t);
         return s;
     }
-    QPDFObjectHandle kaynak(const char* tur, const std::string& ad) {
-        if (!kaynaklar_.isDictionary()) return QPDFObjectHandle::newNull();
-        QPDFObjectHandle s = kaynaklar_.getKey(tur);
-        return s.isDictionary() ? s.getKey(ad) : QPDFObjectHandle::newNull();
+    Bulunan kaynak(const char* tur, const std::string& ad) {
+        Bulunan b = bul(z_, tur, ad);
+        if (b.sira == YOK || b.sira >= kendi_) bagli_ = true;
+        return b;
     }
     // İşlenenleri atar, yerine `yeni` yazılır.
     void degistir(const std::string& yeni) {
@@ -248,7 +369,7 @@ private:
             const auto s = islenenler();
             if (s.size() == 2 && s[0].getType() == QPDFTokenizer::tt_name && s[0].getValue() == "/OC") {
                 bool gorunur = true;
-                if (s[1].getType() == QPDFTokenizer::tt_name) gorunur = d_.gorunur(kaynak("/Properties", s[1].getValue()));
+                if (s[1].getType() == QPDFTokenizer::tt_name) gorunur = d_.gorunur(kaynak("/Properties", s[1].getValue()).deger);
                 isaretler_.push_back(!gorunur);
                 gizli_ += !gorunur;
                 degistir("/TvKatman BMC");
@@ -266,10 +387,17 @@ private:
             gizli_ -= isaretler_.back();
             isaretler_.pop_back();
         } else if (islec == "Do") {
+            if (gizli_ > 0) return degistir("");
             const auto s = islenenler();
-            const bool cizilmez = gizli_ > 0 || (s.size() == 1 && s[0].getType() == QPDFTokenizer::tt_name &&
-                                                 xobje_gizli(kaynak("/XObject", s[0].getValue())));
-            if (cizilmez) return degistir("");
+            if (s.size() == 1 && s[0].getType() == QPDFTokenizer::tt_name) {
+                Bulunan b = kaynak("/XObject", s[0].getValue());
+                if (b.deger.isStream()) {
+                    QPDFObjectHandle sozluk = b.deger.getDict();
+                    if (!d_.gorunur(sozluk.getKey("/OC"))) return degistir("");
+                    if (sozluk.getKey("/Subtype").isNameAndEquals("/Form"))
+                        if (const std::string yeni = cizim_(b); !yeni.empty()) return degistir(" " + yeni + " Do");
+                }
+            }
         } else if (gizli_ > 0) {
             static const std::set<std::string> YOL_BOYAMA = {"S", "s", "f", "F", "f*", "B", "B*", "b", "b*"};
             if (YOL_BOYAMA.count(islec)) return degistir(" n");
@@ -284,84 +412,152 @@ private:
         bosalt();
         writeToken(t);
     }
-
-    bool xobje_gizli(QPDFObjectHandle x) {
-        return x.isStream() && !d_.gorunur(x.getDict().getKey("/OC"));
-    }
 };
 
+// Katmanların çözümü: bütün içerikler (sayfalar, formlar, not görünümleri)
+// kaynakların ÖZGÜN haliyle süzülür; formlar ancak hepsi süzüldükten sonra
+// yazılır (formlari_yaz), kaynaklar en son temizlenir (kaynaklari_temizle).
+// Paylaşılan hiçbir sözlük bir kullananı için değiştirilmez.
+//
+// Adlarının hepsi kendi kaynaklarında çözülen form her yerde aynı süzülür:
+// bir kez süzülür, yerinde yazılır. Çizenin kaynaklarına dayanan form her
+// zincirde ayrı süzülür; ilk hali yerinde yazılır, ondan farklı çıkan her
+// hali formun bir kopyası olur ve çizen içerik kopyayı yeni bir adla çizer.
+// Yeni ad, çizilen adın bulunduğu sözlüğe eklenir: başka hiçbir içeriğin bir
+// adını değiştirmez. Notun farklı çıkan görünümü notun kopyasına konur.
 struct KatmanCozucu {
+    KatmanCozucu(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
     QPDF& q;
     const KatmanDurumu& d;
-    std::set<QPDFObjGen> islenen;
+    ZincirKimlikleri kimlikler;
 
-    // Akışın açılmış verisinin süzülmüş hali.
-    static std::string suz(const std::string& veri, const KatmanDurumu& d, QPDFObjectHandle kaynaklar) {
+    struct Form {
+        QPDFObjectHandle akis;
+        bool bagimsiz = false;                  // her zincirde aynı süzülür
+        std::optional<std::string> ilk;         // formun kendisinin (yerinde yazılacak) hali
+        bool degisti = false;                   // ilk hali özgün verisinden farklı
+        std::vector<std::pair<std::string, QPDFObjectHandle>> kopyalar;   // farklı haller
+    };
+    using Anahtar = std::pair<QPDFObjGen, int>;   // form, çizenin zinciri
+    std::map<QPDFObjGen, Form> formlar;
+    std::map<Anahtar, QPDFObjectHandle> zincirde;   // zincire bağlı formun o zincirde çizilen hali
+    std::set<QPDFObjGen> acik;                      // süzülmekte olan (çizilmekte olan) formlar
+    std::set<int> taranan;                          // formları süzülen zincirler
+    std::set<QPDFObjGen> kopyalar;                  // formların kopyaları (süzülmüş)
+    std::map<std::pair<QPDFObjGen, QPDFObjGen>, std::string> yeni_adlar;   // (alt sözlük, kopya) -> ad
+    int ad_sayaci = 0;
+
+    struct Cizim {
+        QPDFObjectHandle akis;   // çizilen: form ya da kopyası
+        bool bagli;              // zincire bağlı
+    };
+
+    // `cizilmeden`: içerik hiçbir yerde çizilmiyor; çizdiği formlar burada süzülmez.
+    std::string suz(const std::string& veri, const Zincir& z, std::size_t kendi, int derinlik, bool& bagli,
+                    bool cizilmeden = false) {
         std::string cikti;
         Pl_String son("katmansiz", nullptr, cikti);
-        KatmanSuzgeci s(d, kaynaklar);
+        KatmanSuzgeci s(d, z, kendi, [&](const Bulunan& b) {
+            if (cizilmeden) return std::string();
+            const Cizim c = form_coz(b.deger, z, derinlik + 1);
+            bagli = bagli || c.bagli;
+            return c.akis.getObjGen() == b.deger.getObjGen() ? std::string() : yeni_ad(b.alt, c.akis);
+        });
         Pl_QPDFTokenizer boru("katmanlar", &s, &son);
         boru.write(reinterpret_cast<const unsigned char*>(veri.data()), veri.size());
         boru.finish();
+        bagli = bagli || s.baglama_bagli();
         return cikti;
     }
 
-    static void yeniden_yaz(QPDFObjectHandle akis, const std::string& veri) {
-        std::string sikisik;
-        Pl_String son("sikisik", nullptr, sikisik);
-        Pl_Flate flate("flate", &son, Pl_Flate::a_deflate);
-        flate.write(reinterpret_cast<const unsigned char*>(veri.data()), veri.size());
-        flate.finish();
-        akis.replaceStreamData(sikisik, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+    std::string yeni_ad(QPDFObjectHandle alt, QPDFObjectHandle kopya) {
+        auto [yer, yeni] = yeni_adlar.emplace(std::make_pair(alt.getObjGen(), kopya.getObjGen()), std::string());
+        if (!yeni) return yer->second;
+        std::string ad;
+        do ad = "/TvKatman" + std::to_string(ad_sayaci++);
+        while (alt.hasKey(ad));
+        alt.replaceKey(ad, kopya);
+        return yer->second = ad;
     }
 
-    // Kaynakların formlarını (iç içe) ve kapalı katmandaki formları/resimleri çözer.
-    void kaynaklari_coz(QPDFObjectHandle kaynaklar, int derinlik) {
-        if (!kaynaklar.isDictionary()) return;
-        if (QPDFObjectHandle ozellikler = kaynaklar.getKey("/Properties"); ozellikler.isDictionary())
-            for (const std::string& ad : ozellikler.getKeys())
-                if (katman_nesnesi(ozellikler.getKey(ad))) ozellikler.removeKey(ad);
-        QPDFObjectHandle xobjeler = kaynaklar.getKey("/XObject");
-        if (!xobjeler.isDictionary()) return;
-        for (const std::string& ad : xobjeler.getKeys()) {
-            QPDFObjectHandle x = xobjeler.getKey(ad);
-            if (!x.isStream()) continue;
-            QPDFObjectHandle sozluk = x.getDict();
-            if (sozluk.hasKey("/OC")) {
-                if (!d.gorunur(sozluk.getKey("/OC"))) {
-                    xobjeler.removeKey(ad);
-                    continue;
-                }
-                sozluk.removeKey("/OC");
+    // Kaynakların görünen formları (çizilsin çizilmesin) süzülür. Çizilmeyen
+    // form (başka bir yerde süzülmediyse) bir kez, bu zincirde, çizdikleri
+    // süzülmeden süzülür: kopyada kalırsa da çizilmez. Çizilen form, denetim
+    // gibi, çizilmekte olduğu yerde yeniden çizilmez. Böylece süzme işi,
+    // denetimin saydığı ve sınırladığı çizimlerle (her formun her çizilişi)
+    // ve dosyanın formlarıyla sınırlıdır.
+    void formlari_coz(QPDFObjectHandle kaynaklar, const Zincir& z, int derinlik) {
+        if (!taranan.insert(z.kimlik).second) return;
+        QPDFObjectHandle x = kaynaklar.getKey("/XObject");
+        if (!x.isDictionary()) return;
+        for (const std::string& ad : x.getKeys()) {
+            QPDFObjectHandle f = x.getKey(ad);
+            if (f.isStream() && f.getDict().getKey("/Subtype").isNameAndEquals("/Form") &&
+                d.gorunur(f.getDict().getKey("/OC")))
+                form_coz(f, z, derinlik + 1, true);
+        }
+    }
+
+    // Formun `ust` zincirindeki içerikten çizildiğinde çizilecek hali.
+    Cizim form_coz(QPDFObjectHandle f, const Zincir& ust, int derinlik, bool cizilmeden = false) {
+        if (!f.isStream() || !f.isIndirect() || derinlik > EN_DERIN_KATMAN) return {f, false};
+        const QPDFObjGen k = f.getObjGen();
+        if (kopyalar.count(k)) return {f, false};
+        if (auto b = formlar.find(k); b != formlar.end() && (b->second.bagimsiz || (cizilmeden && b->second.ilk)))
+            return {f, false};
+        if (acik.count(k)) return {f, true};   // kendini (bir üst formunu) çizen form
+        const Anahtar a{k, ust.kimlik};
+        if (auto b = zincirde.find(a); !cizilmeden && b != zincirde.end()) return {b->second, true};
+        acik.insert(k);
+        QPDFObjectHandle kendi = kaynak_hazirla(q, f.getDict());
+        const Zincir z = kendi.isDictionary() ? ust.ic(kendi, kimlikler) : ust;
+        const std::string veri = acik_veri(f);
+        bool bagli = false;
+        std::string yeni = suz(veri, z, kendi.isDictionary() ? 1 : 0, derinlik, bagli, cizilmeden);
+        if (kendi.isDictionary()) formlari_coz(kendi, z, derinlik);
+        acik.erase(k);
+        Form& fd = formlar[k];
+        fd.akis = f;
+        if (!fd.ilk) {
+            // Çizilmeden süzülen formun çizdikleri süzülmedi: zincirden bağımsızlığı bilinmez.
+            fd.bagimsiz = !bagli && !cizilmeden;
+            fd.degisti = yeni != veri;
+            fd.ilk = std::move(yeni);
+            if (bagli && !cizilmeden) zincirde.emplace(a, f);
+            return {f, bagli};
+        }
+        if (*fd.ilk == yeni && !bagli) {
+            fd.bagimsiz = true;
+            return {f, false};
+        }
+        QPDFObjectHandle cizilen = f;
+        if (*fd.ilk != yeni) {
+            auto b = std::find_if(fd.kopyalar.begin(), fd.kopyalar.end(), [&](const auto& p) { return p.first == yeni; });
+            if (b != fd.kopyalar.end()) {
+                cizilen = b->second;
+            } else {
+                cizilen = f.copyStream();
+                cizilen.getDict().removeKey("/OC");
+                yeniden_yaz(cizilen, yeni);
+                kopyalar.insert(cizilen.getObjGen());
+                fd.kopyalar.emplace_back(std::move(yeni), cizilen);
             }
-            if (sozluk.getKey("/Subtype").isNameAndEquals("/Form")) form_coz(x, derinlik + 1);
         }
-    }
-
-    void form_coz(QPDFObjectHandle form, int derinlik) {
-        if (derinlik > EN_DERIN_KATMAN || (form.isIndirect() && !islenen.insert(form.getObjGen()).second)) return;
-        QPDFObjectHandle kaynaklar = form.getDict().getKey("/Resources");
-        // Süzgeç kaynakları (kapalı katmandaki formlar dahil) kaynaklar çözülmeden önce görür.
-        std::string icerik;
-        {
-            auto tampon = form.getStreamData(qpdf_dl_generalized);
-            icerik.assign(reinterpret_cast<const char*>(tampon->getBuffer()), tampon->getSize());
-        }
-        const std::string yeni = suz(icerik, d, kaynaklar);
-        kaynaklari_coz(kaynaklar, derinlik);
-        if (yeni != icerik) yeniden_yaz(form, yeni);
+        zincirde.emplace(a, cizilen);
+        return {cizilen, true};
     }
 
     void sayfa_coz(QPDFPageObjectHelper& sayfa) {
         QPDFObjectHandle s = sayfa.getObjectHandle();
-        QPDFObjectHandle kaynaklar = sayfa.getAttribute("/Resources", false);
+        const Zincir z = sayfa_zinciri(q, s, kimlikler);
         std::string icerik;
         {
             Pl_String boru("icerik", nullptr, icerik);
             sayfa.pipeContents(&boru);
         }
-        const std::string yeni = suz(icerik, d, kaynaklar);
-        kaynaklari_coz(kaynaklar, 0);
+        bool bagli = false;
+        const std::string yeni = suz(icerik, z, 1, 0, bagli);
+        if (!z.sozlukler.empty()) formlari_coz(z.sozlukler.front(), z, 0);
         if (yeni != icerik) {
             QPDFObjectHandle akis = QPDFObjectHandle::newStream(&q);
             yeniden_yaz(akis, yeni);
@@ -373,19 +569,41 @@ struct KatmanCozucu {
         QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
         for (QPDFObjectHandle n : notlar.aitems()) {
             if (n.isDictionary() && !d.gorunur(n.getKey("/OC"))) continue;
-            if (n.isDictionary()) {
-                QPDFObjectHandle ap = n.getKey("/AP");
-                QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
-                if (normal.isStream()) {
-                    form_coz(normal, 1);
-                } else if (normal.isDictionary()) {
-                    for (const std::string& durum : normal.getKeys())
-                        if (normal.getKey(durum).isStream()) form_coz(normal.getKey(durum), 1);
-                }
-            }
-            kalan.appendItem(n);
+            kalan.appendItem(n.isDictionary() ? not_coz(n, z) : n);
         }
         s.replaceKey("/Annots", kalan);
+    }
+
+    // Notun olağan görünümleri sayfanın zincirinde süzülür. Görünümün bu
+    // sayfada farklı çıkan hali notun kopyasına konur (not ve görünüm
+    // sözlükleri başka sayfalarda da kullanılabilir).
+    QPDFObjectHandle not_coz(QPDFObjectHandle n, const Zincir& z) {
+        QPDFObjectHandle ap = n.getKey("/AP");
+        QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+        std::vector<std::pair<std::string, QPDFObjectHandle>> farkli;   // durum ("" tek görünüm) -> çizilen
+        auto coz = [&](const std::string& durum, QPDFObjectHandle g) {
+            if (!g.isStream()) return;
+            const Cizim c = form_coz(g, z, 1);
+            if (c.akis.getObjGen() != g.getObjGen()) farkli.emplace_back(durum, c.akis);
+        };
+        if (normal.isStream()) coz("", normal);
+        else if (normal.isDictionary())
+            for (const std::string& durum : normal.getKeys()) coz(durum, normal.getKey(durum));
+        if (farkli.empty()) return n;
+        QPDFObjectHandle yeni_normal = normal.isStream() ? farkli.front().second : normal.shallowCopy();
+        if (!normal.isStream())
+            for (const auto& [durum, g] : farkli) yeni_normal.replaceKey(durum, g);
+        QPDFObjectHandle yeni_ap = ap.shallowCopy();
+        yeni_ap.replaceKey("/N", yeni_normal);
+        QPDFObjectHandle kopya = q.makeIndirectObject(n.shallowCopy());
+        kopya.replaceKey("/AP", yeni_ap);
+        return kopya;
+    }
+
+    // Bütün içerikler süzüldükten sonra: formların ilk halleri yerinde yazılır.
+    void formlari_yaz() {
+        for (auto& [k, f] : formlar)
+            if (f.degisti) yeniden_yaz(f.akis, *f.ilk);
     }
 };
 
@@ -879,8 +1097,27 @@ QPDFObjectHandle metin_gorunumu(QPDF& q, GomuluYazi& y, QPDFObjectHandle not_, Q
     return form_akisi(q, s, en, boy, y.kaynaklar());
 }
 
-// Bir alan notunun görünümü (gerekiyorsa).
-void alani_ciz(QPDF& q, std::optional<GomuluYazi>& y, QPDFObjectHandle not_, bool hepsi) {
+// Onay kutusunun ya da seçenek düğmesinin basılan durumu: /AS. /AS yoksa
+// durumu dosya açık bırakmıştır; görüntüleyiciler (poppler, Ghostscript'in
+// basımı, /NeedAppearances olsun olmasın, /V alanda ya da düğmede) düğmeyi
+// seçilmemiş çizer: /Off. Yalnız tek bir açık durum görünümü olan düğmede
+// ayrışırlar (poppler o görünümü, Ghostscript seçilmemiş kutuyu çizer):
+// alanın değeri o durumsa o durum basılır, değilse /Off.
+std::string dugme_durumu(QPDFObjectHandle not_, QPDFFormFieldObjectHelper& alan, QPDFObjectHandle normal) {
+    if (QPDFObjectHandle as = not_.getKey("/AS"); as.isName()) return as.getName();
+    if (normal.isDictionary()) {
+        const std::set<std::string> durumlar = normal.getKeys();
+        if (durumlar.size() == 1 && *durumlar.begin() != "/Off" && alan.getValue().isNameAndEquals(*durumlar.begin()))
+            return *durumlar.begin();
+    }
+    return "/Off";
+}
+
+// Bir alan notunun görünümü (gerekiyorsa). Görünüm sözlükleri başka
+// notlarla paylaşılabilir: değişen sözlük notun kendi kopyasıdır.
+// `formlu`: belgede form (/AcroForm) var; yoksa görüntüleyici metin ve
+// seçim alanlarını kendi çizmez, düğmeleri durumlarıyla çizer.
+void alani_ciz(QPDF& q, std::optional<GomuluYazi>& y, QPDFObjectHandle not_, bool formlu, bool hepsi) {
     QPDFAnnotationObjectHelper a(not_);
     QPDFFormFieldObjectHelper alan(not_);
     const std::string tur = alan.getFieldType();
@@ -889,8 +1126,9 @@ void alani_ciz(QPDF& q, std::optional<GomuluYazi>& y, QPDFObjectHandle not_, boo
     if (en <= 0 || boy <= 0) return;
     QPDFObjectHandle ap = not_.getKey("/AP");
     QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+    QPDFObjectHandle yeni_ap = ap.isDictionary() ? ap.shallowCopy() : QPDFObjectHandle::newDictionary();
     if (tur == "/Tx" || tur == "/Ch") {
-        if (!hepsi && normal.isStream()) return;
+        if (!formlu || (!hepsi && normal.isStream())) return;
         // Sayfanın denetimi alanın değerini saymaz: çok uzun değerin görünümü üretilmez.
         if (alan.getValueAsString().size() > EN_UZUN_DEGER) return;
         // Programla gelen yüz okunamazsa görünüm olduğu gibi kalır.
@@ -899,28 +1137,25 @@ void alani_ciz(QPDF& q, std::optional<GomuluYazi>& y, QPDFObjectHandle not_, boo
             if (!arimo_yuzu) return;
             y.emplace(GomuluYazi{q, *arimo_yuzu, QPDFObjectHandle::newNull(), {}});
         }
-        QPDFObjectHandle yeni_ap = ap.isDictionary() ? ap : QPDFObjectHandle::newDictionary();
         yeni_ap.replaceKey("/N", metin_gorunumu(q, *y, not_, alan, en, boy));
         not_.replaceKey("/AP", yeni_ap);
     } else if (tur == "/Btn" && (alan.isCheckbox() || alan.isRadioButton())) {
-        QPDFObjectHandle durum = not_.getKey("/AS");
-        if (!durum.isName()) durum = alan.getValue();
-        const std::string ad = durum.isName() ? durum.getName() : "/Off";
-        if (normal.isDictionary() && normal.getKey(ad).isStream()) return;
         if (normal.isStream()) return;
-        QPDFObjectHandle durumlar = normal.isDictionary() ? normal : QPDFObjectHandle::newDictionary();
+        const std::string ad = dugme_durumu(not_, alan, normal);
+        not_.replaceKey("/AS", QPDFObjectHandle::newName(ad));
+        if (normal.isDictionary() && normal.getKey(ad).isStream()) return;
+        QPDFObjectHandle durumlar = normal.isDictionary() ? normal.shallowCopy() : QPDFObjectHandle::newDictionary();
         durumlar.replaceKey(ad, dugme_gorunumu(q, not_, ad != "/Off", en, boy, alan.isRadioButton()));
-        QPDFObjectHandle yeni_ap = ap.isDictionary() ? ap : QPDFObjectHandle::newDictionary();
         yeni_ap.replaceKey("/N", durumlar);
         not_.replaceKey("/AP", yeni_ap);
-        not_.replaceKey("/AS", QPDFObjectHandle::newName(ad));
     }
 }
 
 void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     QPDFObjectHandle form = q.getRoot().getKey("/AcroForm");
-    if (!form.isDictionary()) return;
-    const bool hepsi = form.getKey("/NeedAppearances").isBool() && form.getKey("/NeedAppearances").getBoolValue();
+    const bool formlu = form.isDictionary();
+    const bool hepsi =
+        formlu && form.getKey("/NeedAppearances").isBool() && form.getKey("/NeedAppearances").getBoolValue();
     std::optional<GomuluYazi> yazi;
     // Alanlar sayfaların notlarından bulunur (formun /Fields dizisinden
     // değil: Ghostscript'in pdfmark alanları orada yoktur, görüntüleyici
@@ -931,7 +1166,7 @@ void alanlari_ciz(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
         for (QPDFObjectHandle not_ : notlar.aitems()) {
             if (!not_.isDictionary() || !not_.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
             try {
-                alani_ciz(q, yazi, not_, hepsi);
+                alani_ciz(q, yazi, not_, formlu, hepsi);
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (const std::exception&) {
@@ -1035,27 +1270,321 @@ void alanlari_bas(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     }
 }
 
-// Yalnız kapalı katmanda çizilen formlar, resimler ve yazı yüzleri
-// kopyada kalmaz: sayfanın, iç içe formlarının ve notların görünümlerinin
-// içeriğinde adı geçmeyen /XObject ve /Font kaynakları atılır (paylaşılan
-// kaynak sözlüğü önce kopyalanır; çözülemeyen içeriğin kaynakları kalır).
-void kullanilmayan_kaynaklari_at(std::vector<QPDFPageObjectHelper>& sayfalar) {
+// Kaynaksız not görünümünün adlarını görüntüleyiciler notun sayfasının
+// kaynaklarında arar; kâğıtta not başka bir sayfadadır. Kopyada böyle bir
+// görünüm sayfanın kaynaklarını kendisi taşır. Görünüm kaynakları farklı
+// sayfaların notlarında da kullanılıyorsa öteki sayfanın notu görünümün
+// (kendi kaynaklarıyla) kopyasını alır; not ve görünüm sözlükleri de
+// değiştirilmeden önce kopyalanır.
+void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    std::map<std::pair<QPDFObjGen, QPDFObjGen>, QPDFObjectHandle> baglanan;   // (görünüm, kaynaklar) -> kaynaklı hali
+    std::set<QPDFObjGen> kaynakli;                                            // kaynak verilen görünümler
     for (QPDFPageObjectHelper& sayfa : sayfalar) {
-        sayfa.removeUnreferencedResources();
-        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        QPDFObjectHandle s = sayfa.getObjectHandle();
+        QPDFObjectHandle notlar = s.getKey("/Annots");
         if (!notlar.isArray()) continue;
+        QPDFObjectHandle kaynaklar;
+        QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
+        bool degisti = false;
         for (QPDFObjectHandle n : notlar.aitems()) {
             QPDFObjectHandle ap = n.isDictionary() ? n.getKey("/AP") : QPDFObjectHandle::newNull();
             QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
-            std::vector<QPDFObjectHandle> formlar;
-            if (normal.isStream()) formlar.push_back(normal);
+            std::vector<std::pair<std::string, QPDFObjectHandle>> akislar;   // durum ("" tek görünüm) -> görünüm
+            if (normal.isStream()) akislar.emplace_back("", normal);
             else if (normal.isDictionary())
-                for (const std::string& durum : normal.getKeys()) formlar.push_back(normal.getKey(durum));
-            for (QPDFObjectHandle f : formlar)
-                if (f.isStream() && f.getDict().getKey("/Resources").isDictionary())
-                    QPDFPageObjectHelper(f).removeUnreferencedResources();
+                for (const std::string& durum : normal.getKeys())
+                    if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) akislar.emplace_back(durum, g);
+            std::vector<std::pair<std::string, QPDFObjectHandle>> kopyalar;
+            for (auto& [durum, g] : akislar) {
+                // (Kaynağını burada bir önceki sayfadan alan görünüm de kaynaksızdır.)
+                if (!g.isIndirect() || (g.getDict().hasKey("/Resources") && !kaynakli.count(g.getObjGen()))) continue;
+                if (!kaynaklar.isInitialized()) kaynaklar = sayfa_kaynaklari(q, s);
+                if (!kaynaklar.isDictionary() || !kaynaklar.isIndirect()) break;
+                const auto anahtar = std::make_pair(g.getObjGen(), kaynaklar.getObjGen());
+                if (auto b = baglanan.find(anahtar); b != baglanan.end()) {
+                    if (b->second.getObjGen() != g.getObjGen()) kopyalar.emplace_back(durum, b->second);
+                    continue;
+                }
+                QPDFObjectHandle h = g;
+                if (kaynakli.count(g.getObjGen())) {
+                    h = g.copyStream();
+                    kopyalar.emplace_back(durum, h);
+                }
+                h.getDict().replaceKey("/Resources", kaynaklar);
+                kaynakli.insert(g.getObjGen());
+                baglanan.emplace(anahtar, h);
+            }
+            if (!kopyalar.empty()) {
+                QPDFObjectHandle yeni_normal = normal.isStream() ? kopyalar.front().second : normal.shallowCopy();
+                if (!normal.isStream())
+                    for (const auto& [durum, h] : kopyalar) yeni_normal.replaceKey(durum, h);
+                QPDFObjectHandle yeni_ap = ap.shallowCopy();
+                yeni_ap.replaceKey("/N", yeni_normal);
+                n = q.makeIndirectObject(n.shallowCopy());
+                n.replaceKey("/AP", yeni_ap);
+                degisti = true;
+            }
+            kalan.appendItem(n);
+        }
+        if (degisti) s.replaceKey("/Annots", kalan);
+    }
+}
+
+// İçeriğin kaynak adı kullanımları: Do (/XObject), Tf (/Font), BDC ve DP'nin
+// özellik adı (/Properties), scn ve SCN'nin deseni (/Pattern).
+class AdToplayici : public QPDFObjectHandle::TokenFilter {
+public:
+    std::vector<std::pair<const char*, std::string>> adlar;
+    bool bozuk = false;   // çözülemeyen sözcük
+
+    void handleToken(QPDFTokenizer::Token const& t) override {
+        using T = QPDFTokenizer;
+        switch (t.getType()) {
+        case T::tt_bad:
+            bozuk = true;
+            islenen_.clear();
+            return;
+        case T::tt_space:
+        case T::tt_comment:
+            return;
+        case T::tt_word:
+            break;
+        default:
+            islenen_.push_back(t);
+            return;
+        }
+        const std::string& w = t.getValue();
+        auto ad = [&](std::size_t i) { return i < islenen_.size() && islenen_[i].getType() == T::tt_name; };
+        if (w == "Do" && islenen_.size() == 1 && ad(0)) adlar.emplace_back("/XObject", islenen_[0].getValue());
+        else if (w == "Tf" && islenen_.size() == 2 && ad(0)) adlar.emplace_back("/Font", islenen_[0].getValue());
+        else if ((w == "BDC" || w == "DP") && islenen_.size() == 2 && ad(1)) adlar.emplace_back("/Properties", islenen_[1].getValue());
+        else if ((w == "scn" || w == "SCN") && !islenen_.empty() && ad(islenen_.size() - 1))
+            adlar.emplace_back("/Pattern", islenen_.back().getValue());
+        islenen_.clear();
+    }
+
+private:
+    std::vector<QPDFTokenizer::Token> islenen_;
+};
+
+// Katmanlar çözülüp alanlar basıldıktan sonra kaynakların temizliği. Son
+// haldeki her içeriğin (sayfalar, çizdikleri formlar iç içe, not
+// görünümleri, kullanılan Type3 yazı yüzlerinin glifleri ve desenler)
+// adları, çözüldükleri alt sözlükte kullanılmış sayılır: paylaşılan alt
+// sözlük bütün kullananlarının birleşimini tutar, hiçbir kullananın adı
+// düşmez. Sonra her alt sözlük bir kez:
+//   - kapalı katmandaki form ve resim atılır (yine de adı geçen, süzülmeyen
+//     bir içerik için yerine boş form konur), açıktakinin /OC'si silinir;
+//   - katman nesneleri (/OCG, /OCMD) /Properties'ten atılır (adı geçiyorsa
+//     yerine boş sözlük);
+//   - adı hiçbir içerikte geçmeyen /XObject, /Font ve /Properties girdisi
+//     atılır: yalnız kapalı katmanda çizilenler kopyada kalmaz. Çözülemeyen
+//     (bozuk sözcüklü, okunamayan ya da çok derin) içeriğin zincirindeki
+//     sözlüklerden ad atılmaz; oradaki formlar da taranır.
+struct KaynakTemizleyici {
+    KaynakTemizleyici(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
+    QPDF& q;
+    const KatmanDurumu& d;
+    ZincirKimlikleri kimlikler;
+    std::map<QPDFObjGen, std::set<std::string>> kullanilan;   // alt sözlük -> adlar
+    std::set<QPDFObjGen> budanamaz;                            // ad atılmayan alt sözlükler
+    std::map<QPDFObjGen, Zincir> sozlukler;                    // kaynak sözlüğü -> başında olduğu zincir
+    std::set<QPDFObjGen> bagimsiz;                             // her zincirde aynı taranan akışlar
+    std::set<std::pair<QPDFObjGen, int>> taranan;              // (akış ya da Type3 yüzü, zincir)
+    std::set<QPDFObjGen> taranan_akislar;                      // herhangi bir zincirde taranan
+    std::set<QPDFObjGen> acik;                                 // taranmakta olan (çizilmekte olan) akışlar
+    QPDFObjectHandle bos;
+
+    void sozluk_gor(const Zincir& z) {
+        if (!z.sozlukler.empty()) sozlukler.emplace(z.sozlukler.front().getObjGen(), z);
+    }
+    void budanamaz_yap(const Zincir& z) {
+        for (QPDFObjectHandle k : z.sozlukler)
+            for (const char* tur : ALT_SOZLUKLER)
+                if (QPDFObjectHandle alt = k.getKey(tur); alt.isDictionary() && alt.isIndirect()) budanamaz.insert(alt.getObjGen());
+    }
+    // Çizilen form, desen ya da Type3 yüzünün zinciri: kendi kaynakları (varsa) başta.
+    Zincir cizilenin_zinciri(QPDFObjectHandle sahip, const Zincir& ust, std::size_t& kendi) {
+        QPDFObjectHandle k = kaynak_hazirla(q, sahip);
+        kendi = k.isDictionary() ? 1 : 0;
+        if (!kendi) return ust;
+        Zincir z = ust.ic(k, kimlikler);
+        sozluk_gor(z);
+        return z;
+    }
+
+    // İçeriğin adları; dönen: adlarından biri kendi kaynaklarında değil.
+    // `duz`: çizilmeyen içerik (ad atılmayan bir sözlükte kalan form): çizdikleri
+    // taranmaz, zincirleriyle birlikte onların da kaynaklarından ad atılmaz.
+    bool tara(const std::function<std::string()>& veri, const Zincir& z, std::size_t kendi, int derinlik,
+              bool duz = false) {
+        AdToplayici t;
+        try {
+            const std::string v = veri();
+            Pl_Discard at;
+            Pl_QPDFTokenizer boru("adlar", &t, &at);
+            boru.write(reinterpret_cast<const unsigned char*>(v.data()), v.size());
+            boru.finish();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            t.bozuk = true;
+        }
+        bool bagli = false;
+        if (t.bozuk || duz || derinlik > EN_DERIN_KATMAN) {
+            budanamaz_yap(z);
+            bagli = true;
+            if (derinlik > EN_DERIN_KATMAN) return bagli;
+        }
+        for (const auto& [tur, ad] : t.adlar) {
+            Bulunan b = bul(z, tur, ad);
+            if (b.sira == YOK || b.sira >= kendi) bagli = true;
+            if (b.sira == YOK) continue;
+            kullanilan[b.alt.getObjGen()].insert(ad);
+            const std::string tur_s = tur;
+            QPDFObjectHandle cizilen = tur_s == "/Font" ? dolayli(q, b.alt, ad) : b.deger;
+            const bool type3 = tur_s == "/Font" && cizilen.isDictionary() && cizilen.isIndirect() &&
+                               cizilen.getKey("/Subtype").isNameAndEquals("/Type3");
+            const bool akis = cizilen.isStream() &&
+                              (tur_s == "/Pattern" || cizilen.getDict().getKey("/Subtype").isNameAndEquals("/Form"));
+            if (duz && (type3 || akis)) {
+                std::size_t k = 0;
+                budanamaz_yap(cizilenin_zinciri(type3 ? cizilen : cizilen.getDict(), z, k));
+            } else if (type3) {
+                bagli = type3_tara(cizilen, z, derinlik + 1) || bagli;
+            } else if (akis) {
+                bagli = akis_tara(cizilen, z, derinlik + 1) || bagli;
+            }
+        }
+        return bagli;
+    }
+
+    // Form ya da döşeme deseni. Çizilmekte olduğu yerde yeniden çizilmez (görüntüleyici gibi).
+    bool akis_tara(QPDFObjectHandle f, const Zincir& ust, int derinlik) {
+        const QPDFObjGen k = f.getObjGen();
+        if (bagimsiz.count(k)) return false;
+        if (acik.count(k) || !taranan.emplace(k, ust.kimlik).second) return true;
+        taranan_akislar.insert(k);
+        std::size_t kendi = 0;
+        const Zincir z = cizilenin_zinciri(f.getDict(), ust, kendi);
+        acik.insert(k);
+        const bool bagli = tara([&] { return acik_veri(f); }, z, kendi, derinlik);
+        acik.erase(k);
+        if (!bagli) bagimsiz.insert(k);
+        return bagli;
+    }
+
+    bool type3_tara(QPDFObjectHandle yazi, const Zincir& ust, int derinlik) {
+        const QPDFObjGen k = yazi.getObjGen();
+        if (bagimsiz.count(k)) return false;
+        if (acik.count(k) || !taranan.emplace(k, ust.kimlik).second) return true;
+        std::size_t kendi = 0;
+        const Zincir z = cizilenin_zinciri(yazi, ust, kendi);
+        acik.insert(k);
+        bool bagli = false;
+        if (QPDFObjectHandle glifler = yazi.getKey("/CharProcs"); glifler.isDictionary())
+            for (const std::string& g : glifler.getKeys())
+                if (QPDFObjectHandle a = glifler.getKey(g); a.isStream())
+                    bagli = tara([&] { return acik_veri(a); }, z, kendi, derinlik) || bagli;
+        acik.erase(k);
+        if (!bagli) bagimsiz.insert(k);
+        return bagli;
+    }
+
+    void sayfa_tara(QPDFPageObjectHelper& sayfa) {
+        const Zincir z = sayfa_zinciri(q, sayfa.getObjectHandle(), kimlikler);
+        sozluk_gor(z);
+        tara(
+            [&] {
+                std::string icerik;
+                Pl_String boru("icerik", nullptr, icerik);
+                sayfa.pipeContents(&boru);
+                return icerik;
+            },
+            z, 1, 0);
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) return;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            QPDFObjectHandle ap = n.isDictionary() ? n.getKey("/AP") : QPDFObjectHandle::newNull();
+            QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+            if (normal.isStream()) akis_tara(normal, z, 1);
+            else if (normal.isDictionary())
+                for (const std::string& durum : normal.getKeys())
+                    if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) akis_tara(g, z, 1);
         }
     }
+
+    // Ad atılmayan sözlüklerdeki çizilmeyen formlar da kopyada kalır: her biri
+    // bir kez, düz taranır (adları tutulur, çizdiklerinin kaynaklarından da ad atılmaz).
+    void kalanlari_tara() {
+        std::set<QPDFObjGen> bakilan;
+        for (bool yeni = true; yeni;) {
+            yeni = false;
+            std::vector<std::pair<QPDFObjectHandle, Zincir>> bakilacak;
+            for (const auto& [k, z] : sozlukler) {
+                QPDFObjectHandle bas = z.sozlukler.front();
+                QPDFObjectHandle x = bas.getKey("/XObject");
+                if (x.isDictionary() && x.isIndirect() && budanamaz.count(x.getObjGen()) && bakilan.insert(x.getObjGen()).second)
+                    bakilacak.emplace_back(x, z);
+            }
+            for (auto& [x, z] : bakilacak) {
+                yeni = true;
+                for (const std::string& ad : x.getKeys()) {
+                    QPDFObjectHandle f = x.getKey(ad);
+                    if (!f.isStream() || !f.getDict().getKey("/Subtype").isNameAndEquals("/Form") ||
+                        !taranan_akislar.insert(f.getObjGen()).second)
+                        continue;
+                    std::size_t kendi = 0;
+                    const Zincir fz = cizilenin_zinciri(f.getDict(), z, kendi);
+                    tara([&] { return acik_veri(f); }, fz, kendi, 1, true);
+                }
+            }
+        }
+    }
+
+    QPDFObjectHandle bos_form() {
+        if (!bos.isInitialized()) bos = form_akisi(q, "", 0, 0, QPDFObjectHandle::newNull());
+        return bos;
+    }
+
+    void temizle() {
+        std::set<QPDFObjGen> temizlenen;
+        for (const auto& [k, z] : sozlukler) {
+            for (const char* tur : ALT_SOZLUKLER) {
+                QPDFObjectHandle bas = z.sozlukler.front();
+                QPDFObjectHandle alt = bas.getKey(tur);
+                if (!alt.isDictionary() || !alt.isIndirect() || !temizlenen.insert(alt.getObjGen()).second) continue;
+                const std::set<std::string>& ku = kullanilan[alt.getObjGen()];
+                const bool buda = !budanamaz.count(alt.getObjGen());
+                const std::string tur_s = tur;
+                for (const std::string& ad : alt.getKeys()) {
+                    QPDFObjectHandle v = alt.getKey(ad);
+                    const bool kullanildi = ku.count(ad) > 0;
+                    if (tur_s == "/XObject" && v.isStream() && v.getDict().hasKey("/OC")) {
+                        if (!d.gorunur(v.getDict().getKey("/OC"))) {
+                            if (kullanildi) alt.replaceKey(ad, bos_form());
+                            else alt.removeKey(ad);
+                            continue;
+                        }
+                        v.getDict().removeKey("/OC");
+                    }
+                    if (tur_s == "/Properties" && katman_nesnesi(v)) {
+                        if (kullanildi) alt.replaceKey(ad, QPDFObjectHandle::newDictionary());
+                        else alt.removeKey(ad);
+                        continue;
+                    }
+                    if (!kullanildi && buda) alt.removeKey(ad);
+                }
+            }
+        }
+    }
+};
+
+void kaynaklari_temizle(QPDF& q, const KatmanDurumu& d, std::vector<QPDFPageObjectHelper>& sayfalar) {
+    KaynakTemizleyici t(q, d);
+    for (QPDFPageObjectHelper& s : sayfalar) t.sayfa_tara(s);
+    t.kalanlari_tara();
+    t.temizle();
 }
 
 }  // namespace
@@ -1067,11 +1596,13 @@ void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     const KatmanDurumu d = katman_durumu(q);
     const bool katmanli = q.getRoot().getKey("/OCProperties").isDictionary();
     if (katmanli) {
-        KatmanCozucu c{q, d, {}};
+        KatmanCozucu c(q, d);
         for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
+        c.formlari_yaz();
     }
     alanlari_bas(q, sayfalar);
-    if (katmanli) kullanilmayan_kaynaklari_at(sayfalar);
+    not_gorunumlerini_bagla(q, sayfalar);
+    if (katmanli) kaynaklari_temizle(q, d, sayfalar);
 }
 
 }  // namespace pdf_okuma::ic

@@ -20,6 +20,16 @@
 // form_uretici_alanlari_yaz: form üreticilerinin yazdığı, görünümsüz
 //   alanlar: değerli, zeminli ve kenarlıklı metin alanı; işaretli ve
 //   işaretsiz onay kutusu (/MK /BG, /BC), /NeedAppearances yok.
+// paylasilan_kaynakli_yaz: sayfaları tek kaynak sözlüğünü paylaşan iki
+//   sayfalık şablon (kelime işlemcinin etiketli dışa aktarımı: her sayfa
+//   aynı /Resources nesnesi), sonradan eklenmiş kapalı cevap anahtarı
+//   katmanıyla; türleri `Paylasim`da.
+// durumsuz_dugmeler_yaz: durumu (/AS) yazılmamış onay kutuları ve seçenek
+//   düğmeleri (/NeedAppearances true).
+// katman_zinciri_yaz: katman işaretinin adı kendi kaynaklarında olmayan
+//   (görüntüleyicinin sayfanın kaynaklarında bulduğu, kapalı katman) formlar
+//   iç içe, her düzeyde iki ayrı kaynaklı yoldan çizilir: en içteki form
+//   2^düzey zincirde çizilir.
 #pragma once
 
 #include <qpdf/QPDF.hh>
@@ -179,6 +189,182 @@ inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi =
                           "/Opt [[(a) (BIRINCI SECENEK)] [(b) (IKINCI SECENEK)]] /Rect [200 300 360 330] "
                           "/DA (/Helv 12 Tf 0 g) >>"}},
                     30);
+}
+
+}  // namespace test
+
+namespace test {
+
+// Kaynakları paylaşan şablonun türü: her türde iki sayfa da "SORU n" ve
+// kapalı katmanda kırmızı "CEVAP: 1-B 2-D 3-A" çizer.
+enum class Paylasim {
+    Kaynak,      // iki sayfa aynı /Resources nesnesi; 2. sayfada görünümü aynı kaynakları kullanan damga notu
+                 // ("NOT" açık, "NOT CEVAP" kapalı katmanda)
+    Kalitim,     // kaynaklar /Pages düğümünde (sayfalar kalıtır)
+    Basim,       // Kaynak gibi; katman ekranda açık, basımda kapalı (/AS /Print, /PrintState /OFF)
+    FormSayfa,   // sayfaların çizdiği formun kaynakları sayfaların sözlüğü; form kaynaksız bir iç form çizer
+                 // ("FORM METNI", "IC FORM" açık; "FORM CEVAP", "IC CEVAP" kapalı katmanda)
+    Resim,       // paylaşılan kaynaklarda iki resim: /ImA (mavi) açık, /ImB (kırmızı) kapalı katmanda
+    Kaynaksiz,   // sayfaların ayrı kaynakları; ikisi de aynı kaynaksız formu ("KAYNAKSIZ FORM") ve notlarında aynı
+                 // kaynaksız görünümü ("NOT METNI") çizer, ikisinin içinde /oc2 işaretli "KATMAN METNI" ve "NOT
+                 // KATMANI": /oc2 1. sayfanın kaynaklarında kapalı, 2. sayfanınkilerde açık katman. İkinci bir
+                 // ortak kaynaksız not görünümü ("NOT IKI", /F1 ile) 1. sayfada Helvetica, 2. sayfada Courier yazar
+};
+
+inline void paylasilan_kaynakli_yaz(const std::string& yol, Paylasim tur) {
+    using gorunum_ic::akis;
+    const std::string anahtar = "/OC /oc1 BDC\nq 1 0 0 rg BT /F1 16 Tf 40 400 Td (CEVAP: 1-B 2-D 3-A) Tj ET Q\nEMC\n";
+    auto icerik = [&](int n) {
+        std::string s = "0.1 w\nq 0 0 400 500 re W* n\n/P<</MCID 0>>BDC BT /F1 16 Tf 40 440 Td (SORU " + std::to_string(n) +
+                        ": 2+2 = ?) Tj ET EMC\n" + anahtar;
+        if (tur == Paylasim::FormSayfa) s += "q 1 0 0 1 0 -150 cm /Fm0 Do Q\n";
+        if (tur == Paylasim::Resim) s += "q 100 0 0 50 40 300 cm /ImA Do Q q 100 0 0 50 200 300 cm /ImB Do Q\n";
+        if (tur == Paylasim::Kaynaksiz) s += "q 1 0 0 1 0 -150 cm /Fm2 Do Q\n";
+        return s + "Q\n";
+    };
+    std::string katalog = "<< /Type /Catalog /Pages 2 0 R /MarkInfo << /Marked true >> /OCProperties << /OCGs [10 0 R 19 0 R] "
+                          "/D << /Order [10 0 R 19 0 R] ";
+    katalog += tur == Paylasim::Basim ? "/AS [<< /Event /Print /OCGs [10 0 R] /Category [/Print] >>] >> >> >>" : "/OFF [10 0 R] >> >> >>";
+    const std::string katman = tur == Paylasim::Basim
+                                   ? "<< /Type /OCG /Name (Cevap anahtari) /Usage << /Print << /PrintState /OFF >> /View << /ViewState /ON >> >> >>"
+                                   : "<< /Type /OCG /Name (Cevap anahtari) >>";
+    std::string kaynaklar = "<< /Font 9 0 R /Properties << /oc1 10 0 R /oc2 10 0 R >> /ProcSet [/PDF /Text /ImageC] ";
+    if (tur == Paylasim::FormSayfa) kaynaklar += "/XObject << /Fm0 11 0 R /Fm1 12 0 R >> ";
+    if (tur == Paylasim::Resim) kaynaklar += "/XObject << /ImA 13 0 R /ImB 14 0 R >> ";
+    if (tur == Paylasim::Kaynaksiz) kaynaklar += "/XObject << /Fm2 18 0 R >> ";
+    kaynaklar += ">>";
+    const bool kalitim = tur == Paylasim::Kalitim, notlu = tur == Paylasim::Kaynak || tur == Paylasim::Basim;
+    const bool kaynaksiz = tur == Paylasim::Kaynaksiz;
+    auto sayfa = [&](int icerik_no, const std::string& ek) {
+        const std::string k = kaynaksiz && icerik_no == 7 ? "/Resources 17 0 R " : "/Resources 8 0 R ";
+        return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] " + (kalitim ? std::string() : k) +
+               "/StructParents " + std::to_string(icerik_no - 6) + " /Contents " + std::to_string(icerik_no) + " 0 R " + ek + ">>";
+    };
+    std::vector<std::pair<int, std::string>> nesneler = {
+        {1, katalog},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 " + (kalitim ? "/Resources " + kaynaklar + " " : std::string()) + ">>"},
+        {3, sayfa(6, kaynaksiz ? "/Annots [20 0 R 22 0 R] " : "")},
+        {4, sayfa(7, kaynaksiz ? "/Annots [15 0 R 23 0 R] " : notlu ? "/Annots [15 0 R] " : "")},
+        {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+        {6, akis("", icerik(1))},
+        {7, akis("", icerik(2))},
+        {9, "<< /F1 5 0 R >>"},
+        {10, katman},
+        {19, "<< /Type /OCG /Name (Sorular) >>"}};
+    if (!kalitim) nesneler.push_back({8, kaynaklar});
+    if (tur == Paylasim::FormSayfa) {
+        nesneler.push_back({11, akis("/Type /XObject /Subtype /Form /BBox [0 0 400 500] /Resources 8 0 R",
+                                     "BT /F1 14 Tf 40 420 Td (FORM METNI) Tj ET\n/OC /oc1 BDC q 1 0 0 rg BT /F1 14 Tf 200 420 Td "
+                                     "(FORM CEVAP) Tj ET Q EMC\nq 1 0 0 1 0 -40 cm /Fm1 Do Q")});
+        nesneler.push_back({12, akis("/Type /XObject /Subtype /Form /BBox [0 0 400 500]",
+                                     "BT /F1 14 Tf 40 420 Td (IC FORM) Tj ET /OC /oc1 BDC q 1 0 0 rg BT /F1 14 Tf 200 420 Td "
+                                     "(IC CEVAP) Tj ET Q EMC")});
+    }
+    if (tur == Paylasim::Resim) {
+        nesneler.push_back({13, akis("/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+                                     std::string("\x00\x00\xc0\x00\x00\xc0", 6))});
+        nesneler.push_back({14, akis("/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB "
+                                     "/OC 10 0 R",
+                                     std::string("\xf0\x00\x00\xf0\x00\x00", 6))});
+    }
+    if (notlu) {
+        nesneler.push_back({15, "<< /Type /Annot /Subtype /Stamp /Rect [40 200 360 260] /F 4 /P 4 0 R /AP << /N 16 0 R >> >>"});
+        nesneler.push_back({16, akis("/Type /XObject /Subtype /Form /BBox [0 0 320 60] /Resources 8 0 R",
+                                     "0 0 0.8 RG 2 w 1 1 318 58 re S BT /F1 14 Tf 10 35 Td (NOT) Tj ET "
+                                     "/OC /oc1 BDC q 1 0 0 rg BT /F1 14 Tf 10 10 Td (NOT CEVAP) Tj ET Q EMC")});
+    }
+    if (kaynaksiz) {
+        std::string ikinci = kaynaklar;
+        ikinci.replace(ikinci.find("/oc2 10 0 R"), 11, "/oc2 19 0 R");
+        ikinci.replace(ikinci.find("/Font 9 0 R"), 11, "/Font 25 0 R");
+        nesneler.push_back({25, "<< /F1 26 0 R >>"});
+        nesneler.push_back({26, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"});
+        nesneler.push_back({17, ikinci});
+        nesneler.push_back({18, akis("/Type /XObject /Subtype /Form /BBox [0 0 400 500]",
+                                     "BT /F1 14 Tf 40 420 Td (KAYNAKSIZ FORM) Tj ET /OC /oc2 BDC q 0 0 1 rg BT /F1 14 Tf 200 420 "
+                                     "Td (KATMAN METNI) Tj ET Q EMC")});
+        const std::string not_ = "<< /Type /Annot /Subtype /FreeText /Rect [40 200 360 260] /F 4 /DA (/F1 14 Tf 0 g) /AP << /N 21 0 R >> ";
+        nesneler.push_back({15, not_ + "/P 4 0 R >>"});
+        nesneler.push_back({20, not_ + "/P 3 0 R >>"});
+        const std::string ikinci_not = "<< /Type /Annot /Subtype /FreeText /Rect [40 120 360 180] /F 4 /DA (/F1 14 Tf 0 g) /AP << /N 24 0 R >> ";
+        nesneler.push_back({22, ikinci_not + "/P 3 0 R >>"});
+        nesneler.push_back({23, ikinci_not + "/P 4 0 R >>"});
+        nesneler.push_back({24, akis("/Type /XObject /Subtype /Form /BBox [0 0 320 60]", "BT /F1 20 Tf 10 20 Td (NOT IKI WWW) Tj ET")});
+        nesneler.push_back({21, akis("/Type /XObject /Subtype /Form /BBox [0 0 320 60]",
+                                     "BT /F1 14 Tf 10 35 Td (NOT METNI) Tj ET "
+                                     "/OC /oc2 BDC q 0 0 1 rg BT /F1 14 Tf 10 10 Td (NOT KATMANI) Tj ET Q EMC")});
+    }
+    gorunum_ic::yaz(yol, nesneler, 30);
+}
+
+// Onay kutuları ve seçenek düğmeleri, hiçbirinde /AS yok; görünümler:
+// açık durum yeşil dolu kare, /Off küçük kırmızı kare, kenar (/MK /BC) mavi.
+//   [60 300 90 330]   "katildi": /V /Yes, görünümleri /Yes ve /Off
+//   [160 300 190 330] ve [220 300 250 330]: "secenek" grubu, /V /B (üst
+//                     düğümde), çocuk A'nın görünümleri /A ve /Off, B'ninki /B ve /Off
+//   [60 200 90 230]   "tek": /V /Yes, yalnız /Yes görünümü
+//   [160 200 190 230] "tek_kapali": /V /Off, yalnız /Yes görünümü
+inline void durumsuz_dugmeler_yaz(const std::string& yol) {
+    using gorunum_ic::akis;
+    const std::string acik = akis("/Type /XObject /Subtype /Form /BBox [0 0 30 30]", "0 0.6 0 rg 4 4 22 22 re f");
+    const std::string kapali = akis("/Type /XObject /Subtype /Form /BBox [0 0 30 30]", "1 0 0 rg 12 12 6 6 re f");
+    const std::string ortak = "/F 4 /P 3 0 R /MK << /BC [0 0 1] >> /DA (/ZaDb 0 Tf 0 0 1 rg) ";
+    gorunum_ic::yaz(yol,
+                    {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R 30 0 R 40 0 R 41 0 R] /NeedAppearances true "
+                         "/DR << /Font << /ZaDb 7 0 R >> >> >> >>"},
+                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
+                         "/Contents 6 0 R /Annots [20 0 R 31 0 R 32 0 R 40 0 R 41 0 R] >>"},
+                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+                     {6, akis("", "BT /F1 16 Tf 40 440 Td (SORU 1: 2+2 = ?) Tj ET")},
+                     {7, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
+                     {20, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (katildi) /V /Yes " + ortak +
+                              "/Rect [60 300 90 330] /AP << /N << /Yes 21 0 R /Off 22 0 R >> >> >>"},
+                     {21, acik},
+                     {22, kapali},
+                     {30, "<< /FT /Btn /Ff 49152 /T (secenek) /V /B /Kids [31 0 R 32 0 R] >>"},
+                     {31, "<< /Type /Annot /Subtype /Widget /Parent 30 0 R " + ortak +
+                              "/Rect [160 300 190 330] /AP << /N << /A 33 0 R /Off 22 0 R >> >> >>"},
+                     {32, "<< /Type /Annot /Subtype /Widget /Parent 30 0 R " + ortak +
+                              "/Rect [220 300 250 330] /AP << /N << /B 34 0 R /Off 22 0 R >> >> >>"},
+                     {33, acik},
+                     {34, acik},
+                     {40, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (tek) /V /Yes " + ortak +
+                              "/Rect [60 200 90 230] /AP << /N << /Yes 35 0 R >> >> >>"},
+                     {41, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (tek_kapali) /V /Off " + ortak +
+                              "/Rect [160 200 190 230] /AP << /N << /Yes 36 0 R >> >> >>"},
+                     {35, acik},
+                     {36, acik}},
+                    50);
+}
+
+}  // namespace test
+
+namespace test {
+
+// Mavi kare açık, kırmızı kareler kapalı katmanda (sayfada [100 200 160 260] içinde).
+inline void katman_zinciri_yaz(const std::string& yol, int duzey) {
+    using gorunum_ic::akis;
+    const std::string kutu = "/Type /XObject /Subtype /Form /BBox [0 0 60 60] ";
+    std::vector<std::pair<int, std::string>> nesneler = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [4 0 R] /D << /OFF [4 0 R] >> >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {4, "<< /Type /OCG /Name (Cevap) >>"},
+        {5, akis("", "q 1 0 0 1 100 200 cm /F Do Q")},
+        {10, akis(kutu + "/Resources << >>", "0 0 1 rg 0 0 20 20 re f /OC /zz BDC 1 0 0 rg 30 0 20 20 re f EMC")}};
+    int son = 10;
+    for (int i = 0; i < duzey; ++i) {
+        const int a = 11 + 3 * i, b = a + 1, f = a + 2;
+        for (int n : {a, b})
+            nesneler.push_back({n, akis(kutu + "/Resources << /XObject << /F " + std::to_string(son) + " 0 R >> >>", "/F Do")});
+        nesneler.push_back({f, akis(kutu + "/Resources << /XObject << /A " + std::to_string(a) + " 0 R /B " + std::to_string(b) +
+                                        " 0 R >> >>",
+                                    "q /A Do Q q /B Do Q /OC /zz BDC 1 0 0 rg 0 30 20 20 re f EMC")});
+        son = f;
+    }
+    nesneler.push_back({3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /XObject << /F " +
+                               std::to_string(son) + " 0 R >> /Properties << /zz 4 0 R >> >> /Contents 5 0 R >>"});
+    gorunum_ic::yaz(yol, nesneler, 20 + 3 * duzey);
 }
 
 }  // namespace test

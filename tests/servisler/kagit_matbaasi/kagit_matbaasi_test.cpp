@@ -107,6 +107,8 @@ QByteArray oku(const std::string& yol) {
     return f.readAll();
 }
 
+KayitJson ornek_kayit();
+
 class KagitMatbaasi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -128,6 +130,16 @@ protected:
     }
     void calistir(const KayitJson& kayit, const std::string& ad, const std::vector<std::string>& dersler, bool gozetmen = true) {
         sinav_kagitlarini_bas(kayit, ad, dersler, gozetmen, k_.ilerleme(), k_.basari(), k_.hata());
+    }
+    // `sablon` "9 MATEMATİK"in şablonu olarak kendi kaydında ("12.01.2026 - `ad`") basılır
+    // (geri çağrılar baştan): kâğıtların yolu.
+    std::string kendi_kaydinda_bas(const std::string& ad, const std::string& sablon, const std::string& ogr_kutu,
+                                   const std::string& sinav_kutu) {
+        const std::string kayit = "12.01.2026 - " + ad;
+        sablon_ekle(kayit, "9 MATEMATİK", sablon, ogr_kutu, sinav_kutu);
+        k_ = Kayitci{};
+        calistir(ornek_kayit(), kayit, {"9 MATEMATİK"});
+        return kagit_dosya_yolu(kayit);
     }
 
     test::GeciciEv ev_;
@@ -1124,12 +1136,8 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
         // Görüntüleyici WinAnsi dışındaki harfleri kendi çizdiği görünümde yazamaz: şablonda ASCII değer aranır.
         if (QString::fromStdString(d.deger).toLatin1().toStdString() == d.deger)
             ASSERT_NE(inceleme::arac("pdftotext", {QString::fromStdString(sablon), "-"}).find(d.deger), std::string::npos);
-        const std::string kayit = std::string("12.01.2026 - ") + d.ad;
-        sablon_ekle(kayit, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
-        k_ = Kayitci{};
-        calistir(ornek_kayit(), kayit, {"9 MATEMATİK"});
+        const std::string yol = kendi_kaydinda_bas(d.ad, sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
         ASSERT_EQ(k_.son_hata, "");
-        const std::string yol = kagit_dosya_yolu(kayit);
         // Değerin yazı yüzü kâğıda gömülüdür (programla gelen Arimo; şablonun kendi yüzleri şablondaki gibi).
         const std::string fontlar = inceleme::arac("pdffonts", {QString::fromStdString(yol)});
         int arimo = 0;
@@ -1243,4 +1251,132 @@ TEST_F(KagitMatbaasi, KesirliKenarliTaranmisSayfaKagittaAyniCizilir) {
     const QImage kopya = pdftoppm_sayfasi(yol, 1, ev_.yol(), "kopya");
     EXPECT_EQ(fark_say(pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon"), kopya), 0);
     for (int sayfa : {5, 7, 9}) EXPECT_EQ(fark_say(kopya, pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit")), 0) << sayfa;
+}
+
+namespace {
+
+// poppler'in dosyayı okurken bildirdiği hatalar (pdftotext'in hata çıktısı;
+// örneğin çizilen ama kaynaklarda olmayan resim: "XObject 'ImB' is unknown").
+std::string poppler_hatalari(const std::string& yol) {
+    QProcess p;
+    p.start("pdftotext", {QString::fromStdString(yol), "-"});
+    p.waitForFinished(test::BEKLEME_SINIRI_MS);
+    return p.readAllStandardError().toStdString();
+}
+
+}  // namespace
+
+// Sayfaları kaynak sözlüğünü paylaşan şablonlar (kelime işlemcinin etiketli
+// dışa aktarımı; /Pages'ten kalıtılan kaynaklar; basımda kapalı katman;
+// kaynakları sayfaların sözlüğü olan form ve içindeki kaynaksız form;
+// paylaşılan kaynaklarda kapalı katmandaki resim; kaynakları sayfanınki olan
+// not görünümü) ve iki sayfada ayrı çözülen kaynaksız form ve not görünümü:
+// kapalı katman hiçbir sayfada, hiçbir kâğıtta ve önizlemede yoktur, açık
+// olan her şey durur ve her ad çözülür. Kopyanın ve kâğıtların iki sayfası
+// da şablonun (basımdaki hali) gibi çizilir.
+TEST_F(KagitMatbaasi, PaylasilanKaynaklardaKapaliKatmanHicbirSayfayaGecmez) {
+    using Metinler = std::vector<const char*>;
+    struct Durum {
+        const char* ad;
+        test::Paylasim tur;
+        Metinler gorunen[2], gizli[2];   // sayfa sayfa ("SORU n" her sayfada görünür, "CEVAP" her sayfada gizli)
+    };
+    const std::vector<Durum> durumlar = {
+        {"kaynak", test::Paylasim::Kaynak, {{}, {"NOT"}}, {}},
+        {"kalitim", test::Paylasim::Kalitim, {}, {}},
+        {"basim", test::Paylasim::Basim, {{}, {"NOT"}}, {}},
+        {"form_sayfa", test::Paylasim::FormSayfa, {{"FORM METNI", "IC FORM"}, {"FORM METNI", "IC FORM"}}, {}},
+        {"resim", test::Paylasim::Resim, {}, {}},
+        {"kaynaksiz", test::Paylasim::Kaynaksiz, {{"KAYNAKSIZ FORM", "NOT METNI", "NOT IKI"}, {"KAYNAKSIZ FORM", "KATMAN METNI", "NOT METNI", "NOT KATMANI", "NOT IKI"}},
+         {{"KATMAN METNI", "NOT KATMANI"}, {}}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string sablon = (ev_.yol() / (std::string(d.ad) + ".pdf")).string();
+        test::paylasilan_kaynakli_yaz(sablon, d.tur);
+        // Basımda kapalı katmanı pdftoppm (ekran) gösterir: karşılaştırılan
+        // çizim, katmanı kapalı yazılmış eşinin çizimidir.
+        const std::string esi = (ev_.yol() / (std::string(d.ad) + "_esi.pdf")).string();
+        test::paylasilan_kaynakli_yaz(esi, d.tur == test::Paylasim::Basim ? test::Paylasim::Kaynak : d.tur);
+        const std::string yol = kendi_kaydinda_bas(d.ad, sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
+        ASSERT_EQ(k_.son_hata, "");
+        // Kopya 2 + 9-A: çizelge 2 + 3 kâğıt x 2 + 10-A: çizelge 2.
+        ASSERT_EQ(pdfinfo_sayfa(yol), "12");
+        EXPECT_EQ(poppler_hatalari(yol), "");
+        for (int s = 0; s < 2; ++s) {
+            const QImage sablon_cizimi = pdftoppm_sayfasi(esi, s + 1, ev_.yol(), "sablon" + std::to_string(s));
+            ASSERT_FALSE(sablon_cizimi.isNull());
+            EXPECT_EQ(piksel_say(sablon_cizimi, {0, 0, 1, 1}, kirmizi), 0);
+            for (int ilk : {1, 5, 7, 9}) {
+                const int sayfa = ilk + s;
+                SCOPED_TRACE("sayfa " + std::to_string(sayfa));
+                const std::string metin = sayfa_metni(yol, sayfa);
+                EXPECT_EQ(metin.find("CEVAP"), std::string::npos) << metin;
+                EXPECT_NE(metin.find("SORU " + std::to_string(s + 1)), std::string::npos) << metin;
+                for (const char* g : d.gorunen[s]) EXPECT_NE(metin.find(g), std::string::npos) << g;
+                for (const char* g : d.gizli[s]) EXPECT_EQ(metin.find(g), std::string::npos) << g;
+                const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
+                EXPECT_EQ(fark_say(sablon_cizimi, cizim, ilk == 1 ? std::vector<SablonKutusu>{} : std::vector<SablonKutusu>{ALT_OGR, ALT_SINAV}), 0);
+            }
+        }
+        const std::string icerik = butun_icerik(yol);
+        for (const char* gizli : {"CEVAP", "/OCG", "/OC "}) EXPECT_EQ(icerik.find(gizli), std::string::npos) << gizli;
+        if (d.tur == test::Paylasim::Resim) EXPECT_EQ(icerik.find("\xf0\x00\x00\xf0", 0, 4), std::string::npos);
+
+        const okuma_sureci::Onizleme o = okuma_sureci::onizleme_ciz(sablon);
+        ASSERT_EQ(o.sayfalar.size(), 2u);
+        for (const QImage& sayfa : o.sayfalar) EXPECT_EQ(piksel_say(sayfa, {0, 0, 1, 1}, kirmizi), 0);
+    }
+}
+
+// Katman işaretinin adını kendi kaynaklarında değil çizenin (sayfanın)
+// kaynaklarında bulan formlar, iç içe ve iki ayrı kaynaklı yoldan çizilerek
+// (en içteki form 2.048 zincirde):
+// kapalı katman hiçbir yolda kâğıda geçmez, sayfalar şablon gibi çizilir.
+TEST_F(KagitMatbaasi, CizeninKaynaklarinaDayananIcIceFormlarSablonGibiBasilir) {
+    const std::string sablon = (ev_.yol() / "zincir.pdf").string();
+    test::katman_zinciri_yaz(sablon, 11);
+    const std::string yol = kendi_kaydinda_bas("zincir", sablon, "", "");
+    ASSERT_EQ(k_.son_hata, "");
+    EXPECT_EQ(poppler_hatalari(yol), "");
+    const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, 1, ev_.yol(), "sablon");
+    ASSERT_EQ(piksel_say(sablon_cizimi, {0, 0, 1, 1}, kirmizi), 0);
+    ASSERT_GT(piksel_say(sablon_cizimi, {0, 0, 1, 1}, [](const QColor& c) { return c.blue() > 200 && c.red() < 60; }), 50);
+    for (int sayfa : {1, 5, 7, 9})
+        EXPECT_EQ(fark_say(sablon_cizimi, pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa))), 0) << sayfa;
+}
+
+// Durumu (/AS) yazılmamış düğmeler hiçbir kâğıttan düşmez ve dosyanın
+// seçmediği bir durumu göstermez: yazıcı (Ghostscript) ve görüntüleyici
+// (poppler) onları seçilmemiş basar; kâğıt da dosyanın /Off görünümüyle
+// basar (değeri /Yes olan onay kutusu da, /V /B grubunun iki düğmesi de).
+// Yalnız tek durum görünümü olan düğmede görüntüleyiciler ayrışır (poppler
+// o durumu, Ghostscript seçilmemiş kutuyu çizer): değer o durumsa o durum,
+// değilse seçilmemiş kutu (/MK kenarı) basılır.
+TEST_F(KagitMatbaasi, DurumuYazilmamisDugmelerDusmezSecilmemisBasilir) {
+    const std::string sablon = (ev_.yol() / "dugmeler.pdf").string();
+    test::durumsuz_dugmeler_yaz(sablon);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    ASSERT_EQ(pdfinfo_sayfa(yol), "12");
+    EXPECT_EQ(butun_icerik(yol).find("/Widget"), std::string::npos);
+    auto yesil = [](const QColor& c) { return c.green() > 120 && c.red() < 60 && c.blue() < 60; };
+    auto mavi = [](const QColor& c) { return c.blue() > 180 && c.red() < 80 && c.green() < 80; };
+    const SablonKutusu katildi = alan_kesri(60, 300, 90, 330), a = alan_kesri(160, 300, 190, 330),
+                       b = alan_kesri(220, 300, 250, 330), tek = alan_kesri(60, 200, 90, 230),
+                       tek_kapali = alan_kesri(160, 200, 190, 230);
+    for (int sayfa : {1, 5, 7, 9}) {
+        SCOPED_TRACE("sayfa " + std::to_string(sayfa));
+        const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
+        ASSERT_FALSE(cizim.isNull());
+        for (const SablonKutusu& k : {katildi, a, b}) {
+            EXPECT_GT(piksel_say(cizim, k, kirmizi), 10);
+            EXPECT_EQ(piksel_say(cizim, k, yesil), 0);
+        }
+        EXPECT_GT(piksel_say(cizim, tek, yesil), 100);
+        EXPECT_EQ(piksel_say(cizim, tek_kapali, yesil), 0);
+        EXPECT_GT(piksel_say(cizim, tek_kapali, mavi), 20);
+    }
 }
