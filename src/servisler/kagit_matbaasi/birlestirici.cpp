@@ -24,6 +24,8 @@
 
 #include "platform/pdf_okuma/pdf_okuma.h"
 
+#include <qpdf/Pl_Count.hh>
+#include <qpdf/Pl_Discard.hh>
 #include <qpdf/Pl_Function.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFMatrix.hh>
@@ -302,7 +304,9 @@ void Birlestirici::bos_sayfa(double g, double h) {
     sayfa.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     sayfa.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, g, h)));
     sayfa.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
-    sayfa.replaceKey("/Contents", QPDFObjectHandle::newStream(&c, ""));
+    // İçeriksiz sayfa boştur. Boş bir içerik akışı yazılırken sıkıştırılır ve
+    // 0 baytlık bir /FlateDecode akışı olur; Ghostscript (yazıcıya giden
+    // yol) onu bozuk veri sayar ve her boş sayfada çizim hatası bildirir.
     QPDFPageDocumentHelper(c).addPage(QPDFPageObjectHelper(c.makeIndirectObject(sayfa)), false);
     ++ic_->sayfa;
 }
@@ -385,6 +389,23 @@ void Birlestirici::yaz(const std::string& yol) {
         Pl_Function boru("kagitlar", nullptr, [&yaz](unsigned char const* veri, size_t boy) {
             yaz(reinterpret_cast<const char*>(veri), boy);
         });
+        // Süzgeçsiz boş bir akışı (şablonun boş bir sayfası, bir düğmenin
+        // boş "kapalı" görünümü) yazıcı sıkıştırır ve 0 baytlık bir
+        // /FlateDecode akışı olur: Ghostscript (yazıcıya giden yol) onu bozuk
+        // veri sayar, o sayfada çizim hatası bildirir. Boş akış bir satır
+        // sonu olur (içerik olarak aynıdır).
+        // Sözlükteki /Length'e güvenilmez (yazıcı onu yeniden yazar):
+        // süzgeçsiz akışın baytları bir kez sayılır (kopyalanmaz).
+        for (QPDFObjectHandle o : ic_->cikti.getAllObjects()) {
+            if (!o.isStream()) continue;
+            QPDFObjectHandle suzgec = o.getDict().getKey("/Filter");
+            if (!suzgec.isNull() && !(suzgec.isArray() && suzgec.getArrayNItems() == 0)) continue;
+            Pl_Discard at;
+            Pl_Count sayac("bos_akis", &at);
+            o.pipeStreamData(&sayac, 0, qpdf_dl_none);
+            if (sayac.getCount() == 0)
+                o.replaceStreamData("\n", QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        }
         QPDFWriter w(ic_->cikti);
         w.setOutputPipeline(&boru);
         // Şablonların akışları olduğu gibi kopyalanır, hiçbiri açılmaz (dışarıdan

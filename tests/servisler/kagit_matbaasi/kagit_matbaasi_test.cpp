@@ -885,6 +885,42 @@ TEST_F(KagitMatbaasi, DolukoltuksuzKayitYalnizSablonKopyalari) {
     EXPECT_EQ(fs::path(k_.yol).filename(), "Sinav_Kagitlari_Ad_Yok.pdf");
 }
 
+// Kâğıtlardaki her sıkıştırılmış akışın verisi vardır: şablonun süzgeçsiz
+// boş bir içerik akışı (boş bir sayfa) ve kâğıtları çift sayfaya tamamlayan
+// boş sayfalar 0 baytlık /FlateDecode akışı olmaz (Ghostscript, yazıcıya
+// giden yol, onu bozuk veri sayıp sayfada çizim hatası bildirir).
+TEST_F(KagitMatbaasi, BosSayfalarBozukAkisOlmadanYazilir) {
+    const std::string sablon = (ev_.yol() / "bos_sayfali.pdf").string();
+    const std::string icerik = "BT /F1 24 Tf 72 700 Td (SORU 1) Tj ET";
+    fikstur::ham_pdf_yaz(sablon, {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 5 0 R 7 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 9 0 R >> >> >>",
+        "<< /Length " + std::to_string(icerik.size()) + " >>\nstream\n" + icerik + "\nendstream",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 6 0 R /Resources << >> >>",
+        "<< /Length 0 >>\nstream\n\nendstream",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 8 0 R /Resources << >> >>",
+        "<< /Length 0 >>\nstream\n\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    });
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    QPDF q;
+    q.processFile(yol.c_str());
+    int sikistirilmis = 0;
+    for (QPDFObjectHandle o : q.getAllObjects()) {
+        if (!o.isStream() || !o.getDict().getKey("/Filter").isNameAndEquals("/FlateDecode")) continue;
+        ++sikistirilmis;
+        EXPECT_GT(o.getRawStreamData()->getSize(), 0u) << o.unparse();
+        EXPECT_NO_THROW(o.getStreamData(qpdf_dl_generalized)) << o.unparse();
+    }
+    EXPECT_GT(sikistirilmis, 0);
+    EXPECT_NE(sayfa_metni(yol, 1).find("SORU 1"), std::string::npos);
+}
+
 TEST_F(KagitMatbaasi, AyracsizKayitAdiDigerSeviyeVeAdKisaltmasi) {
     const std::string ad = "05.06.2025";
     sablon_ekle(ad, "HZ MATEMATİK", soru_pdf("hz.pdf", 2));
