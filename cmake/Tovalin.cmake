@@ -105,10 +105,13 @@ function(tovalin_bench AD)
     set(B_KUCUK_FILTRE "Kucuk")
   endif()
   if(TOVALIN_TESTS)
-    # CI her benchmark'i kucuk bir girdiyle bir kez calistirir.
+    # CI her benchmark'i kucuk bir girdiyle bir kez calistirir. SkipWithError
+    # ile biten benchmark'in cikis kodu yine 0'dir: kararini ciktisindaki
+    # "ERROR OCCURRED" verir.
     add_test(NAME ${AD}_kucuk COMMAND ${AD} --benchmark_filter=${B_KUCUK_FILTRE} --benchmark_min_time=0)
     set_tests_properties(${AD}_kucuk PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVALIN_KAYNAK_KOKU=${CMAKE_BINARY_DIR};HOME=${CMAKE_BINARY_DIR}/bench_home"
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
       TIMEOUT ${TOVALIN_TEST_SINIRI})
   endif()
 endfunction()

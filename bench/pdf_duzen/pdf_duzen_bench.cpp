@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 std::string varlik(const char* ad) {
@@ -54,7 +56,10 @@ std::vector<pdf::AkisPtr> belge_icerigi(int satir_sayisi) {
 
 void yaz(benchmark::State& st) {
     const int satir = int(st.range(0));
-    const std::string yol = (std::filesystem::temp_directory_path() / "pdf_duzen_bench.pdf").string();
+    // Geçici klasör başka çalışmalarla (başka kullanıcılar, aynı anda çalışan
+    // derlemeler) paylaşılır: ad sürece özgüdür.
+    const std::string yol =
+        (std::filesystem::temp_directory_path() / ("pdf_duzen_bench_" + std::to_string(::getpid()) + ".pdf")).string();
     int sayfa = 0;
     for (auto _ : st) {
         pdf::Belge b(yol, pdf::A4, {25, 25, 15, 15});

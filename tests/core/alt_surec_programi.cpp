@@ -29,7 +29,7 @@ constexpr const char* PROGRAM_ADI = "sinav_masasi_kutu_kayitli";
 class ProgramKopyasi {
 public:
     ProgramKopyasi() {
-        std::string sablon = (fs::temp_directory_path() / "tovalin_program_XXXXXX").string();
+        std::string sablon = (gecici_kok() / "tovalin_program_XXXXXX").string();
         if (!::mkdtemp(sablon.data())) throw std::runtime_error("program kopyası için klasör açılamadı");
         kok_ = sablon;
         const fs::path derleme = derleme_koku();

@@ -37,6 +37,7 @@
 #include <set>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
@@ -1806,7 +1807,9 @@ private:
 };
 
 // Okulun (şifreliyse çözülmüş hâlinin, düzse SQLite'ın gördüğü hâlinin)
-// yazarın öğrencilerinden taşımadığı onaylanmış numaralar.
+// yazarın öğrencilerinden taşımadığı onaylanmış numaralar. Okul numarası
+// metin sütunudur: bütün satırlar okunur, her numara yazarın yazdığı metinle
+// aranır (metin karşılaştırmasında '100000' < '50000' olurdu).
 std::vector<int> okulda_olmayanlar(const std::vector<int>& onaylanan, const fs::path& gecici) {
     const std::string icerik = test::dosya_oku(DB_NAME());
     std::unique_ptr<vt::Baglanti> db;
@@ -1816,12 +1819,11 @@ std::vector<int> okulda_olmayanlar(const std::vector<int>& onaylanan, const fs::
     } else {
         db = std::make_unique<vt::Baglanti>(DB_NAME());
     }
-    std::set<int> okulda;
-    for (const auto& r : db->sorgula("SELECT okul_no FROM ogrenciler WHERE okul_no >= '50000'"))
-        okulda.insert(static_cast<int>(r[0].tam()));
+    std::set<std::string> okulda;
+    for (const auto& r : db->sorgula("SELECT okul_no FROM ogrenciler")) okulda.insert(r[0].metin());
     std::vector<int> eksik;
     for (int no : onaylanan)
-        if (!okulda.count(no)) eksik.push_back(no);
+        if (!okulda.count(std::to_string(no))) eksik.push_back(no);
     return eksik;
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,30 @@ const std::string& derlenmis_yerel_ayar_klasoru() {
     return d.klasor;
 }
 
+// Kendisi ve üstündeki her klasör başkalarına (sahibi ve grubu olmayan bir
+// kullanıcıya) geçilebilir mi (x izni)?
+bool herkes_inebilir(const std::filesystem::path& klasor) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::canonical(klasor, ec);
+    if (ec) return false;
+    for (;;) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+        if (p == p.root_path()) return true;
+        p = p.parent_path();
+    }
+}
+
 }  // namespace
+
+std::filesystem::path gecici_kok() {
+    static const std::filesystem::path kok = [] {
+        const std::filesystem::path tmpdir = std::filesystem::temp_directory_path();
+        if (::geteuid() != 0 || herkes_inebilir(tmpdir) || !herkes_inebilir("/tmp")) return tmpdir;
+        return std::filesystem::path("/tmp");
+    }();
+    return kok;
+}
 
 VirgulluYerelAyar::VirgulluYerelAyar() {
     eski_ = std::setlocale(LC_NUMERIC, nullptr);
@@ -74,7 +98,7 @@ VirgulluYerelAyar::~VirgulluYerelAyar() { std::setlocale(LC_NUMERIC, eski_.c_str
 GeciciEv::GeciciEv() {
     const char* h = std::getenv("HOME");
     eski_home_ = h ? h : "";
-    std::string sablon = (std::filesystem::temp_directory_path() / "tovalin_ev_XXXXXX").string();
+    std::string sablon = (gecici_kok() / "tovalin_ev_XXXXXX").string();
     if (!mkdtemp(sablon.data())) throw std::runtime_error("gecici klasor acilamadi");
     yol_ = sablon;
     setenv("HOME", yol_.c_str(), 1);

@@ -8,8 +8,15 @@
 
 namespace test {
 
-// Kurulduğunda yeni bir geçici klasör açar ve HOME'u oraya çevirir;
-// yıkıldığında HOME'u eski haline getirir ve klasörü siler.
+// Testlerin geçici klasörlerinin (geçici ev, programın kopyası) açıldığı yer:
+// TMPDIR (std::filesystem::temp_directory_path). Root olarak çalışan testler
+// işin bir kısmını izinsiz kullanıcıya devreder (alt süreç "nobody" olur);
+// o kullanıcı TMPDIR'e inemiyorsa (ör. root'un 0700 evindeki bir TMPDIR)
+// herkesin inebildiği /tmp kullanılır.
+std::filesystem::path gecici_kok();
+
+// Kurulduğunda yeni bir geçici klasör açar (gecici_kok'te) ve HOME'u oraya
+// çevirir; yıkıldığında HOME'u eski haline getirir ve klasörü siler.
 class GeciciEv {
 public:
     GeciciEv();

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -27,6 +28,7 @@ namespace masaustu {
 namespace {
 std::mutex kilit;
 Acici ozel_acici;
+std::atomic<int> hata_penceresi{HATA_PENCERESI_MS};
 
 // Uygulama yok olurken (ya da olduktan sonra) işçinin olay döngüsüne bir şey
 // göndermemesi için: gönderim ile uygulamanın yıkımı aynı kilidi alır. Kilit
@@ -75,6 +77,8 @@ void acici_ayarla(Acici acici) {
     ozel_acici = std::move(acici);
 }
 
+void hata_penceresi_ayarla(int ms) { hata_penceresi = ms > 0 ? ms : HATA_PENCERESI_MS; }
+
 Baslatma program_baslat(const QString& program, const QStringList& argumanlar, Basarisizlik gec_hata) {
 #ifdef Q_OS_WIN
     (void)program;
@@ -105,7 +109,7 @@ Baslatma program_baslat(const QString& program, const QStringList& argumanlar, B
     posix_spawnattr_destroy(&nitelikler);
     if (hata != 0) return {false, program + QStringLiteral(" başlatılamadı: ") + QString::fromLocal8Bit(std::strerror(hata))};
 
-    const int pencere = HATA_PENCERESI_MS;
+    const int pencere = hata_penceresi.load();
     std::thread([pid, baslangic, pencere, program, gec_hata = std::move(gec_hata)]() mutable {
         int durum = 0;
         pid_t r;

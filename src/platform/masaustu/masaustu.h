@@ -56,4 +56,9 @@ Baslatma program_baslat(const QString& program, const QStringList& argumanlar, B
 // görüntüleyicinin kendisinin kapanmasıdır.
 inline constexpr int HATA_PENCERESI_MS = 10000;
 
+// Testler için: pencereyi `ms` yapar (0 ya da eksi: HATA_PENCERESI_MS). Sahte
+// açıcının hemen gelen hatası, makine ne kadar yüklü olursa olsun pencereye
+// girsin diye testler onu bekleme sınırları kadar uzatır.
+void hata_penceresi_ayarla(int ms);
+
 }  // namespace masaustu

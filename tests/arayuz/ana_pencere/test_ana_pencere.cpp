@@ -208,8 +208,10 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
 
     // Gerçek açıcı: masaüstü yokken xdg-open "no method available" deyip
     // hatayla biter; tarayıcı açılmadı, adres kullanıcıya gösterilir. xdg-open
-    // hiç yoksa da öyle. PATH testin kendi klasörüdür.
+    // hiç yoksa da öyle. PATH testin kendi klasörüdür. Hatanın bildirildiği
+    // pencere bekleme sınırı kadardır (yüklü makinede de içindedir).
     using Tur = test::SahteXdgOpen::Tur;
+    masaustu::hata_penceresi_ayarla(test::BEKLEME_SINIRI_MS);
     for (const Tur tur : {Tur::HataylaBiter, Tur::Yok}) {
         kutular.temizle();
         test::SahteXdgOpen xdg(ev.yol() / "xdg", tur);
@@ -220,6 +222,7 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
         EXPECT_TRUE(kutular.son().mesaj.startsWith("Kullanım rehberi tarayıcıda açılamadı.\nAdres: http"))
             << kutular.son().mesaj.toStdString();
     }
+    masaustu::hata_penceresi_ayarla(0);
 }
 
 TEST_F(AnaPencere, PencereSimgesiVeLogoKaynaklardan) {

@@ -273,10 +273,12 @@ TEST(BelgeBasimevi, AciciDegistirilebilir) {
 // ve beklemez; xdg-open yoksa (hemen) ya da dosyayı açamazsa (sıfırdan farklı
 // çıkış, sonradan olay döngüsünde) ortak ileti. Açık kalan görüntüleyici
 // başarıdır ve pencereyi bekletmez. Makinede xdg-open kurulu olup olmamasına
-// bakılmaz: PATH testin kendi klasörüdür.
+// bakılmaz: PATH testin kendi klasörüdür. Hatanın bildirildiği pencere bekleme
+// sınırı kadardır: sahte açıcının hemen gelen hatası yüklü makinede de içindedir.
 TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
     using Tur = test::SahteXdgOpen::Tur;
     test::GeciciEv ev;
+    masaustu::hata_penceresi_ayarla(test::BEKLEME_SINIRI_MS);
     const std::string tuhaf = (ev.yol() / "a b; touch PWNED $(id).pdf").string();
     for (const Tur tur : {Tur::Acar, Tur::AcikKalir, Tur::HataylaBiter, Tur::Yok}) {
         const int ad = static_cast<int>(tur);
@@ -320,6 +322,7 @@ TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
         }
     }
     EXPECT_FALSE(fs::exists("PWNED"));
+    masaustu::hata_penceresi_ayarla(0);
 }
 
 namespace {

@@ -1041,11 +1041,13 @@ TEST(ArsivListesi, AcmaVeSilme) {
 // başlayıp hatayla biterse sonradan (olay döngüsünde) "Hata" bildirimi nedeni
 // ve dosyanın yeriyle çıkar; açıp biten ya da açık kalan görüntüleyici
 // başarıdır. Liste o arada kapandıysa ortak hata kutusu gösterilir. PATH
-// testin kendi klasörüdür: makinede xdg-open olup olmamasına bakılmaz.
+// testin kendi klasörüdür: makinede xdg-open olup olmamasına bakılmaz. Hatanın
+// bildirildiği pencere bekleme sınırı kadardır (yüklü makinede de içindedir).
 TEST(ArsivListesi, SistemAcicisininHatasiBildirilir) {
     using Tur = test::SahteXdgOpen::Tur;
     ArsivOrtami o;
     masaustu::acici_ayarla(nullptr);
+    masaustu::hata_penceresi_ayarla(test::BEKLEME_SINIRI_MS);
     const fs::path pdf = fs::path(ARSIV_GENEL()) / "14.01.2025_-_3._Ders_Sinav_Yeri_ve_Oturma_Plani.pdf";
     test::dosya_yaz(pdf, "x");
     const QString yol = QString::fromStdString(pdf.string());
@@ -1112,6 +1114,7 @@ TEST(ArsivListesi, SistemAcicisininHatasiBildirilir) {
             EXPECT_EQ(u.son().sure, ArsivListesi::BILDIRIM_SURESI);
         }
     }
+    masaustu::hata_penceresi_ayarla(0);
 }
 
 TEST(ArsivListesi, ArsivDisindakiDosyaSilinmez) {
