@@ -705,21 +705,26 @@ OkunanPdf ic::metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu) {
     pdf.ileti_ = std::move(veri);
     const std::string_view ileti = pdf.ileti_.veri();
     bool acildi = false;
+    std::uint32_t sayfa_sayisi = 0;
     std::size_t okunan_sayfa = 0, dosya_yeri = 0;
     iletiyi_oku(ileti, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
         auto yer = [&] { return static_cast<std::uint32_t>(ileti.size() - o.kalan()); };
         if (etiket == il::ACILIS) {
             if (acildi) throw il::IletiBozuk("iki açılış");
-            // Her sayfa en az bir METIN kaydı tutar.
-            pdf.sayfalar_.resize(sayi_oku(o, EN_KISA_SAYFA));
+            // Sayfalar kayıtları geldikçe eklenir: süre dolunca okuyucu
+            // okumadığı sayfaların kayıtları yerine reddini yazar (6.000
+            // sayfalık dosyanın ilk birkaç sayfasından sonra da). Yer, en çok
+            // kalan verinin taşıyabileceği kadar ayrılır.
+            sayfa_sayisi = o.u32();
+            pdf.sayfalar_.reserve(std::min<std::size_t>(sayfa_sayisi, o.kalan() / EN_KISA_SAYFA));
             acildi = true;
             return;
         }
         if (!acildi) throw il::IletiBozuk("açılıştan önce kayıt");
         const std::uint32_t no = o.u32();
         if (etiket == il::METIN) {
-            if (no != okunan_sayfa || no >= pdf.sayfalar_.size()) throw il::IletiBozuk("sayfa numarası");
-            pdf.sayfalar_[no].metin = yer();
+            if (no != okunan_sayfa || no >= sayfa_sayisi) throw il::IletiBozuk("sayfa numarası");
+            pdf.sayfalar_.emplace_back().metin = yer();
             if (o.u8()) o.metin_gorunumu();
             ++okunan_sayfa;
             return;
@@ -739,7 +744,7 @@ OkunanPdf ic::metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu) {
         }
     });
     if (!acildi) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: açılış yok"));
-    if (okunan_sayfa != pdf.sayfalar_.size())
+    if (okunan_sayfa != sayfa_sayisi)
         throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: sayfa eksik"));
     return pdf;
 }

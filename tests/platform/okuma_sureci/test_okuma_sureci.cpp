@@ -355,7 +355,7 @@ TEST(OkuyucuIletisi, SayilarVeriyleVeSinirlarlaDenetlenir) {
              metin_kaydi(y, 0, std::string(300'000, 'a'));
              y.u8(il::SON);
          }),
-         "öğe sayısı veriden büyük"},
+         "sayfa eksik"},
         {"sayfa eksik",
          ileti_yaz([](il::Yazici& y) {
              y.u8(il::ACILIS);
@@ -441,6 +441,33 @@ TEST(OkuyucuIletisi, SayilarVeriyleVeSinirlarlaDenetlenir) {
     EXPECT_EQ(tablolar[0].satirlar[1].size(), sayfa_yeri / 2);
     EXPECT_EQ(tablolar[0].satirlar[1][0], std::nullopt);
     EXPECT_THROW(pdf.sayfa_tablolari(1), pdf_okuma::OkumaSiniriAsildi);
+}
+
+// Süre dolunca okuyucu okuduğu sayfaların kayıtlarından sonra reddini yazar:
+// 6.000 sayfalık dosyanın yalnız ilk sayfası okunmuşken (yüklü bir makinede)
+// gelen ret de okuyucunun reddidir, bozuk ileti değil.
+TEST(OkuyucuIletisi, IlkSayfalardanSonraGelenRetReddinKendisidir) {
+    const std::string ret = "PDF dosyası okunmadı: liste.pdf\n\nDosya, bir dosyanın okunmasına izin verilen işlemci süresi";
+    for (const std::uint32_t okunan : {0u, 1u, 3u}) {
+        SCOPED_TRACE(okunan);
+        const std::string ileti = ileti_yaz([&](il::Yazici& y) {
+            y.u8(il::ACILIS);
+            y.u32(6000);
+            for (std::uint32_t i = 0; i < okunan; ++i) metin_kaydi(y, i, "a\nb");
+            y.u8(il::HATA);
+            y.u8(il::SINIR_ASILDI);
+            y.metin(ret);
+            y.u8(il::SON);
+        });
+        try {
+            okuma_sureci::ic::metin_iletisi(ileti, "/tmp/liste.pdf");
+            ADD_FAILURE() << "ret atılmadı";
+        } catch (const OkuyucuDurdu& e) {
+            ADD_FAILURE() << e.what();
+        } catch (const pdf_okuma::OkumaSiniriAsildi& e) {
+            EXPECT_EQ(std::string(e.what()), ret);
+        }
+    }
 }
 
 // Programın iletiyi okurken tuttuğu bellek iletinin boyuyla orantılıdır,
