@@ -1138,8 +1138,8 @@ TEST_F(KagitMatbaasi, BasimdaKapaliKatmanBasilmaz) {
 }
 
 // Doldurulmuş form alanları kâğıtlarda görüntüleyicinin çizdiği gibi durur:
-// kelime işlemcinin /NeedAppearances'lı alanı ve form üreticisinin
-// görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
+// kelime işlemcinin /NeedAppearances'lı alanı, pdftk'nin doldurduğu açılır
+// liste ve form üreticisinin görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
 // /Fields dizisi olmadan da (Ghostscript'in pdfmark alanları).
 // Alanların dışında her sayfa şablon gibi çizilir; alan kâğıtta düz
 // çizimdir (kâğıtta form ve alan notu yoktur: /FT'siz alan notunu
@@ -1155,6 +1155,8 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
     };
     const std::vector<Durum> durumlar = {
         {"kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y); }, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
+        // pdftk'nin doldurduğu açılır liste: değeri tek seçenekli dizi.
+        {"pdftk_secimi.pdf", [](const std::string& y) { test::doldurulmus_secim_yaz(y); }, "UCUNCU SECENEK", {alan_kesri(150, 400, 350, 425)}},
         {"form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y); }, "YAZILI SINAV 2026",
          {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180), alan_kesri(200, 300, 360, 330)}},
         {"pdfmark_alanlari.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, false); }, "YAZILI SINAV 2026",
