@@ -137,9 +137,11 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                     40);
 }
 
-// Alanın yeri: [150 400 350 425]. `boy`: alanın /DA'sındaki yazı boyu (0: sığdırılır).
-inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& deger = "MATEMATIK 1. YAZILI",
-                                     int boy = 12) {
+// Tek alanlı form (/NeedAppearances true): sayfada `etiket` ve "SORU 1",
+// alan notu [150 400 350 425] (`alan`: alanın girdileri), olağan görünümü
+// `gorunum` (200 x 25, /Helv ile).
+inline void tek_alanli_form_yaz(const std::string& yol, const std::string& etiket, const std::string& alan,
+                                const std::string& gorunum) {
     using gorunum_ic::akis;
     gorunum_ic::yaz(yol,
                     {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R] /NeedAppearances true "
@@ -148,13 +150,32 @@ inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& 
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
                          "/Contents 6 0 R /Annots [20 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
-                     {6, akis("", "BT /F1 14 Tf 40 405 Td (Ders:) Tj ET BT /F1 14 Tf 40 300 Td (SORU 1) Tj ET")},
-                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Ders) /V " + gorunum_ic::dizge(deger) + " /DV () /F 4 "
-                          "/Rect [150 400 350 425] /P 3 0 R /DA (/Helv " + std::to_string(boy) +
-                              " Tf 0 g) /MK << >> /AP << /N 21 0 R >> >>"},
+                     {6, akis("", "BT /F1 14 Tf 40 405 Td (" + etiket + ") Tj ET BT /F1 14 Tf 40 300 Td (SORU 1) Tj ET")},
+                     {20, "<< /Type /Annot /Subtype /Widget " + alan +
+                              " /F 4 /Rect [150 400 350 425] /P 3 0 R /MK << >> /AP << /N 21 0 R >> >>"},
                      {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 200 25] /Resources << /Font << /Helv 5 0 R >> >>",
-                               "/Tx BMC\nEMC")}},
+                               gorunum)}},
                     30);
+}
+
+// Alanın yeri: [150 400 350 425]. `boy`: alanın /DA'sındaki yazı boyu (0: sığdırılır).
+inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& deger = "MATEMATIK 1. YAZILI",
+                                     int boy = 12) {
+    tek_alanli_form_yaz(yol, "Ders:",
+                        "/FT /Tx /T (Ders) /V " + gorunum_ic::dizge(deger) + " /DV () /DA (/Helv " + std::to_string(boy) +
+                            " Tf 0 g)",
+                        "/Tx BMC\nEMC");
+}
+
+// pdftk'nin (iText) doldurduğu açılır liste [150 400 350 425]: değer tek
+// seçenekli dizi, /I seçenek sırası, görünümü pdftk'nin yazdığı, formda
+// /NeedAppearances true. Görüntüleyiciler (poppler, Ghostscript, MuPDF) dizinin
+// seçeneğini ("UCUNCU SECENEK") yazar.
+inline void doldurulmus_secim_yaz(const std::string& yol) {
+    tek_alanli_form_yaz(yol, "Secim:",
+                        "/FT /Ch /Ff 131072 /T (secim) /V [(UCUNCU SECENEK)] /I [2] /DV (BIRINCI) "
+                        "/Opt [(BIRINCI) (IKINCI) (UCUNCU SECENEK)] /DA (/Helv 12 Tf 0 g)",
+                        "/Tx BMC q 1 1 198 23 re W n BT 1 0 0 1 2 8 Tm /Helv 12 Tf 0 g (UCUNCU SECENEK) Tj ET Q EMC");
 }
 
 // Metin alanı [60 380 340 420] (zemin açık sarı, kenar mavi), işaretli onay
@@ -193,28 +214,6 @@ inline void form_uretici_alanlari_yaz(const std::string& yol, bool alan_dizisi =
                      {25, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (secim) /V (b) /F 4 /P 3 0 R "
                           "/Opt [[(a) (BIRINCI SECENEK)] [(b) (IKINCI SECENEK)]] /Rect [200 300 360 330] "
                           "/DA (/Helv 12 Tf 0 g) >>"}},
-                    30);
-}
-
-// pdftk'nin (iText) doldurduğu açılır liste [150 400 350 425]: değer tek
-// seçenekli dizi, /I seçenek sırası, görünümü pdftk'nin yazdığı, formda
-// /NeedAppearances true. Görüntüleyiciler (poppler, Ghostscript, MuPDF) dizinin
-// seçeneğini ("UCUNCU SECENEK") yazar.
-inline void doldurulmus_secim_yaz(const std::string& yol) {
-    using gorunum_ic::akis;
-    gorunum_ic::yaz(yol,
-                    {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R] /NeedAppearances true "
-                         "/DR << /Font << /Helv 5 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
-                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
-                         "/Contents 6 0 R /Annots [20 0 R] >>"},
-                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
-                     {6, akis("", "BT /F1 14 Tf 40 405 Td (Secim:) Tj ET BT /F1 14 Tf 40 300 Td (SORU 1) Tj ET")},
-                     {20, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (secim) /V [(UCUNCU SECENEK)] /I [2] "
-                          "/DV (BIRINCI) /Opt [(BIRINCI) (IKINCI) (UCUNCU SECENEK)] /F 4 /P 3 0 R /Rect [150 400 350 425] "
-                          "/DA (/Helv 12 Tf 0 g) /MK << >> /AP << /N 21 0 R >> >>"},
-                     {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 200 25] /Resources << /Font << /Helv 5 0 R >> >>",
-                               "/Tx BMC q 1 1 198 23 re W n BT 1 0 0 1 2 8 Tm /Helv 12 Tf 0 g (UCUNCU SECENEK) Tj ET Q EMC")}},
                     30);
 }
 
