@@ -1005,6 +1005,18 @@ std::string gorunen_secenek(QPDFFormFieldObjectHelper& alan, const std::string& 
     return deger;
 }
 
+// Alanın değeri metin olarak. Seçim alanının değeri seçeneklerin dizisi de
+// olabilir (pdftk ve iText tek seçeneği de dizi olarak yazar): açılır liste
+// görüntüleyiciler gibi dizinin ilk seçeneğini gösterir.
+std::string alan_degeri(QPDFFormFieldObjectHelper& alan) {
+    if (QPDFObjectHandle v = alan.getValue(); alan.isChoice() && v.isArray()) {
+        for (QPDFObjectHandle e : v.aitems())
+            if (e.isString()) return e.getUTF8Value();
+        return "";
+    }
+    return alan.getValueAsString();
+}
+
 // Metin ve seçim alanının görünümü, görüntüleyicinin (poppler) yerleşimiyle:
 // kenarın 2 punto içinde, /Q hizasıyla; tek satırda dikey ortada, çok
 // satırlıda üstten; /DA boyu 0 ise alana sığan boy. Liste kutusunda
@@ -1064,8 +1076,7 @@ QPDFObjectHandle metin_gorunumu(QPDF& q, GomuluYazi& y, QPDFObjectHandle not_, Q
             satir_yaz(gler[i], x_konumu(y.en(gler[i]) * tf / 1000), taban);
         }
     } else {
-        const std::string deger =
-            alan.isChoice() ? gorunen_secenek(alan, alan.getValueAsString()) : alan.getValueAsString();
+        const std::string deger = alan.isChoice() ? gorunen_secenek(alan, alan_degeri(alan)) : alan_degeri(alan);
         std::vector<std::vector<unsigned>> satirlar;
         if (cok_satir) {
             if (tf <= 0) {
@@ -1130,7 +1141,7 @@ void alani_ciz(QPDF& q, std::optional<GomuluYazi>& y, QPDFObjectHandle not_, boo
     if (tur == "/Tx" || tur == "/Ch") {
         if (!formlu || (!hepsi && normal.isStream())) return;
         // Sayfanın denetimi alanın değerini saymaz: çok uzun değerin görünümü üretilmez.
-        if (alan.getValueAsString().size() > EN_UZUN_DEGER) return;
+        if (alan_degeri(alan).size() > EN_UZUN_DEGER) return;
         // Programla gelen yüz okunamazsa görünüm olduğu gibi kalır.
         if (!y) {
             const Arimo* arimo_yuzu = arimo();

@@ -17,6 +17,8 @@
 //   (/AS /Print, /PrintState /OFF) katmanda "EKRAN NOTU".
 // kelime_islemci_formu_yaz: kelime işlemcinin dışa aktardığı metin alanı:
 //   /V değeri, boş görünümü (/Tx BMC EMC) ve formda /NeedAppearances true.
+// doldurulmus_secim_yaz: pdftk'nin (iText) need_appearances ile doldurduğu
+//   açılır liste: değeri tek seçenekli dizi (/V [(...)]), seçili sırası /I.
 // form_uretici_alanlari_yaz: form üreticilerinin yazdığı, görünümsüz
 //   alanlar: değerli, zeminli ve kenarlıklı metin alanı; işaretli ve
 //   işaretsiz onay kutusu (/MK /BG, /BC), /NeedAppearances yok.
@@ -26,6 +28,9 @@
 //   katmanıyla; türleri `Paylasim`da.
 // durumsuz_dugmeler_yaz: durumu (/AS) yazılmamış onay kutuları ve seçenek
 //   düğmeleri (/NeedAppearances true).
+// latex_secenekleri_yaz: LaTeX'in (hyperref \ChoiceMenu[radio]) yazdığı
+//   seçenek düğmeleri: her düğme ayrı alan, /AS yok, tek durum görünümü
+//   (/NeedAppearances true).
 // katman_zinciri_yaz: katman işaretinin adı kendi kaynaklarında olmayan
 //   (görüntüleyicinin sayfanın kaynaklarında bulduğu, kapalı katman) formlar
 //   iç içe, her düzeyde iki ayrı kaynaklı yoldan çizilir: en içteki form
@@ -132,9 +137,11 @@ inline void katmanli_sablon_yaz(const std::string& yol, bool yalniz_ekranda = fa
                     40);
 }
 
-// Alanın yeri: [150 400 350 425]. `boy`: alanın /DA'sındaki yazı boyu (0: sığdırılır).
-inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& deger = "MATEMATIK 1. YAZILI",
-                                     int boy = 12) {
+// Tek alanlı form (/NeedAppearances true): sayfada `etiket` ve "SORU 1",
+// alan notu [150 400 350 425] (`alan`: alanın girdileri), olağan görünümü
+// `gorunum` (200 x 25, /Helv ile).
+inline void tek_alanli_form_yaz(const std::string& yol, const std::string& etiket, const std::string& alan,
+                                const std::string& gorunum) {
     using gorunum_ic::akis;
     gorunum_ic::yaz(yol,
                     {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R] /NeedAppearances true "
@@ -143,13 +150,32 @@ inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& 
                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
                          "/Contents 6 0 R /Annots [20 0 R] >>"},
                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
-                     {6, akis("", "BT /F1 14 Tf 40 405 Td (Ders:) Tj ET BT /F1 14 Tf 40 300 Td (SORU 1) Tj ET")},
-                     {20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Ders) /V " + gorunum_ic::dizge(deger) + " /DV () /F 4 "
-                          "/Rect [150 400 350 425] /P 3 0 R /DA (/Helv " + std::to_string(boy) +
-                              " Tf 0 g) /MK << >> /AP << /N 21 0 R >> >>"},
+                     {6, akis("", "BT /F1 14 Tf 40 405 Td (" + etiket + ") Tj ET BT /F1 14 Tf 40 300 Td (SORU 1) Tj ET")},
+                     {20, "<< /Type /Annot /Subtype /Widget " + alan +
+                              " /F 4 /Rect [150 400 350 425] /P 3 0 R /MK << >> /AP << /N 21 0 R >> >>"},
                      {21, akis("/Type /XObject /Subtype /Form /BBox [0 0 200 25] /Resources << /Font << /Helv 5 0 R >> >>",
-                               "/Tx BMC\nEMC")}},
+                               gorunum)}},
                     30);
+}
+
+// Alanın yeri: [150 400 350 425]. `boy`: alanın /DA'sındaki yazı boyu (0: sığdırılır).
+inline void kelime_islemci_formu_yaz(const std::string& yol, const std::string& deger = "MATEMATIK 1. YAZILI",
+                                     int boy = 12) {
+    tek_alanli_form_yaz(yol, "Ders:",
+                        "/FT /Tx /T (Ders) /V " + gorunum_ic::dizge(deger) + " /DV () /DA (/Helv " + std::to_string(boy) +
+                            " Tf 0 g)",
+                        "/Tx BMC\nEMC");
+}
+
+// pdftk'nin (iText) doldurduğu açılır liste [150 400 350 425]: değer tek
+// seçenekli dizi, /I seçenek sırası, görünümü pdftk'nin yazdığı, formda
+// /NeedAppearances true. Görüntüleyiciler (poppler, Ghostscript, MuPDF) dizinin
+// seçeneğini ("UCUNCU SECENEK") yazar.
+inline void doldurulmus_secim_yaz(const std::string& yol) {
+    tek_alanli_form_yaz(yol, "Secim:",
+                        "/FT /Ch /Ff 131072 /T (secim) /V [(UCUNCU SECENEK)] /I [2] /DV (BIRINCI) "
+                        "/Opt [(BIRINCI) (IKINCI) (UCUNCU SECENEK)] /DA (/Helv 12 Tf 0 g)",
+                        "/Tx BMC q 1 1 198 23 re W n BT 1 0 0 1 2 8 Tm /Helv 12 Tf 0 g (UCUNCU SECENEK) Tj ET Q EMC");
 }
 
 // Metin alanı [60 380 340 420] (zemin açık sarı, kenar mavi), işaretli onay
@@ -336,6 +362,30 @@ inline void durumsuz_dugmeler_yaz(const std::string& yol) {
                      {35, acik},
                      {36, acik}},
                     50);
+}
+
+// hyperref'in seçenek düğmeleri: aynı adlı (/T (sik)) üç ayrı alan
+// [100 300 130 330], [160 300 190 330], [220 300 250 330]; /V /B, /AS yok;
+// her birinin tek durum görünümü (/A, /B, /C) işaretin küçük kutusudur
+// (BBox [0 0 4 7], siyah çubuk), kenar /MK /BC kırmızı; /NeedAppearances true.
+inline void latex_secenekleri_yaz(const std::string& yol) {
+    using gorunum_ic::akis;
+    const std::string ortak = "/Type /Annot /Subtype /Widget /FT /Btn /Ff 49152 /T (sik) /V /B /DV /B /F 4 /P 3 0 R "
+                              "/BS << /W 1 /S /S >> /MK << /BC [1 0 0] /BG [1 1 1] /CA (l) >> /DA (/ZaDb 10 Tf 0 0 0 rg) ";
+    gorunum_ic::yaz(yol,
+                    {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R 21 0 R 22 0 R] /NeedAppearances true "
+                         "/DR << /Font << /ZaDb 7 0 R >> >> >> >>"},
+                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
+                         "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R] >>"},
+                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+                     {6, akis("", "BT /F1 16 Tf 40 440 Td (SORU 1: A B C) Tj ET")},
+                     {7, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
+                     {10, akis("/Type /XObject /Subtype /Form /BBox [0 0 4 7] /Resources << >>", "0 g 1 1 2 5 re f")},
+                     {20, "<< " + ortak + "/Rect [100 300 130 330] /AP << /N << /A 10 0 R >> >> >>"},
+                     {21, "<< " + ortak + "/Rect [160 300 190 330] /AP << /N << /B 10 0 R >> >> >>"},
+                     {22, "<< " + ortak + "/Rect [220 300 250 330] /AP << /N << /C 10 0 R >> >> >>"}},
+                    30);
 }
 
 }  // namespace test

@@ -1138,8 +1138,8 @@ TEST_F(KagitMatbaasi, BasimdaKapaliKatmanBasilmaz) {
 }
 
 // Doldurulmuş form alanları kâğıtlarda görüntüleyicinin çizdiği gibi durur:
-// kelime işlemcinin /NeedAppearances'lı alanı ve form üreticisinin
-// görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
+// kelime işlemcinin /NeedAppearances'lı alanı, pdftk'nin doldurduğu açılır
+// liste ve form üreticisinin görünümsüz alanları (değer, zemin ve kenar renkleri, onay işareti), form
 // /Fields dizisi olmadan da (Ghostscript'in pdfmark alanları).
 // Alanların dışında her sayfa şablon gibi çizilir; alan kâğıtta düz
 // çizimdir (kâğıtta form ve alan notu yoktur: /FT'siz alan notunu
@@ -1155,6 +1155,8 @@ TEST_F(KagitMatbaasi, DoldurulmusAlanlarDegerleriyleBasilir) {
     };
     const std::vector<Durum> durumlar = {
         {"kelime_islemci.pdf", [](const std::string& y) { test::kelime_islemci_formu_yaz(y); }, "MATEMATIK 1. YAZILI", {alan_kesri(150, 400, 350, 425)}},
+        // pdftk'nin doldurduğu açılır liste: değeri tek seçenekli dizi.
+        {"pdftk_secimi.pdf", [](const std::string& y) { test::doldurulmus_secim_yaz(y); }, "UCUNCU SECENEK", {alan_kesri(150, 400, 350, 425)}},
         {"form_uretici.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y); }, "YAZILI SINAV 2026",
          {alan_kesri(60, 380, 340, 420), alan_kesri(60, 300, 90, 330), alan_kesri(120, 300, 150, 330), alan_kesri(60, 150, 340, 180), alan_kesri(200, 300, 360, 330)}},
         {"pdfmark_alanlari.pdf", [](const std::string& y) { test::form_uretici_alanlari_yaz(y, false); }, "YAZILI SINAV 2026",
@@ -1414,5 +1416,29 @@ TEST_F(KagitMatbaasi, DurumuYazilmamisDugmelerDusmezSecilmemisBasilir) {
         EXPECT_GT(piksel_say(cizim, tek, yesil), 100);
         EXPECT_EQ(piksel_say(cizim, tek_kapali, yesil), 0);
         EXPECT_GT(piksel_say(cizim, tek_kapali, mavi), 20);
+    }
+}
+
+// LaTeX'in (hyperref) seçenek düğmeleri /NeedAppearances ile: görüntüleyiciler
+// düğmeleri kendileri çizer; üç düğmenin üçü de /MK kenarıyla basılır
+// (poppler seçili B'ye işaret koyar, Ghostscript ve MuPDF işaretsiz bırakır).
+// Kâğıtta B'nin yerine dosyanın küçük görünümü alana gerilerek çizilir, kenarı
+// yoktur: hiçbir görüntüleyici böyle basmaz.
+// Kapalı: /NeedAppearances'ta düğmelerin de görünümünü üretmek
+// DurumuYazilmamisDugmelerDusmezSecilmemisBasilir'in (aynı ayarlı şablonda
+// dosyanın görünümlerini bekler) kararını değiştirir; karar koordinatörün.
+TEST_F(KagitMatbaasi, DISABLED_LatexSecenekDugmeleriKenarlariylaBasilir) {
+    const std::string sablon = (ev_.yol() / "latex_secenekleri.pdf").string();
+    test::latex_secenekleri_yaz(sablon);
+    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
+    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
+    ASSERT_EQ(k_.son_hata, "");
+    const std::string yol = kagit_dosya_yolu(KAYIT);
+    for (int sayfa : {1, 5}) {
+        SCOPED_TRACE("sayfa " + std::to_string(sayfa));
+        const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
+        ASSERT_FALSE(cizim.isNull());
+        for (const SablonKutusu& k : {alan_kesri(100, 300, 130, 330), alan_kesri(160, 300, 190, 330), alan_kesri(220, 300, 250, 330)})
+            EXPECT_GT(piksel_say(cizim, k, kirmizi), 20);
     }
 }
