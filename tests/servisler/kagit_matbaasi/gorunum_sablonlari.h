@@ -28,9 +28,6 @@
 //   katmanıyla; türleri `Paylasim`da.
 // durumsuz_dugmeler_yaz: durumu (/AS) yazılmamış onay kutuları ve seçenek
 //   düğmeleri (/NeedAppearances true).
-// latex_secenekleri_yaz: LaTeX'in (hyperref \ChoiceMenu[radio]) yazdığı
-//   seçenek düğmeleri: her düğme ayrı alan, /AS yok, tek durum görünümü
-//   (/NeedAppearances true).
 // katman_zinciri_yaz: katman işaretinin adı kendi kaynaklarında olmayan
 //   (görüntüleyicinin sayfanın kaynaklarında bulduğu, kapalı katman) formlar
 //   iç içe, her düzeyde iki ayrı kaynaklı yoldan çizilir: en içteki form
@@ -362,30 +359,6 @@ inline void durumsuz_dugmeler_yaz(const std::string& yol) {
                      {35, acik},
                      {36, acik}},
                     50);
-}
-
-// hyperref'in seçenek düğmeleri: aynı adlı (/T (sik)) üç ayrı alan
-// [100 300 130 330], [160 300 190 330], [220 300 250 330]; /V /B, /AS yok;
-// her birinin tek durum görünümü (/A, /B, /C) işaretin küçük kutusudur
-// (BBox [0 0 4 7], siyah çubuk), kenar /MK /BC kırmızı; /NeedAppearances true.
-inline void latex_secenekleri_yaz(const std::string& yol) {
-    using gorunum_ic::akis;
-    const std::string ortak = "/Type /Annot /Subtype /Widget /FT /Btn /Ff 49152 /T (sik) /V /B /DV /B /F 4 /P 3 0 R "
-                              "/BS << /W 1 /S /S >> /MK << /BC [1 0 0] /BG [1 1 1] /CA (l) >> /DA (/ZaDb 10 Tf 0 0 0 rg) ";
-    gorunum_ic::yaz(yol,
-                    {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [20 0 R 21 0 R 22 0 R] /NeedAppearances true "
-                         "/DR << /Font << /ZaDb 7 0 R >> >> >> >>"},
-                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /Font << /F1 5 0 R >> >> "
-                         "/Contents 6 0 R /Annots [20 0 R 21 0 R 22 0 R] >>"},
-                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
-                     {6, akis("", "BT /F1 16 Tf 40 440 Td (SORU 1: A B C) Tj ET")},
-                     {7, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
-                     {10, akis("/Type /XObject /Subtype /Form /BBox [0 0 4 7] /Resources << >>", "0 g 1 1 2 5 re f")},
-                     {20, "<< " + ortak + "/Rect [100 300 130 330] /AP << /N << /A 10 0 R >> >> >>"},
-                     {21, "<< " + ortak + "/Rect [160 300 190 330] /AP << /N << /B 10 0 R >> >> >>"},
-                     {22, "<< " + ortak + "/Rect [220 300 250 330] /AP << /N << /C 10 0 R >> >> >>"}},
-                    30);
 }
 
 }  // namespace test

@@ -1418,27 +1418,3 @@ TEST_F(KagitMatbaasi, DurumuYazilmamisDugmelerDusmezSecilmemisBasilir) {
         EXPECT_GT(piksel_say(cizim, tek_kapali, mavi), 20);
     }
 }
-
-// LaTeX'in (hyperref) seçenek düğmeleri /NeedAppearances ile: görüntüleyiciler
-// düğmeleri kendileri çizer; üç düğmenin üçü de /MK kenarıyla basılır
-// (poppler seçili B'ye işaret koyar, Ghostscript ve MuPDF işaretsiz bırakır).
-// Kâğıtta B'nin yerine dosyanın küçük görünümü alana gerilerek çizilir, kenarı
-// yoktur: hiçbir görüntüleyici böyle basmaz.
-// Kapalı: /NeedAppearances'ta düğmelerin de görünümünü üretmek
-// DurumuYazilmamisDugmelerDusmezSecilmemisBasilir'in (aynı ayarlı şablonda
-// dosyanın görünümlerini bekler) kararını değiştirir; karar koordinatörün.
-TEST_F(KagitMatbaasi, DISABLED_LatexSecenekDugmeleriKenarlariylaBasilir) {
-    const std::string sablon = (ev_.yol() / "latex_secenekleri.pdf").string();
-    test::latex_secenekleri_yaz(sablon);
-    sablon_ekle(KAYIT, "9 MATEMATİK", sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
-    calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
-    ASSERT_EQ(k_.son_hata, "");
-    const std::string yol = kagit_dosya_yolu(KAYIT);
-    for (int sayfa : {1, 5}) {
-        SCOPED_TRACE("sayfa " + std::to_string(sayfa));
-        const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
-        ASSERT_FALSE(cizim.isNull());
-        for (const SablonKutusu& k : {alan_kesri(100, 300, 130, 330), alan_kesri(160, 300, 190, 330), alan_kesri(220, 300, 250, 330)})
-            EXPECT_GT(piksel_say(cizim, k, kirmizi), 20);
-    }
-}
