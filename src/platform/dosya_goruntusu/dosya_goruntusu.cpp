@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -195,15 +196,19 @@ std::string kacissiz(std::string_view s) {
 }
 
 // Dosyanın kendisi başka bir yere bağlanmışsa (tek dosyanın bind bağlaması)
-// o bağlamadan açılan dosyanın yolu bağlama noktasının adıyla biter. Bir
-// bağlama ad alanının mountinfo'sunda kökünün son bileşeni `ad` olan
-// bağlamaların noktalarının son bileşenleri (ve noktası `ad` olanların
-// köklerininki): dosyanın o ad alanındaki öteki adları olabilir (`aygit` boş
-// değilse yalnız o dosya sistemindekiler). Fazlası yalnız taramayı uzatır.
-std::vector<std::string> baglanan_adlar(const char* mountinfo, std::string_view ad, const std::string& aygit) {
-    std::vector<std::string> adlar;
+// o bağlamadan açılan dosyanın yolu bağlama noktasının adıyla biter. Aynı
+// dosyanın bütün bağlamalarının kökü dosyanın kendisidir (kökün son bileşeni
+// dosyanın asıl adı): bir adından ötekine kökü ya da noktası ortak
+// bağlamalar üzerinden geçilir (bizim yolumuz bir bağlamanın noktası,
+// yazanınki bir başkasınınki olabilir). `adlar`a, bir bağlama ad alanının
+// mountinfo'sunda kökünün ya da noktasının son bileşeni `adlar`dan biri olan
+// bağlamaların ötekisi, artmaz olana dek eklenir: dosyanın o ad alanındaki
+// öteki adları olabilir (`aygit` boş değilse yalnız o dosya
+// sistemindekiler). Fazlası yalnız taramayı uzatır.
+std::vector<std::string> baglanan_adlar(const char* mountinfo, std::vector<std::string> adlar, const std::string& aygit) {
     std::FILE* f = std::fopen(mountinfo, "re");
     if (!f) return adlar;
+    std::vector<std::pair<std::string, std::string>> ciftler;   // kökün ve noktanın son bileşenleri
     char* satir = nullptr;
     std::size_t boy = 0;
     ssize_t n;
@@ -225,14 +230,21 @@ std::vector<std::string> baglanan_adlar(const char* mountinfo, std::string_view 
         if (!tam || (!aygit.empty() && alanlar[2] != aygit)) continue;
         const std::string kok = kacissiz(alanlar[3]), nokta = kacissiz(alanlar[4]);
         if (kok == "/") continue;
-        // Dosya başka bir adla bağlanmış ya da bizim yolumuz bir bağlamanın kendisi.
         const std::string_view k = son_bilesen(kok), b = son_bilesen(nokta);
-        const std::string diger(k == ad ? b : b == ad ? k : std::string_view());
-        if (!diger.empty() && diger != ad && std::find(adlar.begin(), adlar.end(), diger) == adlar.end())
-            adlar.push_back(diger);
+        if (!k.empty() && !b.empty() && k != b) ciftler.emplace_back(k, b);
     }
     std::free(satir);
     std::fclose(f);
+    auto var = [&](const std::string& ad) { return std::find(adlar.begin(), adlar.end(), ad) != adlar.end(); };
+    for (bool artti = true; artti;) {
+        artti = false;
+        for (const auto& [k, b] : ciftler) {
+            const bool kv = var(k), bv = var(b);
+            if (kv == bv) continue;
+            adlar.push_back(kv ? b : k);
+            artti = true;
+        }
+    }
     return adlar;
 }
 
@@ -305,10 +317,13 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     Baglamalar baglamalar;
     struct AdAlani {
         std::string kimlik;                 // /proc/<pid>/ns/mnt bağının hedefi
-        std::vector<std::string> adlar;     // dosyanın o ad alanında bağlandığı adlar
+        std::vector<std::string> adlar;     // dosyanın o ad alanındaki adları
     };
     std::vector<AdAlani> ad_alanlari;
-    // Sürecin ad alanında dosyanın öteki adları; ad alanı bilinemezse nullptr (eleme yapılmaz).
+    // Dosyanın bizim ad alanımızdaki adları (okunan yol bir bağlamanın
+    // noktasıysa dosyanın asıl adı da): başka ad alanlarında oradan aranır.
+    std::optional<std::vector<std::string>> kendi_adlari;
+    // Sürecin ad alanında dosyanın adları; ad alanı bilinemezse nullptr (eleme yapılmaz).
     auto ad_alani_adlari = [&](long pid) -> const std::vector<std::string>* {
         char ns_yolu[64], ns[128];
         std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/ns/mnt", pid);
@@ -318,7 +333,10 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         for (const AdAlani& a : ad_alanlari)
             if (a.kimlik == kimlik) return &a.adlar;
         std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/mountinfo", pid);
-        ad_alanlari.push_back({std::string(kimlik), baglanan_adlar(ns_yolu, kendi_adi, baglamalar.aygit(kendi.bag, 0))});
+        const std::string& aygit = baglamalar.aygit(kendi.bag, 0);
+        if (!kendi_adlari)
+            kendi_adlari = baglanan_adlar("/proc/self/mountinfo", {std::string(kendi_adi)}, aygit);
+        ad_alanlari.push_back({std::string(kimlik), baglanan_adlar(ns_yolu, *kendi_adlari, aygit)});
         return &ad_alanlari.back().adlar;
     };
     // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).

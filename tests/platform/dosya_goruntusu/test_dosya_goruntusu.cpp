@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -126,6 +128,64 @@ TEST(YazanTaramasi, BaskaAdliYoldanYazanlarBulunur) {
         return;
     }
     EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"dosya_baglayan"});
+}
+
+// Tek adlı dosya iki yere bağlanmış (tek dosyanın bind bağlaması: iki
+// kapsayıcıya verilen aynı liste gibi); dosya bağlamalardan birinden okunur.
+// Onu öteki bağlamadan ya da asıl adından yazmak için açık tutan süreç
+// bulunur: bağlamaların ikisinin de kökü dosyanın kendisidir. Okuyan ve
+// yazan kendi bağlama ad alanlarındadır (bir çocuk süreç ve onun çocuğu).
+TEST(YazanTaramasi, BaglamasindanOkunanDosyayiOtekiBaglamasindanYazanBulunur) {
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.xls").string(), okunan = (ev.yol() / "okunan.xls").string(),
+                      oteki = (ev.yol() / "oteki.xls").string();
+    test::dosya_yaz(dosya, "xls");
+    test::dosya_yaz(okunan, "");
+    test::dosya_yaz(oteki, "");
+    const test::OzelBaglamaAdAlani ad_alani;
+    for (const std::string& yazilan : {oteki, dosya}) {
+        SCOPED_TRACE(yazilan);
+        int boru[2];
+        ASSERT_EQ(::pipe(boru), 0);
+        const pid_t cocuk = ::fork();
+        ASSERT_GE(cocuk, 0);
+        if (cocuk == 0) {
+            // Yanıt: yazanların adları (satır satır) ya da "!" ve kurulamamanın nedeni.
+            ::close(boru[0]);
+            std::string yanit;
+            if (const int hata = ad_alani.gec())
+                yanit = std::string("!") + std::strerror(hata);
+            else if (::mount(dosya.c_str(), okunan.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                     ::mount(dosya.c_str(), oteki.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                yanit = std::string("!") + std::strerror(errno);
+            else {
+                try {
+                    goruntu_testi::AcikTutanSurec yazan(yazilan, O_RDWR);
+                    const Tanitici biz{::open(okunan.c_str(), O_RDONLY | O_CLOEXEC)};
+                    for (const std::string& ad : adlar(dosya_goruntusu::baska_yazanlar(biz.fd))) yanit += ad + "\n";
+                } catch (const std::exception& e) {
+                    yanit = std::string("!") + e.what();
+                }
+            }
+            const bool yazildi = ::write(boru[1], yanit.data(), yanit.size()) == static_cast<ssize_t>(yanit.size());
+            ::_exit(yazildi ? 0 : 1);
+        }
+        ::close(boru[1]);
+        std::string yanit;
+        char b[256];
+        for (ssize_t n; (n = ::read(boru[0], b, sizeof b)) != 0;)
+            if (n > 0) yanit.append(b, static_cast<std::size_t>(n));
+            else if (errno != EINTR) break;
+        ::close(boru[0]);
+        int durum = 0;
+        ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+        ASSERT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
+        if (yanit.starts_with("!")) {
+            std::cerr << "Bağlamasından okunan dosya denenmedi: " << yanit.substr(1) << std::endl;
+            return;
+        }
+        EXPECT_EQ(yanit, std::string(goruntu_testi::YAZAN_ADI) + "\n");
+    }
 }
 
 // Yazanın adı (/proc/<pid>/comm) gösterilebilir yapılır: denetim
