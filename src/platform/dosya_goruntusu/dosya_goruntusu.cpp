@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -205,7 +204,8 @@ std::string kacissiz(std::string_view s) {
 // bağlamaların ötekisi, artmaz olana dek eklenir: dosyanın o ad alanındaki
 // öteki adları olabilir (`aygit` boş değilse yalnız o dosya
 // sistemindekiler). Fazlası yalnız taramayı uzatır.
-std::vector<std::string> baglanan_adlar(const char* mountinfo, std::vector<std::string> adlar, const std::string& aygit) {
+std::vector<std::string> baglanan_adlar(const char* mountinfo, std::vector<std::string> adlar,
+                                        const std::string& aygit) {
     std::FILE* f = std::fopen(mountinfo, "re");
     if (!f) return adlar;
     std::vector<std::pair<std::string, std::string>> ciftler;   // kökün ve noktanın son bileşenleri
@@ -319,13 +319,20 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         std::string kimlik;                 // /proc/<pid>/ns/mnt bağının hedefi
         std::vector<std::string> adlar;     // dosyanın o ad alanındaki adları
     };
+    // İlki bizim ad alanımız: dosyanın orada okunduğu yoldan ulaşılan adları
+    // (okunan yol bir bağlamanın noktasıysa dosyanın asıl adı da); başka ad
+    // alanlarında bu adlardan aranır.
     std::vector<AdAlani> ad_alanlari;
-    // Dosyanın bizim ad alanımızdaki adları (okunan yol bir bağlamanın
-    // noktasıysa dosyanın asıl adı da): başka ad alanlarında oradan aranır.
-    std::optional<std::vector<std::string>> kendi_adlari;
     // Sürecin ad alanında dosyanın adları; ad alanı bilinemezse nullptr (eleme yapılmaz).
     auto ad_alani_adlari = [&](long pid) -> const std::vector<std::string>* {
         char ns_yolu[64], ns[128];
+        const std::string& aygit = baglamalar.aygit(kendi.bag, 0);
+        if (ad_alanlari.empty()) {
+            const ssize_t k = ::readlink("/proc/self/ns/mnt", ns, sizeof ns);
+            const bool bilinen = k > 0 && k < static_cast<ssize_t>(sizeof ns);
+            ad_alanlari.push_back({bilinen ? std::string(ns, static_cast<std::size_t>(k)) : std::string(),
+                                   baglanan_adlar("/proc/self/mountinfo", {std::string(kendi_adi)}, aygit)});
+        }
         std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/ns/mnt", pid);
         const ssize_t k = ::readlink(ns_yolu, ns, sizeof ns);
         if (k <= 0 || k >= static_cast<ssize_t>(sizeof ns)) return nullptr;
@@ -333,10 +340,8 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         for (const AdAlani& a : ad_alanlari)
             if (a.kimlik == kimlik) return &a.adlar;
         std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/mountinfo", pid);
-        const std::string& aygit = baglamalar.aygit(kendi.bag, 0);
-        if (!kendi_adlari)
-            kendi_adlari = baglanan_adlar("/proc/self/mountinfo", {std::string(kendi_adi)}, aygit);
-        ad_alanlari.push_back({std::string(kimlik), baglanan_adlar(ns_yolu, *kendi_adlari, aygit)});
+        std::vector<std::string> adlar = baglanan_adlar(ns_yolu, ad_alanlari.front().adlar, aygit);
+        ad_alanlari.push_back({std::string(kimlik), std::move(adlar)});
         return &ad_alanlari.back().adlar;
     };
     // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).
@@ -346,27 +351,27 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         return !kendi_aygiti.empty() && baglamalar.aygit(bag, pid) == kendi_aygiti;
     };
 
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return yazanlar;
-    const pid_t ben = ::getpid();
-    while (const dirent* e = ::readdir(proc)) {
-        char* son = nullptr;
-        const long pid = std::strtol(e->d_name, &son, 10);
-        if (pid <= 0 || *son != '\0' || pid == ben) continue;
-        std::snprintf(yol, sizeof yol, "/proc/%ld/fd", pid);
+    // Bir tanıtıcı tablosu (`kok`: "/proc/<pid>" ya da bir iş parçacığınınki,
+    // "/proc/<pid>/task/<tid>") dosyamızı yazmak için açık tutuyor mu; `bos`:
+    // tablo okundu ve hiç tanıtıcı yok.
+    auto tablo_tutuyor = [&](const char* kok, long pid, bool& bos) {
+        bos = false;
+        std::snprintf(yol, sizeof yol, "%s/fd", kok);
         const int fd_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_dizini < 0) continue;
+        if (fd_dizini < 0) return false;
         DIR* fdler = ::fdopendir(fd_dizini);
         if (!fdler) {
             ::close(fd_dizini);
-            continue;
+            return false;
         }
+        bos = true;
         int bilgi_dizini = -1;
         bool tutuyor = false;
         bool adlar_arandi = false;
         const std::vector<std::string>* ek_adlar = nullptr;
         while (const dirent* f = ::readdir(fdler)) {
             if (f->d_name[0] == '.') continue;
+            bos = false;
             const ssize_t m = ::readlinkat(fd_dizini, f->d_name, b, sizeof b);
             if (m <= 0 || b[0] != '/') continue;
             const std::string_view hedef(b, static_cast<std::size_t>(m));
@@ -381,7 +386,7 @@ std::vector<Yazan> baska_yazanlar(int fd) {
             // mnt_id'siz (çok eski) çekirdekte dosya sistemi yalnız yolla ayırt edilir.
             if (kendi.bag < 0 && hedef != kendi_yolu) continue;
             if (bilgi_dizini < 0) {
-                std::snprintf(yol, sizeof yol, "/proc/%ld/fdinfo", pid);
+                std::snprintf(yol, sizeof yol, "%s/fdinfo", kok);
                 bilgi_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                 if (bilgi_dizini < 0) break;
             }
@@ -409,6 +414,37 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         }
         if (bilgi_dizini >= 0) ::close(bilgi_dizini);
         ::closedir(fdler);
+        return tutuyor;
+    };
+
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return yazanlar;
+    const pid_t ben = ::getpid();
+    while (const dirent* e = ::readdir(proc)) {
+        char* son = nullptr;
+        const long pid = std::strtol(e->d_name, &son, 10);
+        if (pid <= 0 || *son != '\0' || pid == ben) continue;
+        char kok[64];
+        std::snprintf(kok, sizeof kok, "/proc/%ld", pid);
+        bool bos = false;
+        bool tutuyor = tablo_tutuyor(kok, pid, bos);
+        // Sürecin ilk iş parçacığı çıkmış, ötekiler sürüyorsa (main'i
+        // pthread_exit'le biten program) /proc/<pid>/fd boştur: tanıtıcılar
+        // iş parçacıklarının klasörlerinde görünür (bir tabloyu paylaşırlar:
+        // ilk dolu tabloya bakılır). Çekirdeğin iş parçacıklarının da
+        // tablosu boştur; onların tek iş parçacığı kendileridir.
+        // Klasörün bağ sayısı iş parçacığı sayısından iki fazladır.
+        std::snprintf(yol, sizeof yol, "/proc/%ld/task", pid);
+        struct stat is_klasoru {};
+        DIR* isler =
+            !tutuyor && bos && ::stat(yol, &is_klasoru) == 0 && is_klasoru.st_nlink > 3 ? ::opendir(yol) : nullptr;
+        while (const dirent* i = isler ? ::readdir(isler) : nullptr) {
+            if (i->d_name[0] == '.' || std::strtol(i->d_name, nullptr, 10) == pid) continue;
+            std::snprintf(kok, sizeof kok, "/proc/%ld/task/%.20s", pid, i->d_name);
+            tutuyor = tablo_tutuyor(kok, pid, bos);
+            if (tutuyor || !bos) break;
+        }
+        if (isler) ::closedir(isler);
         if (tutuyor) yazanlar.push_back({static_cast<pid_t>(pid), program_adi(static_cast<pid_t>(pid))});
     }
     ::closedir(proc);

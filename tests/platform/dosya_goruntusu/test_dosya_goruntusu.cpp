@@ -17,6 +17,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,6 +189,54 @@ TEST(YazanTaramasi, BaglamasindanOkunanDosyayiOtekiBaglamasindanYazanBulunur) {
         }
         EXPECT_EQ(yanit, std::string(goruntu_testi::YAZAN_ADI) + "\n");
     }
+}
+
+// İlk iş parçacığı (main) pthread_exit'le çıkmış, öteki iş parçacığı dosyayı
+// yazmak için açık tutan süreç: /proc/<pid>/fd boştur, tanıtıcılar iş
+// parçacığının klasöründe görünür. Süreç yazan olarak bulunur.
+TEST(YazanTaramasi, IlkIsParcacigiCikmisSurecteYazanBulunur) {
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.pdf").string();
+    test::dosya_yaz(dosya, "%PDF-1.4 liste");
+    int hazir[2], bitir[2];
+    ASSERT_EQ(::pipe(hazir), 0);
+    ASSERT_EQ(::pipe(bitir), 0);
+    const pid_t cocuk = ::fork();
+    ASSERT_GE(cocuk, 0);
+    if (cocuk == 0) {
+        ::close(hazir[0]);
+        ::close(bitir[1]);
+        ::prctl(PR_SET_NAME, goruntu_testi::YAZAN_ADI);
+        static int bitir_ucu = bitir[0];
+        pthread_t is;
+        if (::open(dosya.c_str(), O_RDWR | O_CLOEXEC) < 0 ||
+            ::pthread_create(&is, nullptr, [](void*) -> void* {
+                char c;
+                while (::read(bitir_ucu, &c, 1) > 0) {
+                }
+                ::_exit(0);
+            }, nullptr) != 0)
+            ::_exit(1);
+        if (::write(hazir[1], "h", 1) != 1) ::_exit(1);
+        // Yalnız bu iş parçacığı çıkar (pthread_exit'in yığın çözmesi testin gövdesinde yakalanırdı).
+        ::syscall(SYS_exit, 0);
+    }
+    ::close(hazir[1]);
+    ::close(bitir[0]);
+    char c;
+    const bool hazirlandi = ::read(hazir[0], &c, 1) == 1;
+    ::close(hazir[0]);
+    const std::string fd_klasoru = "/proc/" + std::to_string(cocuk) + "/fd";
+    if (hazirlandi) {
+        // İlk iş parçacığı çıkınca tanıtıcı tablosu onun klasöründen kalkar.
+        EXPECT_TRUE(test::bekle_ki([&] { return fs::is_empty(fd_klasoru); }));
+        const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
+        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{goruntu_testi::YAZAN_ADI});
+    }
+    ::close(bitir[1]);
+    int durum = 0;
+    ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+    EXPECT_TRUE(hazirlandi && WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
 }
 
 // Yazanın adı (/proc/<pid>/comm) gösterilebilir yapılır: denetim
