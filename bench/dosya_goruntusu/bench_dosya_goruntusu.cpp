@@ -2,7 +2,9 @@
 // (dosya_goruntusu::baska_yazanlar; her dosya okumasında iki kez): süresi
 // makinedeki süreçlerin ve açık dosyaların sayısıyla büyür. Durumlar
 // makinenin kendi süreçlerine bekleyen süreçler ve açık tanıtıcılar ekler:
-// Tarama/<eklenen süreç>/<eklenen tanıtıcı>/<dosyanın öteki adı var mı>.
+// Tarama/<eklenen süreç>/<eklenen tanıtıcı>/<dosyanın öteki adı var mı>/
+// <eklenen süreçler kendi bağlama ad alanlarında mı> (kapsayıcılar, korumalı
+// hizmetler gibi; root gerekir, olmazsa o durum atlanır).
 // Tanıtıcılar /dev/null'a yazmak için açıktır ve süreç başına açık dosya
 // sınırına göre birkaç sürece bölünür. Tek adlı dosyada tarama açık
 // dosyaların çoğunu bağının hedefiyle eler; öteki adı (sert bağı) olan
@@ -21,6 +23,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +31,7 @@ namespace {
 // Eklenen süreçler: her biri borunun kapanmasını bekler.
 class Kalabalik {
 public:
-    Kalabalik(long surec, long tanitici) {
+    Kalabalik(long surec, long tanitici, bool ad_alani) {
         int boru[2];
         if (::pipe(boru) != 0) throw std::runtime_error("pipe");
         rlimit r{};
@@ -40,6 +43,7 @@ public:
             if (pid < 0) throw std::runtime_error("fork");
             if (pid == 0) {
                 ::close(boru[1]);
+                if (ad_alani && ::unshare(CLONE_NEWNS) != 0) ::_exit(4);
                 if (bu > 0) {
                     r.rlim_cur = r.rlim_max;
                     ::setrlimit(RLIMIT_NOFILE, &r);
@@ -86,7 +90,11 @@ std::pair<long, long> say() {
 }
 
 void tara(benchmark::State& st) {
-    Kalabalik k(st.range(0), st.range(1));
+    if (st.range(3) && ::geteuid() != 0) {
+        st.SkipWithError("kendi bağlama ad alanında süreç için root gerekir");
+        return;
+    }
+    Kalabalik k(st.range(0), st.range(1), st.range(3) != 0);
     const std::string yol = (std::filesystem::temp_directory_path() / "tovalin_tarama_XXXXXX").string();
     std::string sablon = yol;
     const int fd = ::mkstemp(sablon.data());
@@ -110,13 +118,14 @@ void TaramaKucuk(benchmark::State& st) { tara(st); }
 }  // namespace
 
 BENCHMARK(Tarama)
-    ->Args({0, 0, 0})
-    ->Args({2000, 0, 0})
-    ->Args({0, 50000, 0})
-    ->Args({2000, 50000, 0})
-    ->Args({2000, 50000, 1})
+    ->Args({0, 0, 0, 0})
+    ->Args({2000, 0, 0, 0})
+    ->Args({2000, 0, 0, 1})
+    ->Args({0, 50000, 0, 0})
+    ->Args({2000, 50000, 0, 0})
+    ->Args({2000, 50000, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(TaramaKucuk)->Args({20, 1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TaramaKucuk)->Args({20, 1000, 0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -318,31 +319,52 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     struct AdAlani {
         std::string kimlik;                 // /proc/<pid>/ns/mnt bağının hedefi
         std::vector<std::string> adlar;     // dosyanın o ad alanındaki adları
+        bool okundu = false;                // adlar mountinfo'dan okundu
+        int bakilan = 0;                    // adlar okunmadan fdinfo'suna bakılan açık dosyalar
     };
     // İlki bizim ad alanımız: dosyanın orada okunduğu yoldan ulaşılan adları
     // (okunan yol bir bağlamanın noktasıysa dosyanın asıl adı da); başka ad
     // alanlarında bu adlardan aranır.
     std::vector<AdAlani> ad_alanlari;
-    // Sürecin ad alanında dosyanın adları; ad alanı bilinemezse nullptr (eleme yapılmaz).
-    auto ad_alani_adlari = [&](long pid) -> const std::vector<std::string>* {
+    std::unordered_map<std::string, int> siralar;   // kimlikten ad_alanlari'ndaki sıraya
+    const std::string aygit = ada_gore ? baglamalar.aygit(kendi.bag, 0) : std::string();
+    if (ada_gore) {
+        char ns[128];
+        const ssize_t k = ::readlink("/proc/self/ns/mnt", ns, sizeof ns);
+        const bool bilinen = k > 0 && k < static_cast<ssize_t>(sizeof ns);
+        ad_alanlari.push_back({bilinen ? std::string(ns, static_cast<std::size_t>(k)) : std::string(),
+                               baglanan_adlar("/proc/self/mountinfo", {std::string(kendi_adi)}, aygit), true, 0});
+        if (bilinen) siralar.emplace(ad_alanlari.front().kimlik, 0);
+    }
+    // Sürecin ad alanı (ad_alanlari'nda sırası); bilinemezse -1 (eleme yapılmaz).
+    auto ad_alani = [&](long pid) -> int {
         char ns_yolu[64], ns[128];
-        const std::string& aygit = baglamalar.aygit(kendi.bag, 0);
-        if (ad_alanlari.empty()) {
-            const ssize_t k = ::readlink("/proc/self/ns/mnt", ns, sizeof ns);
-            const bool bilinen = k > 0 && k < static_cast<ssize_t>(sizeof ns);
-            ad_alanlari.push_back({bilinen ? std::string(ns, static_cast<std::size_t>(k)) : std::string(),
-                                   baglanan_adlar("/proc/self/mountinfo", {std::string(kendi_adi)}, aygit)});
-        }
         std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/ns/mnt", pid);
         const ssize_t k = ::readlink(ns_yolu, ns, sizeof ns);
-        if (k <= 0 || k >= static_cast<ssize_t>(sizeof ns)) return nullptr;
-        const std::string_view kimlik(ns, static_cast<std::size_t>(k));
-        for (const AdAlani& a : ad_alanlari)
-            if (a.kimlik == kimlik) return &a.adlar;
-        std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/mountinfo", pid);
-        std::vector<std::string> adlar = baglanan_adlar(ns_yolu, ad_alanlari.front().adlar, aygit);
-        ad_alanlari.push_back({std::string(kimlik), std::move(adlar)});
-        return &ad_alanlari.back().adlar;
+        if (k <= 0 || k >= static_cast<ssize_t>(sizeof ns)) return -1;
+        const auto [yer, yeni] = siralar.try_emplace(std::string(ns, static_cast<std::size_t>(k)),
+                                                     static_cast<int>(ad_alanlari.size()));
+        if (yeni) ad_alanlari.push_back({yer->first, {}, false, 0});
+        return yer->second;
+    };
+    // Açık dosya, adıyla, sürecin ad alanında dosyanın adlarından biri
+    // olamaz mı (elenir). Başka bir ad alanının mountinfo'su (her satırı
+    // çekirdekte yeniden yazılır) yüzlerce bağlamalı bir makinede onlarca
+    // fdinfo'dan pahalıdır; kapsayıcılarda, korumalı hizmetlerde ad alanı
+    // başına birkaç süreç olur: ad alanının ilk AD_ALANI_ESIGI açık
+    // dosyasına fdinfo'dan bakılır (elenmez), fazlası olunca adları okunur.
+    constexpr int AD_ALANI_ESIGI = 64;
+    auto ada_gore_elenir = [&](int sira, long pid, std::string_view ad) {
+        if (sira < 0) return false;
+        AdAlani& a = ad_alanlari[static_cast<std::size_t>(sira)];
+        if (!a.okundu) {
+            if (++a.bakilan <= AD_ALANI_ESIGI) return false;
+            char mountinfo[64];
+            std::snprintf(mountinfo, sizeof mountinfo, "/proc/%ld/mountinfo", pid);
+            a.adlar = baglanan_adlar(mountinfo, ad_alanlari.front().adlar, aygit);
+            a.okundu = true;
+        }
+        return std::find(a.adlar.begin(), a.adlar.end(), ad) == a.adlar.end();
     };
     // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).
     auto ayni_dosya_sistemi = [&](long bag, pid_t pid) {
@@ -367,8 +389,7 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         bos = true;
         int bilgi_dizini = -1;
         bool tutuyor = false;
-        bool adlar_arandi = false;
-        const std::vector<std::string>* ek_adlar = nullptr;
+        int sira = -2;   // sürecin ad alanı (-2: henüz aranmadı)
         while (const dirent* f = ::readdir(fdler)) {
             if (f->d_name[0] == '.') continue;
             bos = false;
@@ -376,12 +397,8 @@ std::vector<Yazan> baska_yazanlar(int fd) {
             if (m <= 0 || b[0] != '/') continue;
             const std::string_view hedef(b, static_cast<std::size_t>(m));
             if (ada_gore && m < static_cast<ssize_t>(sizeof b) && !silinmis(hedef) && son_bilesen(hedef) != kendi_adi) {
-                if (!adlar_arandi) {
-                    adlar_arandi = true;
-                    ek_adlar = ad_alani_adlari(pid);
-                }
-                if (ek_adlar && std::find(ek_adlar->begin(), ek_adlar->end(), son_bilesen(hedef)) == ek_adlar->end())
-                    continue;
+                if (sira == -2) sira = ad_alani(pid);
+                if (ada_gore_elenir(sira, pid, son_bilesen(hedef))) continue;
             }
             // mnt_id'siz (çok eski) çekirdekte dosya sistemi yalnız yolla ayırt edilir.
             if (kendi.bag < 0 && hedef != kendi_yolu) continue;

@@ -120,17 +120,25 @@ TEST(YazanTaramasi, BaskaAdliYoldanYazanlarBulunur) {
     const test::OzelBaglamaAdAlani ad_alani;
     const std::string nokta = (ev.yol() / "baglanan_ad.pdf").string();
     test::dosya_yaz(nokta, "");
-    std::unique_ptr<goruntu_testi::AcikTutanSurec> baglayan;
-    try {
-        baglayan = std::make_unique<goruntu_testi::AcikTutanSurec>(nokta, O_RDWR, "dosya_baglayan", [&] {
-            if (const int hata = ad_alani.gec()) return hata;
-            return ::mount(dosya.c_str(), nokta.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
-        });
-    } catch (const std::runtime_error& e) {
-        std::cerr << "Dosyayı başka adla bağlayan yazan denenmedi: " << e.what() << std::endl;
-        return;
+    // Yazan dosyadan önce başka adlı dosyalar da açar (ad alanının adları
+    // okunmadan önce ilk açık dosyalarına fdinfo'dan bakılır; çoğu olunca
+    // ad alanının mountinfo'sundan adlarla elenir): iki yoldan da bulunur.
+    for (const int oteki_dosyalar : {0, 200}) {
+        SCOPED_TRACE(oteki_dosyalar);
+        std::unique_ptr<goruntu_testi::AcikTutanSurec> baglayan;
+        try {
+            baglayan = std::make_unique<goruntu_testi::AcikTutanSurec>(nokta, O_RDWR, "dosya_baglayan", [&] {
+                if (const int hata = ad_alani.gec()) return hata;
+                for (int i = 0; i < oteki_dosyalar; ++i)
+                    if (::open("/dev/null", O_WRONLY) < 0) return errno;
+                return ::mount(dosya.c_str(), nokta.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
+            });
+        } catch (const std::runtime_error& e) {
+            std::cerr << "Dosyayı başka adla bağlayan yazan denenmedi: " << e.what() << std::endl;
+            return;
+        }
+        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"dosya_baglayan"});
     }
-    EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"dosya_baglayan"});
 }
 
 // Tek adlı dosya iki yere bağlanmış (tek dosyanın bind bağlaması: iki
