@@ -312,7 +312,9 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     // bağlama noktasının adıyla biter: sürecin bağlama ad alanındaki böyle
     // bağlamaların adları da sayılır (ad alanı başına bir kez okunur). Öteki
     // adları (sert bağ) olan dosyada bu eleme yapılmaz; silinmiş bir addan
-    // açılmış dosya (" (deleted)") da elenmez.
+    // açılmış dosya (" (deleted)") da elenmez, bellekteki dosya (memfd:
+    // "/memfd:<ad> (deleted)"; hiçbir klasöre bağlanamaz, Wayland
+    // istemcileri, tarayıcılar binlercesini tutar) dışında.
     const std::string_view kendi_adi = son_bilesen(kendi_yolu);
     const bool ada_gore = biz.st_nlink <= 1 && n < static_cast<ssize_t>(sizeof b) && !kendi_adi.empty();
     Baglamalar baglamalar;
@@ -396,7 +398,8 @@ std::vector<Yazan> baska_yazanlar(int fd) {
             const ssize_t m = ::readlinkat(fd_dizini, f->d_name, b, sizeof b);
             if (m <= 0 || b[0] != '/') continue;
             const std::string_view hedef(b, static_cast<std::size_t>(m));
-            if (ada_gore && m < static_cast<ssize_t>(sizeof b) && !silinmis(hedef) && son_bilesen(hedef) != kendi_adi) {
+            if (ada_gore && m < static_cast<ssize_t>(sizeof b) && (!silinmis(hedef) || hedef.starts_with("/memfd:")) &&
+                son_bilesen(hedef) != kendi_adi) {
                 if (sira == -2) sira = ad_alani(pid);
                 if (ada_gore_elenir(sira, pid, son_bilesen(hedef))) continue;
             }
