@@ -2,8 +2,11 @@
 // (dosya_goruntusu::baska_yazanlar; her dosya okumasında iki kez): süresi
 // makinedeki süreçlerin ve açık dosyaların sayısıyla büyür. Durumlar
 // makinenin kendi süreçlerine bekleyen süreçler ve açık tanıtıcılar ekler:
-// Tarama/<eklenen süreç>/<eklenen tanıtıcı>/<dosyanın öteki adı var mı>.
-// Tanıtıcılar /dev/null'a yazmak için açıktır ve süreç başına açık dosya
+// Tarama/<eklenen süreç>/<eklenen tanıtıcı>/<dosyanın öteki adı var mı>/
+// <eklenen süreçler kendi bağlama ad alanlarında mı> (kapsayıcılar, korumalı
+// hizmetler gibi; root gerekir, olmazsa o durum atlanır).
+// Tanıtıcılar /dev/null'a yazmak için açıktır (TaramaBellekDosyalari'nda
+// bellekteki dosyalardır) ve süreç başına açık dosya
 // sınırına göre birkaç sürece bölünür. Tek adlı dosyada tarama açık
 // dosyaların çoğunu bağının hedefiyle eler; öteki adı (sert bağı) olan
 // dosyada her dosyanın fdinfo'su okunur. "Kucuk" CI'da bir kez çalışır.
@@ -19,8 +22,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +33,7 @@ namespace {
 // Eklenen süreçler: her biri borunun kapanmasını bekler.
 class Kalabalik {
 public:
-    Kalabalik(long surec, long tanitici) {
+    Kalabalik(long surec, long tanitici, bool ad_alani, bool bellek = false) {
         int boru[2];
         if (::pipe(boru) != 0) throw std::runtime_error("pipe");
         rlimit r{};
@@ -40,12 +45,13 @@ public:
             if (pid < 0) throw std::runtime_error("fork");
             if (pid == 0) {
                 ::close(boru[1]);
+                if (ad_alani && ::unshare(CLONE_NEWNS) != 0) ::_exit(4);
                 if (bu > 0) {
                     r.rlim_cur = r.rlim_max;
                     ::setrlimit(RLIMIT_NOFILE, &r);
                     const int bos = ::open("/dev/null", O_RDWR);
                     for (long i = 0; i < bu; ++i)
-                        if (::dup(bos) < 0) ::_exit(3);
+                        if ((bellek ? ::memfd_create("bellek", 0) : ::dup(bos)) < 0) ::_exit(3);
                 }
                 char c;
                 while (::read(boru[0], &c, 1) > 0) {
@@ -85,8 +91,12 @@ std::pair<long, long> say() {
     return {surec, tanitici};
 }
 
-void tara(benchmark::State& st) {
-    Kalabalik k(st.range(0), st.range(1));
+void tara(benchmark::State& st, bool bellek = false) {
+    if (st.range(3) && ::geteuid() != 0) {
+        st.SkipWithError("kendi bağlama ad alanında süreç için root gerekir");
+        return;
+    }
+    Kalabalik k(st.range(0), st.range(1), st.range(3) != 0, bellek);
     const std::string yol = (std::filesystem::temp_directory_path() / "tovalin_tarama_XXXXXX").string();
     std::string sablon = yol;
     const int fd = ::mkstemp(sablon.data());
@@ -106,17 +116,21 @@ void tara(benchmark::State& st) {
 
 void Tarama(benchmark::State& st) { tara(st); }
 void TaramaKucuk(benchmark::State& st) { tara(st); }
+// Eklenen tanıtıcılar bellekteki dosyalar (memfd: Wayland istemcileri, tarayıcılar tutar).
+void TaramaBellekDosyalari(benchmark::State& st) { tara(st, true); }
 
 }  // namespace
 
 BENCHMARK(Tarama)
-    ->Args({0, 0, 0})
-    ->Args({2000, 0, 0})
-    ->Args({0, 50000, 0})
-    ->Args({2000, 50000, 0})
-    ->Args({2000, 50000, 1})
+    ->Args({0, 0, 0, 0})
+    ->Args({2000, 0, 0, 0})
+    ->Args({2000, 0, 0, 1})
+    ->Args({0, 50000, 0, 0})
+    ->Args({2000, 50000, 0, 0})
+    ->Args({2000, 50000, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(TaramaKucuk)->Args({20, 1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TaramaBellekDosyalari)->Args({0, 50000, 0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TaramaKucuk)->Args({20, 1000, 0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

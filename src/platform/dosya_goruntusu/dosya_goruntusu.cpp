@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -195,15 +196,20 @@ std::string kacissiz(std::string_view s) {
 }
 
 // Dosyanın kendisi başka bir yere bağlanmışsa (tek dosyanın bind bağlaması)
-// o bağlamadan açılan dosyanın yolu bağlama noktasının adıyla biter. Bir
-// bağlama ad alanının mountinfo'sunda kökünün son bileşeni `ad` olan
-// bağlamaların noktalarının son bileşenleri (ve noktası `ad` olanların
-// köklerininki): dosyanın o ad alanındaki öteki adları olabilir (`aygit` boş
-// değilse yalnız o dosya sistemindekiler). Fazlası yalnız taramayı uzatır.
-std::vector<std::string> baglanan_adlar(const char* mountinfo, std::string_view ad, const std::string& aygit) {
-    std::vector<std::string> adlar;
+// o bağlamadan açılan dosyanın yolu bağlama noktasının adıyla biter. Aynı
+// dosyanın bütün bağlamalarının kökü dosyanın kendisidir (kökün son bileşeni
+// dosyanın asıl adı): bir adından ötekine kökü ya da noktası ortak
+// bağlamalar üzerinden geçilir (bizim yolumuz bir bağlamanın noktası,
+// yazanınki bir başkasınınki olabilir). `adlar`a, bir bağlama ad alanının
+// mountinfo'sunda kökünün ya da noktasının son bileşeni `adlar`dan biri olan
+// bağlamaların ötekisi, artmaz olana dek eklenir: dosyanın o ad alanındaki
+// öteki adları olabilir (`aygit` boş değilse yalnız o dosya
+// sistemindekiler). Fazlası yalnız taramayı uzatır.
+std::vector<std::string> baglanan_adlar(const char* mountinfo, std::vector<std::string> adlar,
+                                        const std::string& aygit) {
     std::FILE* f = std::fopen(mountinfo, "re");
     if (!f) return adlar;
+    std::vector<std::pair<std::string, std::string>> ciftler;   // kökün ve noktanın son bileşenleri
     char* satir = nullptr;
     std::size_t boy = 0;
     ssize_t n;
@@ -225,14 +231,21 @@ std::vector<std::string> baglanan_adlar(const char* mountinfo, std::string_view 
         if (!tam || (!aygit.empty() && alanlar[2] != aygit)) continue;
         const std::string kok = kacissiz(alanlar[3]), nokta = kacissiz(alanlar[4]);
         if (kok == "/") continue;
-        // Dosya başka bir adla bağlanmış ya da bizim yolumuz bir bağlamanın kendisi.
         const std::string_view k = son_bilesen(kok), b = son_bilesen(nokta);
-        const std::string diger(k == ad ? b : b == ad ? k : std::string_view());
-        if (!diger.empty() && diger != ad && std::find(adlar.begin(), adlar.end(), diger) == adlar.end())
-            adlar.push_back(diger);
+        if (!k.empty() && !b.empty() && k != b) ciftler.emplace_back(k, b);
     }
     std::free(satir);
     std::fclose(f);
+    auto var = [&](const std::string& ad) { return std::find(adlar.begin(), adlar.end(), ad) != adlar.end(); };
+    for (bool artti = true; artti;) {
+        artti = false;
+        for (const auto& [k, b] : ciftler) {
+            const bool kv = var(k), bv = var(b);
+            if (kv == bv) continue;
+            adlar.push_back(kv ? b : k);
+            artti = true;
+        }
+    }
     return adlar;
 }
 
@@ -299,27 +312,61 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     // bağlama noktasının adıyla biter: sürecin bağlama ad alanındaki böyle
     // bağlamaların adları da sayılır (ad alanı başına bir kez okunur). Öteki
     // adları (sert bağ) olan dosyada bu eleme yapılmaz; silinmiş bir addan
-    // açılmış dosya (" (deleted)") da elenmez.
+    // açılmış dosya (" (deleted)") da elenmez, bellekteki dosya (memfd:
+    // "/memfd:<ad> (deleted)"; hiçbir klasöre bağlanamaz, Wayland
+    // istemcileri, tarayıcılar binlercesini tutar) dışında.
     const std::string_view kendi_adi = son_bilesen(kendi_yolu);
     const bool ada_gore = biz.st_nlink <= 1 && n < static_cast<ssize_t>(sizeof b) && !kendi_adi.empty();
     Baglamalar baglamalar;
     struct AdAlani {
         std::string kimlik;                 // /proc/<pid>/ns/mnt bağının hedefi
-        std::vector<std::string> adlar;     // dosyanın o ad alanında bağlandığı adlar
+        std::vector<std::string> adlar;     // dosyanın o ad alanındaki adları
+        bool okundu = false;                // adlar mountinfo'dan okundu
+        int bakilan = 0;                    // adlar okunmadan fdinfo'suna bakılan açık dosyalar
     };
+    // İlki bizim ad alanımız: dosyanın orada okunduğu yoldan ulaşılan adları
+    // (okunan yol bir bağlamanın noktasıysa dosyanın asıl adı da); başka ad
+    // alanlarında bu adlardan aranır.
     std::vector<AdAlani> ad_alanlari;
-    // Sürecin ad alanında dosyanın öteki adları; ad alanı bilinemezse nullptr (eleme yapılmaz).
-    auto ad_alani_adlari = [&](long pid) -> const std::vector<std::string>* {
+    std::unordered_map<std::string, int> siralar;   // kimlikten ad_alanlari'ndaki sıraya
+    const std::string aygit = ada_gore ? baglamalar.aygit(kendi.bag, 0) : std::string();
+    if (ada_gore) {
+        char ns[128];
+        const ssize_t k = ::readlink("/proc/self/ns/mnt", ns, sizeof ns);
+        const bool bilinen = k > 0 && k < static_cast<ssize_t>(sizeof ns);
+        ad_alanlari.push_back({bilinen ? std::string(ns, static_cast<std::size_t>(k)) : std::string(),
+                               baglanan_adlar("/proc/self/mountinfo", {std::string(kendi_adi)}, aygit), true, 0});
+        if (bilinen) siralar.emplace(ad_alanlari.front().kimlik, 0);
+    }
+    // Sürecin ad alanı (ad_alanlari'nda sırası); bilinemezse -1 (eleme yapılmaz).
+    auto ad_alani = [&](long pid) -> int {
         char ns_yolu[64], ns[128];
         std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/ns/mnt", pid);
         const ssize_t k = ::readlink(ns_yolu, ns, sizeof ns);
-        if (k <= 0 || k >= static_cast<ssize_t>(sizeof ns)) return nullptr;
-        const std::string_view kimlik(ns, static_cast<std::size_t>(k));
-        for (const AdAlani& a : ad_alanlari)
-            if (a.kimlik == kimlik) return &a.adlar;
-        std::snprintf(ns_yolu, sizeof ns_yolu, "/proc/%ld/mountinfo", pid);
-        ad_alanlari.push_back({std::string(kimlik), baglanan_adlar(ns_yolu, kendi_adi, baglamalar.aygit(kendi.bag, 0))});
-        return &ad_alanlari.back().adlar;
+        if (k <= 0 || k >= static_cast<ssize_t>(sizeof ns)) return -1;
+        const auto [yer, yeni] = siralar.try_emplace(std::string(ns, static_cast<std::size_t>(k)),
+                                                     static_cast<int>(ad_alanlari.size()));
+        if (yeni) ad_alanlari.push_back({yer->first, {}, false, 0});
+        return yer->second;
+    };
+    // Açık dosya, adıyla, sürecin ad alanında dosyanın adlarından biri
+    // olamaz mı (elenir). Başka bir ad alanının mountinfo'su (her satırı
+    // çekirdekte yeniden yazılır) yüzlerce bağlamalı bir makinede onlarca
+    // fdinfo'dan pahalıdır; kapsayıcılarda, korumalı hizmetlerde ad alanı
+    // başına birkaç süreç olur: ad alanının ilk AD_ALANI_ESIGI açık
+    // dosyasına fdinfo'dan bakılır (elenmez), fazlası olunca adları okunur.
+    constexpr int AD_ALANI_ESIGI = 64;
+    auto ada_gore_elenir = [&](int sira, long pid, std::string_view ad) {
+        if (sira < 0) return false;
+        AdAlani& a = ad_alanlari[static_cast<std::size_t>(sira)];
+        if (!a.okundu) {
+            if (++a.bakilan <= AD_ALANI_ESIGI) return false;
+            char mountinfo[64];
+            std::snprintf(mountinfo, sizeof mountinfo, "/proc/%ld/mountinfo", pid);
+            a.adlar = baglanan_adlar(mountinfo, ad_alanlari.front().adlar, aygit);
+            a.okundu = true;
+        }
+        return std::find(a.adlar.begin(), a.adlar.end(), ad) == a.adlar.end();
     };
     // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).
     auto ayni_dosya_sistemi = [&](long bag, pid_t pid) {
@@ -328,42 +375,38 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         return !kendi_aygiti.empty() && baglamalar.aygit(bag, pid) == kendi_aygiti;
     };
 
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return yazanlar;
-    const pid_t ben = ::getpid();
-    while (const dirent* e = ::readdir(proc)) {
-        char* son = nullptr;
-        const long pid = std::strtol(e->d_name, &son, 10);
-        if (pid <= 0 || *son != '\0' || pid == ben) continue;
-        std::snprintf(yol, sizeof yol, "/proc/%ld/fd", pid);
+    // Bir tanıtıcı tablosu (`kok`: "/proc/<pid>" ya da bir iş parçacığınınki,
+    // "/proc/<pid>/task/<tid>") dosyamızı yazmak için açık tutuyor mu; `bos`:
+    // tablo okundu ve hiç tanıtıcı yok.
+    auto tablo_tutuyor = [&](const char* kok, long pid, bool& bos) {
+        bos = false;
+        std::snprintf(yol, sizeof yol, "%s/fd", kok);
         const int fd_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_dizini < 0) continue;
+        if (fd_dizini < 0) return false;
         DIR* fdler = ::fdopendir(fd_dizini);
         if (!fdler) {
             ::close(fd_dizini);
-            continue;
+            return false;
         }
+        bos = true;
         int bilgi_dizini = -1;
         bool tutuyor = false;
-        bool adlar_arandi = false;
-        const std::vector<std::string>* ek_adlar = nullptr;
+        int sira = -2;   // sürecin ad alanı (-2: henüz aranmadı)
         while (const dirent* f = ::readdir(fdler)) {
             if (f->d_name[0] == '.') continue;
+            bos = false;
             const ssize_t m = ::readlinkat(fd_dizini, f->d_name, b, sizeof b);
             if (m <= 0 || b[0] != '/') continue;
             const std::string_view hedef(b, static_cast<std::size_t>(m));
-            if (ada_gore && m < static_cast<ssize_t>(sizeof b) && !silinmis(hedef) && son_bilesen(hedef) != kendi_adi) {
-                if (!adlar_arandi) {
-                    adlar_arandi = true;
-                    ek_adlar = ad_alani_adlari(pid);
-                }
-                if (ek_adlar && std::find(ek_adlar->begin(), ek_adlar->end(), son_bilesen(hedef)) == ek_adlar->end())
-                    continue;
+            if (ada_gore && m < static_cast<ssize_t>(sizeof b) && (!silinmis(hedef) || hedef.starts_with("/memfd:")) &&
+                son_bilesen(hedef) != kendi_adi) {
+                if (sira == -2) sira = ad_alani(pid);
+                if (ada_gore_elenir(sira, pid, son_bilesen(hedef))) continue;
             }
             // mnt_id'siz (çok eski) çekirdekte dosya sistemi yalnız yolla ayırt edilir.
             if (kendi.bag < 0 && hedef != kendi_yolu) continue;
             if (bilgi_dizini < 0) {
-                std::snprintf(yol, sizeof yol, "/proc/%ld/fdinfo", pid);
+                std::snprintf(yol, sizeof yol, "%s/fdinfo", kok);
                 bilgi_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                 if (bilgi_dizini < 0) break;
             }
@@ -391,6 +434,37 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         }
         if (bilgi_dizini >= 0) ::close(bilgi_dizini);
         ::closedir(fdler);
+        return tutuyor;
+    };
+
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return yazanlar;
+    const pid_t ben = ::getpid();
+    while (const dirent* e = ::readdir(proc)) {
+        char* son = nullptr;
+        const long pid = std::strtol(e->d_name, &son, 10);
+        if (pid <= 0 || *son != '\0' || pid == ben) continue;
+        char kok[64];
+        std::snprintf(kok, sizeof kok, "/proc/%ld", pid);
+        bool bos = false;
+        bool tutuyor = tablo_tutuyor(kok, pid, bos);
+        // Sürecin ilk iş parçacığı çıkmış, ötekiler sürüyorsa (main'i
+        // pthread_exit'le biten program) /proc/<pid>/fd boştur: tanıtıcılar
+        // iş parçacıklarının klasörlerinde görünür (bir tabloyu paylaşırlar:
+        // ilk dolu tabloya bakılır). Çekirdeğin iş parçacıklarının da
+        // tablosu boştur; onların tek iş parçacığı kendileridir.
+        // Klasörün bağ sayısı iş parçacığı sayısından iki fazladır.
+        std::snprintf(yol, sizeof yol, "/proc/%ld/task", pid);
+        struct stat is_klasoru {};
+        DIR* isler =
+            !tutuyor && bos && ::stat(yol, &is_klasoru) == 0 && is_klasoru.st_nlink > 3 ? ::opendir(yol) : nullptr;
+        while (const dirent* i = isler ? ::readdir(isler) : nullptr) {
+            if (i->d_name[0] == '.' || std::strtol(i->d_name, nullptr, 10) == pid) continue;
+            std::snprintf(kok, sizeof kok, "/proc/%ld/task/%.20s", pid, i->d_name);
+            tutuyor = tablo_tutuyor(kok, pid, bos);
+            if (tutuyor || !bos) break;
+        }
+        if (isler) ::closedir(isler);
         if (tutuyor) yazanlar.push_back({static_cast<pid_t>(pid), program_adi(static_cast<pid_t>(pid))});
     }
     ::closedir(proc);

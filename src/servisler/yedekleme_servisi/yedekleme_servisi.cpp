@@ -463,15 +463,31 @@ bool sqlite_dosyasi_mi(const std::string& bas) {
     return bas.size() >= 16 && bas.compare(0, 16, BASLIK) == 0;
 }
 
+// Bir Fernet belirtecinin başı gibi başlıyor ama uzunluğu tam bir belirtece
+// uymuyor: yarıda kesilmiş şifreli dosya.
+bool kesik_belirtec_gibi(std::string_view icerik) {
+    if (!icerik.starts_with("gAAAAA")) return false;
+    std::string ham;
+    try {
+        ham = fernet::base64_url_coz(icerik);
+    } catch (const std::exception&) {
+        return icerik.find_first_not_of(
+                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=\r\n") == std::string_view::npos;
+    }
+    // Sürüm (1) + zaman (8) + IV (16) + en az bir blok (16) + etiket (32).
+    return ham.size() < 73 || (ham.size() - 57) % 16 != 0;
+}
+
 // Yedeğin (düz ya da bu kurulumun şifrelediği) SQLite başlığı dosyanın
-// taşıdığından çok sayfa bildiriyor: yazılması bitmemiş.
+// taşıdığından çok sayfa bildiriyor ya da şifreli dosyanın belirteci yarıda
+// kesilmiş: yazılması (kopyalanması) bitmemiş.
 bool yarim_yedek(std::string_view icerik) {
     if (sqlite_dosyasi_mi(std::string(icerik.substr(0, 16)))) return sqlite_sonu_eksik(icerik);
     try {
         const std::string cozulmus = fernet::coz(kurulum::veritabani_anahtari(), icerik);
         return sqlite_dosyasi_mi(cozulmus) && sqlite_sonu_eksik(cozulmus);
     } catch (const std::exception&) {
-        return false;
+        return kesik_belirtec_gibi(icerik);
     }
 }
 
@@ -550,21 +566,6 @@ AdayDurumu aday_durumu(const std::string& yol) {
     } catch (const std::exception&) {
         return AdayDurumu::Bozuk;
     }
-}
-
-// Bir Fernet belirtecinin başı gibi başlıyor ama uzunluğu tam bir belirtece
-// uymuyor: yarıda kesilmiş şifreli dosya.
-bool kesik_belirtec_gibi(const std::string& icerik) {
-    if (!icerik.starts_with("gAAAAA")) return false;
-    std::string ham;
-    try {
-        ham = fernet::base64_url_coz(icerik);
-    } catch (const std::exception&) {
-        return icerik.find_first_not_of(
-                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=\r\n") == std::string::npos;
-    }
-    // Sürüm (1) + zaman (8) + IV (16) + en az bir blok (16) + etiket (32).
-    return ham.size() < 73 || (ham.size() - 57) % 16 != 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,7 +17,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -115,17 +120,131 @@ TEST(YazanTaramasi, BaskaAdliYoldanYazanlarBulunur) {
     const test::OzelBaglamaAdAlani ad_alani;
     const std::string nokta = (ev.yol() / "baglanan_ad.pdf").string();
     test::dosya_yaz(nokta, "");
-    std::unique_ptr<goruntu_testi::AcikTutanSurec> baglayan;
-    try {
-        baglayan = std::make_unique<goruntu_testi::AcikTutanSurec>(nokta, O_RDWR, "dosya_baglayan", [&] {
-            if (const int hata = ad_alani.gec()) return hata;
-            return ::mount(dosya.c_str(), nokta.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
-        });
-    } catch (const std::runtime_error& e) {
-        std::cerr << "Dosyayı başka adla bağlayan yazan denenmedi: " << e.what() << std::endl;
-        return;
+    // Yazan dosyadan önce başka adlı dosyalar da açar (ad alanının adları
+    // okunmadan önce ilk açık dosyalarına fdinfo'dan bakılır; çoğu olunca
+    // ad alanının mountinfo'sundan adlarla elenir): iki yoldan da bulunur.
+    for (const int oteki_dosyalar : {0, 200}) {
+        SCOPED_TRACE(oteki_dosyalar);
+        std::unique_ptr<goruntu_testi::AcikTutanSurec> baglayan;
+        try {
+            baglayan = std::make_unique<goruntu_testi::AcikTutanSurec>(nokta, O_RDWR, "dosya_baglayan", [&] {
+                if (const int hata = ad_alani.gec()) return hata;
+                for (int i = 0; i < oteki_dosyalar; ++i)
+                    if (::open("/dev/null", O_WRONLY) < 0) return errno;
+                return ::mount(dosya.c_str(), nokta.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
+            });
+        } catch (const std::runtime_error& e) {
+            std::cerr << "Dosyayı başka adla bağlayan yazan denenmedi: " << e.what() << std::endl;
+            return;
+        }
+        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"dosya_baglayan"});
     }
-    EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"dosya_baglayan"});
+}
+
+// Tek adlı dosya iki yere bağlanmış (tek dosyanın bind bağlaması: iki
+// kapsayıcıya verilen aynı liste gibi); dosya bağlamalardan birinden okunur.
+// Onu öteki bağlamadan ya da asıl adından yazmak için açık tutan süreç
+// bulunur: bağlamaların ikisinin de kökü dosyanın kendisidir. Okuyan ve
+// yazan kendi bağlama ad alanlarındadır (bir çocuk süreç ve onun çocuğu).
+TEST(YazanTaramasi, BaglamasindanOkunanDosyayiOtekiBaglamasindanYazanBulunur) {
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.xls").string(), okunan = (ev.yol() / "okunan.xls").string(),
+                      oteki = (ev.yol() / "oteki.xls").string();
+    test::dosya_yaz(dosya, "xls");
+    test::dosya_yaz(okunan, "");
+    test::dosya_yaz(oteki, "");
+    const test::OzelBaglamaAdAlani ad_alani;
+    for (const std::string& yazilan : {oteki, dosya}) {
+        SCOPED_TRACE(yazilan);
+        int boru[2];
+        ASSERT_EQ(::pipe(boru), 0);
+        const pid_t cocuk = ::fork();
+        ASSERT_GE(cocuk, 0);
+        if (cocuk == 0) {
+            // Yanıt: yazanların adları (satır satır) ya da "!" ve kurulamamanın nedeni.
+            ::close(boru[0]);
+            std::string yanit;
+            if (const int hata = ad_alani.gec())
+                yanit = std::string("!") + std::strerror(hata);
+            else if (::mount(dosya.c_str(), okunan.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                     ::mount(dosya.c_str(), oteki.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                yanit = std::string("!") + std::strerror(errno);
+            else {
+                try {
+                    goruntu_testi::AcikTutanSurec yazan(yazilan, O_RDWR);
+                    const Tanitici biz{::open(okunan.c_str(), O_RDONLY | O_CLOEXEC)};
+                    for (const std::string& ad : adlar(dosya_goruntusu::baska_yazanlar(biz.fd))) yanit += ad + "\n";
+                } catch (const std::exception& e) {
+                    yanit = std::string("!") + e.what();
+                }
+            }
+            const bool yazildi = ::write(boru[1], yanit.data(), yanit.size()) == static_cast<ssize_t>(yanit.size());
+            ::_exit(yazildi ? 0 : 1);
+        }
+        ::close(boru[1]);
+        std::string yanit;
+        char b[256];
+        for (ssize_t n; (n = ::read(boru[0], b, sizeof b)) != 0;)
+            if (n > 0) yanit.append(b, static_cast<std::size_t>(n));
+            else if (errno != EINTR) break;
+        ::close(boru[0]);
+        int durum = 0;
+        ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+        ASSERT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
+        if (yanit.starts_with("!")) {
+            std::cerr << "Bağlamasından okunan dosya denenmedi: " << yanit.substr(1) << std::endl;
+            return;
+        }
+        EXPECT_EQ(yanit, std::string(goruntu_testi::YAZAN_ADI) + "\n");
+    }
+}
+
+// İlk iş parçacığı (main) pthread_exit'le çıkmış, öteki iş parçacığı dosyayı
+// yazmak için açık tutan süreç: /proc/<pid>/fd boştur, tanıtıcılar iş
+// parçacığının klasöründe görünür. Süreç yazan olarak bulunur.
+TEST(YazanTaramasi, IlkIsParcacigiCikmisSurecteYazanBulunur) {
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.pdf").string();
+    test::dosya_yaz(dosya, "%PDF-1.4 liste");
+    int hazir[2], bitir[2];
+    ASSERT_EQ(::pipe(hazir), 0);
+    ASSERT_EQ(::pipe(bitir), 0);
+    const pid_t cocuk = ::fork();
+    ASSERT_GE(cocuk, 0);
+    if (cocuk == 0) {
+        ::close(hazir[0]);
+        ::close(bitir[1]);
+        ::prctl(PR_SET_NAME, goruntu_testi::YAZAN_ADI);
+        static int bitir_ucu = bitir[0];
+        pthread_t is;
+        if (::open(dosya.c_str(), O_RDWR | O_CLOEXEC) < 0 ||
+            ::pthread_create(&is, nullptr, [](void*) -> void* {
+                char c;
+                while (::read(bitir_ucu, &c, 1) > 0) {
+                }
+                ::_exit(0);
+            }, nullptr) != 0)
+            ::_exit(1);
+        if (::write(hazir[1], "h", 1) != 1) ::_exit(1);
+        // Yalnız bu iş parçacığı çıkar (pthread_exit'in yığın çözmesi testin gövdesinde yakalanırdı).
+        ::syscall(SYS_exit, 0);
+    }
+    ::close(hazir[1]);
+    ::close(bitir[0]);
+    char c;
+    const bool hazirlandi = ::read(hazir[0], &c, 1) == 1;
+    ::close(hazir[0]);
+    const std::string fd_klasoru = "/proc/" + std::to_string(cocuk) + "/fd";
+    if (hazirlandi) {
+        // İlk iş parçacığı çıkınca tanıtıcı tablosu onun klasöründen kalkar.
+        EXPECT_TRUE(test::bekle_ki([&] { return fs::is_empty(fd_klasoru); }));
+        const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
+        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{goruntu_testi::YAZAN_ADI});
+    }
+    ::close(bitir[1]);
+    int durum = 0;
+    ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+    EXPECT_TRUE(hazirlandi && WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
 }
 
 // Yazanın adı (/proc/<pid>/comm) gösterilebilir yapılır: denetim

@@ -1153,9 +1153,12 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
     // Başka bir programın yazmak için açık tuttuğu yedek (yerinde yazan bir
     // kopyalama, yedeği açık tutan sqlite3 aracı) yüklenmez. Ret programı
     // adıyla söyler; yedeğin yarım olduğunu yalnız (düz ya da şifreli)
-    // yedeğin SQLite başlığı dosyanın taşıdığından çok sayfa bildiriyorsa söyler.
+    // yedeğin SQLite başlığı dosyanın taşıdığından çok sayfa bildiriyorsa ya
+    // da şifreli dosyanın belirteci yarıda kesilmişse (şifreli yedeğin
+    // kopyalanması sürüyor) söyler.
     const std::string yarisi = yedek_a.substr(0, yedek_a.size() / 2);
     const std::string anahtar = kurulum::veritabani_anahtari();
+    const std::string sifrelisi = fernet::sifrele(anahtar, yedek_a);
     const std::vector<goruntu_testi::TutulanDosya> tutulanlar = {
         {"yazmak için açık", yedek_a, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", false},
         {"sqlite3'te açık", yedek_a, O_RDWR, "sqlite3", "sqlite3", false},
@@ -1163,6 +1166,7 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
         {"yarısı yazılmış", yarisi, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", true},
         {"yarısının şifrelisi", fernet::sifrele(anahtar, yarisi), O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program",
          true},
+        {"şifrelisinin yarısı yazılmış", sifrelisi.substr(0, sifrelisi.size() / 2 + 1), O_WRONLY, "cp", "cp", true},
     };
     for (const auto& d : tutulanlar) {
         SCOPED_TRACE(d.ad);
