@@ -529,4 +529,12 @@ std::vector<KayitHali> hatali_kayitlar(const std::string& tam) {
     };
 }
 
+std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam) {
+    return {
+        {"sonunda 4 KB sıfır", tam + std::string(4096, '\0')},
+        {"sonunda 2 KB boşluk", tam + std::string(2048, ' ')},
+        {"sonunda HTML", tam + "<html><body><h1>502 Bad Gateway</h1>" + std::string(1500, ' ') + "</body></html>\r\n"},
+    };
+}
+
 }  // namespace fikstur

@@ -107,6 +107,12 @@ struct KayitHali {
     std::string ad, baytlar;
 };
 std::vector<KayitHali> hatali_kayitlar(const std::string& tam);
+// Tam bir dosyanın sonuna aktarımların eklediği, hiçbir sürümün olmayan
+// baytlar (1 KB'tan uzun: qpdf startxref'i son 1024 baytta arar): 4 KB
+// sıfır (yer ayıran indirme yöneticisi, disk kümesine dolgu), 2 KB boşluk,
+// %%EOF'tan sonra bir HTML hata sayfası. Çapraz başvuru akışlı dosyada da
+// poppler, Ghostscript ve mutool sondaki sürümü okur.
+std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
 

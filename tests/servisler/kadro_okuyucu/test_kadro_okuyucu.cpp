@@ -617,6 +617,12 @@ TEST_F(KadroCozumle, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     const fikstur::ArtimliKayit a = fikstur::artimli_kayit(yol("eski.pdf"), yol("yeni.pdf"), fikstur::CaprazBasvuru::Akis);
     ASSERT_EQ(isle(a.tam), yeni);
     ASSERT_EQ(isle(a.eski_surum), eski);
+    for (const std::string* tam : {&k.tam, &a.tam})
+        for (const fikstur::KayitHali& h : fikstur::sonu_dolgulu_kayitlar(*tam)) {
+            SCOPED_TRACE(h.ad);
+            ASSERT_EQ(isle(a.eski_surum), eski);
+            EXPECT_EQ(isle(h.baytlar), yeni);
+        }
     const auto once = program_dokumu::hepsi();
     for (long long fark : {-3, 2, 7}) {
         SCOPED_TRACE(fark);

@@ -679,8 +679,13 @@ TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGoster
     const std::string sablon = (ev_.yol() / "sablon.pdf").string();
     sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
     const std::string yol = kagit_dosya_yolu(KAYIT);
+    const fikstur::ArtimliKayit a =
+        fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}}, fikstur::CaprazBasvuru::Akis);
     std::vector<fikstur::KayitHali> haller = fikstur::hatali_kayitlar(k.tam);
     haller.insert(haller.begin(), {"tam", k.tam});
+    for (const std::string* tam : {&k.tam, &a.tam})
+        for (fikstur::KayitHali& h : fikstur::sonu_dolgulu_kayitlar(*tam))
+            haller.push_back({h.ad + (tam == &a.tam ? " (akış)" : ""), std::move(h.baytlar)});
     for (const fikstur::KayitHali& h : haller) {
         SCOPED_TRACE(h.ad);
         test::dosya_yaz(sablon, h.baytlar);
@@ -691,8 +696,6 @@ TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGoster
         EXPECT_NE(metin.find("YENİ SORU"), std::string::npos) << metin;
         EXPECT_EQ(metin.find("ESKİ SORU"), std::string::npos) << metin;
     }
-    const fikstur::ArtimliKayit a =
-        fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}}, fikstur::CaprazBasvuru::Akis);
     const QByteArray once = oku(yol);
     for (long long fark : {-3, 2, 7}) {
         SCOPED_TRACE(fark);

@@ -454,6 +454,17 @@ TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
         fikstur::artimli_kayit_yaz(yol("gecici.pdf"), eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
     ASSERT_EQ(yukle(a.tam), yeni);
     ASSERT_EQ(yukle(a.eski_surum), eski);
+    // Sonuna dolgu eklenmiş tam dosya (çapraz başvuru akışlı da) okunur.
+    for (const std::string* tam : {&k.tam, &a.tam})
+        for (const fikstur::KayitHali& h : fikstur::sonu_dolgulu_kayitlar(*tam)) {
+            SCOPED_TRACE(h.ad);
+            ASSERT_EQ(yukle(a.eski_surum), eski);
+            try {
+                EXPECT_EQ(yukle(h.baytlar), yeni);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
     const std::string once = liste_test::dokum();
     for (long long fark : {-3, 2, 7}) {
         SCOPED_TRACE(fark);

@@ -235,6 +235,17 @@ TEST_F(Guncelleme, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     }
     const fikstur::ArtimliKayit a =
         fikstur::artimli_kayit_yaz(gecici, eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
+    for (const std::string* tam : {&k.tam, &a.tam})
+        for (const fikstur::KayitHali& h : fikstur::sonu_dolgulu_kayitlar(*tam)) {
+            SCOPED_TRACE(h.ad);
+            nakli_sil();
+            try {
+                EXPECT_EQ(guncelle(h.baytlar), liste_test::guncelleme_raporu(1, 0, 0));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(liste_test::ogrenciler(), yeni);
+        }
     nakli_sil();
     const std::string once = liste_test::dokum();
     for (long long fark : {-3, 2, 7}) {
