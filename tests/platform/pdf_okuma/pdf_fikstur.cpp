@@ -537,4 +537,11 @@ std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam) {
     };
 }
 
+std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::string& akisli_tam) {
+    std::vector<KayitHali> v = hatali_kayitlar(tablolu_tam);
+    for (KayitHali& h : sonu_dolgulu_kayitlar(tablolu_tam)) v.push_back(std::move(h));
+    for (KayitHali& h : sonu_dolgulu_kayitlar(akisli_tam)) v.push_back({h.ad + " (akış)", std::move(h.baytlar)});
+    return v;
+}
+
 }  // namespace fikstur

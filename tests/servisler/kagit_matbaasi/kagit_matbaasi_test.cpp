@@ -670,9 +670,10 @@ TEST_F(KagitMatbaasi, DenetimdenSonraDegisenSablonBasilmaz) {
 
 // Artımlı kayıtla güncellenmiş soru kâğıdı; kayıt tamamlanmış ama hatalı
 // yazılmış (startxref'i kaymış, yalnız %%EOF'u eksik, önünde baytlar, satır
-// sonları CRLF): şablon denetimi görüntüleyicilerin gösterdiği yeni soruyu
-// verir, kâğıtlar ondan basılır. Startxref'i kaymış çapraz başvuru akışlı
-// kayıt bozuk olarak reddedilir: kâğıt basılmaz, eski dosya yerinde kalır.
+// sonları CRLF; sonunda dolgu, çapraz başvuru akışlı da): şablon denetimi
+// görüntüleyicilerin gösterdiği yeni soruyu verir, kâğıtlar ondan basılır.
+// Startxref'i kaymış çapraz başvuru akışlı kayıt bozuk olarak reddedilir:
+// kâğıt basılmaz, eski dosya yerinde kalır.
 TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGosterdigi) {
     const std::string gecici = (ev_.yol() / "gecici.pdf").string();
     const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}});
@@ -681,11 +682,8 @@ TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGoster
     const std::string yol = kagit_dosya_yolu(KAYIT);
     const fikstur::ArtimliKayit a =
         fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}}, fikstur::CaprazBasvuru::Akis);
-    std::vector<fikstur::KayitHali> haller = fikstur::hatali_kayitlar(k.tam);
+    std::vector<fikstur::KayitHali> haller = fikstur::okunan_haller(k.tam, a.tam);
     haller.insert(haller.begin(), {"tam", k.tam});
-    for (const std::string* tam : {&k.tam, &a.tam})
-        for (fikstur::KayitHali& h : fikstur::sonu_dolgulu_kayitlar(*tam))
-            haller.push_back({h.ad + (tam == &a.tam ? " (akış)" : ""), std::move(h.baytlar)});
     for (const fikstur::KayitHali& h : haller) {
         SCOPED_TRACE(h.ad);
         test::dosya_yaz(sablon, h.baytlar);
