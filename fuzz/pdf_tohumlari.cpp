@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
         {
             // Artımlı kaydı tam ve yarıda kalmış (son nesnelerden sonra kesilmiş)
             // liste; startxref'i kaymış tam kayıt; çapraz başvuru akışıyla yazılmış
-            // kaydın tamı, startxref'inden önce kalmışı ve sonu dolgulusu.
+            // kaydın tamı ve startxref'inden önce kalmışı.
             auto sayfalar = [](const char* no) {
                 return std::vector<std::vector<std::string>>{
                     {"9. SINIF / A ŞUBESİ SINIF LİSTESİ", std::string("1 ") + no + " AYŞE YILMAZ Kız"},
@@ -369,7 +369,6 @@ int main(int argc, char** argv) {
             std::ofstream(yol("artimli_kaymis.pdf"), std::ios::binary) << fikstur::startxref_kaydir(k.tam, 2);
             std::ofstream(yol("artimli_akis.pdf"), std::ios::binary) << a.tam;
             std::ofstream(yol("artimli_akis_yarim.pdf"), std::ios::binary) << a.tam.substr(0, a.tam.rfind("startxref"));
-            std::ofstream(yol("artimli_akis_dolgulu.pdf"), std::ios::binary) << a.tam << std::string(2048, '\0');
         }
         sabitle_hepsi();
         const std::string kaynak = (klasor / "izgara_cizgi.pdf").string();
