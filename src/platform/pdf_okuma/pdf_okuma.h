@@ -397,7 +397,9 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari
 // %%EOF'un) sonudur; qpdf yalnız o baytları görür. `sonu_yarim`: son
 // gerçek sondan (hiç yoksa dosyanın başından) sonra nesne tanımı var: dosya
 // henüz yazılıyor olabilir. Sondan sonra nesnesi olmayan artık baytlar
-// (boşluk, sıfırlar; bazı araçlar yazar) dosyayı yarım yapmaz. Bir son
+// (boşluk, sıfırlar, bir hata sayfası; bazı araçlar yazar) dosyayı yarım
+// yapmaz ve okunmaz: `boy` son sonun sonudur (qpdf startxref'i dosyanın son
+// 1024 baytında arar, bulamadığı çapraz başvuru akışlı dosyayı açamaz). Bir son
 // ancak startxref'i kendinden önce gerçek bir çapraz başvuru bölümünü
 // ("xref" ya da /Type /XRef akışı) gösteriyorsa sayılır: yarım kaydın
 // verisindeki "startxref 1 %%EOF" metni son değildir. Nesneleri olup tam

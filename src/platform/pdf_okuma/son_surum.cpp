@@ -102,7 +102,15 @@ public:
         // Dosyanın başı imzasıdır (önünde başka baytlar olabilir).
         const std::size_t imza = imza_yeri(b_);
         tara(imza == YOK ? 0 : imza);
-        if (!nesne_sonda_ || tamamlandi_) return {b_.size(), false};
+        // Son sondan sonra nesne yoksa ardındaki baytlar (indirme yöneticisinin
+        // ya da kopyalamanın eklediği sıfırlar, boşluklar, bir hata sayfası)
+        // hiçbir sürümün değildir: okunmaz. qpdf startxref'i dosyanın son
+        // 1024 baytında arar; bulamazsa dosyayı yeniden kurar ve çapraz
+        // başvuru akışlı dosyayı kuramaz (görüntüleyiciler okur). Sondan sonra
+        // kapanmayan bir dizgi ya da akış varsa dosya olduğu gibi kalır.
+        if (!nesne_sonda_)
+            return {son_ != YOK && (acik_kalan_ == YOK || acik_kalan_ < son_) ? son_ : b_.size(), false};
+        if (tamamlandi_) return {b_.size(), false};
         // Dosya sonuna dek kapanmayan bir dizgi ya da akış, bozuk ama tam bir
         // dosyada da olur (kaçırılmamış bir parantez, "endstream"i eksik bir
         // akış): dosyanın son baytları ondan sonra gerçek bir sonsa (startxref'i

@@ -529,4 +529,19 @@ std::vector<KayitHali> hatali_kayitlar(const std::string& tam) {
     };
 }
 
+std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam) {
+    return {
+        {"sonunda 4 KB sıfır", tam + std::string(4096, '\0')},
+        {"sonunda 2 KB boşluk", tam + std::string(2048, ' ')},
+        {"sonunda HTML", tam + "<html><body><h1>502 Bad Gateway</h1>" + std::string(1500, ' ') + "</body></html>\r\n"},
+    };
+}
+
+std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::string& akisli_tam) {
+    std::vector<KayitHali> v = hatali_kayitlar(tablolu_tam);
+    for (KayitHali& h : sonu_dolgulu_kayitlar(tablolu_tam)) v.push_back(std::move(h));
+    for (KayitHali& h : sonu_dolgulu_kayitlar(akisli_tam)) v.push_back({h.ad + " (akış)", std::move(h.baytlar)});
+    return v;
+}
+
 }  // namespace fikstur

@@ -107,6 +107,16 @@ struct KayitHali {
     std::string ad, baytlar;
 };
 std::vector<KayitHali> hatali_kayitlar(const std::string& tam);
+// Tam bir dosyanın sonuna aktarımların eklediği, hiçbir sürümün olmayan
+// baytlar (1 KB'tan uzun: qpdf startxref'i son 1024 baytta arar): 4 KB
+// sıfır (yer ayıran indirme yöneticisi, disk kümesine dolgu), 2 KB boşluk,
+// %%EOF'tan sonra bir HTML hata sayfası. Çapraz başvuru akışlı dosyada da
+// poppler, Ghostscript ve mutool sondaki sürümü okur.
+std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam);
+// Görüntüleyicilerin hepsinin yeni sürümü okuduğu haller: tablolu kaydın
+// hatali_kayitlar'ı ve sonu_dolgulu_kayitlar'ı, çapraz başvuru akışlı
+// kaydın sonu_dolgulu_kayitlar'ı (adı "(akış)" ile biter).
+std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::string& akisli_tam);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
 

@@ -583,7 +583,8 @@ TEST_F(KadroCozumle, RastgeleProgramlarGeriOkunur) {
 
 // Artımlı kayıtla güncellenmiş öğretmen programı; kayıt tamamlanmış ama
 // hatalı yazılmış (startxref'i kaymış, yalnız %%EOF'u eksik, önünde baytlar,
-// satır sonları CRLF): görüntüleyicilerin okuduğu yeni program işlenir.
+// satır sonları CRLF; sonunda dolgu, çapraz başvuru akışlı da):
+// görüntüleyicilerin okuduğu yeni program işlenir.
 // Startxref'i kaymış çapraz başvuru akışlı kayıt bozuk olarak reddedilir;
 // veritabanı değişmez.
 TEST_F(KadroCozumle, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
@@ -609,12 +610,12 @@ TEST_F(KadroCozumle, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     };
     ASSERT_EQ(isle(k.eski_surum), eski);
     ASSERT_EQ(isle(k.tam), yeni);
-    for (const fikstur::KayitHali& h : fikstur::hatali_kayitlar(k.tam)) {
+    const fikstur::ArtimliKayit a = fikstur::artimli_kayit(yol("eski.pdf"), yol("yeni.pdf"), fikstur::CaprazBasvuru::Akis);
+    for (const fikstur::KayitHali& h : fikstur::okunan_haller(k.tam, a.tam)) {
         SCOPED_TRACE(h.ad);
         ASSERT_EQ(isle(k.eski_surum), eski);
         EXPECT_EQ(isle(h.baytlar), yeni);
     }
-    const fikstur::ArtimliKayit a = fikstur::artimli_kayit(yol("eski.pdf"), yol("yeni.pdf"), fikstur::CaprazBasvuru::Akis);
     ASSERT_EQ(isle(a.tam), yeni);
     ASSERT_EQ(isle(a.eski_surum), eski);
     const auto once = program_dokumu::hepsi();

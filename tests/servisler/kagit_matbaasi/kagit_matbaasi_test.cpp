@@ -670,16 +670,19 @@ TEST_F(KagitMatbaasi, DenetimdenSonraDegisenSablonBasilmaz) {
 
 // Artımlı kayıtla güncellenmiş soru kâğıdı; kayıt tamamlanmış ama hatalı
 // yazılmış (startxref'i kaymış, yalnız %%EOF'u eksik, önünde baytlar, satır
-// sonları CRLF): şablon denetimi görüntüleyicilerin gösterdiği yeni soruyu
-// verir, kâğıtlar ondan basılır. Startxref'i kaymış çapraz başvuru akışlı
-// kayıt bozuk olarak reddedilir: kâğıt basılmaz, eski dosya yerinde kalır.
+// sonları CRLF; sonunda dolgu, çapraz başvuru akışlı da): şablon denetimi
+// görüntüleyicilerin gösterdiği yeni soruyu verir, kâğıtlar ondan basılır.
+// Startxref'i kaymış çapraz başvuru akışlı kayıt bozuk olarak reddedilir:
+// kâğıt basılmaz, eski dosya yerinde kalır.
 TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGosterdigi) {
     const std::string gecici = (ev_.yol() / "gecici.pdf").string();
     const fikstur::ArtimliKayit k = fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}});
     const std::string sablon = (ev_.yol() / "sablon.pdf").string();
     sablon_ekle(KAYIT, "9 MATEMATİK", sablon);
     const std::string yol = kagit_dosya_yolu(KAYIT);
-    std::vector<fikstur::KayitHali> haller = fikstur::hatali_kayitlar(k.tam);
+    const fikstur::ArtimliKayit a =
+        fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}}, fikstur::CaprazBasvuru::Akis);
+    std::vector<fikstur::KayitHali> haller = fikstur::okunan_haller(k.tam, a.tam);
     haller.insert(haller.begin(), {"tam", k.tam});
     for (const fikstur::KayitHali& h : haller) {
         SCOPED_TRACE(h.ad);
@@ -691,8 +694,6 @@ TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGoster
         EXPECT_NE(metin.find("YENİ SORU"), std::string::npos) << metin;
         EXPECT_EQ(metin.find("ESKİ SORU"), std::string::npos) << metin;
     }
-    const fikstur::ArtimliKayit a =
-        fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}}, fikstur::CaprazBasvuru::Akis);
     const QByteArray once = oku(yol);
     for (long long fark : {-3, 2, 7}) {
         SCOPED_TRACE(fark);

@@ -422,8 +422,9 @@ TEST_F(ListeVt, ArtimliKaydiYarimKalanListeKarismaz) {
 }
 
 // Tamamlanmış ama hatalı yazılmış artımlı kayıt (startxref'i kaymış, yalnız
-// %%EOF'u eksik, önünde baytlar, satır sonları CRLF): görüntüleyicilerin
-// okuduğu yeni liste (61 öğrenci) yüklenir, eskisi değil. Çapraz başvuru
+// %%EOF'u eksik, önünde baytlar, satır sonları CRLF; sonunda dolgu, çapraz
+// başvuru akışlı da): görüntüleyicilerin okuduğu yeni liste (61 öğrenci)
+// yüklenir, eskisi değil. Çapraz başvuru
 // akışıyla yazılmış kaydın startxref'i kaymışsa hiçbir görüntüleyici dosyayı
 // açamaz: dosya bozuk olarak reddedilir (eski sürümü okunmaz), okul değişmez.
 TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
@@ -441,7 +442,9 @@ TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     ASSERT_EQ(yeni.size(), 61u);
     EXPECT_EQ(yeni.at("1000").adi_soyadi, "YENİ ÖĞRENCİ");
     EXPECT_EQ(yeni.at("9001").sinif, "9-B");
-    for (const fikstur::KayitHali& h : fikstur::hatali_kayitlar(k.tam)) {
+    const fikstur::ArtimliKayit a =
+        fikstur::artimli_kayit_yaz(yol("gecici.pdf"), eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
+    for (const fikstur::KayitHali& h : fikstur::okunan_haller(k.tam, a.tam)) {
         SCOPED_TRACE(h.ad);
         ASSERT_EQ(yukle(k.eski_surum), eski);
         try {
@@ -450,8 +453,6 @@ TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
             ADD_FAILURE() << e.what();
         }
     }
-    const fikstur::ArtimliKayit a =
-        fikstur::artimli_kayit_yaz(yol("gecici.pdf"), eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
     ASSERT_EQ(yukle(a.tam), yeni);
     ASSERT_EQ(yukle(a.eski_surum), eski);
     const std::string once = liste_test::dokum();

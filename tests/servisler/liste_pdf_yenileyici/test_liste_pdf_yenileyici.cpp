@@ -201,7 +201,8 @@ TEST_F(Guncelleme, SisenPdfReddedilirVeritabaninaDokunmaz) {
 }
 
 // Tamamlanmış ama hatalı yazılmış artımlı kayıt (startxref'i kaymış, yalnız
-// %%EOF'u eksik, önünde baytlar, satır sonları CRLF): numaraya göre
+// %%EOF'u eksik, önünde baytlar, satır sonları CRLF; sonunda dolgu, çapraz
+// başvuru akışlı da): numaraya göre
 // güncelleme görüntüleyicilerin okuduğu yeni listeyle yapılır (okulda yeni
 // listenin 60 öğrencisi var; 9001 eklenir, hiçbir ad eski listeye dönmez).
 // Startxref'i kaymış çapraz başvuru akışlı kayıt bozuk olarak reddedilir;
@@ -223,7 +224,9 @@ TEST_F(Guncelleme, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     const auto yeni = liste_test::ogrenciler();
     ASSERT_EQ(yeni.at("1000").adi_soyadi, "YENİ ÖĞRENCİ");
     ASSERT_EQ(yeni.at("1030").adi_soyadi, "ESKİ ÖĞRENCİ");
-    for (const fikstur::KayitHali& h : fikstur::hatali_kayitlar(k.tam)) {
+    const fikstur::ArtimliKayit a =
+        fikstur::artimli_kayit_yaz(gecici, eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
+    for (const fikstur::KayitHali& h : fikstur::okunan_haller(k.tam, a.tam)) {
         SCOPED_TRACE(h.ad);
         nakli_sil();
         try {
@@ -233,8 +236,6 @@ TEST_F(Guncelleme, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
         }
         EXPECT_EQ(liste_test::ogrenciler(), yeni);
     }
-    const fikstur::ArtimliKayit a =
-        fikstur::artimli_kayit_yaz(gecici, eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
     nakli_sil();
     const std::string once = liste_test::dokum();
     for (long long fark : {-3, 2, 7}) {
