@@ -108,8 +108,16 @@ public:
         // 1024 baytında arar; bulamazsa dosyayı yeniden kurar ve çapraz
         // başvuru akışlı dosyayı kuramaz (görüntüleyiciler okur). Sondan sonra
         // kapanmayan bir dizgi ya da akış varsa dosya olduğu gibi kalır.
-        if (!nesne_sonda_)
+        if (!nesne_sonda_) {
+            // Son sürüm hiçbir nesne bildirmeyen tek bir çapraz başvuru
+            // akışıysa (/W [0 0 0]: PDFBox'ın nesne stream'li dosyaya not
+            // eklerken yazdığı boş artımlı kayıt) içeriği bir önceki sürümdür;
+            // görüntüleyiciler onu gösterir, qpdf ise bu akışı okuyamayıp
+            // dosyayı yeniden kuramaz.
+            if (bos_akisli_son_ && onceki_son_ != YOK && (acik_kalan_ == YOK || acik_kalan_ < onceki_son_))
+                return {onceki_son_, false};
             return {son_ != YOK && (acik_kalan_ == YOK || acik_kalan_ < son_) ? son_ : b_.size(), false};
+        }
         if (tamamlandi_) return {b_.size(), false};
         // Dosya sonuna dek kapanmayan bir dizgi ya da akış, bozuk ama tam bir
         // dosyada da olur (kaçırılmamış bir parantez, "endstream"i eksik bir
@@ -155,7 +163,8 @@ private:
                 sozcuk(Tur::Ad, b_.substr(i, j - i), j);
                 i = j;
             } else if (ayirac_mi(c)) {
-                sozcuk(Tur::Diger, {}, ++i);
+                sozcuk(Tur::Diger, b_.substr(i, 1), i + 1);
+                ++i;
             } else {
                 std::size_t j = i;
                 bool tamsayi = true;
@@ -241,12 +250,17 @@ private:
             son_ = sonra;
             son_sozcugu_ = sozcuk_no_;
             nesne_sonda_ = false;
+            bos_akisli_son_ = surum_nesnesi_ == 1 && sifir_genislik_;
+            surum_nesnesi_ = 0;
+            sifir_genislik_ = false;
         } else if (tur == Tur::Anahtar && s == "obj" && o1.tur == Tur::Tamsayi && o2.tur == Tur::Tamsayi) {
             if (son_sozcugu_ == sozcuk_no_ - 2) {
                 son_ = onceki_son_;
                 son_sozcugu_ = YOK;
             }
             nesne_sonda_ = true;
+            ++surum_nesnesi_;
+            sifir_genislik_ = false;
             tamamlandi_ = sonluk_ = false;
             uzunluk_ = YOK;
             derinlik_ = 0;
@@ -259,9 +273,25 @@ private:
                    o3.tur == Tur::Ad && o3.metin == "/Length") {
             uzunluk_ = YOK;   // dolaylı uzunluk: "endstream" aranır
         }
+        genislik(tur, s);
         onceki_[2] = onceki_[1];
         onceki_[1] = onceki_[0];
         onceki_[0] = {tur, s};
+    }
+
+    // Sürümün nesnesinde "/W [0 0 0]" (bütün genişlikleri sıfır, en az üç).
+    void genislik(Tur tur, std::string_view s) {
+        if (tur == Tur::Ad && s == "/W") {
+            w_durumu_ = 1;
+        } else if (w_durumu_ == 1 && s == "[") {
+            w_durumu_ = 2;
+            w_sayisi_ = 0;
+        } else if (w_durumu_ == 2 && tur == Tur::Tamsayi && s.find_first_not_of('0') == std::string_view::npos) {
+            ++w_sayisi_;
+        } else {
+            if (w_durumu_ == 2 && s == "]" && w_sayisi_ >= 3) sifir_genislik_ = true;
+            w_durumu_ = 0;
+        }
     }
 
     static std::size_t sayi(std::string_view s) {
@@ -288,6 +318,11 @@ private:
     std::size_t derinlik_ = 0;   // sözlük derinliği (son nesne ya da sonluk başından)
     std::size_t uzunluk_ = YOK;  // son nesnenin doğrudan /Length'i
     std::size_t acik_kalan_ = YOK;   // dosyanın sonuna dek kapanmayan dizgi ya da akışın başı
+    std::size_t surum_nesnesi_ = 0;  // son sondan beri nesne başları
+    bool sifir_genislik_ = false;    // son nesnede /W [0 0 0]
+    bool bos_akisli_son_ = false;    // son sürüm: tek nesnesi /W [0 0 0]'lı akış
+    int w_durumu_ = 0;               // /W dizisinin taraması: 1 ad görüldü, 2 dizinin içinde
+    std::size_t w_sayisi_ = 0;
 };
 
 }  // namespace

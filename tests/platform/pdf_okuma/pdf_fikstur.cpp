@@ -537,10 +537,28 @@ std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam) {
     };
 }
 
+std::string bos_akisli_kayit(const std::string& tam) {
+    auto sayi_sonra = [&](const std::string& anahtar) {
+        const std::size_t k = tam.rfind(anahtar);
+        if (k == std::string::npos) throw std::runtime_error("bos_akisli_kayit: " + anahtar + " yok");
+        return std::stoll(tam.substr(k + anahtar.size()));
+    };
+    const long long onceki = sayi_sonra("startxref"), boy = sayi_sonra("/Size ");
+    const std::size_t kok = tam.rfind("/Root ");
+    const std::size_t kok_sonu = tam.find(" R", kok);
+    if (kok == std::string::npos || kok_sonu == std::string::npos) throw std::runtime_error("bos_akisli_kayit: /Root yok");
+    const std::size_t yer = tam.size();
+    return tam + std::to_string(boy) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(boy + 1) + " " +
+           tam.substr(kok, kok_sonu + 2 - kok) + " /Prev " + std::to_string(onceki) +
+           " /Index [0 1] /W [0 0 0] /Length 0 >>\nstream\n\nendstream\nendobj\nstartxref\n" + std::to_string(yer) +
+           "\n%%EOF\n";
+}
+
 std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::string& akisli_tam) {
     std::vector<KayitHali> v = hatali_kayitlar(tablolu_tam);
     for (KayitHali& h : sonu_dolgulu_kayitlar(tablolu_tam)) v.push_back(std::move(h));
     for (KayitHali& h : sonu_dolgulu_kayitlar(akisli_tam)) v.push_back({h.ad + " (akış)", std::move(h.baytlar)});
+    v.push_back({"ardından boş çapraz başvuru akışı (akış)", bos_akisli_kayit(akisli_tam)});
     return v;
 }
 

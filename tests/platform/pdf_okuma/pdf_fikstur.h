@@ -113,9 +113,14 @@ std::vector<KayitHali> hatali_kayitlar(const std::string& tam);
 // %%EOF'tan sonra bir HTML hata sayfası. Çapraz başvuru akışlı dosyada da
 // poppler, Ghostscript ve mutool sondaki sürümü okur.
 std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam);
+// Çapraz başvuru akışlı tam dosyaya hiçbir nesne bildirmeyen bir artımlı
+// kayıt (/W [0 0 0]'lı tek akış), PDFBox'ın nesne akışlı dosyaya not eklerken
+// yazdığı gibi: poppler, Ghostscript ve mutool bir önceki sürümü okur, qpdf
+// dosyayı açamaz.
+std::string bos_akisli_kayit(const std::string& tam);
 // Görüntüleyicilerin hepsinin yeni sürümü okuduğu haller: tablolu kaydın
 // hatali_kayitlar'ı ve sonu_dolgulu_kayitlar'ı, çapraz başvuru akışlı
-// kaydın sonu_dolgulu_kayitlar'ı (adı "(akış)" ile biter).
+// kaydın sonu_dolgulu_kayitlar'ı ve bos_akisli_kayit'ı (adı "(akış)" ile biter).
 std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::string& akisli_tam);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
