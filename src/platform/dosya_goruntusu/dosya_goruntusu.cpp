@@ -475,8 +475,7 @@ namespace {
 
 std::vector<std::string> adlar(const std::vector<Yazan>& yazanlar) {
     std::vector<std::string> v;
-    for (const Yazan& y : yazanlar)
-        if (std::find(v.begin(), v.end(), y.ad) == v.end()) v.push_back(y.ad);
+    for (const Yazan& y : yazanlar) v.push_back(y.ad);   // tekrarları yaziliyor_metni eler
     return v;
 }
 

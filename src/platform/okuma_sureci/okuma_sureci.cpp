@@ -276,7 +276,7 @@ Tanitici dosyayi_yokla(const std::string& yol) {
     if (hata != 0) throw sistem_hatasi(hata);
     if (okunan == 0)
         throw pdf_okuma::PdfOkumaHatasi("Dosya bir PDF değil: " + ad + "\n\nDosya boş (0 bayt).");
-    if (std::string_view(bas, okunan).find("%PDF-") == std::string_view::npos)
+    if (!pdf_okuma::pdf_imzali(std::string_view(bas, okunan)))
         throw pdf_okuma::PdfOkumaHatasi(
             "Dosya bir PDF değil: " + ad +
             "\n\nDosyanın başında PDF imzası (%PDF-) yok; dosya başka türde (örneğin Excel, Word, metin ya da "

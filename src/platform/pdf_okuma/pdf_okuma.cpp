@@ -237,11 +237,9 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
         throw;
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password)
+    } catch (const std::exception& e) {
+        if (const auto* q = dynamic_cast<const QPDFExc*>(&e); q && q->getErrorCode() == qpdf_e_password)
             throw PdfOkumaHatasi("PDF dosyası parola ile korunduğu için okunamadı: " + dosya_adi(yol));
-        throw pdf_imzali(baytlar) ? bozuk(yol) : acilamadi(yol);
-    } catch (const std::exception&) {
         throw pdf_imzali(baytlar) ? bozuk(yol) : acilamadi(yol);
     }
 }

@@ -334,7 +334,7 @@ bool pdf_imzali(std::string_view baytlar) { return imza_yeri(baytlar) != YOK; }
 std::string bozuk_pdf_metni(const std::string& dosya_adi) {
     return "PDF dosyası okunmadı: " + dosya_adi +
            "\n\nDosya bozuk: PDF'in yapısı (çapraz başvuru tablosu) okunamıyor. Dosyayı onu hazırlayan programdan "
-           "yeniden indirin ya da yeniden dışa aktarın, sonra yeniden seçin. Hiçbir şey değişmedi.";
+           "yeniden indirin ya da yeniden dışa aktarın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
 }
 
 }  // namespace pdf_okuma

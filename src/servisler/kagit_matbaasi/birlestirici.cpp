@@ -304,9 +304,7 @@ void Birlestirici::bos_sayfa(double g, double h) {
     sayfa.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     sayfa.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, g, h)));
     sayfa.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
-    // İçeriksiz sayfa boştur. Boş bir içerik akışı yazılırken sıkıştırılır ve
-    // 0 baytlık bir /FlateDecode akışı olur; Ghostscript (yazıcıya giden
-    // yol) onu bozuk veri sayar ve her boş sayfada çizim hatası bildirir.
+    // İçeriksiz sayfa boştur: içerik akışı gerekmez (boş akışlar: yaz()).
     QPDFPageDocumentHelper(c).addPage(QPDFPageObjectHelper(c.makeIndirectObject(sayfa)), false);
     ++ic_->sayfa;
 }
