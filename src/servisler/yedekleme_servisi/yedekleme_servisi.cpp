@@ -458,9 +458,9 @@ std::string zaman_yazilisi(const std::string& z) {
            ":" + z.substr(13, 2);
 }
 
-bool sqlite_dosyasi_mi(const std::string& bas) {
-    static const std::string BASLIK("SQLite format 3\0", 16);
-    return bas.size() >= 16 && bas.compare(0, 16, BASLIK) == 0;
+bool sqlite_dosyasi_mi(std::string_view bas) {
+    constexpr std::string_view BASLIK("SQLite format 3\0", 16);
+    return bas.starts_with(BASLIK);
 }
 
 // Bir Fernet belirtecinin başı gibi başlıyor ama uzunluğu tam bir belirtece
@@ -481,14 +481,22 @@ bool kesik_belirtec_gibi(std::string_view icerik) {
 // Yedeğin (düz ya da bu kurulumun şifrelediği) SQLite başlığı dosyanın
 // taşıdığından çok sayfa bildiriyor ya da şifreli dosyanın belirteci yarıda
 // kesilmiş: yazılması (kopyalanması) bitmemiş.
-bool yarim_yedek(std::string_view icerik) {
-    if (sqlite_dosyasi_mi(std::string(icerik.substr(0, 16)))) return sqlite_sonu_eksik(icerik);
+// Bu kurulumun şifrelediği yedeğin çözülmüş SQLite baytları; çözülemez ya da
+// çözüleni SQLite değilse boş.
+std::optional<std::string> cozulmus_yedek(std::string_view icerik) {
     try {
-        const std::string cozulmus = fernet::coz(kurulum::veritabani_anahtari(), icerik);
-        return sqlite_dosyasi_mi(cozulmus) && sqlite_sonu_eksik(cozulmus);
+        std::string c = fernet::coz(kurulum::veritabani_anahtari(), icerik);
+        if (sqlite_dosyasi_mi(c)) return c;
     } catch (const std::exception&) {
-        return kesik_belirtec_gibi(icerik);
     }
+    return std::nullopt;
+}
+
+bool yarim_yedek(std::string_view icerik) {
+    if (sqlite_dosyasi_mi(icerik)) return sqlite_sonu_eksik(icerik);
+    // Çözülüp SQLite olmayan belirteç tamdır: kesik_belirtec_gibi onu yarım saymaz.
+    const std::optional<std::string> c = cozulmus_yedek(icerik);
+    return c ? sqlite_sonu_eksik(*c) : kesik_belirtec_gibi(icerik);
 }
 
 // Seçilen yedeğin tek bir anki hali: dosya tek bir açık tanıtıcıdan bir
@@ -616,13 +624,8 @@ SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     }
     if (!degisti.empty()) return {false, degisti};
     if (!sqlite_dosyasi_mi(icerik)) {
-        std::optional<std::string> cozulmus;
-        try {
-            cozulmus = fernet::coz(kurulum::veritabani_anahtari(), icerik);
-        } catch (const std::exception&) {
-        }
+        std::optional<std::string> cozulmus = cozulmus_yedek(icerik);
         if (!cozulmus) return {false, kesik_belirtec_gibi(icerik) ? BOZUK_METNI : RED_METNI};
-        if (!sqlite_dosyasi_mi(*cozulmus)) return {false, RED_METNI};
         icerik = std::move(*cozulmus);
     }
     if (sqlite_sonu_eksik(icerik)) return {false, KESIK_METNI};
