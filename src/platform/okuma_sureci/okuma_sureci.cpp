@@ -706,7 +706,7 @@ OkunanPdf ic::metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu) {
     const std::string_view ileti = pdf.ileti_.veri();
     bool acildi = false;
     std::uint32_t sayfa_sayisi = 0;
-    std::size_t okunan_sayfa = 0, dosya_yeri = 0;
+    std::size_t dosya_yeri = 0;
     iletiyi_oku(ileti, dosya_yolu, [&](std::uint8_t etiket, il::Okuyucu& o) {
         auto yer = [&] { return static_cast<std::uint32_t>(ileti.size() - o.kalan()); };
         if (etiket == il::ACILIS) {
@@ -723,15 +723,15 @@ OkunanPdf ic::metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu) {
         if (!acildi) throw il::IletiBozuk("açılıştan önce kayıt");
         const std::uint32_t no = o.u32();
         if (etiket == il::METIN) {
-            if (no != okunan_sayfa || no >= sayfa_sayisi) throw il::IletiBozuk("sayfa numarası");
+            if (no != pdf.sayfalar_.size() || no >= sayfa_sayisi) throw il::IletiBozuk("sayfa numarası");
             pdf.sayfalar_.emplace_back().metin = yer();
             if (o.u8()) o.metin_gorunumu();
-            ++okunan_sayfa;
             return;
         }
         if (etiket != il::TABLOLAR && etiket != il::TABLO_HATASI) throw il::IletiBozuk("bilinmeyen kayıt");
         // Tablolar sayfanın metninden hemen sonra, bir kez.
-        if (no + std::size_t{1} != okunan_sayfa || pdf.sayfalar_[no].tablolar) throw il::IletiBozuk("sayfa numarası");
+        if (no + std::size_t{1} != pdf.sayfalar_.size() || pdf.sayfalar_[no].tablolar)
+            throw il::IletiBozuk("sayfa numarası");
         OkunanPdf::Sayfa& s = pdf.sayfalar_[no];
         s.tablolar = yer();
         s.tablo_hatasi = etiket == il::TABLO_HATASI;
@@ -744,7 +744,7 @@ OkunanPdf ic::metin_iletisi(IletiTamponu veri, const std::string& dosya_yolu) {
         }
     });
     if (!acildi) throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: açılış yok"));
-    if (okunan_sayfa != sayfa_sayisi)
+    if (pdf.sayfalar_.size() != sayfa_sayisi)
         throw OkuyucuDurdu(durma_metni(dosya_yolu, "okuyucunun iletisi bozuk: sayfa eksik"));
     return pdf;
 }

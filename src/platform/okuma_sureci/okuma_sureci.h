@@ -28,7 +28,7 @@
 // gelir. Okuyucu okurken değişen (üzerine yazılan, kısaltılan, yerinde
 // yeniden kaydedilen) dosya sonuç vermez: okuyucu dosyanın kimliğine okumadan
 // önce ve sonra, işinin sonunda da kimliğine ve baytlarına yeniden bakar;
-// değişmişse Türkçe bir PdfOkumaHatasi verir (ic::degisti_metni). Sonuç ya
+// değişmişse Türkçe bir YazilanDosya verir (ic::degisti_metni). Sonuç ya
 // dosyanın eski ya da yeni halinin tamamıdır ya da hiçbir şey değiştirmeyen
 // bir ret (okuyucu bittikten sonra değişen dosyanın sonucu eski halidir).
 //

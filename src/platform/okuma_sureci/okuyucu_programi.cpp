@@ -186,8 +186,9 @@ Goruntu goruntu_al(const std::string& yol) {
                                                 std::to_string(e.hata_kodu()) + ")");
             case Tur::Yaziliyor:
                 // Dosyanın yarım olduğu yalnız baytları gösteriyorsa söylenir
-                // (son gerçek sondan sonra nesneler, çapraz başvuru bölümü yok);
-                // yoksa dosya yalnız o programda açıktır.
+                // (son sürümün sonundan sonra nesneler, ardlarında kapanmış bir
+                // sonluk yok: pdf_okuma::son_tam_surum); yoksa dosya yalnız o
+                // programda açıktır.
                 throw okuma_sureci::YazilanDosya(okuma_sureci::ic::yaziliyor_metni(
                     dosya_adi(yol), e.yazanlar(), pdf_okuma::son_tam_surum(e.okunan()).sonu_yarim));
             case Tur::Degisti: break;
@@ -269,7 +270,7 @@ private:
             try {
                 c_.yarimi_at();
                 if (goruntu_ && !degismedi(*goruntu_)) {
-                    c_.hata_kaydi(okuma_iletisi::YAZILAN_DOSYA, degisti(yol_).what());
+                    c_.hata_kaydi(okuma_iletisi::YAZILAN_DOSYA, okuma_sureci::ic::degisti_metni(dosya_adi(yol_)));
                 } else if (son_soz_) {
                     son_soz_(c_, simdi >= dosya_son_ani_);
                 }
@@ -520,7 +521,7 @@ void sablon_denetle(const std::string& yol, Goruntu& g, Cikti& c, Bekci& b) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        throw pdf_okuma::PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
+        throw pdf_okuma::PdfOkumaHatasi(pdf_okuma::acilamadi_metni(dosya_adi(yol)));
     }
     auto k = b.kilit();
     c.y().u8(il::ACILIS);
@@ -730,7 +731,8 @@ int main(int argc, char** argv) {
     // Okunan dosya bu arada değiştiyse (okurken değişen ama kimliği aynı
     // kalan dosya da: baytları okunanlardan farklıdır) sonuç gönderilmez;
     // okumanın kendi hatası da bu yüzden olabilir.
-    if (goruntu && !degismedi(*goruntu)) hatasi.emplace(il::YAZILAN_DOSYA, degisti(yol).what());
+    if (goruntu && !degismedi(*goruntu))
+        hatasi.emplace(il::YAZILAN_DOSYA, okuma_sureci::ic::degisti_metni(dosya_adi(yol)));
     if (hatasi) c.hata_kaydi(hatasi->first, hatasi->second);
     y.u8(il::SON);
     c.bosalt(true);

@@ -1005,14 +1005,28 @@ std::string gorunen_secenek(QPDFFormFieldObjectHelper& alan, const std::string& 
     return deger;
 }
 
-// Alanın değeri metin olarak. Seçim alanının değeri seçeneklerin dizisi de
-// olabilir (pdftk ve iText tek seçeneği de dizi olarak yazar): açılır liste
-// görüntüleyiciler gibi dizinin ilk seçeneğini gösterir.
-std::string alan_degeri(QPDFFormFieldObjectHelper& alan) {
-    if (QPDFObjectHandle v = alan.getValue(); alan.isChoice() && v.isArray()) {
+// Seçim alanının /V'deki seçili değerleri: bir dizgi ya da dizgilerin dizisi
+// (pdftk ve iText tek seçeneği de dizi olarak yazar); dizgi olmayan öğeler
+// atlanır.
+std::vector<std::string> secili_degerler(QPDFFormFieldObjectHelper& alan) {
+    std::vector<std::string> d;
+    QPDFObjectHandle v = alan.getValue();
+    if (v.isString()) {
+        d.push_back(v.getUTF8Value());
+    } else if (v.isArray()) {
         for (QPDFObjectHandle e : v.aitems())
-            if (e.isString()) return e.getUTF8Value();
-        return "";
+            if (e.isString()) d.push_back(e.getUTF8Value());
+    }
+    return d;
+}
+
+// Alanın değeri metin olarak. Seçim alanının değeri seçeneklerin dizisi de
+// olabilir: açılır liste görüntüleyiciler gibi dizinin ilk seçeneğini
+// gösterir.
+std::string alan_degeri(QPDFFormFieldObjectHelper& alan) {
+    if (alan.isChoice() && alan.getValue().isArray()) {
+        const std::vector<std::string> d = secili_degerler(alan);
+        return d.empty() ? "" : d.front();
     }
     return alan.getValueAsString();
 }
@@ -1049,11 +1063,7 @@ QPDFObjectHandle metin_gorunumu(QPDF& q, GomuluYazi& y, QPDFObjectHandle not_, Q
     };
     if (liste) {
         std::set<std::string> secili;
-        QPDFObjectHandle v = alan.getValue();
-        if (v.isString()) secili.insert(gorunen_secenek(alan, v.getUTF8Value()));
-        else if (v.isArray())
-            for (QPDFObjectHandle e : v.aitems())
-                if (e.isString()) secili.insert(gorunen_secenek(alan, e.getUTF8Value()));
+        for (const std::string& d : secili_degerler(alan)) secili.insert(gorunen_secenek(alan, d));
         const std::vector<std::string> secenekler = alan.getChoices();
         std::vector<std::vector<unsigned>> gler;
         double genis = 0;

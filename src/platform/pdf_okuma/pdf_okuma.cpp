@@ -125,8 +125,22 @@ const char* const SINIR_SONU =
                             sayi_yazisi(s.adim) + " nesne sınırını aşıyor." + SINIR_SONU);
 }
 
+}  // namespace
+
+std::string acilamadi_metni(const std::string& dosya_adi) {
+    return "Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi;
+}
+
+std::string bozuk_pdf_metni(const std::string& dosya_adi) {
+    return "PDF dosyası okunmadı: " + dosya_adi +
+           "\n\nDosya bozuk: PDF'in yapısı (çapraz başvuru tablosu) okunamıyor. Dosyayı onu hazırlayan programdan "
+           "yeniden indirin ya da yeniden dışa aktarın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
+}
+
+namespace {
+
 PdfOkumaHatasi acilamadi(const std::string& yol) {
-    return PdfOkumaHatasi("Dosya bir PDF olarak açılamadı (bozuk ya da PDF değil): " + dosya_adi(yol));
+    return PdfOkumaHatasi(acilamadi_metni(dosya_adi(yol)));
 }
 
 // PDF imzalı ama qpdf'in (onarmayı da deneyerek) açamadığı dosya bozuktur.

@@ -390,29 +390,43 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, std::size_t sayfa_si
 void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari& sinirlar);
 
 // Dosyanın son tam sürümü. PDF'e yapılan her artımlı kayıt dosyanın sonuna
-// nesnelerini, sonra çapraz başvuru tablosunu ve "startxref <konum> %%EOF"
-// sonunu ekler. Kayıt yarıda kalmışsa (son %%EOF'tan sonra nesneler var,
-// yeni tablo ve son yok) qpdf tablosunu bulduğu nesnelerden yeniden kurar ve
-// iki sürümü karıştırır. Böyle dosyada `boy` son tam sürümün (son gerçek
-// %%EOF'un) sonudur; qpdf yalnız o baytları görür. `sonu_yarim`: son
-// gerçek sondan (hiç yoksa dosyanın başından) sonra nesne tanımı var: dosya
-// henüz yazılıyor olabilir. Sondan sonra nesnesi olmayan artık baytlar
-// (boşluk, sıfırlar, bir hata sayfası; bazı araçlar yazar) dosyayı yarım
-// yapmaz ve okunmaz: `boy` son sonun sonudur (qpdf startxref'i dosyanın son
-// 1024 baytında arar, bulamadığı çapraz başvuru akışlı dosyayı açamaz). Bir son
-// ancak startxref'i kendinden önce gerçek bir çapraz başvuru bölümünü
-// ("xref" ya da /Type /XRef akışı) gösteriyorsa sayılır: yarım kaydın
-// verisindeki "startxref 1 %%EOF" metni son değildir. Nesneleri olup tam
-// sürümü olmayan dosyada `boy` 0'dır (okunmaz, qpdf'e verilmez).
+// nesnelerini, sonra çapraz başvuru bölümünü ve "startxref <konum>" sonunu
+// (ardından çoğunlukla %%EOF) ekler. Kayıt yarıda kalmışsa qpdf tabloyu
+// bulduğu nesnelerden yeniden kurar ve iki sürümü karıştırır; böyle dosyada
+// `boy` son tam sürümün sonudur, qpdf yalnız o baytları görür.
+// Dosyanın üst düzeyi (dizgilerin, yorumların ve akış verisinin dışı) bir
+// kez, baştan sona sözcüklerine ayrılır; karar konumların tuttuğuna değil
+// sözcüklere dayanır. Bir sürüm "startxref <sayı>" ile biter (%%EOF
+// gerekmez; varsa sona katılır); bir dizginin ya da akışın içindeki böyle
+// bir metin son değildir. Kararlar:
+//   * `sonu_yarim`: son sondan (hiç yoksa dosyanın başından) sonra nesne
+//     tanımı var ve son nesneden sonra sözlüğü kapanmış bir sonluk
+//     ("trailer <<...>>") yok: dosya henüz yazılıyor olabilir. Nesneleri
+//     olup tam sürümü olmayan dosyada `boy` 0'dır (okunmaz, qpdf'e
+//     verilmez).
+//   * Son sondan sonra nesnesi olmayan artık baytlar (boşluk, sıfırlar, bir
+//     hata sayfası; bazı araçlar yazar) dosyayı yarım yapmaz ve okunmaz:
+//     `boy` son sonun sonudur (qpdf startxref'i dosyanın son 1024 baytında
+//     arar, bulamadığı çapraz başvuru akışlı dosyayı açamaz).
+//   * Son kayıt hiçbir nesne bildirmeyen tek bir çapraz başvuru akışıysa
+//     (/W [0 0 0]) `boy` bir önceki sürümün sonudur.
+//   * Dosyanın sonuna dek kapanmayan bir dizgi ya da akış, ardından gerçek
+//     bir son geliyorsa (dosyanın son %%EOF'unun startxref'i ondan sonraki
+//     bir çapraz başvuru bölümünü gösteriyorsa) dosyayı yarım yapmaz.
+//   * Öteki her dosya bütünüyle qpdf'e verilir (`boy` dosyanın boyudur).
 struct SonSurum {
     std::size_t boy = 0;
     bool sonu_yarim = false;
 };
 SonSurum son_tam_surum(std::string_view baytlar);
 
-// Baytların ilk 1024'ünde PDF imzası ("%PDF-") var mı (program da yalnız
-// böyle dosyayı okuyucuya verir).
-bool pdf_imzali(std::string_view baytlar);
+// PDF imzasının ("%PDF-") baytların ilk 1024'ündeki yeri; yoksa npos.
+inline std::size_t imza_yeri(std::string_view baytlar) { return baytlar.substr(0, 1024).find("%PDF-"); }
+// Baytların ilk 1024'ünde PDF imzası var mı (program da yalnız böyle dosyayı
+// okuyucuya verir).
+inline bool pdf_imzali(std::string_view baytlar) { return imza_yeri(baytlar) != std::string_view::npos; }
+// PDF olarak açılamayan (bozuk ya da PDF olmayan) dosyanın reddi.
+std::string acilamadi_metni(const std::string& dosya_adi);
 // PDF imzalı ama qpdf'in (onarmayı da deneyerek) açamadığı dosyanın reddi:
 // dosya bozuktur, ne yapılacağı söylenir. Görüntüleyicilerin de açamadığı,
 // son sürümü bozuk dosya da böyle reddedilir; önceki sürümü okunmaz.

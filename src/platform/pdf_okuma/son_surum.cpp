@@ -84,8 +84,6 @@ bool tablo_mu(std::string_view b, std::size_t konum, std::size_t son) {
     return false;
 }
 
-std::size_t imza_yeri(std::string_view b) { return b.substr(0, 1024).find("%PDF-"); }
-
 // Üst düzeyin sözcük taraması. Bir sürümün sonu "startxref <sayı>"dır
 // (ardından gelen %%EOF ve satır sonu da onundur); bir nesnenin başı
 // "<sayı> <sayı> obj". Son sondan sonra nesne varsa kayıt, ancak son
@@ -328,13 +326,5 @@ private:
 }  // namespace
 
 SonSurum son_tam_surum(std::string_view baytlar) { return UstDuzey(baytlar).karar(); }
-
-bool pdf_imzali(std::string_view baytlar) { return imza_yeri(baytlar) != YOK; }
-
-std::string bozuk_pdf_metni(const std::string& dosya_adi) {
-    return "PDF dosyası okunmadı: " + dosya_adi +
-           "\n\nDosya bozuk: PDF'in yapısı (çapraz başvuru tablosu) okunamıyor. Dosyayı onu hazırlayan programdan "
-           "yeniden indirin ya da yeniden dışa aktarın, sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
-}
 
 }  // namespace pdf_okuma
