@@ -383,27 +383,26 @@ int Birlestirici::kagit_ekle(Sablon& s, const QByteArray* ust_baski) {
 }
 
 void Birlestirici::yaz(const std::string& yol) {
+    // Süzgeçsiz boş bir akışı (şablonun boş bir sayfası, bir düğmenin boş
+    // "kapalı" görünümü) yazıcı sıkıştırır ve 0 baytlık bir /FlateDecode
+    // akışı olur: Ghostscript (yazıcıya giden yol) onu bozuk veri sayar, o
+    // sayfada çizim hatası bildirir. Boş akış bir satır sonu olur (içerik
+    // olarak aynıdır).
+    // Sözlükteki /Length'e güvenilmez (yazıcı onu yeniden yazar): süzgeçsiz
+    // akışın baytları bir kez sayılır (kopyalanmaz).
+    for (QPDFObjectHandle o : ic_->cikti.getAllObjects()) {
+        if (!o.isStream()) continue;
+        QPDFObjectHandle suzgec = o.getDict().getKey("/Filter");
+        if (!suzgec.isNull() && !(suzgec.isArray() && suzgec.getArrayNItems() == 0)) continue;
+        Pl_Discard at;
+        Pl_Count sayac("bos_akis", &at);
+        o.pipeStreamData(&sayac, 0, qpdf_dl_none);
+        if (sayac.getCount() == 0) o.replaceStreamData("\n", QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
     pdf::dosyaya_guvenle_yaz(yol, [this](const pdf::BaytYazici& yaz) {
         Pl_Function boru("kagitlar", nullptr, [&yaz](unsigned char const* veri, size_t boy) {
             yaz(reinterpret_cast<const char*>(veri), boy);
         });
-        // Süzgeçsiz boş bir akışı (şablonun boş bir sayfası, bir düğmenin
-        // boş "kapalı" görünümü) yazıcı sıkıştırır ve 0 baytlık bir
-        // /FlateDecode akışı olur: Ghostscript (yazıcıya giden yol) onu bozuk
-        // veri sayar, o sayfada çizim hatası bildirir. Boş akış bir satır
-        // sonu olur (içerik olarak aynıdır).
-        // Sözlükteki /Length'e güvenilmez (yazıcı onu yeniden yazar):
-        // süzgeçsiz akışın baytları bir kez sayılır (kopyalanmaz).
-        for (QPDFObjectHandle o : ic_->cikti.getAllObjects()) {
-            if (!o.isStream()) continue;
-            QPDFObjectHandle suzgec = o.getDict().getKey("/Filter");
-            if (!suzgec.isNull() && !(suzgec.isArray() && suzgec.getArrayNItems() == 0)) continue;
-            Pl_Discard at;
-            Pl_Count sayac("bos_akis", &at);
-            o.pipeStreamData(&sayac, 0, qpdf_dl_none);
-            if (sayac.getCount() == 0)
-                o.replaceStreamData("\n", QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-        }
         QPDFWriter w(ic_->cikti);
         w.setOutputPipeline(&boru);
         // Şablonların akışları olduğu gibi kopyalanır, hiçbiri açılmaz (dışarıdan
