@@ -1,6 +1,7 @@
 // Üretilmiş sınıf listesi PDF'inin okunması: her sayfanın metni ve tabloları.
 // Hedef: 40 sayfa (sayfa başına 35 öğrenci) en çok 1 s.
 #include "liste_dosyasi.h"
+#include "platform/okuma_sureci/okuma_sureci.h"
 #include "platform/pdf_okuma/pdf_okuma.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +39,7 @@ BENCHMARK(SinifListesi40Sayfa)->Arg(40)->Unit(benchmark::kMillisecond);
 // Son tam sürümün bulunması (pdf_okuma::son_tam_surum: dosyanın üst
 // düzeyinin bir kez taranması; her okumada qpdf'ten önce). Girdiler: bir
 // sınıf listesi dosyası ve `boyut` baytlık kötü niyetli dosyalar (128 MB:
-// okuyucuya verilen en büyük dosya): binlerce küçük nesne, "endstream"i ve
+// okuyucuya verilen en büyük dosya, okuma_sureci::DOSYA_BOYUT_SINIRI): binlerce küçük nesne, "endstream"i ve
 // doğrudan uzunluğu olmayan tek bir akış, iç içe açılan dizgi ve sözlükler.
 std::string kotu_dosya(int tur, std::size_t boyut) {
     std::string b = "%PDF-1.7\n";
@@ -72,7 +73,8 @@ void SonTamSurumKotuKucuk(benchmark::State& state) {
     son_surum(state, kotu_dosya(static_cast<int>(state.range(0)), std::size_t{1} << 20));
 }
 void SonTamSurumKotu128MB(benchmark::State& state) {
-    son_surum(state, kotu_dosya(static_cast<int>(state.range(0)), std::size_t{128} << 20));
+    son_surum(state, kotu_dosya(static_cast<int>(state.range(0)),
+                                static_cast<std::size_t>(okuma_sureci::DOSYA_BOYUT_SINIRI)));
 }
 
 BENCHMARK(SonTamSurumListeKucuk)->Arg(2)->Arg(40)->Unit(benchmark::kMicrosecond);

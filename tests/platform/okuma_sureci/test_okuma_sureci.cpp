@@ -470,9 +470,6 @@ TEST(OkuyucuIletisi, IlkSayfalardanSonraGelenRetReddinKendisidir) {
     }
 }
 
-// Programın iletiyi okurken tuttuğu bellek iletinin boyuyla orantılıdır,
-// küçük bir katla: metinsiz 200.000 sayfa ve birleştirilmiş 90.000 hücre
-// (her biri iletide birkaç bayt) bellekte yapılara açılmaz.
 // Okunurken değişen, yarım ya da başka bir programda yazmak için açık
 // dosyanın reddi türüyle ayırt edilir, metniyle değil (metin programın adını
 // taşır): aynı metin başka bir türle gelirse olağan bir okuma hatasıdır.
@@ -484,7 +481,7 @@ TEST(OkuyucuIletisi, YazilanDosyaReddiTuruyleAyirtEdilir) {
             y.metin(metin);
         });
     };
-    const std::string acik = dosya_goruntusu::yaziliyor_metni("PDF dosyası okunmadı: liste.pdf", {"LibreOffice"}, false);
+    const std::string acik = okuma_sureci::ic::yaziliyor_metni("liste.pdf", {"LibreOffice"}, false);
     for (const std::string& metin : {acik, okuma_sureci::ic::degisti_metni("liste.pdf"),
                                      okuma_sureci::ic::yarim_metni("liste.pdf"), std::string("başka bir metin")}) {
         SCOPED_TRACE(metin);
@@ -501,6 +498,9 @@ TEST(OkuyucuIletisi, YazilanDosyaReddiTuruyleAyirtEdilir) {
     }
 }
 
+// Programın iletiyi okurken tuttuğu bellek iletinin boyuyla orantılıdır,
+// küçük bir katla: metinsiz 200.000 sayfa ve birleştirilmiş 90.000 hücre
+// (her biri iletide birkaç bayt) bellekte yapılara açılmaz.
 TEST(OkuyucuIletisi, BellekIletiyleOrantili) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer'ın ayırıcısı malloc sayaçlarını tutmaz";

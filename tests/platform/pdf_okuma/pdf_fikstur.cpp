@@ -383,7 +383,24 @@ std::vector<std::string> sinif_listesi_yaz(const std::string& yol, int sayfa_say
 
 namespace {
 
-// `q`nun ilk `n` sayfası eski, sonraki `n` sayfası yeni sürümdür.
+// `metin`deki son `anahtar`dan sonraki (boşluklar atlanarak) sayı: baytları
+// [bas, son) ve değeri.
+struct SonrakiSayi {
+    std::size_t bas, son;
+    long long deger;
+};
+SonrakiSayi son_anahtarin_sayisi(const std::string& metin, const std::string& anahtar) {
+    const std::size_t k = metin.rfind(anahtar);
+    if (k == std::string::npos) throw std::runtime_error("fikstur: " + anahtar + " yok");
+    std::size_t bas = k + anahtar.size();
+    while (bas < metin.size() && (metin[bas] == '\n' || metin[bas] == '\r' || metin[bas] == ' ')) ++bas;
+    std::size_t son = bas;
+    while (son < metin.size() && metin[son] >= '0' && metin[son] <= '9') ++son;
+    if (son == bas) throw std::runtime_error("fikstur: " + anahtar + " sayısız");
+    return {bas, son, std::stoll(metin.substr(bas, son - bas))};
+}
+
+// `kaynak`ın ilk `n` sayfası eski, sonraki `n` sayfası yeni sürümdür.
 ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur) {
     ArtimliKayit k;
     {
@@ -414,8 +431,7 @@ ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur) {
     q.processMemoryFile("eski", k.eski_surum.data(), k.eski_surum.size());
     const std::vector<QPDFPageObjectHelper> sayfalar = QPDFPageDocumentHelper(q).getAllPages();
     QPDFObjectHandle yedek = q.getRoot().getKey("/YeniSayfalar");
-    const std::size_t sx = k.eski_surum.rfind("startxref");
-    const long long onceki = std::stoll(k.eski_surum.substr(sx + 9));
+    const long long onceki = son_anahtarin_sayisi(k.eski_surum, "startxref").deger;
     k.tam = k.eski_surum;
     std::vector<std::pair<QPDFObjGen, std::size_t>> yerler;
     for (std::size_t i = 0; i < n; ++i) {
@@ -503,14 +519,22 @@ ArtimliKayit artimli_kayit(const std::string& eski_pdf, const std::string& yeni_
 }
 
 std::string startxref_kaydir(const std::string& pdf, long long fark) {
-    const std::size_t sx = pdf.rfind("startxref");
-    std::size_t bas = sx + 9;
-    while (bas < pdf.size() && (pdf[bas] == '\n' || pdf[bas] == '\r' || pdf[bas] == ' ')) ++bas;
-    std::size_t son = bas;
-    while (son < pdf.size() && pdf[son] >= '0' && pdf[son] <= '9') ++son;
-    if (sx == std::string::npos || son == bas) throw std::runtime_error("startxref_kaydir: startxref yok");
-    return pdf.substr(0, bas) + std::to_string(std::stoll(pdf.substr(bas, son - bas)) + fark) + pdf.substr(son);
+    const SonrakiSayi s = son_anahtarin_sayisi(pdf, "startxref");
+    return pdf.substr(0, s.bas) + std::to_string(s.deger + fark) + pdf.substr(s.son);
 }
+
+namespace {
+
+// startxref'i -3, +2 ve +7 bayt kaymış haller.
+std::vector<KayitHali> startxref_kaymis(const std::string& tam) {
+    return {
+        {"startxref -3", startxref_kaydir(tam, -3)},
+        {"startxref +2", startxref_kaydir(tam, 2)},
+        {"startxref +7", startxref_kaydir(tam, 7)},
+    };
+}
+
+}  // namespace
 
 std::vector<KayitHali> hatali_kayitlar(const std::string& tam) {
     const std::size_t eof = tam.rfind("%%EOF");
@@ -519,14 +543,11 @@ std::vector<KayitHali> hatali_kayitlar(const std::string& tam) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
-    return {
-        {"startxref -3", startxref_kaydir(tam, -3)},
-        {"startxref +2", startxref_kaydir(tam, 2)},
-        {"startxref +7", startxref_kaydir(tam, 7)},
-        {"%%EOF yok", tam.substr(0, eof)},
-        {"önünde 23 bayt", "Content-Type: app/pdf\r\n" + tam},
-        {"CRLF", crlf},
-    };
+    std::vector<KayitHali> v = startxref_kaymis(tam);
+    v.push_back({"%%EOF yok", tam.substr(0, eof)});
+    v.push_back({"önünde 23 bayt", "Content-Type: app/pdf\r\n" + tam});
+    v.push_back({"CRLF", crlf});
+    return v;
 }
 
 std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam) {
@@ -538,12 +559,8 @@ std::vector<KayitHali> sonu_dolgulu_kayitlar(const std::string& tam) {
 }
 
 std::string bos_akisli_kayit(const std::string& tam) {
-    auto sayi_sonra = [&](const std::string& anahtar) {
-        const std::size_t k = tam.rfind(anahtar);
-        if (k == std::string::npos) throw std::runtime_error("bos_akisli_kayit: " + anahtar + " yok");
-        return std::stoll(tam.substr(k + anahtar.size()));
-    };
-    const long long onceki = sayi_sonra("startxref"), boy = sayi_sonra("/Size ");
+    const long long onceki = son_anahtarin_sayisi(tam, "startxref").deger;
+    const long long boy = son_anahtarin_sayisi(tam, "/Size ").deger;
     const std::size_t kok = tam.rfind("/Root ");
     const std::size_t kok_sonu = tam.find(" R", kok);
     if (kok == std::string::npos || kok_sonu == std::string::npos) throw std::runtime_error("bos_akisli_kayit: /Root yok");
@@ -559,6 +576,12 @@ std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::
     for (KayitHali& h : sonu_dolgulu_kayitlar(tablolu_tam)) v.push_back(std::move(h));
     for (KayitHali& h : sonu_dolgulu_kayitlar(akisli_tam)) v.push_back({h.ad + " (akış)", std::move(h.baytlar)});
     v.push_back({"ardından boş çapraz başvuru akışı (akış)", bos_akisli_kayit(akisli_tam)});
+    return v;
+}
+
+std::vector<KayitHali> bozuk_haller(const std::string& akisli_tam) {
+    std::vector<KayitHali> v = startxref_kaymis(akisli_tam);
+    for (KayitHali& h : v) h.ad += " (akış)";
     return v;
 }
 

@@ -122,6 +122,9 @@ std::string bos_akisli_kayit(const std::string& tam);
 // hatali_kayitlar'ı ve sonu_dolgulu_kayitlar'ı, çapraz başvuru akışlı
 // kaydın sonu_dolgulu_kayitlar'ı ve bos_akisli_kayit'ı (adı "(akış)" ile biter).
 std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::string& akisli_tam);
+// Hiçbir görüntüleyicinin açamadığı haller: çapraz başvuru akışlı kaydın
+// startxref'i -3, +2, +7 bayt kaymış (adı "(akış)" ile biter).
+std::vector<KayitHali> bozuk_haller(const std::string& akisli_tam);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
 

@@ -619,9 +619,9 @@ TEST_F(KadroCozumle, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     ASSERT_EQ(isle(a.tam), yeni);
     ASSERT_EQ(isle(a.eski_surum), eski);
     const auto once = program_dokumu::hepsi();
-    for (long long fark : {-3, 2, 7}) {
-        SCOPED_TRACE(fark);
-        test::dosya_yaz(ev.yol() / "k.pdf", fikstur::startxref_kaydir(a.tam, fark));
+    for (const fikstur::KayitHali& h : fikstur::bozuk_haller(a.tam)) {
+        SCOPED_TRACE(h.ad);
+        test::dosya_yaz(ev.yol() / "k.pdf", h.baytlar);
         testing::internal::CaptureStdout();
         try {
             ogretmen_pdf_cozumle(yol("k.pdf"));

@@ -695,9 +695,9 @@ TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGoster
         EXPECT_EQ(metin.find("ESKİ SORU"), std::string::npos) << metin;
     }
     const QByteArray once = oku(yol);
-    for (long long fark : {-3, 2, 7}) {
-        SCOPED_TRACE(fark);
-        test::dosya_yaz(sablon, fikstur::startxref_kaydir(a.tam, fark));
+    for (const fikstur::KayitHali& h : fikstur::bozuk_haller(a.tam)) {
+        SCOPED_TRACE(h.ad);
+        test::dosya_yaz(sablon, h.baytlar);
         k_ = Kayitci{};
         calistir(ornek_kayit(), KAYIT, {"9 MATEMATİK"});
         EXPECT_EQ(k_.olaylar, std::vector<std::string>{"E"});

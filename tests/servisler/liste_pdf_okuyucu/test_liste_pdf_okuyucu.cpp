@@ -456,9 +456,9 @@ TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     ASSERT_EQ(yukle(a.tam), yeni);
     ASSERT_EQ(yukle(a.eski_surum), eski);
     const std::string once = liste_test::dokum();
-    for (long long fark : {-3, 2, 7}) {
-        SCOPED_TRACE(fark);
-        test::dosya_yaz(dosya, fikstur::startxref_kaydir(a.tam, fark));
+    for (const fikstur::KayitHali& h : fikstur::bozuk_haller(a.tam)) {
+        SCOPED_TRACE(h.ad);
+        test::dosya_yaz(dosya, h.baytlar);
         try {
             eokul_pdf_cozumle(dosya);
             ADD_FAILURE() << "bozuk dosya yüklenmemeliydi";

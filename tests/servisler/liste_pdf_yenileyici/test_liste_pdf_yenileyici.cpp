@@ -238,10 +238,10 @@ TEST_F(Guncelleme, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     }
     nakli_sil();
     const std::string once = liste_test::dokum();
-    for (long long fark : {-3, 2, 7}) {
-        SCOPED_TRACE(fark);
+    for (const fikstur::KayitHali& h : fikstur::bozuk_haller(a.tam)) {
+        SCOPED_TRACE(h.ad);
         try {
-            guncelle(fikstur::startxref_kaydir(a.tam, fark));
+            guncelle(h.baytlar);
             ADD_FAILURE() << "bozuk dosya okunmamalıydı";
         } catch (const pdf_okuma::PdfOkumaHatasi& e) {
             EXPECT_EQ(std::string(e.what()), pdf_okuma::bozuk_pdf_metni("liste.pdf"));
