@@ -97,8 +97,7 @@ void tara(benchmark::State& st, bool bellek = false) {
         return;
     }
     Kalabalik k(st.range(0), st.range(1), st.range(3) != 0, bellek);
-    const std::string yol = (std::filesystem::temp_directory_path() / "tovalin_tarama_XXXXXX").string();
-    std::string sablon = yol;
+    std::string sablon = (std::filesystem::temp_directory_path() / "tovalin_tarama_XXXXXX").string();
     const int fd = ::mkstemp(sablon.data());
     if (fd < 0) {
         st.SkipWithError("geçici dosya açılamadı");

@@ -79,8 +79,8 @@ void bildir(int soket, int adim, int hata, int fd = -1) {
     }
 }
 
-[[noreturn]] void cocuk(int soket, int bitir, const char* nokta, const char* dosya, int kip,
-                        const OzelBaglamaAdAlani& ad_alani, uid_t uid, gid_t gid) {
+[[noreturn]] void cocuk(int soket, int bitir, const char* nokta, const char* dosya, const OzelBaglamaAdAlani& ad_alani,
+                        uid_t uid, gid_t gid) {
     auto dur = [&](int adim) {
         bildir(soket, adim, errno);
         ::_exit(1);
@@ -102,7 +102,7 @@ void bildir(int soket, int adim, int hata, int fd = -1) {
     if (::mount("tovalin_donan", nokta, "fuse", MS_NOSUID | MS_NODEV, secenek) != 0) dur(BAGLAMA);
     bildir(soket, TAMAM, 0, fuse);
     ::close(fuse);
-    const int h = ::open(dosya, kip | O_CLOEXEC);
+    const int h = ::open(dosya, O_RDWR | O_CLOEXEC);
     bildir(soket, h >= 0 ? TAMAM : ACMA, h >= 0 ? 0 : errno);
     char c;
     while (::read(bitir, &c, 1) > 0 || errno == EINTR) {
@@ -195,18 +195,16 @@ int OzelBaglamaAdAlani::gec() const {
     return 0;
 }
 
-DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& yerel_dosya)
-    : DonanDosyaSistemi(yerel_dosya.parent_path(), O_RDWR, [&] {
-          struct stat st {};
-          return ::stat(yerel_dosya.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 2;
-      }(), yerel_dosya.filename().string()) {
+DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& yerel_dosya) {
+    kur(yerel_dosya);
     if (!kurulamadi_.empty()) std::fprintf(stderr, "Donan dosya sistemi kurulamadı: %s\n", kurulamadi_.c_str());
 }
 
-DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum,
-                                     const std::string& ad)
-    : dugum_(dugum), ad_(ad) {
-    const std::filesystem::path nokta = klasor / "donan_paylasim";
+void DonanDosyaSistemi::kur(const std::filesystem::path& yerel_dosya) {
+    struct stat st {};
+    if (::stat(yerel_dosya.c_str(), &st) == 0) dugum_ = static_cast<std::uint64_t>(st.st_ino);
+    ad_ = yerel_dosya.filename().string();
+    const std::filesystem::path nokta = yerel_dosya.parent_path() / "donan_paylasim";
     std::filesystem::create_directories(nokta);
     const std::string nokta_yolu = nokta.string(), dosya_yolu = (nokta / ad_).string();
     const OzelBaglamaAdAlani ad_alani;
@@ -220,7 +218,7 @@ DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& klasor, int ki
     if (cocuk_ == 0) {
         ::close(soket[0]);
         ::close(bitir[1]);
-        cocuk(soket[1], bitir[0], nokta_yolu.c_str(), dosya_yolu.c_str(), kip, ad_alani, ::getuid(), ::getgid());
+        cocuk(soket[1], bitir[0], nokta_yolu.c_str(), dosya_yolu.c_str(), ad_alani, ::getuid(), ::getgid());
     }
     ::close(soket[1]);
     ::close(bitir[0]);

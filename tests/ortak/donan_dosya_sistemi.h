@@ -45,16 +45,11 @@ private:
 
 class DonanDosyaSistemi {
 public:
-    // `klasor` altında bağlama noktası kurar; çocuk dosyayı (adı `ad`)
-    // `kip`le (O_RDONLY, O_RDWR...) açınca döner. Dosyanın düğüm numarası
-    // `dugum`dur. Okunan yerel dosyanın adı ve düğüm numarası verilirse
-    // tarama iki dosyayı ne adından ne düğümünden, ancak dosya sisteminden
-    // ayırt edebilir.
-    DonanDosyaSistemi(const std::filesystem::path& klasor, int kip, std::uint64_t dugum = 2,
-                      const std::string& ad = "dosya");
-    // Okunacak yerel dosyanın klasöründe, onun adı ve düğüm numarasıyla;
-    // dosya yazmak için (O_RDWR) açık tutulur. Kurulamazsa nedeni standart
-    // hata akışına da yazılır.
+    // Okunacak yerel dosyanın klasöründe bağlama noktası kurar; çocuk
+    // dosyayı (adı ve düğüm numarası yerel dosyanınkiler: tarama iki dosyayı
+    // ne adından ne düğümünden, ancak dosya sisteminden ayırt edebilir)
+    // yazmak için (O_RDWR) açınca döner. Kurulamazsa nedeni standart hata
+    // akışına da yazılır.
     explicit DonanDosyaSistemi(const std::filesystem::path& yerel_dosya);
     ~DonanDosyaSistemi();
     DonanDosyaSistemi(const DonanDosyaSistemi&) = delete;
@@ -62,7 +57,6 @@ public:
 
     // Kurulamadıysa nedeni (bu makinede FUSE bağlanamıyor...); kurulduysa boş.
     const std::string& kurulamadi() const { return kurulamadi_; }
-    pid_t tutan() const { return cocuk_; }
 
     // Dosya sistemi bu süreç ve alt süreçleri için donar. Dosyanın
     // öznitelikleri çekirdeğin önbelleğinden silinir: dosyaya sonraki her
@@ -73,6 +67,7 @@ public:
     std::vector<std::string> takilanlar() const;
 
 private:
+    void kur(const std::filesystem::path& yerel_dosya);
     void hizmet();
     void yanitla(const char* istek, std::size_t boy);
     void kes();

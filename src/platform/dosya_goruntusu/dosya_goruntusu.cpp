@@ -116,58 +116,6 @@ bool fdinfo_oku(int dizin, const char* ad, FdBilgisi& f) {
     return true;
 }
 
-// Bağlama numarasından dosya sisteminin (üst bloğun) aygıt numarasına:
-// /proc/<pid>/mountinfo'nun üçüncü alanı ("büyük:küçük"). Bağlama
-// numaraları bütün ad alanlarında tektir: numara önce bu sürecin ad
-// alanında, bulunmazsa (başka bir bağlama ad alanındaki süreç: kapsayıcı,
-// korumalı uygulama) o sürecinkinde aranır. mountinfo'nun okunması da
-// dosya sistemlerine uğramaz. Btrfs'in alt birimlerinde stat'ın aygıtı bu
-// numaradan farklıdır: burada yalnız mountinfo'nunkiler karşılaştırılır.
-class Baglamalar {
-public:
-    // `bag`ın aygıtı ("büyük:küçük"); bilinmiyorsa boş.
-    const std::string& aygit(long bag, pid_t pid) {
-        if (!kendi_okundu_) {
-            kendi_okundu_ = true;
-            oku("/proc/self/mountinfo");
-        }
-        if (const std::string* a = bul(bag)) return *a;
-        if (pid > 0) {
-            char yol[64];
-            std::snprintf(yol, sizeof yol, "/proc/%ld/mountinfo", static_cast<long>(pid));
-            oku(yol);
-            if (const std::string* a = bul(bag)) return *a;
-        }
-        // Bulunamayan bağlama bir daha aranmaz.
-        aygitlar_.emplace_back(bag, std::string());
-        return aygitlar_.back().second;
-    }
-
-private:
-    const std::string* bul(long bag) const {
-        for (const auto& [b, a] : aygitlar_)
-            if (b == bag) return &a;
-        return nullptr;
-    }
-    void oku(const char* yol) {
-        std::FILE* f = std::fopen(yol, "re");
-        if (!f) return;
-        char* satir = nullptr;
-        std::size_t boy = 0;
-        while (::getline(&satir, &boy, f) > 0) {
-            char* son = nullptr;
-            const long bag = std::strtol(satir, &son, 10);
-            char aygit[32];
-            if (son == satir || std::sscanf(son, " %*d %31s", aygit) != 1 || bul(bag)) continue;
-            aygitlar_.emplace_back(bag, aygit);
-        }
-        std::free(satir);
-        std::fclose(f);
-    }
-    bool kendi_okundu_ = false;
-    std::vector<std::pair<long, std::string>> aygitlar_;
-};
-
 constexpr std::string_view SILINMIS = " (deleted)";
 bool silinmis(std::string_view yol) {
     return yol.size() > SILINMIS.size() && yol.substr(yol.size() - SILINMIS.size()) == SILINMIS;
@@ -195,26 +143,23 @@ std::string kacissiz(std::string_view s) {
     return c;
 }
 
-// Dosyanın kendisi başka bir yere bağlanmışsa (tek dosyanın bind bağlaması)
-// o bağlamadan açılan dosyanın yolu bağlama noktasının adıyla biter. Aynı
-// dosyanın bütün bağlamalarının kökü dosyanın kendisidir (kökün son bileşeni
-// dosyanın asıl adı): bir adından ötekine kökü ya da noktası ortak
-// bağlamalar üzerinden geçilir (bizim yolumuz bir bağlamanın noktası,
-// yazanınki bir başkasınınki olabilir). `adlar`a, bir bağlama ad alanının
-// mountinfo'sunda kökünün ya da noktasının son bileşeni `adlar`dan biri olan
-// bağlamaların ötekisi, artmaz olana dek eklenir: dosyanın o ad alanındaki
-// öteki adları olabilir (`aygit` boş değilse yalnız o dosya
-// sistemindekiler). Fazlası yalnız taramayı uzatır.
-std::vector<std::string> baglanan_adlar(const char* mountinfo, std::vector<std::string> adlar,
-                                        const std::string& aygit) {
-    std::FILE* f = std::fopen(mountinfo, "re");
-    if (!f) return adlar;
-    std::vector<std::pair<std::string, std::string>> ciftler;   // kökün ve noktanın son bileşenleri
+// /proc/<pid>/mountinfo'nun bir satırı: "<no> <üst> <büyük:küçük> <kök>
+// <nokta> ...". mountinfo'nun okunması dosya sistemlerine uğramaz.
+struct Baglama {
+    long no = -1;         // bağlama numarası (bütün ad alanlarında tek)
+    std::string aygit;    // dosya sisteminin (üst bloğun) aygıtı, "büyük:küçük"
+    std::string kok;      // dosya sisteminde bağlanan yer (kaçışsız)
+    std::string nokta;    // bağlama noktası (kaçışsız)
+};
+
+std::vector<Baglama> mountinfo_oku(const char* yol) {
+    std::vector<Baglama> baglamalar;
+    std::FILE* f = std::fopen(yol, "re");
+    if (!f) return baglamalar;
     char* satir = nullptr;
     std::size_t boy = 0;
     ssize_t n;
     while ((n = ::getline(&satir, &boy, f)) > 0) {
-        // "<no> <üst> <büyük:küçük> <kök> <nokta> ..."
         std::string_view alanlar[5];
         std::string_view kalan(satir, static_cast<std::size_t>(n));
         bool tam = true;
@@ -228,21 +173,50 @@ std::vector<std::string> baglanan_adlar(const char* mountinfo, std::vector<std::
             a = kalan.substr(0, bosluk);
             kalan.remove_prefix(bosluk);
         }
-        if (!tam || (!aygit.empty() && alanlar[2] != aygit)) continue;
-        const std::string kok = kacissiz(alanlar[3]), nokta = kacissiz(alanlar[4]);
-        if (kok == "/") continue;
-        const std::string_view k = son_bilesen(kok), b = son_bilesen(nokta);
-        if (!k.empty() && !b.empty() && k != b) ciftler.emplace_back(k, b);
+        char* son = nullptr;
+        const long no = tam ? std::strtol(satir, &son, 10) : -1;
+        if (!tam || son == satir) continue;
+        baglamalar.push_back({no, std::string(alanlar[2]), kacissiz(alanlar[3]), kacissiz(alanlar[4])});
     }
     std::free(satir);
     std::fclose(f);
-    auto var = [&](const std::string& ad) { return std::find(adlar.begin(), adlar.end(), ad) != adlar.end(); };
+    return baglamalar;
+}
+
+// Bağlama numarasından dosya sisteminin aygıtına; bağlama listede yoksa
+// nullptr. Btrfs'in alt birimlerinde stat'ın aygıtı bu numaradan farklıdır:
+// yalnız mountinfo'nunkiler karşılaştırılır.
+const std::string* aygit_bul(const std::vector<Baglama>& baglamalar, long no) {
+    for (const Baglama& b : baglamalar)
+        if (b.no == no) return &b.aygit;
+    return nullptr;
+}
+
+// Dosyanın kendisi başka bir yere bağlanmışsa (tek dosyanın bind bağlaması)
+// o bağlamadan açılan dosyanın yolu bağlama noktasının adıyla biter. Aynı
+// dosyanın bütün bağlamalarının kökü dosyanın kendisidir (kökün son bileşeni
+// dosyanın asıl adı): bir adından ötekine kökü ya da noktası ortak
+// bağlamalar üzerinden geçilir (bizim yolumuz bir bağlamanın noktası,
+// yazanınki bir başkasınınki olabilir). `adlar`a, bir bağlama ad alanının
+// `baglamalar`ından kökünün ya da noktasının son bileşeni `adlar`dan biri
+// olanların ötekisi, artmaz olana dek eklenir: dosyanın o ad alanındaki
+// öteki adları olabilir (`aygit` boş değilse yalnız o dosya
+// sistemindekiler). Fazlası yalnız taramayı uzatır.
+std::vector<std::string> baglanan_adlar(const std::vector<Baglama>& baglamalar, std::vector<std::string> adlar,
+                                        const std::string& aygit) {
+    std::vector<std::pair<std::string_view, std::string_view>> ciftler;   // kökün ve noktanın son bileşenleri
+    for (const Baglama& g : baglamalar) {
+        if ((!aygit.empty() && g.aygit != aygit) || g.kok == "/") continue;
+        const std::string_view k = son_bilesen(g.kok), b = son_bilesen(g.nokta);
+        if (!k.empty() && !b.empty() && k != b) ciftler.emplace_back(k, b);
+    }
+    auto var = [&](std::string_view ad) { return std::find(adlar.begin(), adlar.end(), ad) != adlar.end(); };
     for (bool artti = true; artti;) {
         artti = false;
         for (const auto& [k, b] : ciftler) {
             const bool kv = var(k), bv = var(b);
             if (kv == bv) continue;
-            adlar.push_back(kv ? b : k);
+            adlar.emplace_back(kv ? b : k);
             artti = true;
         }
     }
@@ -290,8 +264,8 @@ std::string program_adi(pid_t pid) {
 
 }  // namespace
 
-std::vector<Yazan> baska_yazanlar(int fd) {
-    std::vector<Yazan> yazanlar;
+std::vector<std::string> baska_yazanlar(int fd) {
+    std::vector<std::string> yazanlar;
     struct stat biz {};
     if (::fstat(fd, &biz) != 0) return yazanlar;
     char yol[64];
@@ -317,9 +291,9 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     // istemcileri, tarayıcılar binlercesini tutar) dışında.
     const std::string_view kendi_adi = son_bilesen(kendi_yolu);
     const bool ada_gore = biz.st_nlink <= 1 && n < static_cast<ssize_t>(sizeof b) && !kendi_adi.empty();
-    Baglamalar baglamalar;
     struct AdAlani {
-        std::string kimlik;                 // /proc/<pid>/ns/mnt bağının hedefi
+        std::vector<Baglama> baglamalar;    // mountinfo'su (ilk gerektiğinde bir kez okunur)
+        bool baglamalar_okundu = false;
         std::vector<std::string> adlar;     // dosyanın o ad alanındaki adları
         bool okundu = false;                // adlar mountinfo'dan okundu
         int bakilan = 0;                    // adlar okunmadan fdinfo'suna bakılan açık dosyalar
@@ -327,17 +301,32 @@ std::vector<Yazan> baska_yazanlar(int fd) {
     // İlki bizim ad alanımız: dosyanın orada okunduğu yoldan ulaşılan adları
     // (okunan yol bir bağlamanın noktasıysa dosyanın asıl adı da); başka ad
     // alanlarında bu adlardan aranır.
-    std::vector<AdAlani> ad_alanlari;
-    std::unordered_map<std::string, int> siralar;   // kimlikten ad_alanlari'ndaki sıraya
-    const std::string aygit = ada_gore ? baglamalar.aygit(kendi.bag, 0) : std::string();
-    if (ada_gore) {
+    std::vector<AdAlani> ad_alanlari(1);
+    // /proc/<pid>/ns/mnt bağının hedefinden ad_alanlari'ndaki sıraya.
+    std::unordered_map<std::string, int> siralar;
+    // Ad alanının bağlamaları; `pid` o ad alanındaki bir süreç (0: biz).
+    auto baglamalari = [&](AdAlani& a, long pid) -> const std::vector<Baglama>& {
+        if (!a.baglamalar_okundu) {
+            a.baglamalar = mountinfo_oku(pid > 0 ? ("/proc/" + std::to_string(pid) + "/mountinfo").c_str()
+                                                 : "/proc/self/mountinfo");
+            a.baglamalar_okundu = true;
+        }
+        return a.baglamalar;
+    };
+    {
         char ns[128];
         const ssize_t k = ::readlink("/proc/self/ns/mnt", ns, sizeof ns);
-        const bool bilinen = k > 0 && k < static_cast<ssize_t>(sizeof ns);
-        ad_alanlari.push_back({bilinen ? std::string(ns, static_cast<std::size_t>(k)) : std::string(),
-                               baglanan_adlar("/proc/self/mountinfo", {std::string(kendi_adi)}, aygit), true, 0});
-        if (bilinen) siralar.emplace(ad_alanlari.front().kimlik, 0);
+        if (k > 0 && k < static_cast<ssize_t>(sizeof ns))
+            siralar.emplace(std::string(ns, static_cast<std::size_t>(k)), 0);
     }
+    // Bizim dosya sistemimizin aygıtı; bilinmiyorsa boş.
+    const std::string* kendi_aygiti =
+        kendi.bag >= 0 ? aygit_bul(baglamalari(ad_alanlari.front(), 0), kendi.bag) : nullptr;
+    const std::string aygit = kendi_aygiti ? *kendi_aygiti : std::string();
+    if (ada_gore)
+        ad_alanlari.front().adlar =
+            baglanan_adlar(baglamalari(ad_alanlari.front(), 0), {std::string(kendi_adi)}, aygit);
+    ad_alanlari.front().okundu = true;
     // Sürecin ad alanı (ad_alanlari'nda sırası); bilinemezse -1 (eleme yapılmaz).
     auto ad_alani = [&](long pid) -> int {
         char ns_yolu[64], ns[128];
@@ -346,7 +335,7 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         if (k <= 0 || k >= static_cast<ssize_t>(sizeof ns)) return -1;
         const auto [yer, yeni] = siralar.try_emplace(std::string(ns, static_cast<std::size_t>(k)),
                                                      static_cast<int>(ad_alanlari.size()));
-        if (yeni) ad_alanlari.push_back({yer->first, {}, false, 0});
+        if (yeni) ad_alanlari.emplace_back();
         return yer->second;
     };
     // Açık dosya, adıyla, sürecin ad alanında dosyanın adlarından biri
@@ -361,18 +350,25 @@ std::vector<Yazan> baska_yazanlar(int fd) {
         AdAlani& a = ad_alanlari[static_cast<std::size_t>(sira)];
         if (!a.okundu) {
             if (++a.bakilan <= AD_ALANI_ESIGI) return false;
-            char mountinfo[64];
-            std::snprintf(mountinfo, sizeof mountinfo, "/proc/%ld/mountinfo", pid);
-            a.adlar = baglanan_adlar(mountinfo, ad_alanlari.front().adlar, aygit);
+            a.adlar = baglanan_adlar(baglamalari(a, pid), ad_alanlari.front().adlar, aygit);
             a.okundu = true;
         }
         return std::find(a.adlar.begin(), a.adlar.end(), ad) == a.adlar.end();
     };
     // Başka bir bağlama, bizim dosyamızın dosya sistemi mi (aynı üst blok).
-    auto ayni_dosya_sistemi = [&](long bag, pid_t pid) {
+    // Bağlama numaraları bütün ad alanlarında tektir: numara okunmuş ad
+    // alanlarının bağlamalarında, bulunmazsa sürecin ad alanınınkilerde
+    // (kapsayıcı, korumalı uygulama) aranır. `sira` sürecin ad alanı (-2:
+    // henüz aranmadı).
+    auto ayni_dosya_sistemi = [&](long bag, int& sira, long pid) {
         if (bag == kendi.bag) return true;
-        const std::string kendi_aygiti = baglamalar.aygit(kendi.bag, 0);
-        return !kendi_aygiti.empty() && baglamalar.aygit(bag, pid) == kendi_aygiti;
+        if (aygit.empty()) return false;
+        for (const AdAlani& a : ad_alanlari)
+            if (const std::string* g = aygit_bul(a.baglamalar, bag)) return *g == aygit;
+        if (sira == -2) sira = ad_alani(pid);
+        if (sira < 0) return false;
+        const std::string* g = aygit_bul(baglamalari(ad_alanlari[static_cast<std::size_t>(sira)], pid), bag);
+        return g && *g == aygit;
     };
 
     // Bir tanıtıcı tablosu (`kok`: "/proc/<pid>" ya da bir iş parçacığınınki,
@@ -417,7 +413,7 @@ std::vector<Yazan> baska_yazanlar(int fd) {
                 break;
             }
             if (kendi.dugum_var && bilgi.dugum_var && bilgi.dugum != kendi.dugum) continue;
-            if (!ayni_dosya_sistemi(bilgi.bag, static_cast<pid_t>(pid))) continue;
+            if (!ayni_dosya_sistemi(bilgi.bag, sira, pid)) continue;
             // Aday bizim dosya sistemimizde: aynı dosya mı, ona yine o dosya
             // sisteminde (önbellekten) bakılır. Aynı üst blokta aynı düğüm
             // numarası başka bir dosyanın olabilir (btrfs alt birimleri);
@@ -465,21 +461,11 @@ std::vector<Yazan> baska_yazanlar(int fd) {
             if (tutuyor || !bos) break;
         }
         if (isler) ::closedir(isler);
-        if (tutuyor) yazanlar.push_back({static_cast<pid_t>(pid), program_adi(static_cast<pid_t>(pid))});
+        if (tutuyor) yazanlar.push_back(program_adi(static_cast<pid_t>(pid)));
     }
     ::closedir(proc);
     return yazanlar;
 }
-
-namespace {
-
-std::vector<std::string> adlar(const std::vector<Yazan>& yazanlar) {
-    std::vector<std::string> v;
-    for (const Yazan& y : yazanlar) v.push_back(y.ad);   // tekrarları yaziliyor_metni eler
-    return v;
-}
-
-}  // namespace
 
 std::string yaziliyor_metni(const std::string& bas, const std::vector<std::string>& yazanlar, bool sonu_yarim) {
     std::vector<std::string> bilinen;
@@ -511,7 +497,7 @@ Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)()) {
         throw GoruntuHatasi(GoruntuHatasi::Tur::Buyuk, 0);
     // Yazan varsa da baytlar okunur: reddin metni dosyanın yarım olup
     // olmadığını onlara bakarak söyler.
-    std::vector<Yazan> yazanlar = baska_yazanlar(fd);
+    std::vector<std::string> yazanlar = baska_yazanlar(fd);
     const std::size_t boy = static_cast<std::size_t>(g.kimlik.st_size);
     // Bir bayt fazlası: dosya okunurken büyüdüyse o da okunur.
     const std::size_t yer = boy + 1;
@@ -530,7 +516,7 @@ Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)()) {
     if (yazanlar.empty()) yazanlar = baska_yazanlar(fd);
     if (!yazanlar.empty()) {
         g.boy = std::min(okunan, boy);
-        throw GoruntuHatasi(adlar(yazanlar), std::make_shared<const Goruntu>(std::move(g)));
+        throw GoruntuHatasi(std::move(yazanlar), std::make_shared<const Goruntu>(std::move(g)));
     }
     if (degisti) throw GoruntuHatasi(GoruntuHatasi::Tur::Degisti, 0);
     g.boy = boy;

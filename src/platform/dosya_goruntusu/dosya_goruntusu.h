@@ -12,7 +12,6 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -61,21 +60,17 @@ private:
     std::shared_ptr<const Goruntu> okunan_;
 };
 
-// Dosyayı yazmak için açık tutan başka bir süreç.
-struct Yazan {
-    pid_t pid = 0;
-    std::string ad;   // programın adı (gösterilebilir; okunamadıysa boş)
-};
-
 // Bu süreç dışında `fd`nin gösterdiği dosyayı yazmak için (O_WRONLY ya da
-// O_RDWR) açık tutan süreçler. Linux'ta /proc taranır; bakılamayan süreçler
-// atlanır. Tarama başka bir dosya sistemine hiç uğramaz: süreçlerin açık
-// dosyaları /proc/<pid>/fdinfo'dan (çekirdeğin kendi kaydından: kip, bağlama
-// numarası, düğüm) seçilir; yalnız bizim dosyamızın dosya sisteminde
-// (aynı üst blok) aynı düğümü gösterenlere, yine o dosya sisteminde bakılır.
-// Yanıt vermeyen bir ağ paylaşımında dosya açık tutan bir süreç taramayı
-// bekletmez. Adlar /proc/<pid>/comm'dan gelir.
-std::vector<Yazan> baska_yazanlar(int fd);
+// O_RDWR) açık tutan süreçlerin programlarının adları (süreç başına bir ad:
+// aynı program birkaç kez geçebilir; gösterilebilir, okunamadıysa boş).
+// Linux'ta /proc taranır; bakılamayan süreçler atlanır. Tarama başka bir
+// dosya sistemine hiç uğramaz: süreçlerin açık dosyaları
+// /proc/<pid>/fdinfo'dan (çekirdeğin kendi kaydından: kip, bağlama numarası,
+// düğüm) seçilir; yalnız bizim dosyamızın dosya sisteminde (aynı üst blok)
+// aynı düğümü gösterenlere, yine o dosya sisteminde bakılır. Yanıt vermeyen
+// bir ağ paylaşımında dosya açık tutan bir süreç taramayı bekletmez. Adlar
+// /proc/<pid>/comm'dan gelir.
+std::vector<std::string> baska_yazanlar(int fd);
 
 // `fd`nin gösterdiği düz dosyayı baştan sona 64 KB'lık parçalarla bir kez
 // belleğe okur (en çok `sinir` bayt). Okumadan önceki ve sonraki kimlik
@@ -85,7 +80,8 @@ std::vector<Yazan> baska_yazanlar(int fd);
 // kancası). Okumadan önce ya da sonra dosyayı yazmak için açık tutan başka
 // bir süreç varsa GoruntuHatasi(Yaziliyor), okunan baytlar ve yazanların
 // adlarıyla: yerinde yazan bir kopyalamanın iki yazması arasındaki tutarlı
-// ama yarı eski yarı yeni hali okunmaz.
+// ama yarı eski yarı yeni hali okunmaz. Yazan görüldüyse dosya okunurken
+// değişmiş olsa da ret Yaziliyor'dur (Degisti değil).
 Goruntu al(int fd, std::uintmax_t sinir, void (*ilk_parcadan_sonra)() = nullptr);
 
 // Dosyanın kimliği ve baytları hâlâ görüntününkiyle aynı mı. `tampon`

@@ -45,7 +45,8 @@ Baslatma dosya_ac(const QString& yol, Basarisizlik gec_hata = {});
 // `program`ı `argumanlar`la beklemeden başlatır (PATH'te aranır; kabuk yok;
 // standart girdi /dev/null, 2'den büyük tanıtıcılar kapalı, kendi
 // oturumunda, böylece program kapanınca açık kalır). Başlatılamazsa sonuç
-// nedeni taşır. Başladıysa ve program HATA_PENCERESI_MS içinde sıfırdan
+// nedeni taşır. Başladıysa ve program hata penceresi içinde
+// (HATA_PENCERESI_MS; testlerde hata_penceresi_ayarla'nın verdiği) sıfırdan
 // farklı bir kodla ya da bir sinyalle biterse `gec_hata` arayüz iş
 // parçacığında çağrılır. Daha sonraki bitiş (görüntüleyicinin kendisi
 // kapandı) bildirilmez.

@@ -478,9 +478,6 @@ bool kesik_belirtec_gibi(std::string_view icerik) {
     return ham.size() < 73 || (ham.size() - 57) % 16 != 0;
 }
 
-// Yedeğin (düz ya da bu kurulumun şifrelediği) SQLite başlığı dosyanın
-// taşıdığından çok sayfa bildiriyor ya da şifreli dosyanın belirteci yarıda
-// kesilmiş: yazılması (kopyalanması) bitmemiş.
 // Bu kurulumun şifrelediği yedeğin çözülmüş SQLite baytları; çözülemez ya da
 // çözüleni SQLite değilse boş.
 std::optional<std::string> cozulmus_yedek(std::string_view icerik) {
@@ -492,6 +489,9 @@ std::optional<std::string> cozulmus_yedek(std::string_view icerik) {
     return std::nullopt;
 }
 
+// Yedeğin (düz ya da bu kurulumun şifrelediği) SQLite başlığı dosyanın
+// taşıdığından çok sayfa bildiriyor ya da şifreli dosyanın belirteci yarıda
+// kesilmiş: yazılması (kopyalanması) bitmemiş.
 bool yarim_yedek(std::string_view icerik) {
     if (sqlite_dosyasi_mi(icerik)) return sqlite_sonu_eksik(icerik);
     // Çözülüp SQLite olmayan belirteç tamdır: kesik_belirtec_gibi onu yarım saymaz.

@@ -4,6 +4,7 @@
 #include "platform/masaustu/masaustu.h"
 #include "hazir_veritabani.h"
 #include "test_yardimci.h"
+#include "uzun_hata_penceresi.h"
 #include "arayuz/renkler/renkler.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
@@ -211,7 +212,7 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
     // hiç yoksa da öyle. PATH testin kendi klasörüdür. Hatanın bildirildiği
     // pencere bekleme sınırı kadardır (yüklü makinede de içindedir).
     using Tur = test::SahteXdgOpen::Tur;
-    masaustu::hata_penceresi_ayarla(test::BEKLEME_SINIRI_MS);
+    const test::UzunHataPenceresi uzun_hata_penceresi;
     for (const Tur tur : {Tur::HataylaBiter, Tur::Yok}) {
         kutular.temizle();
         test::SahteXdgOpen xdg(ev.yol() / "xdg", tur);
@@ -222,7 +223,6 @@ TEST_F(AnaPencere, RehberAcilamazsaKullaniciyaSoylenir) {
         EXPECT_TRUE(kutular.son().mesaj.startsWith("Kullanım rehberi tarayıcıda açılamadı.\nAdres: http"))
             << kutular.son().mesaj.toStdString();
     }
-    masaustu::hata_penceresi_ayarla(0);
 }
 
 TEST_F(AnaPencere, PencereSimgesiVeLogoKaynaklardan) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -33,10 +34,22 @@ struct Tanitici {
     ~Tanitici() { ::close(fd); }
 };
 
-std::vector<std::string> adlar(const std::vector<dosya_goruntusu::Yazan>& yazanlar) {
-    std::vector<std::string> v;
-    for (const auto& y : yazanlar) v.push_back(y.ad);
-    return v;
+// Kendi bağlama ad alanına geçip orada `bagla`yı (0 ya da errno) çalıştıran,
+// sonra `yol`u okuyup yazmak için açık tutan `ad`lı süreç. Kurulamazsa
+// nedeni `denenmeyen`le standart hata akışına yazılır, nullptr döner.
+std::unique_ptr<goruntu_testi::AcikTutanSurec> ad_alaninda_tutan(const test::OzelBaglamaAdAlani& ad_alani,
+                                                                 const std::string& yol, const char* ad,
+                                                                 const std::function<int()>& bagla,
+                                                                 const char* denenmeyen) {
+    try {
+        return std::make_unique<goruntu_testi::AcikTutanSurec>(yol, O_RDWR, ad, [&] {
+            if (const int hata = ad_alani.gec()) return hata;
+            return bagla();
+        });
+    } catch (const std::runtime_error& e) {
+        std::cerr << denenmeyen << " denenmedi: " << e.what() << std::endl;
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -73,7 +86,7 @@ TEST(YazanTaramasi, AyniDosyayiYazanlarBulunur) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         goruntu_testi::AcikTutanSurec tutan(d.yol, d.kip);
-        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)),
+        EXPECT_EQ(dosya_goruntusu::baska_yazanlar(biz.fd),
                   d.sayilir ? std::vector<std::string>{"yazan_program"} : std::vector<std::string>{});
     }
     // Kendi bağlama ad alanında dosyanın klasörünü başka bir yere bağlayıp
@@ -83,18 +96,11 @@ TEST(YazanTaramasi, AyniDosyayiYazanlarBulunur) {
     const fs::path baglama = ev.yol() / "kapsayicinin_gordugu";
     fs::create_directories(baglama);
     const std::string kaynak = klasor.string(), hedef = baglama.string();
-    std::unique_ptr<goruntu_testi::AcikTutanSurec> kapsayici;
-    try {
-        kapsayici = std::make_unique<goruntu_testi::AcikTutanSurec>((baglama / "liste.pdf").string(), O_RDWR,
-                                                                    "kapsayici", [&] {
-            if (const int hata = ad_alani.gec()) return hata;
-            return ::mount(kaynak.c_str(), hedef.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
-        });
-    } catch (const std::runtime_error& e) {
-        std::cerr << "Başka ad alanındaki yazan denenmedi: " << e.what() << std::endl;
-        return;
-    }
-    EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"kapsayici"});
+    const auto kapsayici = ad_alaninda_tutan(ad_alani, (baglama / "liste.pdf").string(), "kapsayici", [&] {
+        return ::mount(kaynak.c_str(), hedef.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
+    }, "Başka ad alanındaki yazan");
+    if (!kapsayici) return;
+    EXPECT_EQ(dosya_goruntusu::baska_yazanlar(biz.fd), std::vector<std::string>{"kapsayici"});
 }
 
 // Tek adlı dosyayı yolu başka bir adla biten bir açık dosyadan yazanlar:
@@ -112,7 +118,7 @@ TEST(YazanTaramasi, BaskaAdliYoldanYazanlarBulunur) {
         fs::remove(gecici);
         const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
         ASSERT_GE(biz.fd, 0);
-        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"yazan_program"});
+        EXPECT_EQ(dosya_goruntusu::baska_yazanlar(biz.fd), std::vector<std::string>{"yazan_program"});
     }
     const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
     ASSERT_GE(biz.fd, 0);
@@ -125,19 +131,13 @@ TEST(YazanTaramasi, BaskaAdliYoldanYazanlarBulunur) {
     // ad alanının mountinfo'sundan adlarla elenir): iki yoldan da bulunur.
     for (const int oteki_dosyalar : {0, 200}) {
         SCOPED_TRACE(oteki_dosyalar);
-        std::unique_ptr<goruntu_testi::AcikTutanSurec> baglayan;
-        try {
-            baglayan = std::make_unique<goruntu_testi::AcikTutanSurec>(nokta, O_RDWR, "dosya_baglayan", [&] {
-                if (const int hata = ad_alani.gec()) return hata;
-                for (int i = 0; i < oteki_dosyalar; ++i)
-                    if (::open("/dev/null", O_WRONLY) < 0) return errno;
-                return ::mount(dosya.c_str(), nokta.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
-            });
-        } catch (const std::runtime_error& e) {
-            std::cerr << "Dosyayı başka adla bağlayan yazan denenmedi: " << e.what() << std::endl;
-            return;
-        }
-        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{"dosya_baglayan"});
+        const auto baglayan = ad_alaninda_tutan(ad_alani, nokta, "dosya_baglayan", [&] {
+            for (int i = 0; i < oteki_dosyalar; ++i)
+                if (::open("/dev/null", O_WRONLY) < 0) return errno;
+            return ::mount(dosya.c_str(), nokta.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno;
+        }, "Dosyayı başka adla bağlayan yazan");
+        if (!baglayan) return;
+        EXPECT_EQ(dosya_goruntusu::baska_yazanlar(biz.fd), std::vector<std::string>{"dosya_baglayan"});
     }
 }
 
@@ -173,7 +173,7 @@ TEST(YazanTaramasi, BaglamasindanOkunanDosyayiOtekiBaglamasindanYazanBulunur) {
                 try {
                     goruntu_testi::AcikTutanSurec yazan(yazilan, O_RDWR);
                     const Tanitici biz{::open(okunan.c_str(), O_RDONLY | O_CLOEXEC)};
-                    for (const std::string& ad : adlar(dosya_goruntusu::baska_yazanlar(biz.fd))) yanit += ad + "\n";
+                    for (const std::string& ad : dosya_goruntusu::baska_yazanlar(biz.fd)) yanit += ad + "\n";
                 } catch (const std::exception& e) {
                     yanit = std::string("!") + e.what();
                 }
@@ -239,7 +239,7 @@ TEST(YazanTaramasi, IlkIsParcacigiCikmisSurecteYazanBulunur) {
         // İlk iş parçacığı çıkınca tanıtıcı tablosu onun klasöründen kalkar.
         EXPECT_TRUE(test::bekle_ki([&] { return fs::is_empty(fd_klasoru); }));
         const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
-        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{goruntu_testi::YAZAN_ADI});
+        EXPECT_EQ(dosya_goruntusu::baska_yazanlar(biz.fd), std::vector<std::string>{goruntu_testi::YAZAN_ADI});
     }
     ::close(bitir[1]);
     int durum = 0;
@@ -266,7 +266,7 @@ TEST(YazanTaramasi, YazaninAdiGosterilebilir) {
     for (const auto& [comm, ad] : durumlar) {
         SCOPED_TRACE(comm);
         goruntu_testi::AcikTutanSurec tutan(dosya, O_RDWR, comm);
-        EXPECT_EQ(adlar(dosya_goruntusu::baska_yazanlar(biz.fd)), std::vector<std::string>{ad});
+        EXPECT_EQ(dosya_goruntusu::baska_yazanlar(biz.fd), std::vector<std::string>{ad});
     }
 }
 

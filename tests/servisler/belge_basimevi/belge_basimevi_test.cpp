@@ -8,6 +8,7 @@
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/bildirim_metinleri.h"
 #include "ortak/test_yardimci.h"
+#include "ortak/uzun_hata_penceresi.h"
 #include "veritabani/kayit_merkezi/kayit_merkezi.h"
 #include "veritabani/kayit_merkezi/veritabani.h"
 
@@ -278,7 +279,7 @@ TEST(BelgeBasimevi, AciciDegistirilebilir) {
 TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
     using Tur = test::SahteXdgOpen::Tur;
     test::GeciciEv ev;
-    masaustu::hata_penceresi_ayarla(test::BEKLEME_SINIRI_MS);
+    const test::UzunHataPenceresi uzun_hata_penceresi;
     const std::string tuhaf = (ev.yol() / "a b; touch PWNED $(id).pdf").string();
     for (const Tur tur : {Tur::Acar, Tur::AcikKalir, Tur::HataylaBiter, Tur::Yok}) {
         const int ad = static_cast<int>(tur);
@@ -322,7 +323,6 @@ TEST(BelgeBasimevi, VarsayilanAciciVeXdgOpenYoklugu) {
         }
     }
     EXPECT_FALSE(fs::exists("PWNED"));
-    masaustu::hata_penceresi_ayarla(0);
 }
 
 namespace {

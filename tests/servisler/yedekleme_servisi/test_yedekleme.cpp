@@ -1162,7 +1162,7 @@ TEST_F(Yedekleme, GeriYuklenirkenDegisenYedekKarisikYuklenmez) {
     const std::vector<goruntu_testi::TutulanDosya> tutulanlar = {
         {"yazmak için açık", yedek_a, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", false},
         {"sqlite3'te açık", yedek_a, O_RDWR, "sqlite3", "sqlite3", false},
-        {"şifrelisi açık", fernet::sifrele(anahtar, yedek_a), O_RDWR, goruntu_testi::YAZAN_ADI, "yazan_program", false},
+        {"şifrelisi açık", sifrelisi, O_RDWR, goruntu_testi::YAZAN_ADI, "yazan_program", false},
         {"yarısı yazılmış", yarisi, O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program", true},
         {"yarısının şifrelisi", fernet::sifrele(anahtar, yarisi), O_WRONLY, goruntu_testi::YAZAN_ADI, "yazan_program",
          true},

@@ -8,6 +8,7 @@
 
 #include "arayuz/pencere_kiti/test_kancalari.h"
 #include "ortak/test_yardimci.h"
+#include "ortak/uzun_hata_penceresi.h"
 #include "platform/masaustu/masaustu.h"
 #include "servisler/belge_basimevi/belge_basimevi.h"
 #include "servisler/yerlesim_kayitlari/kayit_json.h"
@@ -1047,7 +1048,7 @@ TEST(ArsivListesi, SistemAcicisininHatasiBildirilir) {
     using Tur = test::SahteXdgOpen::Tur;
     ArsivOrtami o;
     masaustu::acici_ayarla(nullptr);
-    masaustu::hata_penceresi_ayarla(test::BEKLEME_SINIRI_MS);
+    const test::UzunHataPenceresi uzun_hata_penceresi;
     const fs::path pdf = fs::path(ARSIV_GENEL()) / "14.01.2025_-_3._Ders_Sinav_Yeri_ve_Oturma_Plani.pdf";
     test::dosya_yaz(pdf, "x");
     const QString yol = QString::fromStdString(pdf.string());
@@ -1114,7 +1115,6 @@ TEST(ArsivListesi, SistemAcicisininHatasiBildirilir) {
             EXPECT_EQ(u.son().sure, ArsivListesi::BILDIRIM_SURESI);
         }
     }
-    masaustu::hata_penceresi_ayarla(0);
 }
 
 TEST(ArsivListesi, ArsivDisindakiDosyaSilinmez) {
