@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -262,9 +263,70 @@ std::string program_adi(pid_t pid) {
     return ad;
 }
 
-}  // namespace
+// Çekirdeğin yanıtı: dosyayı yazmak için açık tutan bir süreç (herhangi bir
+// kullanıcının, herhangi bir ad alanında; biz de olabiliriz) var mı.
+enum class KiraYaniti { Yazan, Yok, Bilinmiyor };
 
-std::vector<std::string> baska_yazanlar(int fd) {
+// Okuma kirası (F_SETLEASE, F_RDLCK) dosya yazmak için açıkken verilmez
+// (EAGAIN): çekirdek dosyanın yazanlarını sayar, /proc'ta görünmeyenleri de
+// (kendini dökülemez kılan sftp-server, ssh-agent, korumalı uygulamalar;
+// başka birincil gruptaki ya da başka kullanıcının süreçleri). Kirayı
+// yalnız dosyanın sahibi (ya da CAP_LEASE) alabilir; kirası olmayan dosya
+// sistemlerinde (FUSE, NFS) ya da kiralar kapalıyken yanıt Bilinmiyor'dur.
+// Kira alınır alınmaz bırakılır. Arada dosyayı yazmak için açan bir süreç
+// kira bırakılana dek bekler (O_NONBLOCK ile açan EWOULDBLOCK alır) ve
+// çekirdek bize bir sinyal yollar: öntanımlısı (SIGIO) süreci bitirirdi.
+// Sinyal, öntanımlısı yok sayılmak olan SIGURG yapılır; programda SIGURG'ün
+// bir işleyicisi varsa kira hiç denenmez.
+KiraYaniti kiraya_sor(int fd) {
+    struct sigaction sa {};
+    if (::sigaction(SIGURG, nullptr, &sa) != 0 || (sa.sa_flags & SA_SIGINFO) ||
+        (sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN))
+        return KiraYaniti::Bilinmiyor;
+    const int eski_sinyal = ::fcntl(fd, F_GETSIG);
+    if (eski_sinyal < 0 || ::fcntl(fd, F_SETSIG, SIGURG) != 0) return KiraYaniti::Bilinmiyor;
+    KiraYaniti yanit = KiraYaniti::Bilinmiyor;
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        kanca("kira");
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        yanit = KiraYaniti::Yok;
+    } else if (errno == EAGAIN) {
+        yanit = KiraYaniti::Yazan;
+    }
+    ::fcntl(fd, F_SETSIG, eski_sinyal);
+    return yanit;
+}
+
+// Bu süreç dosyayı (aynı düğümü) kendisi yazmak için açık tutuyor mu: o
+// zaman kiranın "yazan var" yanıtı bir şey söylemez. Tanıtıcılar kendi
+// fdinfo'muzdan seçilir; yalnız yazmak için açık ve düğüm numarası aynı
+// olanlara önbellekten (AT_STATX_DONT_SYNC) bakılır. Bakılamazsa evet.
+bool kendimiz_yaziyoruz(const struct stat& biz) {
+    const int dizin = ::open("/proc/self/fdinfo", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dizin < 0) return true;
+    DIR* d = ::fdopendir(dizin);
+    if (!d) {
+        ::close(dizin);
+        return true;
+    }
+    bool yaziyoruz = false;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        FdBilgisi f;
+        if (!fdinfo_oku(dizin, e->d_name, f) || !f.yazar() || (f.dugum_var && f.dugum != biz.st_ino)) continue;
+        struct statx sx {};
+        const int n = static_cast<int>(std::strtol(e->d_name, nullptr, 10));
+        if (::statx(n, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0 ||
+            (::makedev(sx.stx_dev_major, sx.stx_dev_minor) == biz.st_dev && sx.stx_ino == biz.st_ino)) {
+            yaziyoruz = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return yaziyoruz;
+}
+
+std::vector<std::string> procta_yazanlar(int fd) {
     std::vector<std::string> yazanlar;
     struct stat biz {};
     if (::fstat(fd, &biz) != 0) return yazanlar;
@@ -373,12 +435,17 @@ std::vector<std::string> baska_yazanlar(int fd) {
 
     // Bir tanıtıcı tablosu (`kok`: "/proc/<pid>" ya da bir iş parçacığınınki,
     // "/proc/<pid>/task/<tid>") dosyamızı yazmak için açık tutuyor mu; `bos`:
-    // tablo okundu ve hiç tanıtıcı yok.
-    auto tablo_tutuyor = [&](const char* kok, long pid, bool& bos) {
+    // tablo okundu ve hiç tanıtıcı yok; `kapali`: tablonun klasörüne girme
+    // izni yok.
+    auto tablo_tutuyor = [&](const char* kok, long pid, bool& bos, bool& kapali) {
         bos = false;
+        kapali = false;
         std::snprintf(yol, sizeof yol, "%s/fd", kok);
         const int fd_dizini = ::open(yol, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_dizini < 0) return false;
+        if (fd_dizini < 0) {
+            kapali = errno == EACCES || errno == EPERM;
+            return false;
+        }
         DIR* fdler = ::fdopendir(fd_dizini);
         if (!fdler) {
             ::close(fd_dizini);
@@ -442,28 +509,45 @@ std::vector<std::string> baska_yazanlar(int fd) {
         if (pid <= 0 || *son != '\0' || pid == ben) continue;
         char kok[64];
         std::snprintf(kok, sizeof kok, "/proc/%ld", pid);
-        bool bos = false;
-        bool tutuyor = tablo_tutuyor(kok, pid, bos);
+        bool bos = false, kapali = false;
+        bool tutuyor = tablo_tutuyor(kok, pid, bos, kapali);
         // Sürecin ilk iş parçacığı çıkmış, ötekiler sürüyorsa (main'i
-        // pthread_exit'le biten program) /proc/<pid>/fd boştur: tanıtıcılar
-        // iş parçacıklarının klasörlerinde görünür (bir tabloyu paylaşırlar:
-        // ilk dolu tabloya bakılır). Çekirdeğin iş parçacıklarının da
-        // tablosu boştur; onların tek iş parçacığı kendileridir.
-        // Klasörün bağ sayısı iş parçacığı sayısından iki fazladır.
+        // pthread_exit'le biten program) /proc/<pid>/fd boştur; root
+        // olmayan bir kullanıcı kendi böyle sürecinin klasörüne de giremez
+        // (çekirdek onu, belleği kalmayan ilk iş parçacığı için, root'a
+        // verir). Tanıtıcılar iş parçacıklarının klasörlerinde görünür (bir
+        // tabloyu paylaşırlar: ilk okunabilen tabloya bakılır). Çekirdeğin iş
+        // parçacıklarının da tablosu boştur; onların tek iş parçacığı
+        // kendileridir. Klasörün bağ sayısı iş parçacığı sayısından iki
+        // fazladır. Başka bir kullanıcının ya da kendini dökülemez kılmış
+        // bir sürecin iş parçacıklarının klasörlerine de girilemez: ilkinde
+        // bırakılır.
         std::snprintf(yol, sizeof yol, "/proc/%ld/task", pid);
         struct stat is_klasoru {};
-        DIR* isler =
-            !tutuyor && bos && ::stat(yol, &is_klasoru) == 0 && is_klasoru.st_nlink > 3 ? ::opendir(yol) : nullptr;
+        DIR* isler = !tutuyor && (bos || kapali) && ::stat(yol, &is_klasoru) == 0 && is_klasoru.st_nlink > 3
+                         ? ::opendir(yol)
+                         : nullptr;
         while (const dirent* i = isler ? ::readdir(isler) : nullptr) {
             if (i->d_name[0] == '.' || std::strtol(i->d_name, nullptr, 10) == pid) continue;
             std::snprintf(kok, sizeof kok, "/proc/%ld/task/%.20s", pid, i->d_name);
-            tutuyor = tablo_tutuyor(kok, pid, bos);
+            tutuyor = tablo_tutuyor(kok, pid, bos, kapali);
             if (tutuyor || !bos) break;
         }
         if (isler) ::closedir(isler);
         if (tutuyor) yazanlar.push_back(program_adi(static_cast<pid_t>(pid)));
     }
     ::closedir(proc);
+    return yazanlar;
+}
+
+}  // namespace
+
+std::vector<std::string> baska_yazanlar(int fd) {
+    std::vector<std::string> yazanlar = procta_yazanlar(fd);
+    if (!yazanlar.empty() || kiraya_sor(fd) != KiraYaniti::Yazan) return yazanlar;
+    // Çekirdek bir yazan görüyor, /proc'ta görünmüyor (ya da biziz).
+    struct stat biz {};
+    if (::fstat(fd, &biz) == 0 && !kendimiz_yaziyoruz(biz)) yazanlar.emplace_back();
     return yazanlar;
 }
 

@@ -63,7 +63,13 @@ private:
 // Bu süreç dışında `fd`nin gösterdiği dosyayı yazmak için (O_WRONLY ya da
 // O_RDWR) açık tutan süreçlerin programlarının adları (süreç başına bir ad:
 // aynı program birkaç kez geçebilir; gösterilebilir, okunamadıysa boş).
-// Linux'ta /proc taranır; bakılamayan süreçler atlanır. Tarama başka bir
+// Linux'ta /proc taranır; bakılamayan süreçler (başka kullanıcının,
+// kendini dökülemez kılmış ya da başka birincil gruptaki süreçler: root
+// olmayan bir kullanıcı onların tanıtıcılarını okuyamaz) atlanır. /proc'ta
+// yazan bulunmazsa çekirdeğe bir okuma kirasıyla sorulur (yalnız
+// dosyanın sahibi sorabilir; kirası olmayan dosya sistemlerinde sorulamaz):
+// dosyayı yazmak için açık tutan, /proc'ta görünmeyen bir süreç varsa adı
+// bilinmeyen tek yazan (boş ad) döner. Tarama başka bir
 // dosya sistemine hiç uğramaz: süreçlerin açık dosyaları
 // /proc/<pid>/fdinfo'dan (çekirdeğin kendi kaydından: kip, bağlama numarası,
 // düğüm) seçilir; yalnız bizim dosyamızın dosya sisteminde (aynı üst blok)
@@ -118,7 +124,9 @@ std::string yaziliyor_metni(const std::string& bas, const std::vector<std::strin
 namespace test {
 // Program içindeki okumalar (yoldan_al) için testlerin kancası: `asama`
 // "okurken" (ilk parça okununca, dosya tek parçadan büyükse) ya da
-// "okundu" (bütün baytlar okunup son karşılaştırmadan önce). nullptr: yok.
+// "okundu" (bütün baytlar okunup son karşılaştırmadan önce); yazan
+// taramasında "kira" (okuma kirası tutulurken, bırakılmadan hemen önce).
+// nullptr: yok.
 using Kanca = std::function<void(std::string_view asama)>;
 void kanca_ayarla(Kanca k);
 }  // namespace test

@@ -5,11 +5,13 @@
 #include "ortak/donan_dosya_sistemi.h"
 #include "ortak/goruntu_kancasi.h"
 #include "ortak/test_yardimci.h"
+#include "servisler/guvenlik/alt_surec.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -18,10 +20,13 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +57,254 @@ std::unique_ptr<goruntu_testi::AcikTutanSurec> ad_alaninda_tutan(const test::Oze
     }
 }
 
+// Sürecin ilk iş parçacığı çıktı mı (öteki iş parçacıkları sürerken o
+// zombidir: /proc/<pid>/stat'ın durum alanı "Z").
+bool ilk_is_parcacigi_cikti(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string satir;
+    std::getline(f, satir);
+    const std::size_t son = satir.rfind(')');
+    return son != std::string::npos && son + 2 < satir.size() && satir[son + 2] == 'Z';
+}
+
+// Bir süreçte yazanları tarar: root ise izinsiz kullanıcıya (nobody, yalnız
+// kendi grubuyla) geçerek, değilse olduğu gibi. `kendimiz_de_yazariz`:
+// tarayan dosyayı kendisi de yazmak için açık tutar. Yanıt yazanların
+// adları ya da kurulamadıysa nedeniyle std::runtime_error.
+std::vector<std::string> izinsiz_tara(const std::string& dosya, bool kendimiz_de_yazariz) {
+    int boru[2];
+    if (::pipe(boru) != 0) throw std::runtime_error("pipe");
+    const pid_t cocuk = ::fork();
+    if (cocuk < 0) throw std::runtime_error("fork");
+    if (cocuk == 0) {
+        // Yanıt: adlar (her biri satır sonuyla) ya da "!" ve neden.
+        ::close(boru[0]);
+        std::string yanit;
+        if (test::root_mu() && (::setgroups(0, nullptr) != 0 || ::setgid(test::YETKISIZ_KULLANICI) != 0 ||
+                                ::setuid(test::YETKISIZ_KULLANICI) != 0)) {
+            yanit = std::string("!izinsiz kullanıcıya geçilemedi: ") + std::strerror(errno);
+        } else {
+            const int biz = ::open(dosya.c_str(), O_RDONLY | O_CLOEXEC);
+            const int yazan = kendimiz_de_yazariz ? ::open(dosya.c_str(), O_RDWR | O_CLOEXEC) : 0;
+            if (biz < 0 || yazan < 0)
+                yanit = std::string("!dosya açılamadı: ") + std::strerror(errno);
+            else
+                for (const std::string& ad : dosya_goruntusu::baska_yazanlar(biz)) yanit += ad + "\n";
+        }
+        const bool yazildi = ::write(boru[1], yanit.data(), yanit.size()) == static_cast<ssize_t>(yanit.size());
+        ::_exit(yazildi ? 0 : 1);
+    }
+    ::close(boru[1]);
+    std::string yanit;
+    char b[256];
+    for (ssize_t n; (n = ::read(boru[0], b, sizeof b)) != 0;)
+        if (n > 0) yanit.append(b, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
+    ::close(boru[0]);
+    int durum = 0;
+    while (::waitpid(cocuk, &durum, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0) throw std::runtime_error("tarayan süreç başarısız");
+    if (yanit.starts_with("!")) throw std::runtime_error(yanit.substr(1));
+    std::vector<std::string> adlar;
+    for (std::size_t bas = 0, son; (son = yanit.find('\n', bas)) != std::string::npos; bas = son + 1)
+        adlar.push_back(yanit.substr(bas, son - bas));
+    return adlar;
+}
+
+// Dosyayı açık tutan süreç, bir masaüstündeki gibi: `uid`/`gid`e geçer
+// (root ise; -1: geçmez), dökülebilirliğini ayarlar (dökülemez süreç:
+// sftp-server, ssh-agent; root'tan başka kullanıcıya geçen süreç de
+// dökülemez olur), dosyayı `kip`le açar; `ilk_is_cikar`sa dosyayı bir iş
+// parçacığında tutar ve ilk iş parçacığı çıkar. Kurucu hazır olunca döner.
+class Tutan {
+public:
+    Tutan(const std::string& dosya, int kip, uid_t uid, gid_t gid, bool dokulebilir, bool ilk_is_cikar) {
+        int hazir[2], bitir[2];
+        if (::pipe(hazir) != 0 || ::pipe(bitir) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::close(hazir[0]);
+            ::close(bitir[1]);
+            ::prctl(PR_SET_NAME, goruntu_testi::YAZAN_ADI);
+            static int bitir_ucu = bitir[0];
+            int hata = 0;
+            if (uid != static_cast<uid_t>(-1) &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+                hata = errno;
+            if (hata == 0 && ::prctl(PR_SET_DUMPABLE, dokulebilir ? 1 : 0) != 0) hata = errno;
+            if (hata == 0 && ::open(dosya.c_str(), kip | O_CLOEXEC) < 0) hata = errno;
+            pthread_t is;
+            if (hata == 0 && ilk_is_cikar &&
+                (hata = ::pthread_create(&is, nullptr, [](void*) -> void* {
+                     char c;
+                     while (::read(bitir_ucu, &c, 1) > 0) {
+                     }
+                     ::_exit(0);
+                 }, nullptr)) != 0) {
+            }
+            if (::write(hazir[1], &hata, sizeof hata) != sizeof hata || hata != 0) ::_exit(1);
+            // Yalnız bu iş parçacığı çıkar (pthread_exit'in yığın çözmesi testin gövdesinde yakalanırdı).
+            if (ilk_is_cikar) ::syscall(SYS_exit, 0);
+            char c;
+            while (::read(bitir[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(hazir[1]);
+        ::close(bitir[0]);
+        bitir_ = bitir[1];
+        int hata = -1;
+        const bool okundu = ::read(hazir[0], &hata, sizeof hata) == sizeof hata;
+        ::close(hazir[0]);
+        if (!okundu || hata != 0) {
+            kapat();
+            throw std::runtime_error(std::string("tutan hazırlanamadı: ") + (hata > 0 ? std::strerror(hata) : "?"));
+        }
+        if (ilk_is_cikar && !test::bekle_ki([&] { return ilk_is_parcacigi_cikti(pid_); }))
+            throw std::runtime_error("ilk iş parçacığı çıkmadı");
+    }
+    ~Tutan() { kapat(); }
+    Tutan(const Tutan&) = delete;
+    Tutan& operator=(const Tutan&) = delete;
+
+private:
+    void kapat() {
+        if (pid_ <= 0) return;
+        ::close(bitir_);
+        int durum = 0;
+        while (::waitpid(pid_, &durum, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    int bitir_ = -1;
+};
+
+// Dosyaya okuma kirası alınabiliyor mu (kirası olmayan dosya sistemi:
+// FUSE, NFS). Kira hemen bırakılır.
+bool kira_alinabilir(const std::string& dosya) {
+    const Tanitici t{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (t.fd < 0 || ::fcntl(t.fd, F_SETSIG, SIGURG) != 0 || ::fcntl(t.fd, F_SETLEASE, F_RDLCK) != 0) return false;
+    ::fcntl(t.fd, F_SETLEASE, F_UNLCK);
+    return true;
+}
+
 }  // namespace
+
+// Programın kendi kullanıcısı (root değil) olarak: /proc'ta tanıtıcıları
+// okunamayan yazanlar da bulunur. Root olarak çalışan takımda tarama
+// izinsiz kullanıcıya (nobody) geçen bir çocukta yapılır, dosya onundur;
+// yazanlar da (başka kullanıcınınki dışında) o kullanıcıya geçer. Öyle
+// root'un çalıştırması da bir kullanıcınınkini gösterir. Tanıtıcıları
+// okunabilen yazanın adı söylenir; okunamayanınki bilinmez (boş ad): yine
+// de yazan sayılır. Okumak için açık tutan ve dosyayı yalnız tarayanın
+// kendisinin yazmak için açık tutması sayılmaz.
+TEST(YazanTaramasi, KullaniciOlarakGorunmeyenYazanlarBulunur) {
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.xls").string();
+    test::dosya_yaz(dosya, "xls");
+    test::izinsiz_kullaniciya_devret(ev.yol());
+    const bool root = test::root_mu();
+    const uid_t uid = root ? test::YETKISIZ_KULLANICI : static_cast<uid_t>(-1);
+    const gid_t gid = root ? test::YETKISIZ_KULLANICI : static_cast<gid_t>(-1);
+    const bool kira = kira_alinabilir(dosya);
+    const std::vector<std::string> yok, adli{goruntu_testi::YAZAN_ADI}, adsiz{""};
+    const struct {
+        const char* ad;
+        int kip;          // -1: tutan yok
+        bool dokulebilir;
+        bool ilk_is_cikar;
+        gid_t tutanin_grubu;
+        bool baska_kullanici;   // tutan root kalır
+        bool kendimiz_de_yazariz;
+        const std::vector<std::string>& beklenen;
+    } durumlar[] = {
+        {"yazmak için açık", O_RDWR, true, false, gid, false, false, adli},
+        {"okumak için açık", O_RDONLY, true, false, gid, false, false, yok},
+        {"yalnız tarayan yazmak için açık tutuyor", -1, true, false, gid, false, true, yok},
+        {"ilk iş parçacığı çıkmış", O_WRONLY, true, true, gid, false, false, adli},
+        {"kendini dökülemez kılmış (sftp-server, ssh-agent)", O_WRONLY, false, false, gid, false, false, adsiz},
+        {"başka birincil grupta (sg, newgrp)", O_RDWR, true, false, 1, false, false, adsiz},
+        {"başka kullanıcının programı", O_RDWR, true, false, gid, true, false, adsiz},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        if ((d.tutanin_grubu != gid || d.baska_kullanici) && !root) {
+            std::cerr << d.ad << ": root olmadan kurulamaz, denenmedi" << std::endl;
+            continue;
+        }
+        if (&d.beklenen == &adsiz && !kira) {
+            std::cerr << d.ad << ": dosya sisteminde okuma kirası alınamıyor, denenmedi" << std::endl;
+            continue;
+        }
+        std::unique_ptr<Tutan> tutan;
+        if (d.kip >= 0)
+            tutan = std::make_unique<Tutan>(dosya, d.kip, d.baska_kullanici ? static_cast<uid_t>(-1) : uid,
+                                            d.tutanin_grubu, d.dokulebilir, d.ilk_is_cikar);
+        EXPECT_EQ(izinsiz_tara(dosya, d.kendimiz_de_yazariz), d.beklenen);
+    }
+}
+
+// Okuma kirası tutulurken dosyayı yazmak için açan bir süreç kira
+// bırakılana dek bekler, sonra açar; çekirdeğin kirayı bozma sinyali
+// programı bitirmez. Açan süreç, kira tutulurken (kancadan) başlatılır ve
+// çekirdek kiranın bozulmakta olduğunu (/proc/locks: BREAKING) gösterene
+// dek beklenir.
+TEST(YazanTaramasi, KiraTutulurkenAcanYazanBeklerProgramSurer) {
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.xls").string();
+    test::dosya_yaz(dosya, "xls");
+    struct stat st {};
+    ASSERT_EQ(::stat(dosya.c_str(), &st), 0);
+    // /proc/locks'ta "büyük:küçük:düğüm " diye geçer.
+    std::string dugum = std::to_string(st.st_ino);
+    dugum.insert(0, 1, ':');
+    dugum += ' ';
+    auto bozuluyor = [&] {
+        std::ifstream f("/proc/locks");
+        for (std::string satir; std::getline(f, satir);)
+            if (satir.find(dugum) != std::string::npos && satir.find("BREAKING") != std::string::npos) return true;
+        return false;
+    };
+    pid_t acan = -1;
+    int sonuc[2] = {-1, -1};
+    ASSERT_EQ(::pipe(sonuc), 0);
+    bool bozuldu = false;
+    dosya_goruntusu::test::kanca_ayarla([&](std::string_view asama) {
+        if (asama != "kira" || acan >= 0) return;
+        acan = ::fork();
+        if (acan == 0) {
+            const int fd = ::open(dosya.c_str(), O_WRONLY | O_CLOEXEC);
+            const int hata = fd < 0 ? errno : 0;
+            ::_exit(::write(sonuc[1], &hata, sizeof hata) == sizeof hata ? 0 : 1);
+        }
+        bozuldu = acan > 0 && test::bekle_ki(bozuluyor);
+    });
+    std::vector<std::string> yazanlar;
+    {
+        const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
+        yazanlar = dosya_goruntusu::baska_yazanlar(biz.fd);
+    }
+    dosya_goruntusu::test::kanca_ayarla(nullptr);
+    ::close(sonuc[1]);
+    if (acan < 0) {
+        ::close(sonuc[0]);
+        std::cerr << "Kira alınamadı (dosya sisteminde kira yok), denenmedi" << std::endl;
+        return;
+    }
+    int hata = -1;
+    EXPECT_EQ(::read(sonuc[0], &hata, sizeof hata), static_cast<ssize_t>(sizeof hata));
+    ::close(sonuc[0]);
+    int durum = 0;
+    ASSERT_EQ(::waitpid(acan, &durum, 0), acan);
+    EXPECT_TRUE(bozuldu);
+    EXPECT_EQ(hata, 0);
+    EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
+    // Kira alındığında yazan yoktu.
+    EXPECT_TRUE(yazanlar.empty());
+}
 
 // Yalnız aynı dosyayı (aynı düğümü: başka adından da) yazmak için açık
 // tutanlar sayılır; okumak için açık tutan ya da başka bir dosyaya yazan
@@ -234,10 +486,9 @@ TEST(YazanTaramasi, IlkIsParcacigiCikmisSurecteYazanBulunur) {
     char c;
     const bool hazirlandi = ::read(hazir[0], &c, 1) == 1;
     ::close(hazir[0]);
-    const std::string fd_klasoru = "/proc/" + std::to_string(cocuk) + "/fd";
     if (hazirlandi) {
         // İlk iş parçacığı çıkınca tanıtıcı tablosu onun klasöründen kalkar.
-        EXPECT_TRUE(test::bekle_ki([&] { return fs::is_empty(fd_klasoru); }));
+        EXPECT_TRUE(test::bekle_ki([&] { return ilk_is_parcacigi_cikti(cocuk); }));
         const Tanitici biz{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
         EXPECT_EQ(dosya_goruntusu::baska_yazanlar(biz.fd), std::vector<std::string>{goruntu_testi::YAZAN_ADI});
     }
