@@ -107,6 +107,14 @@ inline std::string degisti_metni(const std::string& bas) {
            "anda yazıyordu. Yazma bittikten sonra dosyayı yeniden seçin. Hiçbir şey değişmedi.";
 }
 
+// Okuma izni olmayan dosyanın (ya da girme izni olmayan bir klasördeki
+// dosyanın: o zaman da dosya vardır, "bulunamadı" denmez) reddi.
+inline std::string izin_yok_metni(const std::string& bas) {
+    return bas +
+           "\n\nBu dosyayı okuma izniniz yok. Dosyanın izinlerini denetleyin ya da dosyayı okuyabildiğiniz bir "
+           "klasöre kopyalayıp yeniden seçin. Hiçbir şey değişmedi.";
+}
+
 // Sonu eksik (kopyalanması, indirilmesi ya da kaydedilmesi henüz bitmemiş
 // olabilecek) dosyanın reddi.
 inline std::string sonu_eksik_metni(const std::string& bas) {

@@ -10,7 +10,10 @@
 
 #include "platform/dosya_goruntusu/dosya_goruntusu.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -756,6 +759,11 @@ XlsSayfasi ilk_sayfayi_oku(const std::string& dosya_yolu) {
     const std::string ad = std::filesystem::path(dosya_yolu).filename().string();
     const std::string uzanti = kucuk_uzanti(dosya_yolu);
     if (uzanti == ".xlsx" || uzanti == ".xlsm" || uzanti == ".csv" || uzanti == ".ods") eski_bicim_degil(ad);
+    // Girme izni olmayan bir klasördeki dosya vardır: izin yok denir.
+    const auto izin_yok = [](int hata) { return hata == EACCES || hata == EPERM; };
+    struct stat st {};
+    if (::stat(dosya_yolu.c_str(), &st) != 0 && izin_yok(errno))
+        throw XlsOkumaHatasi(dosya_goruntusu::izin_yok_metni("Excel dosyası okunmadı: " + ad));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dosya_yolu, ec))
         throw XlsOkumaHatasi("Excel dosyası bulunamadı: " + dosya_yolu);
@@ -768,7 +776,10 @@ XlsSayfasi ilk_sayfayi_oku(const std::string& dosya_yolu) {
     } catch (const GoruntuHatasi& e) {
         switch (e.tur()) {
             case GoruntuHatasi::Tur::DosyaDegil: throw XlsOkumaHatasi("Excel dosyası bulunamadı: " + dosya_yolu);
-            case GoruntuHatasi::Tur::Okunamadi: throw XlsOkumaHatasi("Excel dosyası açılamadı: " + dosya_yolu);
+            case GoruntuHatasi::Tur::Okunamadi:
+                if (izin_yok(e.hata_kodu()))
+                    throw XlsOkumaHatasi(dosya_goruntusu::izin_yok_metni("Excel dosyası okunmadı: " + ad));
+                throw XlsOkumaHatasi("Excel dosyası açılamadı: " + dosya_yolu);
             case GoruntuHatasi::Tur::Degisti:
                 throw XlsOkumaHatasi(dosya_goruntusu::degisti_metni("Excel dosyası okunmadı: " + ad));
             case GoruntuHatasi::Tur::Yaziliyor:

@@ -499,11 +499,16 @@ bool yarim_yedek(std::string_view icerik) {
     return c ? sqlite_sonu_eksik(*c) : kesik_belirtec_gibi(icerik);
 }
 
+// Okuma izni olmayan yedeğin reddi.
+std::string izin_yok_metni(const fs::path& yol) {
+    return dosya_goruntusu::izin_yok_metni("Yedek geri yüklenmedi: " + yol.filename().string());
+}
+
 // Seçilen yedeğin tek bir anki hali: dosya tek bir açık tanıtıcıdan bir
 // kez, bütünüyle okunur ve okunduktan sonra kimliği ve baytları yeniden
 // karşılaştırılır (dosya_goruntusu). Okunurken yerinde değişen yedek (aynı
 // boyda başka bir yedeğin üzerine kopyalanması) iki yedeğin karışımını
-// vermez, reddedilir (`degisti` metni).
+// vermez, reddedilir (`degisti` metni; okuma izni olmayan yedeğinki de).
 std::string dosyayi_oku(const fs::path& yol, std::string* degisti) {
     using dosya_goruntusu::GoruntuHatasi;
     try {
@@ -513,6 +518,10 @@ std::string dosyayi_oku(const fs::path& yol, std::string* degisti) {
     } catch (const GoruntuHatasi& e) {
         if (e.tur() == GoruntuHatasi::Tur::Degisti) {
             *degisti = dosya_goruntusu::degisti_metni("Yedek geri yüklenmedi: " + yol.filename().string());
+            return {};
+        }
+        if (e.tur() == GoruntuHatasi::Tur::Okunamadi && (e.hata_kodu() == EACCES || e.hata_kodu() == EPERM)) {
+            *degisti = izin_yok_metni(yol);
             return {};
         }
         if (e.tur() == GoruntuHatasi::Tur::Yaziliyor) {
@@ -604,6 +613,10 @@ SonucCifti guvenlik_yedegi_al() { return kurtarma_yedegi_yaz(nullptr); }
 
 SonucCifti yedekten_geri_yukle(const std::string& yedek_dosya_yolu) {
     std::error_code ec;
+    // Girme izni olmayan bir klasördeki yedek vardır: izin yok denir.
+    if (struct stat st {}; !yedek_dosya_yolu.empty() && ::stat(yedek_dosya_yolu.c_str(), &st) != 0 &&
+                           (errno == EACCES || errno == EPERM))
+        return {false, izin_yok_metni(yedek_dosya_yolu)};
     if (yedek_dosya_yolu.empty() || !fs::is_regular_file(yedek_dosya_yolu, ec))
         return {false, "Seçilen yedek dosyası bulunamadı."};
     const std::string hata_basi = "Yedek geri yüklenirken bir hata oluştu:\n";

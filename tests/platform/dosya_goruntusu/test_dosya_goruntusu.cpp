@@ -521,9 +521,13 @@ TEST(YazanTaramasi, YazaninAdiGosterilebilir) {
     }
 }
 
-// Reddin metni: programların adları, dosyanın yarım olup olmadığı.
+// Reddin metni: programların adları, dosyanın yarım olup olmadığı. Okuma
+// izni olmayan dosyanınki de.
 TEST(YazanTaramasi, RetMetni) {
     const std::string bas = "PDF dosyası okunmadı: liste.pdf";
+    EXPECT_EQ(dosya_goruntusu::izin_yok_metni(bas),
+              bas + "\n\nBu dosyayı okuma izniniz yok. Dosyanın izinlerini denetleyin ya da dosyayı okuyabildiğiniz "
+                    "bir klasöre kopyalayıp yeniden seçin. Hiçbir şey değişmedi.");
     EXPECT_EQ(dosya_goruntusu::yaziliyor_metni(bas, {"LibreOffice"}, false),
               bas + "\n\nDosya başka bir programda yazmak için açık: LibreOffice. Dosyayı o programda kapatın, sonra "
                     "dosyayı yeniden seçin. Hiçbir şey değişmedi.");

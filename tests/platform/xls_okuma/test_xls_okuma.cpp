@@ -4,6 +4,8 @@
 #include "platform/xls_okuma/xls_okuma.h"
 
 #include "ortak/test_yardimci.h"
+#include "platform/dosya_goruntusu/dosya_goruntusu.h"
+#include "servisler/guvenlik/alt_surec.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 using xls_okuma::HucreDegeri;
@@ -208,6 +211,36 @@ TEST(XlsOkuma, XlsOlmayanDosyaHicbirSeyOkumadanReddedilir) {
         }
     }
     EXPECT_THROW(xls_okuma::ilk_sayfayi_oku((k / "yok.xls").string()), XlsOkumaHatasi);
+}
+
+// Okuma izni olmayan dosya ve girme izni olmayan klasördeki dosya: ikisi de
+// vardır; "izniniz yok" denir (açılamadı ya da bulunamadı değil). Root
+// izinleri aştığından root olarak çalışan takımda okuma izinsiz kullanıcıya
+// (nobody) geçen bir çocukta yapılır.
+TEST(XlsOkuma, OkumaIzniOlmayanDosyaIzinYokDiyeReddedilir) {
+    test::GeciciEv ev;
+    const fs::path kapali = ev.yol() / "kapali";
+    fs::create_directories(kapali);
+    const fs::path okunamayan = ev.yol() / "liste.xls", klasorde = kapali / "liste.xls";
+    fs::copy_file(fikstur("ogrenci_listesi.xls"), okunamayan);
+    fs::copy_file(fikstur("ogrenci_listesi.xls"), klasorde);
+    test::izinsiz_kullaniciya_devret(ev.yol());
+    fs::permissions(okunamayan, fs::perms::none);
+    fs::permissions(kapali, fs::perms::none);
+    const std::string beklenen = dosya_goruntusu::izin_yok_metni("Excel dosyası okunmadı: liste.xls");
+    test::AltSurecSecenekleri izinsiz;
+    izinsiz.izinsiz = true;
+    for (const fs::path& yol : {okunamayan, klasorde}) {
+        SCOPED_TRACE(yol);
+        EXPECT_EQ(test::alt_surecte(izinsiz, [&] {
+                      const std::string metin = hata_metni(yol);
+                      if (metin == beklenen) return 0;
+                      std::cerr << metin << std::endl;
+                      return 1;
+                  }),
+                  0);
+    }
+    fs::permissions(kapali, fs::perms::owner_all);
 }
 
 // ogrenci_listesi.xls'in baytlarında bir yeri değiştirip yeni dosya yazar.

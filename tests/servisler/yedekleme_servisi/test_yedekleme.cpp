@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -230,6 +231,38 @@ TEST_F(Yedekleme, GeriYuklemeGecersizDosyayiReddeder) {
     EXPECT_EQ(test::dosya_oku(DB_NAME()), once);
     EXPECT_EQ(test::dosya_oku(yabanci), "bu bir veritabanı değil");
     EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty()) << "reddedilen geri yükleme yedek de almaz";
+}
+
+// Okuma izni olmayan yedek ve girme izni olmayan klasördeki yedek: ikisi
+// de vardır; "izniniz yok" denir (bulunamadı değil), veritabanına ve
+// yedeklere dokunulmaz. Root olarak çalışan takımda geri yükleme izinsiz
+// kullanıcıya (nobody) geçen bir çocukta yapılır.
+TEST_F(Yedekleme, OkumaIzniOlmayanYedekIzinYokDiyeReddedilir) {
+    const std::string once = test::dosya_oku(DB_NAME());
+    const fs::path kapali = ev.yol() / "kapali";
+    fs::create_directories(kapali);
+    const fs::path okunamayan = ev.yol() / "yedek.db", klasorde = kapali / "yedek.db";
+    fs::copy_file(DB_NAME(), okunamayan);
+    fs::copy_file(DB_NAME(), klasorde);
+    test::izinsiz_kullaniciya_devret(ev.yol());
+    fs::permissions(okunamayan, fs::perms::none);
+    fs::permissions(kapali, fs::perms::none);
+    const std::string beklenen = dosya_goruntusu::izin_yok_metni("Yedek geri yüklenmedi: yedek.db");
+    test::AltSurecSecenekleri izinsiz;
+    izinsiz.izinsiz = true;
+    for (const fs::path& yol : {okunamayan, klasorde}) {
+        SCOPED_TRACE(yol);
+        EXPECT_EQ(test::alt_surecte(izinsiz, [&] {
+                      const SonucCifti sonuc = yedekten_geri_yukle(yol.string());
+                      if (sonuc == SonucCifti{false, beklenen}) return 0;
+                      std::cerr << sonuc.second << std::endl;
+                      return 1;
+                  }),
+                  0);
+    }
+    fs::permissions(kapali, fs::perms::owner_all);
+    EXPECT_EQ(test::dosya_oku(DB_NAME()), once);
+    EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
 }
 
 TEST_F(Yedekleme, EnEskiGuvenlikYedeginiGeriYuklemekCalisir) {
