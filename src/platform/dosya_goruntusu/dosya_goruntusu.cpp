@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -267,18 +269,45 @@ std::string program_adi(pid_t pid) {
 // kullanıcının, herhangi bir ad alanında; biz de olabiliriz) var mı.
 enum class KiraYaniti { Yazan, Yok, Bilinmiyor };
 
+// Kiranın reddi (EAGAIN) yalnız yerel dosya sistemlerinde "yazan var"
+// demektir: ağ dosya sistemleri sunucudan önbellek izni (CIFS'te oplock,
+// NFS'te delegasyon) alamayınca da EAGAIN verir; FUSE (sshfs) kira vermez.
+// Onlara hiç sorulmaz.
+bool kira_yerel(int fd) {
+    struct statfs s {};
+    if (::fstatfs(fd, &s) != 0) return false;
+    switch (static_cast<unsigned long>(s.f_type)) {
+        case EXT4_SUPER_MAGIC:        // ext2, ext3, ext4
+        case BTRFS_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case REISERFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:   // birleşik dosyanın yazanları
+        case MSDOS_SUPER_MAGIC:       // FAT (USB bellekler)
+        case EXFAT_SUPER_MAGIC:
+        case 0x7366746eUL:            // ntfs3
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Okuma kirası (F_SETLEASE, F_RDLCK) dosya yazmak için açıkken verilmez
 // (EAGAIN): çekirdek dosyanın yazanlarını sayar, /proc'ta görünmeyenleri de
 // (kendini dökülemez kılan sftp-server, ssh-agent, korumalı uygulamalar;
 // başka birincil gruptaki ya da başka kullanıcının süreçleri). Kirayı
 // yalnız dosyanın sahibi (ya da CAP_LEASE) alabilir; kirası olmayan dosya
-// sistemlerinde (FUSE, NFS) ya da kiralar kapalıyken yanıt Bilinmiyor'dur.
+// sistemlerinde, ağ dosya sistemlerinde (kira_yerel) ya da kiralar
+// kapalıyken yanıt Bilinmiyor'dur.
 // Kira alınır alınmaz bırakılır. Arada dosyayı yazmak için açan bir süreç
 // kira bırakılana dek bekler (O_NONBLOCK ile açan EWOULDBLOCK alır) ve
 // çekirdek bize bir sinyal yollar: öntanımlısı (SIGIO) süreci bitirirdi.
 // Sinyal, öntanımlısı yok sayılmak olan SIGURG yapılır; programda SIGURG'ün
 // bir işleyicisi varsa kira hiç denenmez.
 KiraYaniti kiraya_sor(int fd) {
+    if (!kira_yerel(fd)) return KiraYaniti::Bilinmiyor;
     struct sigaction sa {};
     if (::sigaction(SIGURG, nullptr, &sa) != 0 || (sa.sa_flags & SA_SIGINFO) ||
         (sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN))

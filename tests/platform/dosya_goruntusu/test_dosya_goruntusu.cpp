@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -21,12 +22,14 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,11 +185,19 @@ private:
     int bitir_ = -1;
 };
 
-// Dosyaya okuma kirası alınabiliyor mu (kirası olmayan dosya sistemi:
-// FUSE, NFS). Kira hemen bırakılır.
+// Dosyaya okuma kirası alınabiliyor ve tarama ona soruyor mu (yerel bir
+// dosya sistemi; kirası olmayan ya da ağ dosya sistemi değil). Kira hemen
+// bırakılır.
 bool kira_alinabilir(const std::string& dosya) {
     const Tanitici t{::open(dosya.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (t.fd < 0 || ::fcntl(t.fd, F_SETSIG, SIGURG) != 0 || ::fcntl(t.fd, F_SETLEASE, F_RDLCK) != 0) return false;
+    struct statfs s {};
+    const unsigned long yereller[] = {EXT4_SUPER_MAGIC, BTRFS_SUPER_MAGIC, XFS_SUPER_MAGIC, TMPFS_MAGIC,
+                                      OVERLAYFS_SUPER_MAGIC};
+    if (t.fd < 0 || ::fstatfs(t.fd, &s) != 0 ||
+        std::find(std::begin(yereller), std::end(yereller), static_cast<unsigned long>(s.f_type)) ==
+            std::end(yereller) ||
+        ::fcntl(t.fd, F_SETSIG, SIGURG) != 0 || ::fcntl(t.fd, F_SETLEASE, F_RDLCK) != 0)
+        return false;
     ::fcntl(t.fd, F_SETLEASE, F_UNLCK);
     return true;
 }
@@ -291,7 +302,7 @@ TEST(YazanTaramasi, KiraTutulurkenAcanYazanBeklerProgramSurer) {
     ::close(sonuc[1]);
     if (acan < 0) {
         ::close(sonuc[0]);
-        std::cerr << "Kira alınamadı (dosya sisteminde kira yok), denenmedi" << std::endl;
+        std::cerr << "Kira alınamadı (dosya sisteminde kira yok ya da dosya sistemi yerel değil), denenmedi" << std::endl;
         return;
     }
     int hata = -1;

@@ -25,6 +25,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -261,6 +263,39 @@ TEST_F(Yedekleme, OkumaIzniOlmayanYedekIzinYokDiyeReddedilir) {
                   0);
     }
     fs::permissions(kapali, fs::perms::owner_all);
+    EXPECT_EQ(test::dosya_oku(DB_NAME()), once);
+    EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
+}
+
+// sftp-server gibi kendini dökülemez kılan bir programın yerinde yazmakta
+// olduğu yedek, programın kendi kullanıcısı olarak da yüklenmez (o
+// kullanıcı böyle bir sürecin tanıtıcılarını /proc'ta okuyamaz; dosyanın
+// yazmak için açık olduğunu çekirdek söyler): ret programın adını bilmez,
+// veritabanına ve yedeklere dokunulmaz. Root olarak çalışan takımda yazan
+// da geri yükleme de izinsiz kullanıcıya (nobody) geçer.
+TEST_F(Yedekleme, KullaniciOlarakGorunmeyenProgramYazarkenYedekYuklenmez) {
+    const std::string once = test::dosya_oku(DB_NAME());
+    const fs::path secilen = ev.yol() / "secilen.db";
+    fs::copy_file(DB_NAME(), secilen);
+    test::izinsiz_kullaniciya_devret(ev.yol());
+    goruntu_testi::AcikTutanSurec yazan(secilen.string(), O_WRONLY, "sftp-server", [] {
+        if (test::root_mu() && (::setgroups(0, nullptr) != 0 || ::setgid(test::YETKISIZ_KULLANICI) != 0 ||
+                                ::setuid(test::YETKISIZ_KULLANICI) != 0))
+            return errno;
+        return ::prctl(PR_SET_DUMPABLE, 0) == 0 ? 0 : errno;
+    });
+    const std::string beklenen =
+        dosya_goruntusu::yaziliyor_metni("Yedek geri yüklenmedi: secilen.db", {""}, false);
+    test::AltSurecSecenekleri izinsiz;
+    izinsiz.izinsiz = true;
+    EXPECT_EQ(test::alt_surecte(izinsiz, [&] {
+                  const SonucCifti sonuc = yedekten_geri_yukle(secilen.string());
+                  if (sonuc == SonucCifti{false, beklenen}) return 0;
+                  std::cerr << sonuc.second << std::endl;
+                  return 1;
+              }),
+              0);
+    yazan.kapat();
     EXPECT_EQ(test::dosya_oku(DB_NAME()), once);
     EXPECT_TRUE(dosyalar("kurtarma_yedegi_").empty());
 }
