@@ -80,7 +80,7 @@ void bildir(int soket, int adim, int hata, int fd = -1) {
 }
 
 [[noreturn]] void cocuk(int soket, int bitir, const char* nokta, const char* dosya, const OzelBaglamaAdAlani& ad_alani,
-                        uid_t uid, gid_t gid) {
+                        uid_t uid, gid_t gid, int kip, bool okuma_ver) {
     auto dur = [&](int adim) {
         bildir(soket, adim, errno);
         ::_exit(1);
@@ -98,12 +98,17 @@ void bildir(int soket, int adim, int hata, int fd = -1) {
     sayi_ekle(p, uid);
     for (const char* s = ",group_id="; *s;) *p++ = *s++;
     sayi_ekle(p, gid);
+    if (okuma_ver && ::geteuid() == 0)
+        for (const char* s = ",allow_other"; *s;) *p++ = *s++;
     *p = '\0';
     if (::mount("tovalin_donan", nokta, "fuse", MS_NOSUID | MS_NODEV, secenek) != 0) dur(BAGLAMA);
     bildir(soket, TAMAM, 0, fuse);
     ::close(fuse);
-    const int h = ::open(dosya, O_RDWR | O_CLOEXEC);
-    bildir(soket, h >= 0 ? TAMAM : ACMA, h >= 0 ? 0 : errno);
+    const int h = ::open(dosya, kip | O_CLOEXEC);
+    const int okuma = h >= 0 && okuma_ver ? ::open(dosya, O_RDONLY | O_CLOEXEC) : -1;
+    const bool acildi = h >= 0 && (okuma >= 0 || !okuma_ver);
+    bildir(soket, acildi ? TAMAM : ACMA, acildi ? 0 : errno, okuma);
+    if (okuma >= 0) ::close(okuma);
     char c;
     while (::read(bitir, &c, 1) > 0 || errno == EINTR) {
     }
@@ -160,11 +165,11 @@ std::string istek_adi(std::uint32_t islem) {
     return "istek " + std::to_string(islem);
 }
 
-fuse_attr oznitelik(std::uint64_t dugum, std::uint64_t dosya_dugumu) {
+fuse_attr oznitelik(std::uint64_t dugum, std::uint64_t dosya_dugumu, uid_t sahip) {
     fuse_attr a{};
     a.ino = dugum == FUSE_ROOT_ID ? dugum : dosya_dugumu;
     a.nlink = 1;
-    a.uid = ::getuid();
+    a.uid = dugum == FUSE_ROOT_ID ? ::getuid() : sahip;
     a.gid = ::getgid();
     a.blksize = 4096;
     if (dugum == FUSE_ROOT_ID) {
@@ -196,11 +201,18 @@ int OzelBaglamaAdAlani::gec() const {
 }
 
 DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& yerel_dosya) {
-    kur(yerel_dosya);
+    kur(yerel_dosya, ::getuid(), O_RDWR, false);
     if (!kurulamadi_.empty()) std::fprintf(stderr, "Donan dosya sistemi kurulamadı: %s\n", kurulamadi_.c_str());
 }
 
-void DonanDosyaSistemi::kur(const std::filesystem::path& yerel_dosya) {
+DonanDosyaSistemi::DonanDosyaSistemi(const std::filesystem::path& yerel_dosya, uid_t sahip, int kip) {
+    kur(yerel_dosya, sahip, kip, true);
+    if (!kurulamadi_.empty()) std::fprintf(stderr, "Donan dosya sistemi kurulamadı: %s\n", kurulamadi_.c_str());
+}
+
+void DonanDosyaSistemi::kur(const std::filesystem::path& yerel_dosya, uid_t sahip, int kip, bool okuma_ver) {
+    sahip_ = sahip;
+    okuma_ver_ = okuma_ver;
     struct stat st {};
     if (::stat(yerel_dosya.c_str(), &st) == 0) dugum_ = static_cast<std::uint64_t>(st.st_ino);
     ad_ = yerel_dosya.filename().string();
@@ -218,7 +230,8 @@ void DonanDosyaSistemi::kur(const std::filesystem::path& yerel_dosya) {
     if (cocuk_ == 0) {
         ::close(soket[0]);
         ::close(bitir[1]);
-        cocuk(soket[1], bitir[0], nokta_yolu.c_str(), dosya_yolu.c_str(), ad_alani, ::getuid(), ::getgid());
+        cocuk(soket[1], bitir[0], nokta_yolu.c_str(), dosya_yolu.c_str(), ad_alani, ::getuid(), ::getgid(), kip,
+              okuma_ver);
     }
     ::close(soket[1]);
     ::close(bitir[0]);
@@ -235,7 +248,7 @@ void DonanDosyaSistemi::kur(const std::filesystem::path& yerel_dosya) {
     // Okuma beklemez: istek yoksa hizmet yeniden poll'a döner.
     ::fcntl(fuse_, F_SETFL, ::fcntl(fuse_, F_GETFL) | O_NONBLOCK);
     is_ = std::thread([this] { hizmet(); });
-    if (!bildirim_al(soket[0], adim, hata, nullptr) || adim != TAMAM)
+    if (!bildirim_al(soket[0], adim, hata, &okuma_) || adim != TAMAM)
         kurulamadi_ = adim > 0 ? neden(adim, hata) : "çocuk süreç bildirmeden bitti";
     ::close(soket[0]);
 }
@@ -249,6 +262,7 @@ DonanDosyaSistemi::~DonanDosyaSistemi() {
         is_.join();
     }
     kes();
+    if (okuma_ >= 0) ::close(okuma_);
     for (int fd : uyandir_)
         if (fd >= 0) ::close(fd);
     if (bitir_ >= 0) ::close(bitir_);
@@ -352,14 +366,14 @@ void DonanDosyaSistemi::yanitla(const char* istek, std::size_t boy) {
             e.nodeid = DOSYA_DUGUMU;
             e.generation = 1;
             e.entry_valid = 3600;   // ad önbellekte kalır; öznitelikler hiç kalmaz
-            e.attr = oznitelik(DOSYA_DUGUMU, dugum_);
+            e.attr = oznitelik(DOSYA_DUGUMU, dugum_, sahip_);
             ekle(e);
             break;
         }
         case FUSE_GETATTR:
         case FUSE_SETATTR: {
             fuse_attr_out a{};
-            a.attr = oznitelik(g.nodeid, dugum_);
+            a.attr = oznitelik(g.nodeid, dugum_, sahip_);
             ekle(a);
             break;
         }
@@ -376,9 +390,16 @@ void DonanDosyaSistemi::yanitla(const char* istek, std::size_t boy) {
             if (r.offset < ICERIK.size()) yanit = ICERIK.substr(r.offset, r.size);
             break;
         }
+        case FUSE_FLUSH:
+            // Sahipli kurulumda kapanışlar FLUSH göndermez (çekirdek ENOSYS'i
+            // bir kez alınca bir daha sormaz: kurulumda çocuk okuma
+            // tanıtıcısını kapatırken alır). Okuma tanıtıcısının bir alt
+            // süreçteki kopyası, donduktan sonra süreç biterken kapanır: bu
+            // bir takılma değildir.
+            if (okuma_ver_) hata = -ENOSYS;
+            break;
         case FUSE_RELEASE:
         case FUSE_RELEASEDIR:
-        case FUSE_FLUSH:
         case FUSE_FSYNC:
         case FUSE_ACCESS:
         case FUSE_DESTROY: break;

@@ -51,12 +51,23 @@ public:
     // yazmak için (O_RDWR) açınca döner. Kurulamazsa nedeni standart hata
     // akışına da yazılır.
     explicit DonanDosyaSistemi(const std::filesystem::path& yerel_dosya);
+    // Ayrıca: dosyanın sahibi `sahip` olur ve bağlamaya herkes girebilir
+    // (allow_other; root olarak); çocuk dosyayı `kip`le (O_RDWR ya da
+    // O_RDONLY) açık tutar ve bu sürece bir okuma tanıtıcısı da verir
+    // (okuma_tanitici()): çocuğun bağlama ad alanı dışından dosyaya ancak
+    // onunla ulaşılır.
+    DonanDosyaSistemi(const std::filesystem::path& yerel_dosya, uid_t sahip, int kip);
     ~DonanDosyaSistemi();
     DonanDosyaSistemi(const DonanDosyaSistemi&) = delete;
     DonanDosyaSistemi& operator=(const DonanDosyaSistemi&) = delete;
 
     // Kurulamadıysa nedeni (bu makinede FUSE bağlanamıyor...); kurulduysa boş.
     const std::string& kurulamadi() const { return kurulamadi_; }
+
+    // Dosyanın okumak için açılmış bir tanıtıcısı (exec'te kapanır; yalnız
+    // sahipli kurulumda, yoksa -1) ve bağlamanın görüldüğü ad alanındaki süreç.
+    int okuma_tanitici() const { return okuma_; }
+    pid_t cocuk_sureci() const { return cocuk_; }
 
     // Dosya sistemi bu süreç ve alt süreçleri için donar. Dosyanın
     // öznitelikleri çekirdeğin önbelleğinden silinir: dosyaya sonraki her
@@ -67,7 +78,7 @@ public:
     std::vector<std::string> takilanlar() const;
 
 private:
-    void kur(const std::filesystem::path& yerel_dosya);
+    void kur(const std::filesystem::path& yerel_dosya, uid_t sahip, int kip, bool okuma_ver);
     void hizmet();
     void yanitla(const char* istek, std::size_t boy);
     void kes();
@@ -76,6 +87,9 @@ private:
     pid_t cocuk_ = -1;
     int bitir_ = -1;        // çocuğa: kapanınca dosyayı bırakıp çıkar
     int fuse_ = -1;         // /dev/fuse tanıtıcısı (hizmet iş parçacığının)
+    int okuma_ = -1;
+    uid_t sahip_ = 0;
+    bool okuma_ver_ = false;
     int uyandir_[2] = {-1, -1};
     std::atomic<bool> donuk_{false};
     mutable std::mutex kilit_;

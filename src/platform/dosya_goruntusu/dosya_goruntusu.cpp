@@ -2,14 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +25,16 @@ namespace {
 constexpr std::size_t PARCA = std::size_t{64} << 10;
 
 std::mutex kanca_kilidi;
+// Kanca kurulu mu: kurulu değilken kanca() hiçbir şey yapmaz (kira
+// tutulurken de çağrılır: kiliti beklemez).
+std::atomic<bool> kanca_kurulu{false};
 test::Kanca& kanca_ref() {
     static test::Kanca k;
     return k;
 }
 
 void kanca(std::string_view asama) {
+    if (!kanca_kurulu.load(std::memory_order_acquire)) return;
     test::Kanca k;
     {
         std::lock_guard<std::mutex> kilit(kanca_kilidi);
@@ -269,29 +272,46 @@ std::string program_adi(pid_t pid) {
 // kullanıcının, herhangi bir ad alanında; biz de olabiliriz) var mı.
 enum class KiraYaniti { Yazan, Yok, Bilinmiyor };
 
-// Kiranın reddi (EAGAIN) yalnız yerel dosya sistemlerinde "yazan var"
-// demektir: ağ dosya sistemleri sunucudan önbellek izni (CIFS'te oplock,
-// NFS'te delegasyon) alamayınca da EAGAIN verir; FUSE (sshfs) kira vermez.
-// Onlara hiç sorulmaz.
-bool kira_yerel(int fd) {
-    struct statfs s {};
-    if (::fstatfs(fd, &s) != 0) return false;
-    switch (static_cast<unsigned long>(s.f_type)) {
-        case EXT4_SUPER_MAGIC:        // ext2, ext3, ext4
-        case BTRFS_SUPER_MAGIC:
-        case XFS_SUPER_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case REISERFS_SUPER_MAGIC:
-        case TMPFS_MAGIC:
-        case RAMFS_MAGIC:
-        case OVERLAYFS_SUPER_MAGIC:   // birleşik dosyanın yazanları
-        case MSDOS_SUPER_MAGIC:       // FAT (USB bellekler)
-        case EXFAT_SUPER_MAGIC:
-        case 0x7366746eUL:            // ntfs3
-            return true;
-        default:
-            return false;
+// Kiranın reddi (EAGAIN) yalnız yerel dosya sistemlerinde ve FUSE'ta
+// (sshfs, ntfs-3g) "bu makinede yazan var" demektir: ağ dosya sistemleri
+// sunucudan önbellek izni (CIFS'te oplock, NFS'te delegasyon) alamayınca da
+// EAGAIN verir; onlara hiç sorulmaz. FUSE'ta kira çekirdekte kalır, dosya
+// sistemine (donmuş olabilecek bir paylaşıma) uğramaz; başka bir makinede
+// yazanı (sshfs'in sunucusundaki) ise bilmez. Dosya sisteminin türü
+// mountinfo'dan okunur: fstatfs FUSE'ta dosya sistemine sorardı. Bağlama
+// bizim ad alanımızda yoksa sorulmaz.
+bool kira_sorulur(int fd) {
+    char yol[64];
+    std::snprintf(yol, sizeof yol, "/proc/self/fdinfo/%d", fd);
+    FdBilgisi f;
+    if (!fdinfo_oku(AT_FDCWD, yol, f) || f.bag < 0) return false;
+    std::FILE* m = std::fopen("/proc/self/mountinfo", "re");
+    if (!m) return false;
+    std::string tur;
+    char* satir = nullptr;
+    std::size_t boy = 0;
+    ssize_t n;
+    // "<no> <üst> <büyük:küçük> <kök> <nokta> <seçenekler> [ek alanlar] - <tür> <kaynak> ..."
+    while ((n = ::getline(&satir, &boy, m)) > 0) {
+        char* son = nullptr;
+        if (std::strtol(satir, &son, 10) != f.bag || son == satir || *son != ' ') continue;
+        const std::string_view s(satir, static_cast<std::size_t>(n));
+        const std::size_t ayrac = s.find(" - ");
+        if (ayrac != std::string_view::npos) {
+            const std::string_view kalan = s.substr(ayrac + 3);
+            tur = kalan.substr(0, kalan.find_first_of(" \n"));
+        }
+        break;
     }
+    std::free(satir);
+    std::fclose(m);
+    if (tur == "fuse" || tur == "fuseblk" || tur.starts_with("fuse.")) return true;
+    static constexpr std::string_view yereller[] = {
+        "ext2", "ext3", "ext4", "btrfs", "xfs", "f2fs", "reiserfs", "tmpfs", "ramfs",
+        "overlay",   // birleşik dosyanın yazanları
+        "vfat", "msdos", "exfat", "ntfs3",   // USB bellekler
+    };
+    return std::find(std::begin(yereller), std::end(yereller), tur) != std::end(yereller);
 }
 
 // Okuma kirası (F_SETLEASE, F_RDLCK) dosya yazmak için açıkken verilmez
@@ -299,15 +319,16 @@ bool kira_yerel(int fd) {
 // (kendini dökülemez kılan sftp-server, ssh-agent, korumalı uygulamalar;
 // başka birincil gruptaki ya da başka kullanıcının süreçleri). Kirayı
 // yalnız dosyanın sahibi (ya da CAP_LEASE) alabilir; kirası olmayan dosya
-// sistemlerinde, ağ dosya sistemlerinde (kira_yerel) ya da kiralar
+// sistemlerinde, ağ dosya sistemlerinde (kira_sorulur) ya da kiralar
 // kapalıyken yanıt Bilinmiyor'dur.
-// Kira alınır alınmaz bırakılır. Arada dosyayı yazmak için açan bir süreç
-// kira bırakılana dek bekler (O_NONBLOCK ile açan EWOULDBLOCK alır) ve
+// Kira alınır alınmaz bırakılır; arada (kanca dışında) hiçbir şey
+// yapılmaz. O arada dosyayı yazmak için açan bir süreç kira bırakılana dek
+// bekler (O_NONBLOCK ile açan "yeniden deneyin", EAGAIN alır) ve
 // çekirdek bize bir sinyal yollar: öntanımlısı (SIGIO) süreci bitirirdi.
 // Sinyal, öntanımlısı yok sayılmak olan SIGURG yapılır; programda SIGURG'ün
 // bir işleyicisi varsa kira hiç denenmez.
 KiraYaniti kiraya_sor(int fd) {
-    if (!kira_yerel(fd)) return KiraYaniti::Bilinmiyor;
+    if (!kira_sorulur(fd)) return KiraYaniti::Bilinmiyor;
     struct sigaction sa {};
     if (::sigaction(SIGURG, nullptr, &sa) != 0 || (sa.sa_flags & SA_SIGINFO) ||
         (sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN))
@@ -355,10 +376,23 @@ bool kendimiz_yaziyoruz(const struct stat& biz) {
     return yaziyoruz;
 }
 
+// Açık dosyanın aygıtı, düğümü ve bağ sayısı, önbellekten: dosya sistemine
+// uğramaz (donmuş bir FUSE paylaşımında beklemez). Dosya az önce açıldı:
+// öznitelikleri tazedir.
+bool dosya_bilgisi(int fd, struct stat& st) {
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO | STATX_NLINK, &sx) != 0) return false;
+    st = {};
+    st.st_dev = ::makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_nlink = sx.stx_nlink;
+    return true;
+}
+
 std::vector<std::string> procta_yazanlar(int fd) {
     std::vector<std::string> yazanlar;
     struct stat biz {};
-    if (::fstat(fd, &biz) != 0) return yazanlar;
+    if (!dosya_bilgisi(fd, biz)) return yazanlar;
     char yol[64];
     std::snprintf(yol, sizeof yol, "/proc/self/fdinfo/%d", fd);
     FdBilgisi kendi;
@@ -576,7 +610,7 @@ std::vector<std::string> baska_yazanlar(int fd) {
     if (!yazanlar.empty() || kiraya_sor(fd) != KiraYaniti::Yazan) return yazanlar;
     // Çekirdek bir yazan görüyor, /proc'ta görünmüyor (ya da biziz).
     struct stat biz {};
-    if (::fstat(fd, &biz) == 0 && !kendimiz_yaziyoruz(biz)) yazanlar.emplace_back();
+    if (dosya_bilgisi(fd, biz) && !kendimiz_yaziyoruz(biz)) yazanlar.emplace_back();
     return yazanlar;
 }
 
@@ -664,6 +698,7 @@ Goruntu yoldan_al(const char* yol, std::uintmax_t sinir) {
 namespace test {
 void kanca_ayarla(Kanca k) {
     std::lock_guard<std::mutex> kilit(kanca_kilidi);
+    kanca_kurulu.store(static_cast<bool>(k), std::memory_order_release);
     kanca_ref() = std::move(k);
 }
 }  // namespace test

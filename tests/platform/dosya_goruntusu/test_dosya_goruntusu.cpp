@@ -24,6 +24,7 @@
 #include <grp.h>
 #include <linux/magic.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -72,22 +73,36 @@ bool ilk_is_parcacigi_cikti(pid_t pid) {
 
 // Bir süreçte yazanları tarar: root ise izinsiz kullanıcıya (nobody, yalnız
 // kendi grubuyla) geçerek, değilse olduğu gibi. `kendimiz_de_yazariz`:
-// tarayan dosyayı kendisi de yazmak için açık tutar. Yanıt yazanların
+// tarayan dosyayı kendisi de yazmak için açık tutar. `tanitici` verilirse
+// dosya açılmaz, o taranır; tarayan önce `ad_alani_sureci`nin bağlama ad
+// alanına geçer (tanıtıcının bağlaması orada görünür). Yanıt yazanların
 // adları ya da kurulamadıysa nedeniyle std::runtime_error.
-std::vector<std::string> izinsiz_tara(const std::string& dosya, bool kendimiz_de_yazariz) {
+std::vector<std::string> izinsiz_tara(const std::string& dosya, bool kendimiz_de_yazariz, int tanitici = -1,
+                                      pid_t ad_alani_sureci = -1) {
     int boru[2];
     if (::pipe(boru) != 0) throw std::runtime_error("pipe");
     const pid_t cocuk = ::fork();
     if (cocuk < 0) throw std::runtime_error("fork");
     if (cocuk == 0) {
         // Yanıt: adlar (her biri satır sonuyla) ya da "!" ve neden.
+        // Gerekmeyen tanıtıcılar kapanır: donan dosya sisteminin aygıtının
+        // kopyası (/dev/fuse) bu süreçte kalsaydı bağlantı kesilemez, bu
+        // süreç dosya sistemine bir istekte takılırsa hiç bitmezdi.
         ::close(boru[0]);
+        for (int f = 3; f < 4096; ++f)
+            if (f != boru[1] && f != tanitici) ::close(f);
         std::string yanit;
-        if (test::root_mu() && (::setgroups(0, nullptr) != 0 || ::setgid(test::YETKISIZ_KULLANICI) != 0 ||
-                                ::setuid(test::YETKISIZ_KULLANICI) != 0)) {
+        const int ad_alani =
+            ad_alani_sureci > 0 ? ::open(("/proc/" + std::to_string(ad_alani_sureci) + "/ns/mnt").c_str(),
+                                         O_RDONLY | O_CLOEXEC)
+                                : -1;
+        if (ad_alani_sureci > 0 && (ad_alani < 0 || ::setns(ad_alani, CLONE_NEWNS) != 0)) {
+            yanit = std::string("!bağlama ad alanına geçilemedi: ") + std::strerror(errno);
+        } else if (test::root_mu() && (::setgroups(0, nullptr) != 0 || ::setgid(test::YETKISIZ_KULLANICI) != 0 ||
+                                       ::setuid(test::YETKISIZ_KULLANICI) != 0)) {
             yanit = std::string("!izinsiz kullanıcıya geçilemedi: ") + std::strerror(errno);
         } else {
-            const int biz = ::open(dosya.c_str(), O_RDONLY | O_CLOEXEC);
+            const int biz = tanitici >= 0 ? tanitici : ::open(dosya.c_str(), O_RDONLY | O_CLOEXEC);
             const int yazan = kendimiz_de_yazariz ? ::open(dosya.c_str(), O_RDWR | O_CLOEXEC) : 0;
             if (biz < 0 || yazan < 0)
                 yanit = std::string("!dosya açılamadı: ") + std::strerror(errno);
@@ -255,6 +270,42 @@ TEST(YazanTaramasi, KullaniciOlarakGorunmeyenYazanlarBulunur) {
             tutan = std::make_unique<Tutan>(dosya, d.kip, d.baska_kullanici ? static_cast<uid_t>(-1) : uid,
                                             d.tutanin_grubu, d.dokulebilir, d.ilk_is_cikar);
         EXPECT_EQ(izinsiz_tara(dosya, d.kendimiz_de_yazariz), d.beklenen);
+    }
+}
+
+// Kullanıcının kendi dosyası bir FUSE dosya sisteminde (sshfs, ntfs-3g ile
+// bağlanmış USB bellek): /proc'ta tanıtıcıları okunamayan bir yazan
+// (burada root'un süreci) da kirayla bulunur; okumak için açık tutan
+// sayılmaz. Kira çekirdekte kalır: dosya sistemi donmuşken de tarama ona
+// hiç uğramaz. Tarama izinsiz kullanıcının (dosya onundur) süreçindedir;
+// yanıt veren dosya sistemi yalnız root olarak kurulabilir.
+TEST(YazanTaramasi, FuseDosyasiniGorunmeyenYazanBulunur) {
+    if (!test::root_mu()) {
+        std::cerr << "FUSE dosyasını başka kullanıcıya verip tarama root olmadan kurulamaz, denenmedi" << std::endl;
+        return;
+    }
+    test::GeciciEv ev;
+    const std::string dosya = (ev.yol() / "liste.xls").string();
+    test::dosya_yaz(dosya, "xls");
+    const struct {
+        const char* ad;
+        int kip;
+        std::vector<std::string> beklenen;
+    } durumlar[] = {
+        {"yazmak için açık", O_RDWR, {""}},
+        {"okumak için açık", O_RDONLY, {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test::DonanDosyaSistemi paylasim(dosya, test::YETKISIZ_KULLANICI, d.kip);
+        if (!paylasim.kurulamadi().empty()) {
+            std::cerr << "FUSE dosyası denenmedi: " << paylasim.kurulamadi() << std::endl;
+            return;
+        }
+        EXPECT_EQ(izinsiz_tara(dosya, false, paylasim.okuma_tanitici(), paylasim.cocuk_sureci()), d.beklenen);
+        paylasim.dondur();
+        EXPECT_EQ(izinsiz_tara(dosya, false, paylasim.okuma_tanitici(), paylasim.cocuk_sureci()), d.beklenen);
+        EXPECT_EQ(paylasim.takilanlar(), std::vector<std::string>{});
     }
 }
 
