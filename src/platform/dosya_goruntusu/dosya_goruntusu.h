@@ -67,7 +67,8 @@ private:
 // kendini dökülemez kılmış ya da başka birincil gruptaki süreçler: root
 // olmayan bir kullanıcı onların tanıtıcılarını okuyamaz) atlanır. /proc'ta
 // yazan bulunmazsa çekirdeğe bir okuma kirasıyla sorulur (yalnız
-// dosyanın sahibi sorabilir; kirası olmayan dosya sistemlerinde sorulamaz):
+// dosyanın sahibi sorabilir; kirası olmayan dosya sistemlerinde sorulamaz;
+// FUSE'ta, sshfs'te yalnız bu makinedeki yazanları bilir):
 // dosyayı yazmak için açık tutan, /proc'ta görünmeyen bir süreç varsa adı
 // bilinmeyen tek yazan (boş ad) döner. Tarama başka bir
 // dosya sistemine hiç uğramaz: süreçlerin açık dosyaları
