@@ -225,6 +225,27 @@ std::string dosyayi_oku(const std::string& yol) {
     return baytlar;
 }
 
+// Belgenin kökü, taramanın bulduğu sürümün kökü (SonSurum::kok) olur. qpdf
+// çapraz başvuru tablosunu okuyamayıp dosyayı yeniden kurduğunda
+// (startxref'i kaymış, satır sonları değişmiş dosya) nesnelerin son
+// tanımlarını, ama ilk bulduğu (eski bir sürümün) sonluğunu alır; son kayıt
+// kataloğa yeni bir numara verdiyse eski sürüm okunurdu. Görüntüleyiciler
+// yeni sürümü gösterir. Sayfaları olan bir katalog değilse kök değişmez.
+void kokunu_duzelt(QPDF& q, const SonSurum& surum) {
+    if (surum.kok <= 0) return;
+    try {
+        QPDFObjectHandle kok = q.getObjectByID(surum.kok, surum.kok_kusagi);
+        QPDFObjectHandle trailer = q.getTrailer();
+        QPDFObjectHandle simdiki = trailer.getKey("/Root");
+        if (simdiki.isIndirect() && simdiki.getObjGen() == kok.getObjGen()) return;
+        if (kok.isDictionary() && kok.getKey("/Pages").isDictionary()) trailer.replaceKey("/Root", kok);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // Okunamayan nesne: qpdf'in bulduğu kök kalır.
+    }
+}
+
 // qpdf ile dosyanın baytlarından açar (uyarılar susturulur; baytlar
 // kopyalanmaz, qpdf yaşadıkça geçerli kalmalıdır) ve sayfa sayısını yoklar;
 // açılamazsa PdfOkumaHatasi (parolalı dosyada parolayı söyler), çok sayfalı
@@ -244,6 +265,7 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
         if (surum.sonu_yarim && surum.boy == 0) throw acilamadi(yol);
         baytlar = baytlar.substr(0, surum.boy);
         q->processMemoryFile(dosya_adi(yol).c_str(), baytlar.data(), baytlar.size());
+        kokunu_duzelt(*q, surum);
         sayfa_agacini_yokla(*q, yol);
         sayfalar = QPDFPageDocumentHelper(*q).getAllPages();
         return q;

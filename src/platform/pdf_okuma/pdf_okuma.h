@@ -410,13 +410,23 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari
 //     arar, bulamadığı çapraz başvuru akışlı dosyayı açamaz).
 //   * Son kayıt hiçbir nesne bildirmeyen tek bir çapraz başvuru akışıysa
 //     (/W [0 0 0]) `boy` bir önceki sürümün sonudur.
-//   * Dosyanın sonuna dek kapanmayan bir dizgi ya da akış, ardından gerçek
-//     bir son geliyorsa (dosyanın son %%EOF'unun startxref'i ondan sonraki
+//   * Dosyanın sonuna dek kapanmayan bir dizgi ya da uzunluğu bilinmeyen
+//     bir akış, ardından gerçek bir son geliyorsa (dosyanın son %%EOF'unun startxref'i ondan sonraki
 //     bir çapraz başvuru bölümünü gösteriyorsa) dosyayı yarım yapmaz.
 //   * Öteki her dosya bütünüyle qpdf'e verilir (`boy` dosyanın boyudur).
+//   * `kok`, `kok_kusagi`: o sürümün son sonluğundaki (ya da çapraz başvuru
+//     akışındaki) /Root'un gösterdiği nesne (yoksa 0). qpdf dosyayı yeniden
+//     kurarsa (startxref'i kaymış, satır sonları değişmiş dosya) ilk
+//     bulduğu, eski bir sonluğu alır; okuyucu kökü bununla düzeltir.
+// Uzunluğu bilinen akışın verisi (doğrudan ya da dosyada tanımlı dolaylı bir
+// /Length) olduğu gibi atlanır; uzunluğu dosyanın sonunu aşan akış kesiktir
+// (dosya `sonu_yarim`dır). Uzunluğu bilinmeyen akışın verisi gömülü bir
+// PDF'se (ek) sonu onun üst düzeyi taranarak bulunur: gömülü dosyanın
+// kendi sonları dosyanın sürümleri sayılmaz.
 struct SonSurum {
     std::size_t boy = 0;
     bool sonu_yarim = false;
+    int kok = 0, kok_kusagi = 0;
 };
 SonSurum son_tam_surum(std::string_view baytlar);
 
