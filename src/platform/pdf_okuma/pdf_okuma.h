@@ -419,10 +419,11 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari
 //     kurarsa (startxref'i kaymış, satır sonları değişmiş dosya) ilk
 //     bulduğu, eski bir sonluğu alır; okuyucu kökü bununla düzeltir.
 // Uzunluğu bilinen akışın verisi (doğrudan ya da dosyada tanımlı dolaylı bir
-// /Length) olduğu gibi atlanır; uzunluğu dosyanın sonunu aşan akış kesiktir
-// (dosya `sonu_yarim`dır). Uzunluğu bilinmeyen akışın verisi gömülü bir
-// PDF'se (ek) sonu onun üst düzeyi taranarak bulunur: gömülü dosyanın
-// kendi sonları dosyanın sürümleri sayılmaz.
+// /Length) olduğu gibi atlanır; uzunluğu dosyanın sonunu aşan akış kesiktir,
+// dosyanın sonuna dek sürer (aşağıdaki gibi). Uzunluğu bilinmeyen ya da aşan
+// akışın verisi gömülü bir PDF'se (ek) sonu onun üst düzeyi taranarak
+// bulunur: gömülü dosyanın kendi sonları dosyanın sürümleri sayılmaz; gömülü
+// dosya bitmeden baytlar biterse dosya `sonu_yarim`dır.
 struct SonSurum {
     std::size_t boy = 0;
     bool sonu_yarim = false;

@@ -204,8 +204,8 @@ public:
         // dosyada da olur (kaçırılmamış bir parantez, "endstream"i eksik bir
         // akış): dosyanın son baytları ondan sonra gerçek bir sonsa (startxref'i
         // ondan sonraki bir çapraz başvuru bölümünü gösteriyorsa) dosya tamdır.
-        // Uzunluğu dosyanın sonunu aşan akış ise kesiktir: ardındaki her şey
-        // (gömülü bir PDF'in kendi sonu da) onun verisidir.
+        // Bitmeden kesilmiş gömülü bir PDF'i taşıyan akışın ardındaki her şey
+        // (gömülü dosyanın kendi sonları da) onun verisidir: dosya kesiktir.
         if (acik_kalan_ != YOK && !kesik_ && sonda_gercek_son(acik_kalan_)) return kokuyle({b_.size(), false});
         return kokuyle({son_ == YOK ? 0 : son_, true});
     }
@@ -321,11 +321,14 @@ private:
 
     // "stream"den sonraki veri. Uzunluk (doğrudan ya da dosyada tanımlı
     // dolaylı bir /Length) biliniyorsa veri o kadardır ve ardında (boşluklardan
-    // sonra) "endstream" gelir; uzunluk dosyanın sonunu aşıyorsa akış, dolayısıyla
-    // dosya, kesiktir. Uzunluk bilinmiyor ya da yanlışsa: veri gömülü bir
-    // PDF'se (bir ek) onun üst düzeyinden sonraki ilk "endstream"e, değilse ilk
-    // "endstream"e dek. Gömülü dosyanın kendi endstream'i, startxref'i ve
-    // %%EOF'u böylece dosyanın yapısı sayılmaz. "endstream" bulunamazsa akış
+    // sonra) "endstream" gelir. Uzunluk dosyanın sonunu aşıyorsa akış,
+    // dolayısıyla dosya, kesiktir: veri dosyanın sonuna dek sürer (ardından
+    // gerçek bir son gelen bozuk ama tam dosya için: karar()). Uzunluk
+    // bilinmiyor ya da yanlışsa veri ilk "endstream"e dektir. Verisi gömülü
+    // bir PDF (bir ek) olan akışta ise ikisinde de sonu gömülü dosyanın üst
+    // düzeyinden sonraki ilk "endstream"dir; gömülü dosya bitmeden baytlar
+    // biterse dosya kesiktir. Gömülü dosyanın kendi endstream'i, startxref'i
+    // ve %%EOF'u böylece dosyanın yapısı sayılmaz. "endstream" bulunamazsa akış
     // (baytları dosyada olan bir uzunluğu yoksa) dosyanın sonuna dek sürer:
     // kayıt akışın ortasında kalmış olabilir.
     std::size_t akis(std::size_t i) {
@@ -335,13 +338,14 @@ private:
         if (i < n && b_[i] == '\n') ++i;
         const std::size_t uzunluk = uzunluk_, dolayli_no = dolayli_no_, dolayli_kusak = dolayli_kusak_;
         uzunluk_ = dolayli_no_ = YOK;
+        bool tasan = false;   // uzunluk dosyanın sonunu aşıyor
         if (uzunluk != YOK) {
-            if (uzunluk > n - i) return kesik(acilis);
-            if (const std::size_t son = bitis_sonu(i + uzunluk); son != YOK) return son;
+            if (uzunluk > n - i) tasan = true;
+            else if (const std::size_t son = bitis_sonu(i + uzunluk); son != YOK) return son;
         } else if (dolayli_no != YOK) {
             // Nesnenin en son tanımları önce (en çok EN_COK_TANIM); gömülü bir
-            // PDF'in içinde yalnız onun tanımları.
-            bool tasan = false;
+            // PDF'in içinde yalnız onun tanımları. Aşan uzunluk yalnız akıştan
+            // önce tanımlanmışsa sayılır (sonrakiler akışın verisinde olabilir).
             const auto [bas, son] = tanimlar_.tanimlar(dolayli_no, dolayli_kusak);
             std::size_t denenen = 0;
             for (const UzunlukTanimlari::Tanim* t = son; t != bas && denenen++ < EN_COK_TANIM;) {
@@ -353,12 +357,18 @@ private:
                     return bitis;
                 }
             }
-            if (tasan) return kesik(acilis);
         }
         if (b_.substr(i, 5) == "%PDF-" && derinlik_sayisi_ < EN_DERIN_GOMULU) {
             UstDuzey gomulu(b_, tanimlar_);
             const std::size_t son = gomulu.gomulu_sonu(i, derinlik_sayisi_ + 1);
-            return son != YOK ? son : kesik(acilis);
+            if (son != YOK) return son;
+            kesik_ = true;
+            acik_kalan_ = acilis;
+            return n;
+        }
+        if (tasan) {
+            acik_kalan_ = acilis;
+            return n;
         }
         constexpr std::string_view BITIS = "endstream";
         const std::size_t bitis = b_.find(BITIS, i);
@@ -374,13 +384,6 @@ private:
         constexpr std::string_view BITIS = "endstream";
         while (k < b_.size() && bosluk_mu(b_[k])) ++k;
         return b_.substr(k, BITIS.size()) == BITIS ? k + BITIS.size() : YOK;
-    }
-
-    // Uzunluğu dosyanın sonunu aşan akış: dosya onun içinde kesilmiştir.
-    std::size_t kesik(std::size_t acilis) {
-        acik_kalan_ = acilis;
-        kesik_ = true;
-        return b_.size();
     }
 
     // Üst düzeyde bir sözcük (`sonra`: ardındaki ilk bayt).
@@ -476,7 +479,7 @@ private:
     UzunlukTanimlari& tanimlar_;
     std::vector<Kok> kokler_;        // sonlukların kökleri (art arda aynı olanlar bir kez)
     std::size_t dolayli_no_ = YOK, dolayli_kusak_ = YOK;   // son nesnenin dolaylı /Length'i
-    bool kesik_ = false;             // uzunluğu dosyanın sonunu aşan bir akış var
+    bool kesik_ = false;             // gömülü bir PDF'i taşıyan bir akış dosyanın sonuna dek sürüyor
     std::size_t gomulu_bas_ = YOK;   // gömülü bir PDF taranıyorsa verisinin başı
     std::size_t gomulu_son_ = YOK;   // onu içeren akışın sonu (bulunduysa)
     int derinlik_sayisi_ = 0;        // gömülü PDF'lerin iç içeliği
