@@ -5,6 +5,7 @@
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
 #include <poppler-qt6.h>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -264,7 +265,17 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
         const SonSurum surum = son_tam_surum(baytlar);
         if (surum.sonu_yarim && surum.boy == 0) throw acilamadi(yol);
         baytlar = baytlar.substr(0, surum.boy);
-        q->processMemoryFile(dosya_adi(yol).c_str(), baytlar.data(), baytlar.size());
+        if (surum.sonu_yazilir) {
+            // Sürümün startxref'i yok ya da yanlış: qpdf'e sonu sürümün son
+            // çapraz başvuru bölümünü gösteren bir kopya verilir. Yoksa qpdf
+            // dosyayı yeniden kurar ve akış verisindeki (ekli bir PDF'in)
+            // aynı numaralı nesnelerini dosyanın nesneleri sayar.
+            std::string kopya(baytlar);
+            kopya += "\nstartxref\n" + std::to_string(surum.capraz) + "\n%%EOF\n";
+            q->processInputSource(std::make_shared<BufferInputSource>(dosya_adi(yol), kopya));
+        } else {
+            q->processMemoryFile(dosya_adi(yol).c_str(), baytlar.data(), baytlar.size());
+        }
         kokunu_duzelt(*q, surum);
         sayfa_agacini_yokla(*q, yol);
         sayfalar = QPDFPageDocumentHelper(*q).getAllPages();

@@ -165,6 +165,9 @@ constexpr int EN_DERIN_GOMULU = 8;
 // Dolaylı bir uzunluk için denenen en çok tanım (aynı nesnenin artımlı
 // kayıtlarda yeniden tanımlanmışları).
 constexpr std::size_t EN_COK_TANIM = 16;
+// Dosyanın sonuna dek kapanmayan (kendisi yarım) gömülü PDF'lerden en çok
+// kaçının üst düzeyi taranır.
+constexpr int EN_COK_KAPANMAYAN = 4;
 
 // Üst düzeyin sözcük taraması. Bir sürümün sonu "startxref <sayı>"dır
 // (ardından gelen %%EOF ve satır sonu da onundur); bir nesnenin başı
@@ -227,7 +230,14 @@ private:
     };
 
     // Sürümün kökü (sonluğundaki ya da çapraz başvuru akışındaki /Root):
-    // `boy`dan önceki son kök.
+    // `boy`dan önceki son kök. Sürümün son çapraz başvuru bölümünden sonra
+    // startxref yoksa (sonluktan sonra kesilmiş) ya da varken gerçek bir
+    // bölümü göstermiyorsa qpdf'e verilecek sonu: o bölüm. Gerçek bir bölümü
+    // göstermeyen startxref'i %%EOF'lu, kayması düzeltilmemiş çapraz başvuru
+    // akışlı sürümün sonu yazılmaz: bu dosyayı hiçbir görüntüleyici açamaz,
+    // bozuk kalır (%%EOF'u yoksa startxref rakamlarının ortasında kesilmiş
+    // olabilir). Doğrusallaştırılmış dosyada da yazılmaz (son bölümü
+    // zincirin başı değildir).
     SonSurum kokuyle(SonSurum s) const {
         for (auto k = kokler_.rbegin(); k != kokler_.rend(); ++k)
             if (k->yer < s.boy) {
@@ -235,6 +245,26 @@ private:
                 s.kok_kusagi = k->kusak;
                 break;
             }
+        const auto bolum = std::lower_bound(bolumler_.begin(), bolumler_.end(), s.boy);
+        if (dogrusal_ || bolum == bolumler_.begin()) return s;
+        const std::size_t son_bolum = *(bolum - 1);
+        const std::size_t imza = imza_yeri(b_) == YOK ? 0 : imza_yeri(b_);
+        bool gecerli = false;
+        for (auto k = startxrefler_.rbegin(); k != startxrefler_.rend(); ++k)
+            if (k->yer < s.boy) {
+                if (k->yer < son_bolum) break;
+                gecerli = k->deger != YOK && tablo_mu(b_, imza + k->deger, s.boy);
+                std::size_t j = rakamlari_gec(b_, k->yer);
+                while (j < s.boy && bosluk_mu(b_[j])) ++j;
+                const bool eof_var = j < s.boy && b_.substr(j, 5) == "%%EOF";
+                const bool tablolu = b_.substr(son_bolum, 4) == "xref";
+                gecerli = gecerli || (eof_var && !tablolu);
+                break;
+            }
+        if (!gecerli && son_bolum >= imza) {
+            s.sonu_yazilir = true;
+            s.capraz = son_bolum - imza;
+        }
         return s;
     }
 
@@ -357,10 +387,29 @@ private:
                 }
             }
         }
-        if (b_.substr(i, 5) == "%PDF-" && derinlik_sayisi_ < EN_DERIN_GOMULU) {
+        constexpr std::string_view BITIS = "endstream";
+        const std::size_t bitis = b_.find(BITIS, i);
+        // Gömülü PDF'in imzası verinin ilk 1024 baytında (önünde bir BOM gibi
+        // baytlar olabilir; dosyanın kendi imzası gibi), ilk "endstream"den önce.
+        const std::size_t imza = imza_yeri(b_.substr(i, bitis == YOK ? YOK : bitis - i));
+        if (imza != YOK && derinlik_sayisi_ < EN_DERIN_GOMULU && kapanmayan_ < EN_COK_KAPANMAYAN) {
+            const std::size_t gomulu_bas = i + imza;
             UstDuzey gomulu(b_, tanimlar_);
-            const std::size_t son = gomulu.gomulu_sonu(i, derinlik_sayisi_ + 1);
+            const std::size_t son = gomulu.gomulu_sonu(gomulu_bas, derinlik_sayisi_ + 1);
             if (son != YOK) return son;
+            // Gömülü dosya kapanmadan baytlar bitti. Dosyanın son %%EOF'u
+            // gerçek bir sonsa (startxref'i akıştan sonraki bir çapraz başvuru
+            // bölümünü gösteriyor, gömülü dosyanın kendi sonu değil) gömülü
+            // dosya kendisi yarım bir ektir, tam dosyayı kesik yapmaz: akış
+            // ilk "endstream"de biter. Değilse dosya kesiktir; gömülü dosyanın
+            // kendi sonları sürüm sayılmaz.
+            // (Yalnız dosyanın kendi üst düzeyinde; böyle her ek dosyanın
+            // sonuna dek tarandığından en çok EN_COK_KAPANMAYAN kez, sonrakiler
+            // sıradan veri gibi ilk "endstream"de biter.)
+            if (gomulu_bas_ == YOK && bitis != YOK && sonda_gercek_son(bitis) && !gomulunun_sonu_mu(gomulu_bas)) {
+                ++kapanmayan_;
+                return bitis + BITIS.size();
+            }
             kesik_ = true;
             acik_kalan_ = acilis;
             return n;
@@ -369,8 +418,6 @@ private:
             acik_kalan_ = acilis;
             return n;
         }
-        constexpr std::string_view BITIS = "endstream";
-        const std::size_t bitis = b_.find(BITIS, i);
         if (bitis != YOK) return bitis + BITIS.size();
         // "endstream"i hiç olmayan (bozuk yazılmış) akış: verisi uzunluğu kadardır.
         if (uzunluk != YOK) return i + uzunluk;
@@ -391,6 +438,7 @@ private:
         const Sozcuk& o1 = onceki_[0];
         const Sozcuk& o2 = onceki_[1];
         const Sozcuk& o3 = onceki_[2];
+        if (gomulu_bas_ == YOK) capraz_bolumu(tur, s);
         if (tur == Tur::Tamsayi && o1.tur == Tur::Anahtar && o1.metin == "startxref") {
             // Bir sürümün sonu; bir nesnenin numarası çıkarsa (ardından "<sayı> obj") değil.
             onceki_son_ = son_;
@@ -404,7 +452,9 @@ private:
             if (son_sozcugu_ == sozcuk_no_ - 2) {
                 son_ = onceki_son_;
                 son_sozcugu_ = YOK;
+                if (gomulu_bas_ == YOK && !startxrefler_.empty()) startxrefler_.pop_back();
             }
+            nesne_basi_ = sozcuk_basi(o2.metin);
             nesne_sonda_ = true;
             ++surum_nesnesi_;
             sifir_genislik_ = false;
@@ -437,6 +487,22 @@ private:
         onceki_[0] = {tur, s};
     }
 
+    // Dosyanın üst düzeyinde çapraz başvuru bölümlerinin ("xref" tablosu,
+    // /Type /XRef akışlı nesne) yerleri, startxref'ler ve doğrusallaştırma.
+    void capraz_bolumu(Tur tur, std::string_view s) {
+        const Sozcuk& o1 = onceki_[0];
+        if (tur == Tur::Anahtar && s == "xref") {
+            bolumler_.push_back(sozcuk_basi(s));
+        } else if (tur == Tur::Ad && s == "/XRef" && o1.tur == Tur::Ad && o1.metin == "/Type" && derinlik_ == 1 &&
+                   nesne_basi_ != YOK && (bolumler_.empty() || bolumler_.back() < nesne_basi_)) {
+            bolumler_.push_back(nesne_basi_);
+        } else if (tur == Tur::Ad && s == "/Linearized") {
+            dogrusal_ = true;
+        } else if (tur == Tur::Tamsayi && o1.tur == Tur::Anahtar && o1.metin == "startxref") {
+            startxrefler_.push_back({sozcuk_basi(s), s.size() <= 15 ? sayi(s) : YOK});
+        }
+    }
+
     // Sürümün nesnesinde "/W [0 0 0]" (bütün genişlikleri sıfır, en az üç).
     void genislik(Tur tur, std::string_view s) {
         if (tur == Tur::Ad && s == "/W") {
@@ -466,6 +532,15 @@ private:
         return aday != YOK && aday > bas && son_gibi_mi(b_, aday, konum) && konum > bas && tablo_mu(b_, konum, aday);
     }
 
+    // Dosyanın son %%EOF'u `bas`ta başlayan gömülü bir PDF'in kendi sonu
+    // olabilir mi: startxref'i gömülü dosyanın başına göre gerçek bir çapraz
+    // başvuru bölümünü gösteriyor.
+    bool gomulunun_sonu_mu(std::size_t bas) const {
+        const std::size_t aday = b_.rfind("%%EOF");
+        std::size_t konum = 0;
+        return aday != YOK && aday > bas && son_gibi_mi(b_, aday, konum) && tablo_mu(b_, bas + konum, aday);
+    }
+
     // Sözcüğün (b_'nin bir parçası) dosyadaki yeri.
     std::size_t sozcuk_basi(std::string_view s) const { return static_cast<std::size_t>(s.data() - b_.data()); }
 
@@ -477,11 +552,19 @@ private:
     std::string_view b_;
     UzunlukTanimlari& tanimlar_;
     std::vector<Kok> kokler_;        // sonlukların kökleri (art arda aynı olanlar bir kez)
+    struct Startxref {
+        std::size_t yer, deger;
+    };
+    std::vector<std::size_t> bolumler_;     // çapraz başvuru bölümlerinin başları (artan)
+    std::vector<Startxref> startxrefler_;   // startxref'lerin sayıları ve yerleri
+    std::size_t nesne_basi_ = YOK;          // son nesne başının yeri
+    bool dogrusal_ = false;                 // /Linearized görüldü
     std::size_t dolayli_no_ = YOK, dolayli_kusak_ = YOK;   // son nesnenin dolaylı /Length'i
     bool kesik_ = false;             // gömülü bir PDF'i taşıyan bir akış dosyanın sonuna dek sürüyor
     std::size_t gomulu_bas_ = YOK;   // gömülü bir PDF taranıyorsa verisinin başı
     std::size_t gomulu_son_ = YOK;   // onu içeren akışın sonu (bulunduysa)
     int derinlik_sayisi_ = 0;        // gömülü PDF'lerin iç içeliği
+    int kapanmayan_ = 0;             // kapanmadığı halde tam dosyada yarım sayılmayan gömülü PDF'ler
     std::array<Sozcuk, 3> onceki_{};
     std::size_t sozcuk_no_ = 0;
     std::size_t son_ = YOK, onceki_son_ = YOK, son_sozcugu_ = YOK;
