@@ -483,7 +483,8 @@ TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
 // Eki artımlı bir kayıtla eklenmiş listenin (pdfattach gibi; ekin /Length'i
 // doğrudan ya da dolaylı) son tam sürümü, ekten önceki liste (2 sınıf, 60
 // öğrenci) yüklenir; bütünüyle yeniden yazılmış listenin tam sürümü yoktur:
-// "sonu eksik" ile reddedilir, okul değişmez. Ek hiçbir zaman yüklenmez.
+// "sonu eksik" ile reddedilir, okul değişmez. Ek hiçbir zaman yüklenmez;
+// sonluğu yazılmış ama startxref'i eksik ya da yarım liste de listedir.
 TEST_F(ListeVt, EkiOlanYarimListeEkiYuklemez) {
     auto uc_sinif = [](const char* ad) {
         std::vector<std::vector<std::string>> v;
@@ -526,6 +527,19 @@ TEST_F(ListeVt, EkiOlanYarimListeEkiYuklemez) {
                 EXPECT_EQ(kayit, fikstur::EkKaydi::Yeniden) << h.what();
                 EXPECT_EQ(std::string(h.what()), okuma_sureci::ic::yarim_metni("liste.pdf"));
                 EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
+            }
+        }
+        // Sonluğu kapanmış, startxref'i eksik ya da rakamlarının ortasında
+        // kesilmiş: ekin aynı numaralı nesneleri listenin nesneleri sayılmaz,
+        // liste yüklenir.
+        const std::size_t sx = e.tam.rfind("startxref");
+        for (std::size_t kesim : {sx, sx + 12}) {
+            SCOPED_TRACE("startxref'te kesim " + std::to_string(kesim - sx));
+            try {
+                const auto okunan = yukle(e.tam.substr(0, kesim));
+                EXPECT_TRUE(okunan == eski) << okunan.size() << " öğrenci yüklendi";
+            } catch (const std::exception& h) {
+                ADD_FAILURE() << h.what();
             }
         }
     }
