@@ -369,6 +369,16 @@ int main(int argc, char** argv) {
             std::ofstream(yol("artimli_kaymis.pdf"), std::ios::binary) << fikstur::startxref_kaydir(k.tam, 2);
             std::ofstream(yol("artimli_akis.pdf"), std::ios::binary) << a.tam;
             std::ofstream(yol("artimli_akis_yarim.pdf"), std::ios::binary) << a.tam.substr(0, a.tam.rfind("startxref"));
+            // Kataloğa yeni numara veren kaydın startxref'i kaymış hali; eki
+            // (gömülü dosyası) iki sürümlü bir PDF olan liste (ekin /Length'i
+            // dolaylı), tamı ve ekin kendi son kaydının içinde kesilmişi.
+            const fikstur::ArtimliKayit y = fikstur::artimli_kayit_yaz(
+                gecici, sayfalar("101"), sayfalar("202"), fikstur::CaprazBasvuru::Tablo, fikstur::Katalog::YeniNumarali);
+            fs::remove(gecici);
+            std::ofstream(yol("artimli_yeni_katalog_kaymis.pdf"), std::ios::binary) << fikstur::startxref_kaydir(y.tam, 2);
+            const fikstur::EkliPdf e = fikstur::ek_ekle(k.eski_surum, k.tam, fikstur::EkKaydi::ArtimliDolayli);
+            std::ofstream(yol("ekli.pdf"), std::ios::binary) << e.tam;
+            std::ofstream(yol("ekli_kesik.pdf"), std::ios::binary) << e.tam.substr(0, e.ek_basi + k.nesne_sonlari[0]);
         }
         sabitle_hepsi();
         const std::string kaynak = (klasor / "izgara_cizgi.pdf").string();

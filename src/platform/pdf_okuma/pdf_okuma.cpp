@@ -5,6 +5,7 @@
 #include "platform/pdf_okuma/cizim_okuyucu.h"
 
 #include <poppler-qt6.h>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -225,6 +226,27 @@ std::string dosyayi_oku(const std::string& yol) {
     return baytlar;
 }
 
+// Belgenin kökü, taramanın bulduğu sürümün kökü (SonSurum::kok) olur. qpdf
+// çapraz başvuru tablosunu okuyamayıp dosyayı yeniden kurduğunda
+// (startxref'i kaymış, satır sonları değişmiş dosya) nesnelerin son
+// tanımlarını, ama ilk bulduğu (eski bir sürümün) sonluğunu alır; son kayıt
+// kataloğa yeni bir numara verdiyse eski sürüm okunurdu. Görüntüleyiciler
+// yeni sürümü gösterir. Sayfaları olan bir katalog değilse kök değişmez.
+void kokunu_duzelt(QPDF& q, const SonSurum& surum) {
+    if (surum.kok <= 0) return;
+    try {
+        QPDFObjectHandle kok = q.getObjectByID(surum.kok, surum.kok_kusagi);
+        QPDFObjectHandle trailer = q.getTrailer();
+        QPDFObjectHandle simdiki = trailer.getKey("/Root");
+        if (simdiki.isIndirect() && simdiki.getObjGen() == kok.getObjGen()) return;
+        if (kok.isDictionary() && kok.getKey("/Pages").isDictionary()) trailer.replaceKey("/Root", kok);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // Okunamayan nesne: qpdf'in bulduğu kök kalır.
+    }
+}
+
 // qpdf ile dosyanın baytlarından açar (uyarılar susturulur; baytlar
 // kopyalanmaz, qpdf yaşadıkça geçerli kalmalıdır) ve sayfa sayısını yoklar;
 // açılamazsa PdfOkumaHatasi (parolalı dosyada parolayı söyler), çok sayfalı
@@ -243,7 +265,18 @@ std::unique_ptr<QPDF> qpdf_ac(const std::string& yol, std::string_view baytlar,
         const SonSurum surum = son_tam_surum(baytlar);
         if (surum.sonu_yarim && surum.boy == 0) throw acilamadi(yol);
         baytlar = baytlar.substr(0, surum.boy);
-        q->processMemoryFile(dosya_adi(yol).c_str(), baytlar.data(), baytlar.size());
+        if (surum.sonu_yazilir) {
+            // Sürümün startxref'i yok ya da yanlış: qpdf'e sonu sürümün son
+            // çapraz başvuru bölümünü gösteren bir kopya verilir. Yoksa qpdf
+            // dosyayı yeniden kurar ve akış verisindeki (ekli bir PDF'in)
+            // aynı numaralı nesnelerini dosyanın nesneleri sayar.
+            std::string kopya(baytlar);
+            kopya += "\nstartxref\n" + std::to_string(surum.capraz) + "\n%%EOF\n";
+            q->processInputSource(std::make_shared<BufferInputSource>(dosya_adi(yol), kopya));
+        } else {
+            q->processMemoryFile(dosya_adi(yol).c_str(), baytlar.data(), baytlar.size());
+        }
+        kokunu_duzelt(*q, surum);
         sayfa_agacini_yokla(*q, yol);
         sayfalar = QPDFPageDocumentHelper(*q).getAllPages();
         return q;

@@ -410,13 +410,36 @@ void icerik_sinirini_denetle(const std::string& dosya_yolu, const OkumaSinirlari
 //     arar, bulamadığı çapraz başvuru akışlı dosyayı açamaz).
 //   * Son kayıt hiçbir nesne bildirmeyen tek bir çapraz başvuru akışıysa
 //     (/W [0 0 0]) `boy` bir önceki sürümün sonudur.
-//   * Dosyanın sonuna dek kapanmayan bir dizgi ya da akış, ardından gerçek
-//     bir son geliyorsa (dosyanın son %%EOF'unun startxref'i ondan sonraki
+//   * Dosyanın sonuna dek kapanmayan bir dizgi ya da uzunluğu bilinmeyen
+//     bir akış, ardından gerçek bir son geliyorsa (dosyanın son %%EOF'unun startxref'i ondan sonraki
 //     bir çapraz başvuru bölümünü gösteriyorsa) dosyayı yarım yapmaz.
 //   * Öteki her dosya bütünüyle qpdf'e verilir (`boy` dosyanın boyudur).
+//   * `kok`, `kok_kusagi`: o sürümün son sonluğundaki (ya da çapraz başvuru
+//     akışındaki) /Root'un gösterdiği nesne (yoksa 0). qpdf dosyayı yeniden
+//     kurarsa (startxref'i kaymış, satır sonları değişmiş dosya) ilk
+//     bulduğu, eski bir sonluğu alır; okuyucu kökü bununla düzeltir.
+//   * `sonu_yazilir`, `capraz`: o sürümün kendi startxref'i yoksa (sonluktan
+//     sonra kesilmiş, rakamlarının ortasında kesilmiş) ya da gerçek bir
+//     çapraz başvuru bölümünü göstermiyorsa `capraz`, sürümün son çapraz
+//     başvuru bölümünün yeridir (imzaya göre). Okuyucu qpdf'e sonuna
+//     "startxref <capraz> %%EOF" eklenmiş bir kopya verir: qpdf bölümlerin
+//     zincirini okur, dosyayı yeniden kurup akış verisindeki (gömülü bir
+//     PDF'in) nesneleri dosyanın nesneleri saymaz.
+// Uzunluğu bilinen akışın verisi (doğrudan ya da dosyada tanımlı dolaylı bir
+// /Length) olduğu gibi atlanır; uzunluğu dosyanın sonunu aşan akış kesiktir,
+// dosyanın sonuna dek sürer (aşağıdaki gibi). Uzunluğu bilinmeyen ya da aşan
+// akışın verisi gömülü bir PDF'se (ek; imzası verinin ilk 1024 baytında) sonu
+// onun üst düzeyi taranarak bulunur: gömülü dosyanın kendi sonları dosyanın
+// sürümleri sayılmaz. Gömülü dosya bitmeden baytlar biterse dosya
+// `sonu_yarim`dır; ancak dosyanın son %%EOF'u yukarıdaki gibi gerçek bir
+// sonsa (gömülü dosyanın kendi sonu değilse) gömülü dosya bozuk bir ektir,
+// akış ilk "endstream"de biter.
 struct SonSurum {
     std::size_t boy = 0;
     bool sonu_yarim = false;
+    int kok = 0, kok_kusagi = 0;
+    bool sonu_yazilir = false;
+    std::size_t capraz = 0;
 };
 SonSurum son_tam_surum(std::string_view baytlar);
 

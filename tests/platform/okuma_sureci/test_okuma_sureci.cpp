@@ -1331,6 +1331,58 @@ TEST_F(OkumaSureciTest, ArtimliKaydiYarimKalanDosyaSonTamSurumuylaOkunur) {
     EXPECT_EQ(metinler(k.tam + "\r\n  " + std::string(64, '\0')), yeni);
 }
 
+// Eki (gömülü dosyası) üç sayfalık başka bir PDF olan iki sayfalık dosya,
+// çapraz başvuru tablosundan önce ya da ekin kendi son kaydının içinde
+// kesilmiş: ekin verisi dosyanın yapısı sayılmaz, okunan ve şablon
+// denetiminin verdiği hiçbir zaman ekin sayfaları değildir. Eki artımlı bir
+// kayıtla eklenmiş dosyada (ekin /Length'i doğrudan ya da dolaylı) son tam
+// sürüm (ekten önceki dosya) okunur; bütünüyle yeniden yazılmış dosyanın tam
+// sürümü yoktur: "sonu eksik" ile reddedilir.
+TEST_F(OkumaSureciTest, EkiOlanYarimDosyadaEkOkunmaz) {
+    const std::string dosya = yol("ekli.pdf");
+    auto metinler = [&](const std::string& baytlar, bool sablon) {
+        test::dosya_yaz(dosya, baytlar);
+        std::vector<std::string> v;
+        try {
+            if (sablon) {
+                const okuma_sureci::DenetlenenSablon s = okuma_sureci::sablonu_denetle(dosya);
+                const std::string kopya(s.pdf.constData(), static_cast<std::size_t>(s.pdf.size()));
+                pdf_okuma::PdfBelgesi pdf(kopya, "kopya.pdf", pdf_okuma::OkumaSinirlari{});
+                for (int i = 0; i < pdf.sayfa_sayisi(); ++i) v.push_back(pdf.sayfa_metni(i).value_or("<yok>"));
+            } else {
+                const okuma_sureci::OkunanPdf pdf = okuma_sureci::pdf_oku(dosya, Okuma::Metin);
+                for (int i = 0; i < pdf.sayfa_sayisi(); ++i) v.push_back(pdf.sayfa_metni(i).value_or("<yok>"));
+            }
+        } catch (const std::exception& e) {
+            v = {e.what()};
+        }
+        return v;
+    };
+    const std::string asil = fikstur::artimli_kayit_yaz(yol("gecici.pdf"), {{"SORU 1: ASIL"}, {"SORU 2: ASIL"}},
+                                                        {{"SORU 1: YENİ"}, {"SORU 2: YENİ"}})
+                                 .eski_surum;
+    const fikstur::ArtimliKayit ek = fikstur::artimli_kayit_yaz(
+        yol("gecici.pdf"), {{"EK 1: ESKİ"}, {"EK 2: ESKİ"}, {"EK 3: ESKİ"}}, {{"EK 1: YENİ"}, {"EK 2: YENİ"}, {"EK 3: YENİ"}});
+    const std::vector<std::string> asil_metni = {"SORU 1: ASIL", "SORU 2: ASIL"};
+    ASSERT_EQ(metinler(asil, false), asil_metni);
+    ASSERT_EQ(metinler(ek.tam, false).size(), 3u);
+    const std::vector<std::string> yarim = {okuma_sureci::ic::yarim_metni("ekli.pdf")};
+    for (fikstur::EkKaydi kayit :
+         {fikstur::EkKaydi::Yeniden, fikstur::EkKaydi::ArtimliDogrudan, fikstur::EkKaydi::ArtimliDolayli}) {
+        const fikstur::EkliPdf e = fikstur::ek_ekle(asil, ek.tam, kayit);
+        SCOPED_TRACE(static_cast<int>(kayit));
+        for (bool sablon : {false, true}) {
+            SCOPED_TRACE(sablon ? "şablon" : "metin");
+            EXPECT_EQ(metinler(e.tam, sablon), asil_metni);
+            for (std::size_t kesim : {e.tablo_basi, e.ek_basi + ek.nesne_sonlari[1], e.ek_basi + ek.tablo_basi + 12}) {
+                SCOPED_TRACE("kesim " + std::to_string(kesim));
+                EXPECT_EQ(metinler(e.tam.substr(0, kesim), sablon),
+                          kayit == fikstur::EkKaydi::Yeniden ? yarim : asil_metni);
+            }
+        }
+    }
+}
+
 // Bozuk ama tam dosya (tek sürüm; içerik akışının uzunluğu dolaylı,
 // "endstream"i yanlış yazılmış: akış sözcük taramasında dosyanın sonuna dek
 // sürer): sonu gerçek bir son olduğundan yarım sayılmaz, qpdf'in onardığı

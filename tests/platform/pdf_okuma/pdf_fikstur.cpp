@@ -1,6 +1,9 @@
 #include "platform/pdf_okuma/pdf_fikstur.h"
 
 #include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDFEFStreamObjectHelper.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -401,7 +404,7 @@ SonrakiSayi son_anahtarin_sayisi(const std::string& metin, const std::string& an
 }
 
 // `kaynak`ın ilk `n` sayfası eski, sonraki `n` sayfası yeni sürümdür.
-ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur) {
+ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur, Katalog katalog) {
     ArtimliKayit k;
     {
         // Eski sürüm: yalnız eski sayfalar; yeni sayfalar belgede sayfa
@@ -434,7 +437,38 @@ ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur) {
     const long long onceki = son_anahtarin_sayisi(k.eski_surum, "startxref").deger;
     k.tam = k.eski_surum;
     std::vector<std::pair<QPDFObjGen, std::size_t>> yerler;
-    for (std::size_t i = 0; i < n; ++i) {
+    long long boy = q.getTrailer().getKey("/Size").getIntValue();
+    std::string kok = q.getTrailer().getKey("/Root").unparse();
+    if (katalog == Katalog::YeniNumarali) {
+        // Yeni sayfa ağacı, sayfalar ve katalog yeni numaralarla.
+        QPDFObjectHandle dugum = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle cocuklar = QPDFObjectHandle::newArray();
+        std::vector<QPDFObjectHandle> yeniler{dugum};
+        for (std::size_t i = 0; i < n; ++i) {
+            QPDFObjectHandle yeni_sayfa = yedek.getArrayItem(static_cast<int>(i));
+            QPDFObjectHandle tanim = QPDFPageObjectHelper(sayfalar[i]).getObjectHandle().shallowCopy();
+            tanim.replaceKey("/Contents", yeni_sayfa.getKey("/Contents"));
+            tanim.replaceKey("/Resources", yeni_sayfa.getKey("/Resources"));
+            tanim.replaceKey("/Parent", dugum);
+            yeniler.push_back(q.makeIndirectObject(tanim));
+            cocuklar.appendItem(yeniler.back());
+        }
+        dugum.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        dugum.replaceKey("/Kids", cocuklar);
+        dugum.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(n)));
+        QPDFObjectHandle yeni_katalog = q.getRoot().shallowCopy();
+        yeni_katalog.removeKey("/YeniSayfalar");
+        yeni_katalog.replaceKey("/Pages", dugum);
+        yeniler.push_back(q.makeIndirectObject(yeni_katalog));
+        for (QPDFObjectHandle& h : yeniler) {
+            yerler.emplace_back(h.getObjGen(), k.tam.size());
+            k.tam += std::to_string(h.getObjectID()) + " 0 obj\n" + h.unparseResolved() + "\nendobj\n";
+            k.nesne_sonlari.push_back(k.tam.size());
+            boy = std::max(boy, static_cast<long long>(h.getObjectID()) + 1);
+        }
+        kok = yeniler.back().unparse();
+    }
+    for (std::size_t i = 0; i < n && katalog == Katalog::Ayni; ++i) {
         QPDFObjectHandle sayfa = sayfalar[i].getObjectHandle();
         QPDFObjectHandle yeni_sayfa = yedek.getArrayItem(static_cast<int>(i));
         QPDFObjectHandle tanim = sayfa.shallowCopy();
@@ -446,8 +480,6 @@ ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur) {
         k.nesne_sonlari.push_back(k.tam.size());
     }
     k.tablo_basi = k.tam.size();
-    const long long boy = q.getTrailer().getKey("/Size").getIntValue();
-    const std::string kok = q.getTrailer().getKey("/Root").unparse();
     if (tur == CaprazBasvuru::Tablo) {
         k.tam += "xref\n";
         char satir[32];
@@ -483,7 +515,8 @@ ArtimliKayit iki_surumden(QPDF& kaynak, std::size_t n, CaprazBasvuru tur) {
 }  // namespace
 
 ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<std::vector<std::string>>& eski,
-                               const std::vector<std::vector<std::string>>& yeni, CaprazBasvuru tur) {
+                               const std::vector<std::vector<std::string>>& yeni, CaprazBasvuru tur,
+                               Katalog katalog) {
     if (eski.size() != yeni.size() || eski.empty()) throw std::runtime_error("artimli_kayit_yaz: sayfa sayıları");
     {
         // Önce eski ve yeni sayfalar tek belgede (ortak yazı tipi).
@@ -503,10 +536,11 @@ ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<
     }
     QPDF q;
     q.processFile(gecici_yol.c_str());
-    return iki_surumden(q, eski.size(), tur);
+    return iki_surumden(q, eski.size(), tur, katalog);
 }
 
-ArtimliKayit artimli_kayit(const std::string& eski_pdf, const std::string& yeni_pdf, CaprazBasvuru tur) {
+ArtimliKayit artimli_kayit(const std::string& eski_pdf, const std::string& yeni_pdf, CaprazBasvuru tur,
+                           Katalog katalog) {
     QPDF q, y;
     q.processFile(eski_pdf.c_str());
     y.processFile(yeni_pdf.c_str());
@@ -515,7 +549,7 @@ ArtimliKayit artimli_kayit(const std::string& eski_pdf, const std::string& yeni_
     const std::vector<QPDFPageObjectHelper> yeniler = QPDFPageDocumentHelper(y).getAllPages();
     if (yeniler.size() != n || n == 0) throw std::runtime_error("artimli_kayit: sayfa sayıları");
     for (const QPDFPageObjectHelper& s : yeniler) belge.addPage(s, false);
-    return iki_surumden(q, n, tur);
+    return iki_surumden(q, n, tur, katalog);
 }
 
 std::string startxref_kaydir(const std::string& pdf, long long fark) {
@@ -569,6 +603,63 @@ std::string bos_akisli_kayit(const std::string& tam) {
            tam.substr(kok, kok_sonu + 2 - kok) + " /Prev " + std::to_string(onceki) +
            " /Index [0 1] /W [0 0 0] /Length 0 >>\nstream\n\nendstream\nendobj\nstartxref\n" + std::to_string(yer) +
            "\n%%EOF\n";
+}
+
+EkliPdf ek_ekle(const std::string& pdf, const std::string& ek, EkKaydi kayit) {
+    QPDF q;
+    q.processMemoryFile("liste", pdf.data(), pdf.size());
+    EkliPdf e;
+    if (kayit == EkKaydi::Yeniden) {
+        QPDFEmbeddedFileDocumentHelper ekler(q);
+        ekler.replaceEmbeddedFile(
+            "ek.pdf", QPDFFileSpecObjectHelper::createFileSpec(q, "ek.pdf", QPDFEFStreamObjectHelper::createEFStream(q, ek)));
+        q.getTrailer().removeKey("/Info");
+        QPDFWriter w(q);
+        w.setOutputMemory();
+        w.setObjectStreamMode(qpdf_o_disable);
+        w.setCompressStreams(false);
+        w.setStaticID(true);
+        w.write();
+        std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+        e.tam.assign(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+        e.tablo_basi = static_cast<std::size_t>(son_anahtarin_sayisi(e.tam, "startxref").deger);
+    } else {
+        // Ek, (dolaylıysa) uzunluğu, dosya belirtimi ve kataloğun yeni hali.
+        const long long no = q.getTrailer().getKey("/Size").getIntValue();
+        const std::string uzunluk = std::to_string(ek.size());
+        const bool dolayli = kayit == EkKaydi::ArtimliDolayli;
+        QPDFObjectHandle katalog = q.getRoot().shallowCopy();
+        katalog.replaceKey("/Names", QPDFObjectHandle::parse(&q, "<< /EmbeddedFiles << /Names [ (ek.pdf) " +
+                                                             std::to_string(no + 2) + " 0 R ] >> >>"));
+        e.tam = pdf;
+        std::vector<std::pair<long long, std::size_t>> yerler;
+        yerler.emplace_back(no, e.tam.size());
+        e.tam += std::to_string(no) + " 0 obj\n<< /Type /EmbeddedFile /Length " +
+                 (dolayli ? std::to_string(no + 1) + " 0 R" : uzunluk) + " >>\nstream\n";
+        e.tam += ek + "\nendstream\nendobj\n";
+        yerler.emplace_back(no + 1, e.tam.size());
+        e.tam += std::to_string(no + 1) + " 0 obj\n" + (dolayli ? uzunluk : std::string("null")) + "\nendobj\n";
+        yerler.emplace_back(no + 2, e.tam.size());
+        e.tam += std::to_string(no + 2) + " 0 obj\n<< /Type /Filespec /F (ek.pdf) /UF (ek.pdf) /EF << /F " +
+                 std::to_string(no) + " 0 R >> >>\nendobj\n";
+        const QPDFObjGen kok = q.getRoot().getObjGen();
+        yerler.emplace_back(kok.getObj(), e.tam.size());
+        e.tam += std::to_string(kok.getObj()) + " " + std::to_string(kok.getGen()) + " obj\n" + katalog.unparse() +
+                 "\nendobj\n";
+        e.tablo_basi = e.tam.size();
+        e.tam += "xref\n0 1\n0000000000 65535 f \n";
+        char satir[32];
+        for (const auto& [nesne, yer] : yerler) {
+            std::snprintf(satir, sizeof satir, "%010zu %05d n \n", yer, nesne == kok.getObj() ? kok.getGen() : 0);
+            e.tam += std::to_string(nesne) + " 1\n" + satir;
+        }
+        e.tam += "trailer\n<< /Size " + std::to_string(no + 3) + " /Root " + q.getTrailer().getKey("/Root").unparse() +
+                 " /Prev " + std::to_string(son_anahtarin_sayisi(pdf, "startxref").deger) + " >>\nstartxref\n" +
+                 std::to_string(e.tablo_basi) + "\n%%EOF\n";
+    }
+    e.ek_basi = e.tam.find(ek);
+    if (e.ek_basi == std::string::npos) throw std::runtime_error("ek_ekle: ek sıkıştırılmış");
+    return e;
 }
 
 std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::string& akisli_tam) {

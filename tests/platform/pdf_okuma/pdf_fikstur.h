@@ -90,13 +90,18 @@ struct ArtimliKayit {
     std::size_t tablo_basi = 0;
 };
 enum class CaprazBasvuru { Tablo, Akis };
+// Katalog::YeniNumarali (yalnız tablolu kayıtta): kayıt eski nesnelere
+// dokunmaz; yeni sayfaları, sayfa ağacını ve kataloğu yeni numaralarla yazar,
+// sonluğun /Root'u yeni kataloğu gösterir (bütün belgeyi yeni nesnelerle
+// kaydeden araçlar gibi). Eski sonluğun kökü eski sayfaları gösterir.
+enum class Katalog { Ayni, YeniNumarali };
 ArtimliKayit artimli_kayit_yaz(const std::string& gecici_yol, const std::vector<std::vector<std::string>>& eski,
                                const std::vector<std::vector<std::string>>& yeni,
-                               CaprazBasvuru tur = CaprazBasvuru::Tablo);
+                               CaprazBasvuru tur = CaprazBasvuru::Tablo, Katalog katalog = Katalog::Ayni);
 // Aynı kayıt, ayrı yazılmış iki dosyadan (aynı sayıda sayfa): eski dosyanın
 // sayfaları yeni dosyanınkilerin içeriği ve kaynaklarıyla yeniden tanımlanır.
 ArtimliKayit artimli_kayit(const std::string& eski_pdf, const std::string& yeni_pdf,
-                           CaprazBasvuru tur = CaprazBasvuru::Tablo);
+                           CaprazBasvuru tur = CaprazBasvuru::Tablo, Katalog katalog = Katalog::Ayni);
 // startxref'in gösterdiği konum `fark` bayt kaydırılmış hali.
 std::string startxref_kaydir(const std::string& pdf, long long fark);
 // Tamamlanmış bir kaydın hatalı üreticilerin ve aktarımların yazdığı halleri:
@@ -125,6 +130,18 @@ std::vector<KayitHali> okunan_haller(const std::string& tablolu_tam, const std::
 // Hiçbir görüntüleyicinin açamadığı haller: çapraz başvuru akışlı kaydın
 // startxref'i -3, +2, +7 bayt kaymış (adı "(akış)" ile biter).
 std::vector<KayitHali> bozuk_haller(const std::string& akisli_tam);
+// Bir PDF'e başka bir PDF'in (`ek`) sıkıştırılmadan gömülü dosya olarak
+// eklenmiş hali. EkKaydi::Yeniden: bütün dosya yeniden yazılır (qpdf
+// --add-attachment gibi; /Length doğrudan). Artımlı: `pdf`in sonuna eki ve
+// kataloğun yeni halini ekleyen bir kayıt (pdfattach gibi; "Dolayli"da
+// /Length, akıştan sonra tanımlanan bir nesnededir). `ek_basi`: ekin
+// verisinin `tam`daki başı; `tablo_basi`: son çapraz başvuru tablosunun başı.
+enum class EkKaydi { Yeniden, ArtimliDogrudan, ArtimliDolayli };
+struct EkliPdf {
+    std::string tam;
+    std::size_t ek_basi = 0, tablo_basi = 0;
+};
+EkliPdf ek_ekle(const std::string& pdf, const std::string& ek, EkKaydi kayit);
 // Her sayfaya kendini çağıran bir Form XObject ekler (bozuk dosya: sonsuz döngü).
 void kendini_cagiran_form_ekle(const std::string& giris, const std::string& cikis);
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1280,3 +1281,92 @@ TEST(SiskinFikstur, BastakiMetinleBoslukAkisi) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tek sürümlü küçük bir dosya ya da bir kayıt: nesneler, çapraz başvuru
+// tablosu, /Root'u `kok` olan sonluk, startxref (tablonun gerçek yeri) ve %%EOF.
+std::string surum_yaz(const std::string& once, const std::vector<std::string>& nesneler, int kok) {
+    std::string s = once.empty() ? "%PDF-1.7\n" : once;
+    for (const std::string& n : nesneler) s += n + "\nendobj\n";
+    const std::size_t tablo = s.size();
+    return s + "xref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 20 /Root " + std::to_string(kok) +
+           " 0 R >>\nstartxref\n" + std::to_string(tablo) + "\n%%EOF\n";
+}
+
+}  // namespace
+
+// Son tam sürümün taraması akış verisini dosyanın yapısı saymaz: gömülü bir
+// PDF'in (ekin) kendi nesneleri, startxref'i ve %%EOF'u, uzunluğu dolaylı,
+// eksik, yanlış ya da dosyanın sonunu aşan akışta da dosyanın sürümleri
+// değildir. Gömülü dosya bitmeden kesilmiş dosya yarımdır (önceki tam
+// sürümü okunur); sonunu aşan uzunluklu sıradan bir akış, ardından gerçek bir
+// son geliyorsa bozuk ama tam bir dosyadır. Sürümün kökü son sonluğun
+// /Root'udur.
+TEST(SonTamSurum, AkisVerisiDosyaninYapisiSayilmaz) {
+    const std::string ilk = surum_yaz("", {"1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>",
+                                           "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>"}, 1);
+    const std::string gomulu_pdf = surum_yaz("", {"1 0 obj\n<< /Type /Catalog >>", "5 0 obj\n<< /Length 9 >>\nstream\n"
+                                                  "endstream\nendstream\n"}, 1);
+    auto ekli = [&](const std::string& gomulu, const std::string& uzunluk, const std::string& sonra) {
+        return surum_yaz(ilk, {"5 0 obj\n<< /Type /EmbeddedFile /Length " + uzunluk + " >>\nstream\n" + gomulu +
+                                   "\nendstream", "6 0 obj\n" + sonra, "7 0 obj\n<< /Type /Catalog /Pages 2 0 R >>"},
+                         7);
+    };
+    struct Hal {
+        std::string ad, baytlar;
+        std::size_t boy;
+        bool yarim;
+        int kok;
+        std::size_t capraz = 0;   // qpdf'e yazılacak sonun gösterdiği bölüm (0: yazılmaz)
+    };
+    std::vector<Hal> haller;
+    // Ek, başında BOM olan (imzası 4. baytta) bir PDF de olabilir.
+    for (const std::string& on : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        const std::string gomulu = on + gomulu_pdf, boy = std::to_string(gomulu.size());
+        for (const auto& [ad_, uzunluk, sonra] : std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"doğrudan", boy, "null"},
+                 {"dolaylı", "6 0 R", boy},
+                 {"dolaylının tanımı yok", "8 0 R", "null"},
+                 {"yanlış", "3", "null"},
+                 {"sonu aşan", "99999999", "null"}}) {
+            const std::string ad = ad_ + (on.empty() ? "" : " (BOM'lu ek)");
+            const std::string tam = ekli(gomulu, uzunluk, sonra);
+            const std::size_t ek = tam.find(gomulu);
+            haller.push_back({ad + ", tam", tam, tam.size(), false, 7});
+            for (std::size_t kesim : {ek + gomulu.find("stream"), ek + gomulu.find("%%EOF") + 6, tam.rfind("\nxref") + 1})
+                haller.push_back({ad + ", kesik " + std::to_string(kesim - ek), tam.substr(0, kesim), ilk.size(), true, 1});
+            // Sonluğu kapanmış, startxref'i eksik ya da rakamlarının ortasında
+            // kesilmiş: qpdf'e son bölümü gösteren bir son yazılır (yoksa
+            // yeniden kurar, ekin nesnelerini alır).
+            const std::size_t tablo = tam.rfind("\nxref") + 1, sx = tam.rfind("startxref");
+            for (std::size_t kesim : {sx, sx + 11})
+                haller.push_back({ad + ", startxref'te kesik " + std::to_string(kesim - sx), tam.substr(0, kesim), kesim,
+                                  false, 7, tablo});
+        }
+    }
+    // Eki kendisi yarım bir PDF (başka bir dosyanın ilk baytları) olan, sonu
+    // sağlam tam dosya: ekin üst düzeyi kapanmaz, ama dosyanın son %%EOF'u
+    // gerçek bir sondur; akış ilk "endstream"de biter. Dosya sonluğundan önce
+    // kesilmişse kesiktir.
+    for (const std::string& uzunluk : {std::string("3"), std::string("8 0 R"), std::string("99999999")}) {
+        const std::string yarim_ek = gomulu_pdf.substr(0, gomulu_pdf.find("stream\n") + 7);
+        const std::string tam = ekli(yarim_ek, uzunluk, "null");
+        haller.push_back({"yarım ek, uzunluk " + uzunluk + ", tam", tam, tam.size(), false, 7});
+        haller.push_back({"yarım ek, uzunluk " + uzunluk + ", kesik", tam.substr(0, tam.rfind("\nxref") + 1), ilk.size(),
+                          true, 1});
+    }
+    // Sıradan verili, uzunluğu sonu aşan akış: ardından gerçek bir son varsa tam, yoksa kesik.
+    const std::string bozuk = surum_yaz(ilk, {"5 0 obj\n<< /Length 99999999 >>\nstream\nBT ET\nendstream"}, 1);
+    haller.push_back({"sıradan akış, sonu aşan uzunluk", bozuk, bozuk.size(), false, 1});
+    haller.push_back({"sıradan akış, kesik", bozuk.substr(0, bozuk.find("BT ET") + 3), ilk.size(), true, 1});
+    for (const Hal& h : haller) {
+        SCOPED_TRACE(h.ad);
+        const pdf_okuma::SonSurum s = pdf_okuma::son_tam_surum(h.baytlar);
+        EXPECT_EQ(s.boy, h.boy);
+        EXPECT_EQ(s.sonu_yarim, h.yarim);
+        EXPECT_EQ(s.kok, h.kok);
+        EXPECT_EQ(s.sonu_yazilir, h.capraz != 0);
+        if (h.capraz != 0) EXPECT_EQ(s.capraz, h.capraz);
+    }
+}

@@ -670,8 +670,9 @@ TEST_F(KagitMatbaasi, DenetimdenSonraDegisenSablonBasilmaz) {
 
 // Artımlı kayıtla güncellenmiş soru kâğıdı; kayıt tamamlanmış ama hatalı
 // yazılmış (startxref'i kaymış, yalnız %%EOF'u eksik, önünde baytlar, satır
-// sonları CRLF; sonunda dolgu, çapraz başvuru akışlı da): şablon denetimi
-// görüntüleyicilerin gösterdiği yeni soruyu verir, kâğıtlar ondan basılır.
+// sonları CRLF; sonunda dolgu, çapraz başvuru akışlı da; kataloğa yeni numara
+// veren kayıt da): şablon denetimi görüntüleyicilerin gösterdiği yeni soruyu
+// verir, kâğıtlar ondan basılır.
 // Startxref'i kaymış çapraz başvuru akışlı kayıt bozuk olarak reddedilir:
 // kâğıt basılmaz, eski dosya yerinde kalır.
 TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGosterdigi) {
@@ -684,6 +685,10 @@ TEST_F(KagitMatbaasi, HataliYazilmisArtimliKayitliSablonGoruntuleyicilerinGoster
         fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}}, fikstur::CaprazBasvuru::Akis);
     std::vector<fikstur::KayitHali> haller = fikstur::okunan_haller(k.tam, a.tam);
     haller.insert(haller.begin(), {"tam", k.tam});
+    const fikstur::ArtimliKayit y = fikstur::artimli_kayit_yaz(gecici, {{"SORU 1: ESKİ SORU"}}, {{"SORU 1: YENİ SORU"}},
+                                                               fikstur::CaprazBasvuru::Tablo, fikstur::Katalog::YeniNumarali);
+    haller.push_back({"yeni katalog", y.tam});
+    for (fikstur::KayitHali& h : fikstur::hatali_kayitlar(y.tam)) haller.push_back({h.ad + " (yeni katalog)", h.baytlar});
     for (const fikstur::KayitHali& h : haller) {
         SCOPED_TRACE(h.ad);
         test::dosya_yaz(sablon, h.baytlar);

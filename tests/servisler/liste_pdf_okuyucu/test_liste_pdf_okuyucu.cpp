@@ -423,8 +423,8 @@ TEST_F(ListeVt, ArtimliKaydiYarimKalanListeKarismaz) {
 
 // Tamamlanmış ama hatalı yazılmış artımlı kayıt (startxref'i kaymış, yalnız
 // %%EOF'u eksik, önünde baytlar, satır sonları CRLF; sonunda dolgu, çapraz
-// başvuru akışlı da): görüntüleyicilerin okuduğu yeni liste (61 öğrenci)
-// yüklenir, eskisi değil. Çapraz başvuru
+// başvuru akışlı da; kataloğa yeni numara veren kayıt da): görüntüleyicilerin
+// okuduğu yeni liste (61 öğrenci) yüklenir, eskisi değil. Çapraz başvuru
 // akışıyla yazılmış kaydın startxref'i kaymışsa hiçbir görüntüleyici dosyayı
 // açamaz: dosya bozuk olarak reddedilir (eski sürümü okunmaz), okul değişmez.
 TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
@@ -444,7 +444,14 @@ TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
     EXPECT_EQ(yeni.at("9001").sinif, "9-B");
     const fikstur::ArtimliKayit a =
         fikstur::artimli_kayit_yaz(yol("gecici.pdf"), eski_liste, yeni_liste, fikstur::CaprazBasvuru::Akis);
-    for (const fikstur::KayitHali& h : fikstur::okunan_haller(k.tam, a.tam)) {
+    // Kaydı kataloğa ve sayfalara yeni numaralar veren liste de: qpdf yeniden
+    // kurduğu dosyada eski sonluğun kökünü alırdı.
+    const fikstur::ArtimliKayit y = fikstur::artimli_kayit_yaz(yol("gecici.pdf"), eski_liste, yeni_liste,
+                                                               fikstur::CaprazBasvuru::Tablo, fikstur::Katalog::YeniNumarali);
+    std::vector<fikstur::KayitHali> haller = fikstur::okunan_haller(k.tam, a.tam);
+    haller.push_back({"yeni katalog", y.tam});
+    for (fikstur::KayitHali& h : fikstur::hatali_kayitlar(y.tam)) haller.push_back({h.ad + " (yeni katalog)", h.baytlar});
+    for (const fikstur::KayitHali& h : haller) {
         SCOPED_TRACE(h.ad);
         ASSERT_EQ(yukle(k.eski_surum), eski);
         try {
@@ -466,5 +473,74 @@ TEST_F(ListeVt, HataliYazilmisArtimliKayitGoruntuleyicilerinOkudugu) {
             EXPECT_EQ(std::string(e.what()), pdf_okuma::bozuk_pdf_metni("liste.pdf"));
         }
         EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
+    }
+}
+
+// Eki (gömülü dosyası) başka bir sınıf listesi (3 sınıf, 90 öğrenci) olan
+// liste, kopyalaması ya da indirmesi yarıda kalmışken: çapraz başvuru
+// tablosundan önce ya da ekin kendi son kaydının içinde kesilmiş. Ekin
+// verisi (kendi nesneleri, startxref'i, %%EOF'u) listenin yapısı sayılmaz.
+// Eki artımlı bir kayıtla eklenmiş listenin (pdfattach gibi; ekin /Length'i
+// doğrudan ya da dolaylı) son tam sürümü, ekten önceki liste (2 sınıf, 60
+// öğrenci) yüklenir; bütünüyle yeniden yazılmış listenin tam sürümü yoktur:
+// "sonu eksik" ile reddedilir, okul değişmez. Ek hiçbir zaman yüklenmez;
+// sonluğu yazılmış ama startxref'i eksik ya da yarım liste de listedir.
+TEST_F(ListeVt, EkiOlanYarimListeEkiYuklemez) {
+    auto uc_sinif = [](const char* ad) {
+        std::vector<std::vector<std::string>> v;
+        for (int s = 0; s < 3; ++s) {
+            std::vector<std::string> satirlar = {std::string("10. SINIF / ") + "ABC"[s] + " ŞUBESİ SINIF LİSTESİ"};
+            for (int i = 0; i < 30; ++i)
+                satirlar.push_back(std::to_string(i + 1) + " " + std::to_string(2000 + 30 * s + i) + " " + ad +
+                                   " EKTEKİ " + (i % 2 ? "Kız" : "Erkek"));
+            v.push_back(satirlar);
+        }
+        return v;
+    };
+    const std::string liste = fikstur::artimli_kayit_yaz(yol("gecici.pdf"), liste_test::iki_surumlu_liste(false),
+                                                         liste_test::iki_surumlu_liste(true))
+                                  .eski_surum;
+    const fikstur::ArtimliKayit ek = fikstur::artimli_kayit_yaz(yol("gecici.pdf"), uc_sinif("ESKİ"), uc_sinif("YENİ"));
+    const std::string dosya = yol("liste.pdf");
+    auto yukle = [&](const std::string& baytlar) {
+        test::dosya_yaz(dosya, baytlar);
+        eokul_pdf_cozumle(dosya);
+        return liste_test::ogrenciler();
+    };
+    const auto eski = yukle(liste);
+    ASSERT_EQ(eski.size(), 60u);
+    ASSERT_EQ(yukle(ek.tam).size(), 90u);
+    for (fikstur::EkKaydi kayit :
+         {fikstur::EkKaydi::Yeniden, fikstur::EkKaydi::ArtimliDogrudan, fikstur::EkKaydi::ArtimliDolayli}) {
+        const fikstur::EkliPdf e = fikstur::ek_ekle(liste, ek.tam, kayit);
+        SCOPED_TRACE(static_cast<int>(kayit));
+        ASSERT_EQ(yukle(e.tam), eski);
+        for (std::size_t kesim : {e.tablo_basi, e.ek_basi + ek.nesne_sonlari[1], e.ek_basi + ek.tablo_basi + 12}) {
+            SCOPED_TRACE("kesim " + std::to_string(kesim));
+            ASSERT_EQ(yukle(liste), eski);
+            const std::string once = liste_test::dokum();
+            try {
+                const auto okunan = yukle(e.tam.substr(0, kesim));
+                EXPECT_NE(kayit, fikstur::EkKaydi::Yeniden) << okunan.size() << " öğrenci yüklendi";
+                EXPECT_TRUE(okunan == eski) << okunan.size() << " öğrenci yüklendi";
+            } catch (const std::exception& h) {
+                EXPECT_EQ(kayit, fikstur::EkKaydi::Yeniden) << h.what();
+                EXPECT_EQ(std::string(h.what()), okuma_sureci::ic::yarim_metni("liste.pdf"));
+                EXPECT_TRUE(liste_test::ayni_dokum(once, liste_test::dokum()));
+            }
+        }
+        // Sonluğu kapanmış, startxref'i eksik ya da rakamlarının ortasında
+        // kesilmiş: ekin aynı numaralı nesneleri listenin nesneleri sayılmaz,
+        // liste yüklenir.
+        const std::size_t sx = e.tam.rfind("startxref");
+        for (std::size_t kesim : {sx, sx + 12}) {
+            SCOPED_TRACE("startxref'te kesim " + std::to_string(kesim - sx));
+            try {
+                const auto okunan = yukle(e.tam.substr(0, kesim));
+                EXPECT_TRUE(okunan == eski) << okunan.size() << " öğrenci yüklendi";
+            } catch (const std::exception& h) {
+                ADD_FAILURE() << h.what();
+            }
+        }
     }
 }
