@@ -1584,15 +1584,106 @@ void alanlari_bas(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     }
 }
 
-// Kaynaksız not görünümünün adlarını görüntüleyiciler notun sayfasının
-// kaynaklarında arar; kâğıtta not başka bir sayfadadır. Kopyada böyle bir
-// görünüm sayfanın kaynaklarını kendisi taşır. Görünüm kaynakları farklı
-// sayfaların notlarında da kullanılıyorsa öteki sayfanın notu görünümün
-// (kendi kaynaklarıyla) kopyasını alır; not ve görünüm sözlükleri de
-// değiştirilmeden önce kopyalanır.
+// Sayfaların ve not görünümlerinin kaynaklarından (iç içe) ulaşılan akışlar:
+// bir içerikte form olarak da çizilebilirler.
+std::set<QPDFObjGen> kaynaklardaki_akislar(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    std::set<QPDFObjGen> akislar, gorulen;
+    std::vector<QPDFObjectHandle> yigin;
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        yigin.push_back(sayfa.getAttribute("/Resources", false));
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            QPDFObjectHandle ap = n.isDictionary() ? n.getKey("/AP") : QPDFObjectHandle::newNull();
+            QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+            if (normal.isStream()) yigin.push_back(normal.getDict().getKey("/Resources"));
+            else if (normal.isDictionary())
+                for (const std::string& durum : normal.getKeys())
+                    if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) yigin.push_back(g.getDict().getKey("/Resources"));
+        }
+    }
+    while (!yigin.empty()) {
+        QPDFObjectHandle o = yigin.back();
+        yigin.pop_back();
+        if (o.isIndirect() && !gorulen.insert(o.getObjGen()).second) continue;
+        if (o.isArray()) {
+            for (QPDFObjectHandle e : o.aitems()) yigin.push_back(e);
+            continue;
+        }
+        if (o.isStream()) akislar.insert(o.getObjGen());
+        QPDFObjectHandle sozluk = o.isStream() ? o.getDict() : o;
+        if (!sozluk.isDictionary() || sozluk.getKey("/Type").isNameAndEquals("/Page") ||
+            sozluk.getKey("/Type").isNameAndEquals("/Pages"))
+            continue;
+        for (const std::string& anahtar : sozluk.getKeys())
+            if (anahtar != "/Parent") yigin.push_back(sozluk.getKey(anahtar));
+    }
+    return akislar;
+}
+
+// Akışın (ve çizdiklerinin, iç içe) kendi kaynaklarında çözülmeyen adları
+// (tür, ad). `zincir`: çizdiği yerde adların arandığı kaynak sözlükleri, içten dışa.
+void eksik_adlar(const Cizilen& c, std::vector<QPDFObjectHandle> zincir, int derinlik, std::set<QPDFObjGen>& gorulen,
+                 std::set<std::pair<std::string, std::string>>& eksik) {
+    if (derinlik > EN_DERIN_KATMAN || !c.akis.isIndirect() || !gorulen.insert(c.akis.getObjGen()).second) return;
+    if (QPDFObjectHandle k = QPDFObjectHandle(c.sahip).getKey("/Resources"); k.isDictionary()) zincir.insert(zincir.begin(), k);
+    AdToplayici t;
+    try {
+        const std::string v = acik_veri(c.akis);
+        Pl_Discard at;
+        Pl_QPDFTokenizer boru("eksik", &t, &at);
+        boru.write(reinterpret_cast<const unsigned char*>(v.data()), v.size());
+        boru.finish();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const auto& [tur, ad] : t.adlar) {
+        QPDFObjectHandle deger;
+        for (QPDFObjectHandle k : zincir)
+            if (QPDFObjectHandle alt = k.getKey(tur); alt.isDictionary() && alt.hasKey(ad)) {
+                deger = alt.getKey(ad);
+                break;
+            }
+        if (!deger.isInitialized()) {
+            eksik.emplace(tur, ad);
+            continue;
+        }
+        for (const Cizilen& ic : cizdikleri(tur, deger)) eksik_adlar(ic, zincir, derinlik + 1, gorulen, eksik);
+    }
+}
+
+// Görünümün kaynakları, sayfanın kaynaklarındaki eksik adlarıyla (kopya);
+// eksik ad sayfada da yoksa null.
+QPDFObjectHandle eksikleri_ekle(QPDFObjectHandle kendi, QPDFObjectHandle sayfa,
+                                const std::set<std::pair<std::string, std::string>>& eksik) {
+    QPDFObjectHandle yeni = QPDFObjectHandle::newNull();
+    std::set<std::string> kopyalanan;
+    for (const auto& [tur, ad] : eksik) {
+        QPDFObjectHandle alt = sayfa.getKey(tur);
+        if (!alt.isDictionary() || !alt.hasKey(ad)) continue;
+        if (yeni.isNull()) yeni = kendi.shallowCopy();
+        if (kopyalanan.insert(tur).second)
+            yeni.replaceKey(tur, yeni.getKey(tur).isDictionary() ? yeni.getKey(tur).shallowCopy() : QPDFObjectHandle::newDictionary());
+        yeni.getKey(tur).replaceKey(ad, alt.getKey(ad));
+    }
+    return yeni;
+}
+
+// Not görünümünün kendi kaynaklarında olmayan adlarını görüntüleyiciler
+// notun sayfasının kaynaklarında arar (kaynaksız görünüm bütün adlarını);
+// kâğıtta not başka bir sayfadadır. Kopyada böyle bir görünüm sayfanın
+// kaynaklarını kendisi taşır: kaynaksız görünüm sayfanın kaynak sözlüğünü,
+// kaynaklı görünüm kendi kaynaklarının eksik adları sayfanınkilerden
+// eklenmiş bir kopyasını. Görünüm başka bir sayfanın notunda ya da bir
+// içerikte form olarak da kullanılıyorsa (orada adları başka kaynaklarda
+// çözülür) not görünümün (kendi kaynaklarıyla) kopyasını alır; not ve
+// görünüm sözlükleri de değiştirilmeden önce kopyalanır.
 void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     std::map<std::pair<QPDFObjGen, QPDFObjGen>, QPDFObjectHandle> baglanan;   // (görünüm, kaynaklar) -> kaynaklı hali
     std::set<QPDFObjGen> kaynakli;                                            // kaynak verilen görünümler
+    std::optional<std::set<QPDFObjGen>> formlar;                              // kaynaklardan ulaşılan akışlar
     for (QPDFPageObjectHelper& sayfa : sayfalar) {
         QPDFObjectHandle s = sayfa.getObjectHandle();
         QPDFObjectHandle notlar = s.getKey("/Annots");
@@ -1610,8 +1701,17 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
                     if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) akislar.emplace_back(durum, g);
             std::vector<std::pair<std::string, QPDFObjectHandle>> kopyalar;
             for (auto& [durum, g] : akislar) {
+                if (!g.isIndirect()) continue;
                 // (Kaynağını burada bir önceki sayfadan alan görünüm de kaynaksızdır.)
-                if (!g.isIndirect() || (g.getDict().hasKey("/Resources") && !kaynakli.count(g.getObjGen()))) continue;
+                const bool kaynaksiz = !g.getDict().hasKey("/Resources") || kaynakli.count(g.getObjGen());
+                std::set<std::pair<std::string, std::string>> eksik;
+                if (!kaynaksiz) {
+                    QPDFObjectHandle kendi = g.getDict().getKey("/Resources");
+                    if (!kendi.isDictionary()) continue;
+                    std::set<QPDFObjGen> gorulen;
+                    eksik_adlar({g, g.getDict()}, {}, 0, gorulen, eksik);
+                    if (eksik.empty()) continue;
+                }
                 if (!kaynaklar.isInitialized()) kaynaklar = sayfa_kaynaklari(q, s);
                 if (!kaynaklar.isDictionary() || !kaynaklar.isIndirect()) break;
                 const auto anahtar = std::make_pair(g.getObjGen(), kaynaklar.getObjGen());
@@ -1619,13 +1719,19 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
                     if (b->second.getObjGen() != g.getObjGen()) kopyalar.emplace_back(durum, b->second);
                     continue;
                 }
+                QPDFObjectHandle yeni_kaynaklar = kaynaklar;
+                if (!kaynaksiz) {
+                    yeni_kaynaklar = eksikleri_ekle(g.getDict().getKey("/Resources"), kaynaklar, eksik);
+                    if (yeni_kaynaklar.isNull()) continue;
+                }
+                if (!formlar) formlar = kaynaklardaki_akislar(sayfalar);
                 QPDFObjectHandle h = g;
-                if (kaynakli.count(g.getObjGen())) {
+                if (!kaynaksiz || kaynakli.count(g.getObjGen()) || formlar->count(g.getObjGen())) {
                     h = g.copyStream();
                     kopyalar.emplace_back(durum, h);
                 }
-                h.getDict().replaceKey("/Resources", kaynaklar);
-                kaynakli.insert(g.getObjGen());
+                h.getDict().replaceKey("/Resources", yeni_kaynaklar);
+                if (h.getObjGen() == g.getObjGen()) kaynakli.insert(g.getObjGen());
                 baglanan.emplace(anahtar, h);
             }
             if (!kopyalar.empty()) {
