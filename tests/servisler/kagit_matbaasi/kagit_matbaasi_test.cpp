@@ -1444,7 +1444,6 @@ TEST_F(KagitMatbaasi, CizenAkislardaKatmanSuzulurKullanilanAdlarKalir) {
         SCOPED_TRACE(d.ad);
         const std::string sablon = (ev_.yol() / (std::string(d.ad) + ".pdf")).string();
         test::cizen_akisli_yaz(sablon, d.tur);
-        if (const char* c = std::getenv("TOVALIN_TEST_CIKTI")) fs::copy_file(sablon, fs::path(c) / (std::string(d.ad) + ".pdf"), fs::copy_options::overwrite_existing);
         const std::string yol = kendi_kaydinda_bas(d.ad, sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
         ASSERT_EQ(k_.son_hata, "");
         ASSERT_EQ(pdfinfo_sayfa(yol), "12");
