@@ -1684,6 +1684,7 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
     std::map<std::pair<QPDFObjGen, QPDFObjGen>, QPDFObjectHandle> baglanan;   // (görünüm, kaynaklar) -> kaynaklı hali
     std::set<QPDFObjGen> kaynakli;                                            // kaynak verilen görünümler
     std::optional<std::set<QPDFObjGen>> formlar;                              // kaynaklardan ulaşılan akışlar
+    std::map<QPDFObjGen, std::set<std::pair<std::string, std::string>>> eksikler;   // kaynaklı görünüm -> eksik adları
     for (QPDFPageObjectHelper& sayfa : sayfalar) {
         QPDFObjectHandle s = sayfa.getObjectHandle();
         QPDFObjectHandle notlar = s.getKey("/Annots");
@@ -1704,14 +1705,12 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
                 if (!g.isIndirect()) continue;
                 // (Kaynağını burada bir önceki sayfadan alan görünüm de kaynaksızdır.)
                 const bool kaynaksiz = !g.getDict().hasKey("/Resources") || kaynakli.count(g.getObjGen());
-                std::set<std::pair<std::string, std::string>> eksik;
-                if (!kaynaksiz) {
-                    QPDFObjectHandle kendi = g.getDict().getKey("/Resources");
-                    if (!kendi.isDictionary()) continue;
+                if (!kaynaksiz && !g.getDict().getKey("/Resources").isDictionary()) continue;
+                if (!kaynaksiz && !eksikler.count(g.getObjGen())) {
                     std::set<QPDFObjGen> gorulen;
-                    eksik_adlar({g, g.getDict()}, {}, 0, gorulen, eksik);
-                    if (eksik.empty()) continue;
+                    eksik_adlar({g, g.getDict()}, {}, 0, gorulen, eksikler[g.getObjGen()]);
                 }
+                if (!kaynaksiz && eksikler[g.getObjGen()].empty()) continue;
                 if (!kaynaklar.isInitialized()) kaynaklar = sayfa_kaynaklari(q, s);
                 if (!kaynaklar.isDictionary() || !kaynaklar.isIndirect()) break;
                 const auto anahtar = std::make_pair(g.getObjGen(), kaynaklar.getObjGen());
@@ -1721,7 +1720,7 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
                 }
                 QPDFObjectHandle yeni_kaynaklar = kaynaklar;
                 if (!kaynaksiz) {
-                    yeni_kaynaklar = eksikleri_ekle(g.getDict().getKey("/Resources"), kaynaklar, eksik);
+                    yeni_kaynaklar = eksikleri_ekle(g.getDict().getKey("/Resources"), kaynaklar, eksikler[g.getObjGen()]);
                     if (yeni_kaynaklar.isNull()) continue;
                 }
                 if (!formlar) formlar = kaynaklardaki_akislar(sayfalar);
