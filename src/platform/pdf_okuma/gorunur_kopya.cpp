@@ -765,29 +765,30 @@ struct KatmanCozucu {
     // Atılan içeriğin çizdiği akışların adları da atılan içeriğindir (yalnız
     // kapalı katmanda çizilen formun kullandığı resim kopyada kalmaz).
     void atilan_tara(const std::string& tur, QPDFObjectHandle deger, const Zincir& ust, int derinlik) {
-        if (derinlik > EN_DERIN_KATMAN) return;
-        for (const Cizilen& c : cizdikleri(tur, deger)) {
-            if (!c.akis.isIndirect() || !atilan_taranan.emplace(c.akis.getObjGen(), ust.kimlik).second) continue;
-            QPDFObjectHandle kendi = kaynak_hazirla(q, c.sahip);
-            const Zincir z = kendi.isDictionary() ? ust.ic(kendi, kimlikler) : ust;
-            AdToplayici t;
-            try {
-                const std::string v = acik_veri(c.akis);
-                Pl_Discard at;
-                Pl_QPDFTokenizer boru("atilan", &t, &at);
-                boru.write(reinterpret_cast<const unsigned char*>(v.data()), v.size());
-                boru.finish();
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception&) {
-                continue;
-            }
-            for (const auto& [t_tur, ad] : t.adlar) {
-                const Bulunan b = bul(z, t_tur, ad);
-                if (b.sira == YOK || !b.alt.isIndirect()) continue;
-                atilanlar[b.alt.getObjGen()].insert(ad);
-                atilan_tara(t_tur, b.deger, z, derinlik + 1);
-            }
+        for (const Cizilen& c : cizdikleri(tur, deger)) atilan_akis(c, ust, derinlik);
+    }
+    void atilan_akis(const Cizilen& c, const Zincir& ust, int derinlik) {
+        if (derinlik > EN_DERIN_KATMAN || !c.akis.isIndirect() || !atilan_taranan.emplace(c.akis.getObjGen(), ust.kimlik).second)
+            return;
+        QPDFObjectHandle kendi = kaynak_hazirla(q, c.sahip);
+        const Zincir z = kendi.isDictionary() ? ust.ic(kendi, kimlikler) : ust;
+        AdToplayici t;
+        try {
+            const std::string v = acik_veri(c.akis);
+            Pl_Discard at;
+            Pl_QPDFTokenizer boru("atilan", &t, &at);
+            boru.write(reinterpret_cast<const unsigned char*>(v.data()), v.size());
+            boru.finish();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return;
+        }
+        for (const auto& [t_tur, ad] : t.adlar) {
+            const Bulunan b = bul(z, t_tur, ad);
+            if (b.sira == YOK || !b.alt.isIndirect()) continue;
+            atilanlar[b.alt.getObjGen()].insert(ad);
+            atilan_tara(t_tur, b.deger, z, derinlik + 1);
         }
     }
 
@@ -861,7 +862,16 @@ struct KatmanCozucu {
         if (!notlar.isArray()) return;
         QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
         for (QPDFObjectHandle n : notlar.aitems()) {
-            if (n.isDictionary() && !d.gorunur(n.getKey("/OC"))) continue;
+            if (n.isDictionary() && !d.gorunur(n.getKey("/OC"))) {
+                // Atılan notun görünümlerinin adları da atılan içeriğindir.
+                QPDFObjectHandle ap = n.getKey("/AP");
+                QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+                if (normal.isStream()) atilan_akis({normal, normal.getDict()}, z, 1);
+                else if (normal.isDictionary())
+                    for (const std::string& durum : normal.getKeys())
+                        if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) atilan_akis({g, g.getDict()}, z, 1);
+                continue;
+            }
             kalan.appendItem(n.isDictionary() ? not_coz(n, z) : n);
         }
         s.replaceKey("/Annots", kalan);

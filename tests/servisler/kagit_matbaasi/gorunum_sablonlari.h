@@ -410,6 +410,8 @@ enum class CizenAkis {
     Type3Tf,       // Tf ile seçilen kaynaksız Type3 yüzü; glifte mavi parça açık, kırmızı parça kapalı katmanda
     Desen,         // döşeme deseninin hücresinde mavi kare açık, kırmızı kare kapalı katmanda
     NotYedek,      // kendi kaynaklı damga notunun görünümü yalnız sayfanın /XObject'indeki yeşil /FmP'yi çizer
+    GizliCizimler, // kapalı katmanda çizilen form ve kapalı katmandaki not, ikisi de sayfanın paylaşılan
+                   // /XObject'indeki, verisi "CEVAP" olan birer resmi çizer (resimler başka hiçbir yerde çizilmez)
     OrtakGorunum,  // iki sayfa: 1. sayfanın damga notunun kaynaksız görünümü 2. sayfada form olarak çizilir; /F1
                    // 1. sayfada Helvetica, 2. sayfada Courier
 };
@@ -481,6 +483,22 @@ inline void cizen_akisli_yaz(const std::string& yol, CizenAkis tur) {
         nesneler.push_back({40, "<< /Type /Annot /Subtype /Stamp /Rect [40 150 360 250] /F 4 /P 3 0 R /AP << /N 39 0 R >> >>"});
         sayfa_ek = "/Annots [40 0 R] ";
         break;
+    case CizenAkis::GizliCizimler: {
+        const std::string resim = "/Type /XObject /Subtype /Image /Width 5 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray";
+        kaynaklar = "8 0 R";
+        nesneler.push_back({8, "<< /Font << /F1 5 0 R >> /XObject << /FmK 43 0 R /ImK 44 0 R /ImC 45 0 R >> "
+                               "/Properties << /oc1 10 0 R >> >>"});
+        nesneler.push_back({43, akis("/Type /XObject /Subtype /Form /BBox [0 0 400 500] /Resources 8 0 R",
+                                     "q 100 0 0 20 40 200 cm /ImK Do Q")});
+        nesneler.push_back({44, akis(resim, "CEVAP")});
+        nesneler.push_back({45, akis(resim, "CEVAP")});
+        nesneler.push_back({46, akis("/BBox [0 0 100 20]", "q 100 0 0 20 0 0 cm /ImC Do Q")});
+        nesneler.push_back({47, "<< /Type /Annot /Subtype /Stamp /Rect [40 150 140 170] /F 4 /OC 10 0 R /P 3 0 R "
+                                "/AP << /N 46 0 R >> >>"});
+        sayfa_ek = "/Annots [47 0 R] ";
+        icerik += "/OC /oc1 BDC /FmK Do EMC\n";
+        break;
+    }
     case CizenAkis::OrtakGorunum:
         kaynaklar = "<< /Font << /F1 5 0 R >> /Properties << /oc1 10 0 R >> >>";
         ikinci_kaynaklar = "<< /Font << /F1 6 0 R >> /XObject << /FmW 41 0 R >> /Properties << /oc1 10 0 R >> >>";

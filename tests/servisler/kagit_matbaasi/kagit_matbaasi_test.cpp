@@ -1426,8 +1426,9 @@ TEST_F(KagitMatbaasi, DurumuYazilmamisDugmelerDusmezSecilmemisBasilir) {
 // onların kullandığı adlar (maske grubunun yazı yüzü ve resmi, glifin
 // çizdiği form) düşmez; not görünümünün kendi kaynaklarında olmayan adı
 // sayfanın kaynaklarından, form olarak da çizilen görünümün adları çizildiği
-// sayfanın kaynaklarından çözülür. Her sayfa şablonun görüntüleyicideki
-// hali gibi çizilir, her ad çözülür.
+// sayfanın kaynaklarından çözülür. Yalnız atılan içeriğin (kapalı katmanda
+// çizilen formun, kapalı katmandaki notun) çizdiği resim dosyada kalmaz. Her
+// sayfa şablonun görüntüleyicideki hali gibi çizilir, her ad çözülür.
 TEST_F(KagitMatbaasi, CizenAkislardaKatmanSuzulurKullanilanAdlarKalir) {
     struct Durum {
         const char* ad;
@@ -1438,7 +1439,7 @@ TEST_F(KagitMatbaasi, CizenAkislardaKatmanSuzulurKullanilanAdlarKalir) {
         {"maske_yazi", test::CizenAkis::MaskeYazi, 1}, {"maske_resim", test::CizenAkis::MaskeResim, 1},
         {"type3_gs", test::CizenAkis::Type3Gs, 1},     {"type3_tf", test::CizenAkis::Type3Tf, 1},
         {"desen", test::CizenAkis::Desen, 1},           {"not_yedek", test::CizenAkis::NotYedek, 1},
-        {"ortak_gorunum", test::CizenAkis::OrtakGorunum, 2},
+        {"gizli_cizimler", test::CizenAkis::GizliCizimler, 1}, {"ortak_gorunum", test::CizenAkis::OrtakGorunum, 2},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
