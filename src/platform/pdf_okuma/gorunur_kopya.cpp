@@ -9,12 +9,15 @@
 // çizilmez ve kaynaklardan çıkar, kapalı katmandaki notlar atılır. Açık
 // katmanın içeriği katmansız, olağan içerik olur. Kopyada katman ayarı
 // yoktur: hiçbir okuyucu gizli içeriği açamaz, her okuyucu aynı şeyi gösterir.
+// Çizen her akış süzülür: sayfa içerikleri, formlar, not görünümleri, döşeme
+// desenlerinin hücreleri, Type3 glifleri ve yumuşak maske grupları.
 // Sayfalar, formlar ve not görünümleri kaynak sözlüklerini paylaşabilir
 // (kelime işlemcinin bütün sayfaları tek /Resources nesnesini kullanır,
 // kaynaklar /Pages'ten kalıtılır, form sayfanın sözlüğünü kullanır): her
 // içerik kaynakların özgün haliyle süzülür, paylaşılan hiçbir sözlük bir
 // kullananı için değiştirilmez, çizildiği yere göre farklı süzülen form
-// kopyalanır (KatmanCozucu, KaynakTemizleyici).
+// (desen, Type3 yüzü, grafik durumu) kopyalanır; kaynaklardan yalnız atılan
+// içeriğin kullandığı bilinen adlar çıkar (KatmanCozucu, KaynakTemizleyici).
 //
 // Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
 // yalnız yazıcının bastığı alanın görünümü (/AP /N) sayfanın içeriğine
@@ -579,8 +582,8 @@ private:
     }
 };
 
-// Katmanların çözümü: bütün içerikler (sayfalar, formlar, not görünümleri)
-// kaynakların ÖZGÜN haliyle süzülür; formlar ancak hepsi süzüldükten sonra
+// Katmanların çözümü: bütün içerikler (sayfalar, formlar, not görünümleri,
+// desenler, Type3 glifleri, maske grupları) kaynakların ÖZGÜN haliyle süzülür; formlar ancak hepsi süzüldükten sonra
 // yazılır (formlari_yaz), kaynaklar en son temizlenir (kaynaklari_temizle).
 // Paylaşılan hiçbir sözlük bir kullananı için değiştirilmez.
 //
@@ -590,6 +593,10 @@ private:
 // hali formun bir kopyası olur ve çizen içerik kopyayı yeni bir adla çizer.
 // Yeni ad, çizilen adın bulunduğu sözlüğe eklenir: başka hiçbir içeriğin bir
 // adını değiştirmez. Notun farklı çıkan görünümü notun kopyasına konur.
+// Desen form gibi süzülür; Type3 yüzünün ve grafik durumunun (maske grubu,
+// /Font'undaki Type3 yüzü) akışları formlar gibi süzülür, farklı çıkan
+// akışları olan hali kaynağın kopyasıdır ve yeni adla seçilir. Atılan
+// içeriğin (ve yalnız onun çizdiklerinin) adları `atilanlar`da toplanır.
 struct KatmanCozucu {
     KatmanCozucu(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
     QPDF& q;
