@@ -412,6 +412,9 @@ enum class CizenAkis {
     NotYedek,      // kendi kaynaklı damga notunun görünümü yalnız sayfanın /XObject'indeki yeşil /FmP'yi çizer
     GizliCizimler, // kapalı katmanda çizilen form ve kapalı katmandaki not, ikisi de sayfanın paylaşılan
                    // /XObject'indeki, verisi "CEVAP" olan birer resmi çizer (resimler başka hiçbir yerde çizilmez)
+    ZincireBagli,  // iki sayfa aynı kaynaksız Type3 yüzünü (Tf ve grafik durumunun /Font'uyla) ve yumuşak maske
+                   // grubunu kullanır; içlerindeki /oc2 1. sayfanın kaynaklarında kapalı, 2.
+                   // sayfanınkilerde açık katman (1. sayfada kırmızı yok, 2. sayfada var)
     OrtakGorunum,  // iki sayfa: 1. sayfanın damga notunun kaynaksız görünümü 2. sayfada form olarak çizilir; /F1
                    // 1. sayfada Helvetica, 2. sayfada Courier
 };
@@ -497,6 +500,23 @@ inline void cizen_akisli_yaz(const std::string& yol, CizenAkis tur) {
                                 "/AP << /N 46 0 R >> >>"});
         sayfa_ek = "/Annots [47 0 R] ";
         icerik += "/OC /oc1 BDC /FmK Do EMC\n";
+        break;
+    }
+    case CizenAkis::ZincireBagli: {
+        const std::string ortak = "/Font << /F1 5 0 R /T3 35 0 R >> "
+                                  "/ExtGState << /GM 30 0 R /GT << /Font [35 0 R 30] >> >> ";
+        kaynaklar = "<< " + ortak + "/Properties << /oc1 10 0 R /oc2 10 0 R >> >>";
+        ikinci_kaynaklar = "<< " + ortak + "/Properties << /oc1 10 0 R /oc2 12 0 R >> >>";
+        nesneler[0].second = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 12 0 R] /D << /OFF [10 0 R] >> >> >>";
+        nesneler.push_back({12, "<< /Type /OCG /Name (Sorular) >>"});
+        nesneler.push_back({35, "<< " + type3 + ">>"});
+        nesneler.push_back({36, akis("", "1000 0 d0 0 0 0.8 rg 0 500 1000 500 re f /OC /oc2 BDC 1 0 0 rg 0 0 1000 400 re f EMC")});
+        nesneler.push_back({30, "<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G 31 0 R >> >>"});
+        nesneler.push_back({31, akis(grup, "1 g 30 340 100 40 re f /OC /oc2 BDC 1 g 200 340 100 40 re f EMC")});
+        const std::string cizim = "BT /T3 40 Tf 40 200 Td (aaa) Tj ET BT /GT gs 220 200 Td (aaa) Tj ET "
+                                  "q /GM gs 0 0.5 0 rg 30 340 110 40 re f 1 0 0 rg 190 340 120 40 re f Q\n";
+        icerik += cizim;
+        ikinci_icerik = "BT /F1 16 Tf 40 440 Td (SORU 2) Tj ET\n" + cizim;
         break;
     }
     case CizenAkis::OrtakGorunum:
