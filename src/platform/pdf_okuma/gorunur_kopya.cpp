@@ -9,12 +9,15 @@
 // çizilmez ve kaynaklardan çıkar, kapalı katmandaki notlar atılır. Açık
 // katmanın içeriği katmansız, olağan içerik olur. Kopyada katman ayarı
 // yoktur: hiçbir okuyucu gizli içeriği açamaz, her okuyucu aynı şeyi gösterir.
+// Çizen her akış süzülür: sayfa içerikleri, formlar, not görünümleri, döşeme
+// desenlerinin hücreleri, Type3 glifleri ve yumuşak maske grupları.
 // Sayfalar, formlar ve not görünümleri kaynak sözlüklerini paylaşabilir
 // (kelime işlemcinin bütün sayfaları tek /Resources nesnesini kullanır,
 // kaynaklar /Pages'ten kalıtılır, form sayfanın sözlüğünü kullanır): her
 // içerik kaynakların özgün haliyle süzülür, paylaşılan hiçbir sözlük bir
 // kullananı için değiştirilmez, çizildiği yere göre farklı süzülen form
-// kopyalanır (KatmanCozucu, KaynakTemizleyici).
+// (desen, Type3 yüzü, grafik durumu) kopyalanır; kaynaklardan yalnız atılan
+// içeriğin kullandığı bilinen adlar çıkar (KatmanCozucu, KaynakTemizleyici).
 //
 // Form alanları: kopyada form yoktur (alanın değeri ve türü kopyaya geçmez),
 // yalnız yazıcının bastığı alanın görünümü (/AP /N) sayfanın içeriğine
@@ -196,7 +199,8 @@ struct ZincirKimlikleri {
 // Görüntüleyici (poppler) formun kendi kaynaklarında olmayan adı çizenin
 // kaynaklarında arar; kaynaksız form ve not görünümü çizenin (sayfanın)
 // kaynaklarını kullanır. Zincirdeki sözlükler ve alt sözlükleri (/XObject,
-// /Properties, /Font) dolaylıdır: paylaşılan sözlük nesne numarasından bilinir.
+// /Properties, /Font, /ExtGState, /Pattern) dolaylıdır: paylaşılan sözlük
+// nesne numarasından bilinir.
 struct Zincir {
     std::vector<QPDFObjectHandle> sozlukler;
     int kimlik = 0;
@@ -212,7 +216,7 @@ struct Zincir {
     }
 };
 
-constexpr const char* ALT_SOZLUKLER[] = {"/XObject", "/Properties", "/Font"};
+constexpr const char* ALT_SOZLUKLER[] = {"/XObject", "/Properties", "/Font", "/ExtGState", "/Pattern"};
 constexpr std::size_t YOK = std::size_t(-1);
 
 // Sözlükteki doğrudan sözlük dolaylı bir kopyasıyla değiştirilir (anlamı
@@ -252,6 +256,7 @@ Zincir sayfa_zinciri(QPDF& q, QPDFObjectHandle sayfa, ZincirKimlikleri& kimlikle
 
 // Zincirde bir ad: ilk bulunduğu alt sözlükteki değeri.
 struct Bulunan {
+    std::string ad;
     QPDFObjectHandle deger = QPDFObjectHandle::newNull();
     QPDFObjectHandle alt;    // adın bulunduğu alt sözlük
     std::size_t sira = YOK;  // o alt sözlüğün zincirdeki yeri
@@ -261,9 +266,9 @@ Bulunan bul(const Zincir& z, const char* tur, const std::string& ad) {
     for (std::size_t i = 0; i < z.sozlukler.size(); ++i) {
         QPDFObjectHandle sozluk = z.sozlukler[i];
         QPDFObjectHandle alt = sozluk.getKey(tur);
-        if (alt.isDictionary() && alt.hasKey(ad)) return {alt.getKey(ad), alt, i};
+        if (alt.isDictionary() && alt.hasKey(ad)) return {ad, alt.getKey(ad), alt, i};
     }
-    return {};
+    return {ad};
 }
 
 std::string acik_veri(QPDFObjectHandle akis) {
@@ -280,20 +285,128 @@ void yeniden_yaz(QPDFObjectHandle akis, const std::string& veri) {
     akis.replaceStreamData(sikisik, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
 }
 
+// İçeriğin kaynak adı kullanımları: Do (/XObject), Tf (/Font), gs
+// (/ExtGState), cs ve CS (/ColorSpace), scn ve SCN'nin deseni (/Pattern), sh
+// (/Shading), BDC ve DP'nin özellik adı (/Properties), satır içi resmin
+// adlı renk uzayı (/ColorSpace). Aygıt renk uzayları ve /Pattern kaynak değildir.
+class AdToplayici : public QPDFObjectHandle::TokenFilter {
+public:
+    std::vector<std::pair<const char*, std::string>> adlar;
+    bool bozuk = false;   // çözülemeyen sözcük
+
+    void handleToken(QPDFTokenizer::Token const& t) override {
+        using T = QPDFTokenizer;
+        switch (t.getType()) {
+        case T::tt_bad:
+            bozuk = true;
+            islenen_.clear();
+            return;
+        case T::tt_space:
+        case T::tt_comment:
+            return;
+        case T::tt_word:
+            break;
+        default:
+            islenen_.push_back(t);
+            return;
+        }
+        static const std::set<std::string> AYGIT = {"/DeviceGray", "/DeviceRGB", "/DeviceCMYK", "/Pattern",
+                                                    "/G",          "/RGB",       "/CMYK"};
+        const std::string& w = t.getValue();
+        auto ad = [&](std::size_t i) { return i < islenen_.size() && islenen_[i].getType() == T::tt_name; };
+        if (w == "Do" && islenen_.size() == 1 && ad(0)) adlar.emplace_back("/XObject", islenen_[0].getValue());
+        else if (w == "Tf" && islenen_.size() == 2 && ad(0)) adlar.emplace_back("/Font", islenen_[0].getValue());
+        else if (w == "gs" && islenen_.size() == 1 && ad(0)) adlar.emplace_back("/ExtGState", islenen_[0].getValue());
+        else if (w == "sh" && islenen_.size() == 1 && ad(0)) adlar.emplace_back("/Shading", islenen_[0].getValue());
+        else if ((w == "cs" || w == "CS") && islenen_.size() == 1 && ad(0) && !AYGIT.count(islenen_[0].getValue()))
+            adlar.emplace_back("/ColorSpace", islenen_[0].getValue());
+        else if ((w == "BDC" || w == "DP") && islenen_.size() == 2 && ad(1)) adlar.emplace_back("/Properties", islenen_[1].getValue());
+        else if ((w == "scn" || w == "SCN") && !islenen_.empty() && ad(islenen_.size() - 1))
+            adlar.emplace_back("/Pattern", islenen_.back().getValue());
+        else if (w == "ID")
+            for (std::size_t i = 0; i + 1 < islenen_.size(); ++i)
+                if (ad(i) && (islenen_[i].getValue() == "/CS" || islenen_[i].getValue() == "/ColorSpace") && ad(i + 1) &&
+                    !AYGIT.count(islenen_[i + 1].getValue()))
+                    adlar.emplace_back("/ColorSpace", islenen_[i + 1].getValue());
+        islenen_.clear();
+    }
+
+private:
+    std::vector<QPDFTokenizer::Token> islenen_;
+};
+
+// Bir kaynağın çizdiği akışlar ve kaynaklarının sahibi: form ve döşeme
+// deseni kendisidir; Type3 yüzünün glifleri yüzün kaynaklarını kullanır;
+// grafik durumunun yumuşak maskesinin grubu (/SMask /G) ve /Font'uyla
+// seçilen Type3 yüzünün glifleri; gölgeleme deseninin grafik durumu.
+// Kaynaksız akış adlarını onu çizen içeriğin zincirinde çözer.
+struct Cizilen {
+    QPDFObjectHandle akis;
+    QPDFObjectHandle sahip;   // /Resources'ı aranan sözlük
+};
+
+bool type3_mu(QPDFObjectHandle yazi) {
+    return yazi.isDictionary() && yazi.getKey("/Subtype").isNameAndEquals("/Type3");
+}
+
+void type3_glifleri(QPDFObjectHandle yazi, std::vector<Cizilen>& c) {
+    if (!type3_mu(yazi)) return;
+    if (QPDFObjectHandle glifler = yazi.getKey("/CharProcs"); glifler.isDictionary())
+        for (const std::string& g : glifler.getKeys())
+            if (QPDFObjectHandle a = glifler.getKey(g); a.isStream()) c.push_back({a, yazi});
+}
+
+// Grafik durumu sözlüğünün yumuşak maske grubu; yoksa null.
+QPDFObjectHandle maske_grubu(QPDFObjectHandle gs) {
+    QPDFObjectHandle m = gs.isDictionary() ? gs.getKey("/SMask") : QPDFObjectHandle::newNull();
+    QPDFObjectHandle g = m.isDictionary() ? m.getKey("/G") : QPDFObjectHandle::newNull();
+    return g.isStream() ? g : QPDFObjectHandle::newNull();
+}
+
+// Grafik durumu sözlüğünün /Font'u ([yüz boy]); yoksa null.
+QPDFObjectHandle gs_yazisi(QPDFObjectHandle gs) {
+    QPDFObjectHandle f = gs.isDictionary() ? gs.getKey("/Font") : QPDFObjectHandle::newNull();
+    return f.isArray() && f.getArrayNItems() == 2 && f.getArrayItem(0).isDictionary() ? f.getArrayItem(0)
+                                                                                       : QPDFObjectHandle::newNull();
+}
+
+std::vector<Cizilen> cizdikleri(const std::string& tur, QPDFObjectHandle deger) {
+    std::vector<Cizilen> c;
+    auto gs = [&c](QPDFObjectHandle g) {
+        if (QPDFObjectHandle grup = maske_grubu(g); grup.isStream()) c.push_back({grup, grup.getDict()});
+        type3_glifleri(gs_yazisi(g), c);
+    };
+    if (tur == "/XObject") {
+        if (deger.isStream() && deger.getDict().getKey("/Subtype").isNameAndEquals("/Form")) c.push_back({deger, deger.getDict()});
+    } else if (tur == "/Pattern") {
+        if (deger.isStream()) c.push_back({deger, deger.getDict()});
+        else if (deger.isDictionary()) gs(deger.getKey("/ExtGState"));
+    } else if (tur == "/Font") {
+        type3_glifleri(deger, c);
+    } else if (tur == "/ExtGState") {
+        gs(deger);
+    }
+    return c;
+}
+
 // İçerik akışının süzgeci: kapalı katmandaki boyayan işleçleri atar
 // (yol boyama "n" olur: yol kurulur ama boyanmaz), kapalı katmandaki
 // formları ve resimleri çizmez; katman işaretleri (/OC BDC) ve kapalı
 // katmandaki işaretler özelliksiz işaretli içerik (BMC) olur, kapalı
 // katmandaki DP ve MP atılır. Sözcükler baytlarıyla olduğu gibi geçer;
-// görünen formun yerine başka bir ad (formun bu zincirdeki hali) çizilebilir.
+// çizen bir kaynağın (görünen form, döşeme deseni, Type3 yüzü, yumuşak
+// maskeli ya da Type3 yüzlü grafik durumu) yerine başka bir ad (o kaynağın bu
+// zincirdeki hali) kullanılabilir. Atılan işleçlerin kullandığı adlar bildirilir.
 class KatmanSuzgeci : public QPDFObjectHandle::TokenFilter {
 public:
-    // Görünen formun çizimi: yerine çizilecek ad ("" ise aynı ad).
-    using FormCizimi = std::function<std::string(const Bulunan&)>;
+    // Çizen kaynağın kullanımı (tür, bulunan): yerine kullanılacak ad ("" ise aynı ad).
+    using Cizim = std::function<std::string(const char*, const Bulunan&)>;
+    // Atılan içeriğin kullandığı ad (tür, ad, bulunan).
+    using Atilan = std::function<void(const char*, const std::string&, const Bulunan&)>;
 
     // `kendi`: zincirin başındaki kaç sözlük içeriğin kendi kaynaklarıdır (0 ya da 1).
-    KatmanSuzgeci(const KatmanDurumu& d, const Zincir& z, std::size_t kendi, FormCizimi cizim)
-        : d_(d), z_(z), kendi_(kendi), cizim_(std::move(cizim)) {}
+    KatmanSuzgeci(const KatmanDurumu& d, const Zincir& z, std::size_t kendi, Cizim cizim, Atilan atilan)
+        : d_(d), z_(z), kendi_(kendi), cizim_(std::move(cizim)), atilan_(std::move(atilan)) {}
 
     // Bir ad içeriğin kendi kaynaklarında çözülmedi: süzülen hali çizenin kaynaklarına bağlı.
     bool baglama_bagli() const { return bagli_; }
@@ -322,12 +435,14 @@ private:
     const KatmanDurumu& d_;
     const Zincir& z_;
     std::size_t kendi_;
-    FormCizimi cizim_;
+    Cizim cizim_;
+    Atilan atilan_;
     bool bagli_ = false;
     std::vector<QPDFTokenizer::Token> bekleyen_;   // son işleçten beri gelen sözcükler
     std::vector<bool> isaretler_;                  // açık işaretli içerik: kapalı katman mı
     int gizli_ = 0;                                 // açık kapalı-katman işaretleri
     bool resim_ = false;                            // BI ... EI
+    bool islec_yazildi_ = false;                    // kaynak_kullan işleci yazdı
 
     void bosalt() {
         for (const auto& t : bekleyen_) writeToken(t);
@@ -350,6 +465,33 @@ private:
         bekleyen_.clear();
         if (!yeni.empty()) write(yeni);
     }
+    // Atılan işlecin `sira`ıncı işleneni ad ise bildirilir.
+    void atildi(const char* tur, std::size_t sira) {
+        const auto s = islenenler();
+        if (sira < s.size() && s[sira].getType() == QPDFTokenizer::tt_name)
+            atilan_(tur, s[sira].getValue(), bul(z_, tur, s[sira].getValue()));
+    }
+    // Çizen kaynağın adı (`sira`ıncı işlenen): bu zincirdeki hali başka bir adla
+    // kullanılacaksa o yazılır, işleç ardından.
+    void kaynak_kullan(const char* tur, std::size_t sira, QPDFTokenizer::Token const& islec) {
+        const auto s = islenenler();
+        if (sira >= s.size() || s[sira].getType() != QPDFTokenizer::tt_name) return;
+        // Çizdiği akış olmayan kaynak (olağan yazı yüzü, renk) her zincirde aynı kalır.
+        const Bulunan b = bul(z_, tur, s[sira].getValue());
+        if (cizdikleri(tur, b.deger).empty()) return;
+        if (b.sira >= kendi_) bagli_ = true;
+        const std::string yeni = cizim_(tur, b);
+        if (yeni.empty()) return;
+        std::size_t i = 0;
+        for (const auto& t : bekleyen_) {
+            const bool islenen = t.getType() != QPDFTokenizer::tt_space && t.getType() != QPDFTokenizer::tt_comment;
+            if (islenen && i++ == sira) write(yeni);
+            else writeToken(t);
+        }
+        bekleyen_.clear();
+        writeToken(islec);
+        islec_yazildi_ = true;
+    }
 
     void isle(QPDFTokenizer::Token const& t) {
         const std::string& islec = t.getValue();
@@ -369,7 +511,10 @@ private:
             const auto s = islenenler();
             if (s.size() == 2 && s[0].getType() == QPDFTokenizer::tt_name && s[0].getValue() == "/OC") {
                 bool gorunur = true;
-                if (s[1].getType() == QPDFTokenizer::tt_name) gorunur = d_.gorunur(kaynak("/Properties", s[1].getValue()).deger);
+                if (s[1].getType() == QPDFTokenizer::tt_name) {
+                    gorunur = d_.gorunur(kaynak("/Properties", s[1].getValue()).deger);
+                    atildi("/Properties", 1);
+                }
                 isaretler_.push_back(!gorunur);
                 gizli_ += !gorunur;
                 degistir("/TvKatman BMC");
@@ -378,8 +523,12 @@ private:
             isaretler_.push_back(false);
             // Kapalı katmandaki işaretin özellikleri (/ActualText, /Alt, /E)
             // gizli metni taşıyabilir: özelliksiz işaret olur.
-            if (gizli_ > 0) return degistir("/TvKatman BMC");
+            if (gizli_ > 0) {
+                atildi("/Properties", 1);
+                return degistir("/TvKatman BMC");
+            }
         } else if (gizli_ > 0 && (islec == "DP" || islec == "MP")) {
+            if (islec == "DP") atildi("/Properties", 1);
             return degistir("");
         } else if (islec == "BMC") {
             isaretler_.push_back(false);
@@ -387,21 +536,40 @@ private:
             gizli_ -= isaretler_.back();
             isaretler_.pop_back();
         } else if (islec == "Do") {
-            if (gizli_ > 0) return degistir("");
+            if (gizli_ > 0) {
+                atildi("/XObject", 0);
+                return degistir("");
+            }
             const auto s = islenenler();
             if (s.size() == 1 && s[0].getType() == QPDFTokenizer::tt_name) {
                 Bulunan b = kaynak("/XObject", s[0].getValue());
                 if (b.deger.isStream()) {
                     QPDFObjectHandle sozluk = b.deger.getDict();
-                    if (!d_.gorunur(sozluk.getKey("/OC"))) return degistir("");
+                    if (!d_.gorunur(sozluk.getKey("/OC"))) {
+                        atildi("/XObject", 0);
+                        return degistir("");
+                    }
                     if (sozluk.getKey("/Subtype").isNameAndEquals("/Form"))
-                        if (const std::string yeni = cizim_(b); !yeni.empty()) return degistir(" " + yeni + " Do");
+                        if (const std::string yeni = cizim_("/XObject", b); !yeni.empty()) return degistir(" " + yeni + " Do");
                 }
+            }
+        } else if (islec == "Tf" || islec == "gs" || islec == "scn" || islec == "SCN") {
+            // Grafik durumu işleçleri kapalı katmanda da kalır.
+            const auto s = islenenler();
+            const char* tur = islec == "Tf" ? "/Font" : islec == "gs" ? "/ExtGState" : "/Pattern";
+            const std::size_t sira = islec == "Tf" || islec == "gs" ? 0 : s.empty() ? 0 : s.size() - 1;
+            if ((islec == "Tf" && s.size() == 2) || (islec == "gs" && s.size() == 1) || islec == "scn" || islec == "SCN") {
+                islec_yazildi_ = false;
+                kaynak_kullan(tur, sira, t);
+                if (islec_yazildi_) return;
             }
         } else if (gizli_ > 0) {
             static const std::set<std::string> YOL_BOYAMA = {"S", "s", "f", "F", "f*", "B", "B*", "b", "b*"};
             if (YOL_BOYAMA.count(islec)) return degistir(" n");
-            if (islec == "sh" || islec == "Tj" || islec == "TJ") return degistir("");
+            if (islec == "sh" || islec == "Tj" || islec == "TJ") {
+                if (islec == "sh") atildi("/Shading", 0);
+                return degistir("");
+            }
             if (islec == "'") return degistir(" T*");
             if (islec == "\"") {
                 const auto s = islenenler();
@@ -414,8 +582,8 @@ private:
     }
 };
 
-// Katmanların çözümü: bütün içerikler (sayfalar, formlar, not görünümleri)
-// kaynakların ÖZGÜN haliyle süzülür; formlar ancak hepsi süzüldükten sonra
+// Katmanların çözümü: bütün içerikler (sayfalar, formlar, not görünümleri,
+// desenler, Type3 glifleri, maske grupları) kaynakların ÖZGÜN haliyle süzülür; formlar ancak hepsi süzüldükten sonra
 // yazılır (formlari_yaz), kaynaklar en son temizlenir (kaynaklari_temizle).
 // Paylaşılan hiçbir sözlük bir kullananı için değiştirilmez.
 //
@@ -425,6 +593,10 @@ private:
 // hali formun bir kopyası olur ve çizen içerik kopyayı yeni bir adla çizer.
 // Yeni ad, çizilen adın bulunduğu sözlüğe eklenir: başka hiçbir içeriğin bir
 // adını değiştirmez. Notun farklı çıkan görünümü notun kopyasına konur.
+// Desen form gibi süzülür; Type3 yüzünün ve grafik durumunun (maske grubu,
+// /Font'undaki Type3 yüzü) akışları formlar gibi süzülür, farklı çıkan
+// akışları olan hali kaynağın kopyasıdır ve yeni adla seçilir. Atılan
+// içeriğin (ve yalnız onun çizdiklerinin) adları `atilanlar`da toplanır.
 struct KatmanCozucu {
     KatmanCozucu(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
     QPDF& q;
@@ -446,6 +618,13 @@ struct KatmanCozucu {
     std::set<QPDFObjGen> kopyalar;                  // formların kopyaları (süzülmüş)
     std::map<std::pair<QPDFObjGen, QPDFObjGen>, std::string> yeni_adlar;   // (alt sözlük, kopya) -> ad
     int ad_sayaci = 0;
+    // Type3 yüzünün ya da grafik durumunun (dolaylı yapılmış) bir zincirdeki hali.
+    std::map<Anahtar, std::pair<QPDFObjectHandle, bool>> bilesik;
+    // Farklı süzülen akışlarıyla kopyaları: (özgün, [akışların halleri]) -> kopya.
+    std::map<std::pair<QPDFObjGen, std::vector<QPDFObjGen>>, QPDFObjectHandle> bilesik_kopyalar;
+    // Atılan içeriğin kullandığı adlar: alt sözlük -> adlar (kaynaklari_temizle için).
+    std::map<QPDFObjGen, std::set<std::string>> atilanlar;
+    std::set<Anahtar> atilan_taranan;
 
     struct Cizim {
         QPDFObjectHandle akis;   // çizilen: form ya da kopyası
@@ -457,12 +636,25 @@ struct KatmanCozucu {
                     bool cizilmeden = false) {
         std::string cikti;
         Pl_String son("katmansiz", nullptr, cikti);
-        KatmanSuzgeci s(d, z, kendi, [&](const Bulunan& b) {
+        auto cizim = [&](const char* tur, const Bulunan& b) {
             if (cizilmeden) return std::string();
-            const Cizim c = form_coz(b.deger, z, derinlik + 1);
+            const std::string tur_s = tur;
+            QPDFObjectHandle deger = b.deger;
+            Cizim c{deger, false};
+            if (tur_s == "/XObject" || (tur_s == "/Pattern" && deger.isStream())) c = form_coz(deger, z, derinlik + 1);
+            else if (tur_s == "/Font" || tur_s == "/ExtGState") {
+                c = bilesik_coz(tur_s, b, z, derinlik + 1);
+                deger = QPDFObjectHandle(b.alt).getKey(b.ad);   // dolaylı yapılmış olabilir
+            }
             bagli = bagli || c.bagli;
-            return c.akis.getObjGen() == b.deger.getObjGen() ? std::string() : yeni_ad(b.alt, c.akis);
-        });
+            return c.akis.getObjGen() == deger.getObjGen() ? std::string() : yeni_ad(b.alt, c.akis);
+        };
+        auto atilan = [&](const char* tur, const std::string& ad, const Bulunan& b) {
+            if (b.sira == YOK || !b.alt.isIndirect()) return;
+            atilanlar[b.alt.getObjGen()].insert(ad);
+            atilan_tara(tur, b.deger, z, derinlik + 1);
+        };
+        KatmanSuzgeci s(d, z, kendi, cizim, atilan);
         Pl_QPDFTokenizer boru("katmanlar", &s, &son);
         boru.write(reinterpret_cast<const unsigned char*>(veri.data()), veri.size());
         boru.finish();
@@ -486,15 +678,124 @@ struct KatmanCozucu {
     // gibi, çizilmekte olduğu yerde yeniden çizilmez. Böylece süzme işi,
     // denetimin saydığı ve sınırladığı çizimlerle (her formun her çizilişi)
     // ve dosyanın formlarıyla sınırlıdır.
+    // Desenler, Type3 yüzlerinin glifleri ve grafik durumlarının maske
+    // grupları da (kapalı katman hiçbir akışta kalmaz).
     void formlari_coz(QPDFObjectHandle kaynaklar, const Zincir& z, int derinlik) {
         if (!taranan.insert(z.kimlik).second) return;
-        QPDFObjectHandle x = kaynaklar.getKey("/XObject");
-        if (!x.isDictionary()) return;
-        for (const std::string& ad : x.getKeys()) {
-            QPDFObjectHandle f = x.getKey(ad);
-            if (f.isStream() && f.getDict().getKey("/Subtype").isNameAndEquals("/Form") &&
-                d.gorunur(f.getDict().getKey("/OC")))
-                form_coz(f, z, derinlik + 1, true);
+        for (const char* tur : {"/XObject", "/Pattern", "/Font", "/ExtGState"}) {
+            QPDFObjectHandle x = kaynaklar.getKey(tur);
+            if (!x.isDictionary()) continue;
+            for (const std::string& ad : x.getKeys()) {
+                QPDFObjectHandle f = x.getKey(ad);
+                if (std::string(tur) == "/XObject" && f.isStream() && !d.gorunur(f.getDict().getKey("/OC"))) continue;
+                for (const Cizilen& c : cizdikleri(tur, f)) {
+                    // Form, desen ve maske grubunun kaynaklarını form_coz ekler; glifler yüzünkileri kullanır.
+                    QPDFObjectHandle kendi = type3_mu(c.sahip) ? kaynak_hazirla(q, c.sahip) : QPDFObjectHandle::newNull();
+                    form_coz(c.akis, kendi.isDictionary() ? z.ic(kendi, kimlikler) : z, derinlik + 1, true);
+                }
+            }
+        }
+    }
+
+    // Type3 yüzü (/Font) ya da grafik durumu (/ExtGState) bu zincirde: glifleri
+    // ve maske grubu form gibi süzülür; farklı çıkan akışları olan hali
+    // kaynağın bir kopyasıdır.
+    Cizim bilesik_coz(const std::string& tur, const Bulunan& b, const Zincir& ust, int derinlik) {
+        if (derinlik > EN_DERIN_KATMAN || !b.alt.isIndirect()) return {b.deger, false};
+        // Doğrudan yazılmış kaynak dolaylı olur (anlamı aynı): kimliği olur.
+        QPDFObjectHandle deger = dolayli(q, b.alt, b.ad);
+        if (!deger.isIndirect()) return {b.deger, false};
+        const Anahtar a{deger.getObjGen(), ust.kimlik};
+        if (auto v = bilesik.find(a); v != bilesik.end()) return {v->second.first, v->second.second};
+        bilesik.emplace(a, std::make_pair(deger, true));   // kendini çizen kaynak
+        bool bagli = false;
+        std::vector<QPDFObjGen> haller;
+        bool farkli = false;
+        auto akis_coz = [&](QPDFObjectHandle akis, const Zincir& z) {
+            const Cizim c = form_coz(akis, z, derinlik);
+            bagli = bagli || c.bagli;
+            haller.push_back(c.akis.getObjGen());
+            farkli = farkli || c.akis.getObjGen() != akis.getObjGen();
+            return c.akis;
+        };
+        auto yazi_coz = [&](QPDFObjectHandle yazi) {
+            // Glifler yüzün kaynaklarında, yoksa yüzü seçen içeriğin zincirinde çözülür.
+            QPDFObjectHandle kendi = kaynak_hazirla(q, yazi);
+            const Zincir z = kendi.isDictionary() ? ust.ic(kendi, kimlikler) : ust;
+            std::vector<std::pair<std::string, QPDFObjectHandle>> glifler;
+            if (QPDFObjectHandle g = yazi.getKey("/CharProcs"); g.isDictionary())
+                for (const std::string& ad : g.getKeys())
+                    if (QPDFObjectHandle a = g.getKey(ad); a.isStream()) glifler.emplace_back(ad, akis_coz(a, z));
+            return glifler;
+        };
+        std::vector<std::pair<std::string, QPDFObjectHandle>> glifler;
+        QPDFObjectHandle grup;
+        if (tur == "/Font") {
+            glifler = yazi_coz(deger);
+        } else {
+            if (QPDFObjectHandle g = maske_grubu(deger); g.isStream()) grup = akis_coz(g, ust);
+            if (type3_mu(gs_yazisi(deger))) glifler = yazi_coz(gs_yazisi(deger));
+        }
+        QPDFObjectHandle cizilen = deger;
+        if (farkli) {
+            const auto anahtar = std::make_pair(deger.getObjGen(), haller);
+            if (auto k = bilesik_kopyalar.find(anahtar); k != bilesik_kopyalar.end()) {
+                cizilen = k->second;
+            } else {
+                auto yazi_kopyasi = [&](QPDFObjectHandle yazi) {
+                    QPDFObjectHandle y = yazi.shallowCopy();
+                    QPDFObjectHandle g = yazi.getKey("/CharProcs").shallowCopy();
+                    for (const auto& [ad, a] : glifler) g.replaceKey(ad, a);
+                    y.replaceKey("/CharProcs", g);
+                    return q.makeIndirectObject(y);
+                };
+                if (tur == "/Font") {
+                    cizilen = yazi_kopyasi(deger);
+                } else {
+                    cizilen = q.makeIndirectObject(deger.shallowCopy());
+                    if (grup.isStream()) {
+                        QPDFObjectHandle m = deger.getKey("/SMask").shallowCopy();
+                        m.replaceKey("/G", grup);
+                        cizilen.replaceKey("/SMask", m);
+                    }
+                    if (!glifler.empty())
+                        cizilen.replaceKey("/Font", QPDFObjectHandle::newArray(
+                                                        {yazi_kopyasi(gs_yazisi(deger)), deger.getKey("/Font").getArrayItem(1)}));
+                }
+                bilesik_kopyalar.emplace(anahtar, cizilen);
+            }
+        }
+        bilesik[a] = std::make_pair(cizilen, bagli);
+        return {cizilen, bagli};
+    }
+
+    // Atılan içeriğin çizdiği akışların adları da atılan içeriğindir (yalnız
+    // kapalı katmanda çizilen formun kullandığı resim kopyada kalmaz).
+    void atilan_tara(const std::string& tur, QPDFObjectHandle deger, const Zincir& ust, int derinlik) {
+        for (const Cizilen& c : cizdikleri(tur, deger)) atilan_akis(c, ust, derinlik);
+    }
+    void atilan_akis(const Cizilen& c, const Zincir& ust, int derinlik) {
+        if (derinlik > EN_DERIN_KATMAN || !c.akis.isIndirect() || !atilan_taranan.emplace(c.akis.getObjGen(), ust.kimlik).second)
+            return;
+        QPDFObjectHandle kendi = kaynak_hazirla(q, c.sahip);
+        const Zincir z = kendi.isDictionary() ? ust.ic(kendi, kimlikler) : ust;
+        AdToplayici t;
+        try {
+            const std::string v = acik_veri(c.akis);
+            Pl_Discard at;
+            Pl_QPDFTokenizer boru("atilan", &t, &at);
+            boru.write(reinterpret_cast<const unsigned char*>(v.data()), v.size());
+            boru.finish();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return;
+        }
+        for (const auto& [t_tur, ad] : t.adlar) {
+            const Bulunan b = bul(z, t_tur, ad);
+            if (b.sira == YOK || !b.alt.isIndirect()) continue;
+            atilanlar[b.alt.getObjGen()].insert(ad);
+            atilan_tara(t_tur, b.deger, z, derinlik + 1);
         }
     }
 
@@ -568,7 +869,16 @@ struct KatmanCozucu {
         if (!notlar.isArray()) return;
         QPDFObjectHandle kalan = QPDFObjectHandle::newArray();
         for (QPDFObjectHandle n : notlar.aitems()) {
-            if (n.isDictionary() && !d.gorunur(n.getKey("/OC"))) continue;
+            if (n.isDictionary() && !d.gorunur(n.getKey("/OC"))) {
+                // Atılan notun görünümlerinin adları da atılan içeriğindir.
+                QPDFObjectHandle ap = n.getKey("/AP");
+                QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+                if (normal.isStream()) atilan_akis({normal, normal.getDict()}, z, 1);
+                else if (normal.isDictionary())
+                    for (const std::string& durum : normal.getKeys())
+                        if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) atilan_akis({g, g.getDict()}, z, 1);
+                continue;
+            }
             kalan.appendItem(n.isDictionary() ? not_coz(n, z) : n);
         }
         s.replaceKey("/Annots", kalan);
@@ -1291,15 +1601,107 @@ void alanlari_bas(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     }
 }
 
-// Kaynaksız not görünümünün adlarını görüntüleyiciler notun sayfasının
-// kaynaklarında arar; kâğıtta not başka bir sayfadadır. Kopyada böyle bir
-// görünüm sayfanın kaynaklarını kendisi taşır. Görünüm kaynakları farklı
-// sayfaların notlarında da kullanılıyorsa öteki sayfanın notu görünümün
-// (kendi kaynaklarıyla) kopyasını alır; not ve görünüm sözlükleri de
-// değiştirilmeden önce kopyalanır.
+// Sayfaların ve not görünümlerinin kaynaklarından (iç içe) ulaşılan akışlar:
+// bir içerikte form olarak da çizilebilirler.
+std::set<QPDFObjGen> kaynaklardaki_akislar(std::vector<QPDFPageObjectHelper>& sayfalar) {
+    std::set<QPDFObjGen> akislar, gorulen;
+    std::vector<QPDFObjectHandle> yigin;
+    for (QPDFPageObjectHelper& sayfa : sayfalar) {
+        yigin.push_back(sayfa.getAttribute("/Resources", false));
+        QPDFObjectHandle notlar = sayfa.getObjectHandle().getKey("/Annots");
+        if (!notlar.isArray()) continue;
+        for (QPDFObjectHandle n : notlar.aitems()) {
+            QPDFObjectHandle ap = n.isDictionary() ? n.getKey("/AP") : QPDFObjectHandle::newNull();
+            QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+            if (normal.isStream()) yigin.push_back(normal.getDict().getKey("/Resources"));
+            else if (normal.isDictionary())
+                for (const std::string& durum : normal.getKeys())
+                    if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) yigin.push_back(g.getDict().getKey("/Resources"));
+        }
+    }
+    while (!yigin.empty()) {
+        QPDFObjectHandle o = yigin.back();
+        yigin.pop_back();
+        if (o.isIndirect() && !gorulen.insert(o.getObjGen()).second) continue;
+        if (o.isArray()) {
+            for (QPDFObjectHandle e : o.aitems()) yigin.push_back(e);
+            continue;
+        }
+        if (o.isStream()) akislar.insert(o.getObjGen());
+        QPDFObjectHandle sozluk = o.isStream() ? o.getDict() : o;
+        if (!sozluk.isDictionary() || sozluk.getKey("/Type").isNameAndEquals("/Page") ||
+            sozluk.getKey("/Type").isNameAndEquals("/Pages"))
+            continue;
+        for (const std::string& anahtar : sozluk.getKeys())
+            if (anahtar != "/Parent") yigin.push_back(sozluk.getKey(anahtar));
+    }
+    return akislar;
+}
+
+// Akışın (ve çizdiklerinin, iç içe) kendi kaynaklarında çözülmeyen adları
+// (tür, ad). `zincir`: çizdiği yerde adların arandığı kaynak sözlükleri, içten dışa.
+void eksik_adlar(const Cizilen& c, std::vector<QPDFObjectHandle> zincir, int derinlik, std::set<QPDFObjGen>& gorulen,
+                 std::set<std::pair<std::string, std::string>>& eksik) {
+    if (derinlik > EN_DERIN_KATMAN || !c.akis.isIndirect() || !gorulen.insert(c.akis.getObjGen()).second) return;
+    if (QPDFObjectHandle k = QPDFObjectHandle(c.sahip).getKey("/Resources"); k.isDictionary()) zincir.insert(zincir.begin(), k);
+    AdToplayici t;
+    try {
+        const std::string v = acik_veri(c.akis);
+        Pl_Discard at;
+        Pl_QPDFTokenizer boru("eksik", &t, &at);
+        boru.write(reinterpret_cast<const unsigned char*>(v.data()), v.size());
+        boru.finish();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const auto& [tur, ad] : t.adlar) {
+        QPDFObjectHandle deger;
+        for (QPDFObjectHandle k : zincir)
+            if (QPDFObjectHandle alt = k.getKey(tur); alt.isDictionary() && alt.hasKey(ad)) {
+                deger = alt.getKey(ad);
+                break;
+            }
+        if (!deger.isInitialized()) {
+            eksik.emplace(tur, ad);
+            continue;
+        }
+        for (const Cizilen& ic : cizdikleri(tur, deger)) eksik_adlar(ic, zincir, derinlik + 1, gorulen, eksik);
+    }
+}
+
+// Görünümün kaynakları, sayfanın kaynaklarındaki eksik adlarıyla (kopya);
+// eksik ad sayfada da yoksa null.
+QPDFObjectHandle eksikleri_ekle(QPDFObjectHandle kendi, QPDFObjectHandle sayfa,
+                                const std::set<std::pair<std::string, std::string>>& eksik) {
+    QPDFObjectHandle yeni = QPDFObjectHandle::newNull();
+    std::set<std::string> kopyalanan;
+    for (const auto& [tur, ad] : eksik) {
+        QPDFObjectHandle alt = sayfa.getKey(tur);
+        if (!alt.isDictionary() || !alt.hasKey(ad)) continue;
+        if (yeni.isNull()) yeni = kendi.shallowCopy();
+        if (kopyalanan.insert(tur).second)
+            yeni.replaceKey(tur, yeni.getKey(tur).isDictionary() ? yeni.getKey(tur).shallowCopy() : QPDFObjectHandle::newDictionary());
+        yeni.getKey(tur).replaceKey(ad, alt.getKey(ad));
+    }
+    return yeni;
+}
+
+// Not görünümünün kendi kaynaklarında olmayan adlarını görüntüleyiciler
+// notun sayfasının kaynaklarında arar (kaynaksız görünüm bütün adlarını);
+// kâğıtta not başka bir sayfadadır. Kopyada böyle bir görünüm sayfanın
+// kaynaklarını kendisi taşır: kaynaksız görünüm sayfanın kaynak sözlüğünü,
+// kaynaklı görünüm kendi kaynaklarının eksik adları sayfanınkilerden
+// eklenmiş bir kopyasını. Görünüm başka bir sayfanın notunda ya da bir
+// içerikte form olarak da kullanılıyorsa (orada adları başka kaynaklarda
+// çözülür) not görünümün (kendi kaynaklarıyla) kopyasını alır; not ve
+// görünüm sözlükleri de değiştirilmeden önce kopyalanır.
 void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     std::map<std::pair<QPDFObjGen, QPDFObjGen>, QPDFObjectHandle> baglanan;   // (görünüm, kaynaklar) -> kaynaklı hali
     std::set<QPDFObjGen> kaynakli;                                            // kaynak verilen görünümler
+    std::optional<std::set<QPDFObjGen>> formlar;                              // kaynaklardan ulaşılan akışlar
+    std::map<QPDFObjGen, std::set<std::pair<std::string, std::string>>> eksikler;   // kaynaklı görünüm -> eksik adları
     for (QPDFPageObjectHelper& sayfa : sayfalar) {
         QPDFObjectHandle s = sayfa.getObjectHandle();
         QPDFObjectHandle notlar = s.getKey("/Annots");
@@ -1317,8 +1719,15 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
                     if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) akislar.emplace_back(durum, g);
             std::vector<std::pair<std::string, QPDFObjectHandle>> kopyalar;
             for (auto& [durum, g] : akislar) {
+                if (!g.isIndirect()) continue;
                 // (Kaynağını burada bir önceki sayfadan alan görünüm de kaynaksızdır.)
-                if (!g.isIndirect() || (g.getDict().hasKey("/Resources") && !kaynakli.count(g.getObjGen()))) continue;
+                const bool kaynaksiz = !g.getDict().hasKey("/Resources") || kaynakli.count(g.getObjGen());
+                if (!kaynaksiz && !g.getDict().getKey("/Resources").isDictionary()) continue;
+                if (!kaynaksiz && !eksikler.count(g.getObjGen())) {
+                    std::set<QPDFObjGen> gorulen;
+                    eksik_adlar({g, g.getDict()}, {}, 0, gorulen, eksikler[g.getObjGen()]);
+                }
+                if (!kaynaksiz && eksikler[g.getObjGen()].empty()) continue;
                 if (!kaynaklar.isInitialized()) kaynaklar = sayfa_kaynaklari(q, s);
                 if (!kaynaklar.isDictionary() || !kaynaklar.isIndirect()) break;
                 const auto anahtar = std::make_pair(g.getObjGen(), kaynaklar.getObjGen());
@@ -1326,13 +1735,19 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
                     if (b->second.getObjGen() != g.getObjGen()) kopyalar.emplace_back(durum, b->second);
                     continue;
                 }
+                QPDFObjectHandle yeni_kaynaklar = kaynaklar;
+                if (!kaynaksiz) {
+                    yeni_kaynaklar = eksikleri_ekle(g.getDict().getKey("/Resources"), kaynaklar, eksikler[g.getObjGen()]);
+                    if (yeni_kaynaklar.isNull()) continue;
+                }
+                if (!formlar) formlar = kaynaklardaki_akislar(sayfalar);
                 QPDFObjectHandle h = g;
-                if (kaynakli.count(g.getObjGen())) {
+                if (!kaynaksiz || kaynakli.count(g.getObjGen()) || formlar->count(g.getObjGen())) {
                     h = g.copyStream();
                     kopyalar.emplace_back(durum, h);
                 }
-                h.getDict().replaceKey("/Resources", kaynaklar);
-                kaynakli.insert(g.getObjGen());
+                h.getDict().replaceKey("/Resources", yeni_kaynaklar);
+                if (h.getObjGen() == g.getObjGen()) kaynakli.insert(g.getObjGen());
                 baglanan.emplace(anahtar, h);
             }
             if (!kopyalar.empty()) {
@@ -1351,67 +1766,35 @@ void not_gorunumlerini_bagla(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfala
     }
 }
 
-// İçeriğin kaynak adı kullanımları: Do (/XObject), Tf (/Font), BDC ve DP'nin
-// özellik adı (/Properties), scn ve SCN'nin deseni (/Pattern).
-class AdToplayici : public QPDFObjectHandle::TokenFilter {
-public:
-    std::vector<std::pair<const char*, std::string>> adlar;
-    bool bozuk = false;   // çözülemeyen sözcük
-
-    void handleToken(QPDFTokenizer::Token const& t) override {
-        using T = QPDFTokenizer;
-        switch (t.getType()) {
-        case T::tt_bad:
-            bozuk = true;
-            islenen_.clear();
-            return;
-        case T::tt_space:
-        case T::tt_comment:
-            return;
-        case T::tt_word:
-            break;
-        default:
-            islenen_.push_back(t);
-            return;
-        }
-        const std::string& w = t.getValue();
-        auto ad = [&](std::size_t i) { return i < islenen_.size() && islenen_[i].getType() == T::tt_name; };
-        if (w == "Do" && islenen_.size() == 1 && ad(0)) adlar.emplace_back("/XObject", islenen_[0].getValue());
-        else if (w == "Tf" && islenen_.size() == 2 && ad(0)) adlar.emplace_back("/Font", islenen_[0].getValue());
-        else if ((w == "BDC" || w == "DP") && islenen_.size() == 2 && ad(1)) adlar.emplace_back("/Properties", islenen_[1].getValue());
-        else if ((w == "scn" || w == "SCN") && !islenen_.empty() && ad(islenen_.size() - 1))
-            adlar.emplace_back("/Pattern", islenen_.back().getValue());
-        islenen_.clear();
-    }
-
-private:
-    std::vector<QPDFTokenizer::Token> islenen_;
-};
-
 // Katmanlar çözülüp alanlar basıldıktan sonra kaynakların temizliği. Son
 // haldeki her içeriğin (sayfalar, çizdikleri formlar iç içe, not
-// görünümleri, kullanılan Type3 yazı yüzlerinin glifleri ve desenler)
-// adları, çözüldükleri alt sözlükte kullanılmış sayılır: paylaşılan alt
-// sözlük bütün kullananlarının birleşimini tutar, hiçbir kullananın adı
-// düşmez. Sonra her alt sözlük bir kez:
-//   - kapalı katmandaki form ve resim atılır (yine de adı geçen, süzülmeyen
-//     bir içerik için yerine boş form konur), açıktakinin /OC'si silinir;
-//   - katman nesneleri (/OCG, /OCMD) /Properties'ten atılır (adı geçiyorsa
+// görünümleri, Tf ya da grafik durumuyla seçilen Type3 yazı yüzlerinin
+// glifleri, desenler, grafik durumlarının yumuşak maske grupları) adları,
+// çözüldükleri alt sözlükte kullanılmış sayılır: paylaşılan alt sözlük
+// bütün kullananlarının birleşimini tutar. Kopyada kalan ama çizilmeyen
+// formlar da sözlüklerinin zincirinde taranır. Sonra her alt sözlük bir kez:
+//   - kapalı katmandaki form ve resim atılır (atılamıyorsa yerine boş form
+//     konur), açıktakinin /OC'si silinir;
+//   - katman nesneleri (/OCG, /OCMD) /Properties'ten atılır (atılamıyorsa
 //     yerine boş sözlük);
-//   - adı hiçbir içerikte geçmeyen /XObject, /Font ve /Properties girdisi
-//     atılır: yalnız kapalı katmanda çizilenler kopyada kalmaz. Çözülemeyen
-//     (bozuk sözcüklü, okunamayan ya da çok derin) içeriğin zincirindeki
-//     sözlüklerden ad atılmaz; oradaki formlar da taranır.
+//   - bir ad ancak yalnız atılan içerikte (kapalı katmanda ya da yalnız
+//     orada çizilen akışlarda; KatmanCozucu::atilanlar) kullanıldığı
+//     biliniyorsa atılır: kalan hiçbir içerikte geçmez. Kullanımı bilinmeyen
+//     (izlenmeyen bir yoldan çizilebilecek) ad kalır. Çözülemeyen (bozuk
+//     sözcüklü, okunamayan ya da çok derin) içeriğin zincirindeki
+//     sözlüklerden ad atılmaz.
 struct KaynakTemizleyici {
-    KaynakTemizleyici(QPDF& q, const KatmanDurumu& d) : q(q), d(d) {}
+    KaynakTemizleyici(QPDF& q, const KatmanDurumu& d, const std::map<QPDFObjGen, std::set<std::string>>& atilanlar)
+        : q(q), d(d), atilanlar(atilanlar) {}
     QPDF& q;
     const KatmanDurumu& d;
+    const std::map<QPDFObjGen, std::set<std::string>>& atilanlar;
     ZincirKimlikleri kimlikler;
     std::map<QPDFObjGen, std::set<std::string>> kullanilan;   // alt sözlük -> adlar
     std::set<QPDFObjGen> budanamaz;                            // ad atılmayan alt sözlükler
     std::map<QPDFObjGen, Zincir> sozlukler;                    // kaynak sözlüğü -> başında olduğu zincir
     std::set<QPDFObjGen> bagimsiz;                             // her zincirde aynı taranan akışlar
-    std::set<std::pair<QPDFObjGen, int>> taranan;              // (akış ya da Type3 yüzü, zincir)
+    std::set<std::pair<QPDFObjGen, int>> taranan;              // (akış, zincir)
     std::set<QPDFObjGen> taranan_akislar;                      // herhangi bir zincirde taranan
     std::set<QPDFObjGen> acik;                                 // taranmakta olan (çizilmekte olan) akışlar
     QPDFObjectHandle bos;
@@ -1424,21 +1807,17 @@ struct KaynakTemizleyici {
             for (const char* tur : ALT_SOZLUKLER)
                 if (QPDFObjectHandle alt = k.getKey(tur); alt.isDictionary() && alt.isIndirect()) budanamaz.insert(alt.getObjGen());
     }
-    // Çizilen form, desen ya da Type3 yüzünün zinciri: kendi kaynakları (varsa) başta.
-    Zincir cizilenin_zinciri(QPDFObjectHandle sahip, const Zincir& ust, std::size_t& kendi) {
-        QPDFObjectHandle k = kaynak_hazirla(q, sahip);
-        kendi = k.isDictionary() ? 1 : 0;
-        if (!kendi) return ust;
-        Zincir z = ust.ic(k, kimlikler);
-        sozluk_gor(z);
-        return z;
+    // Alt sözlükteki ad atılabilir: yalnız atılan içerikte kullanıldı.
+    bool atilabilir(QPDFObjectHandle alt, const std::string& ad) {
+        const QPDFObjGen k = alt.getObjGen();
+        if (budanamaz.count(k)) return false;
+        if (auto a = atilanlar.find(k); a == atilanlar.end() || !a->second.count(ad)) return false;
+        auto u = kullanilan.find(k);
+        return u == kullanilan.end() || !u->second.count(ad);
     }
 
     // İçeriğin adları; dönen: adlarından biri kendi kaynaklarında değil.
-    // `duz`: çizilmeyen içerik (ad atılmayan bir sözlükte kalan form): çizdikleri
-    // taranmaz, zincirleriyle birlikte onların da kaynaklarından ad atılmaz.
-    bool tara(const std::function<std::string()>& veri, const Zincir& z, std::size_t kendi, int derinlik,
-              bool duz = false) {
+    bool tara(const std::function<std::string()>& veri, const Zincir& z, std::size_t kendi, int derinlik) {
         AdToplayici t;
         try {
             const std::string v = veri();
@@ -1452,7 +1831,7 @@ struct KaynakTemizleyici {
             t.bozuk = true;
         }
         bool bagli = false;
-        if (t.bozuk || duz || derinlik > EN_DERIN_KATMAN) {
+        if (t.bozuk || derinlik > EN_DERIN_KATMAN) {
             budanamaz_yap(z);
             bagli = true;
             if (derinlik > EN_DERIN_KATMAN) return bagli;
@@ -1461,52 +1840,30 @@ struct KaynakTemizleyici {
             Bulunan b = bul(z, tur, ad);
             if (b.sira == YOK || b.sira >= kendi) bagli = true;
             if (b.sira == YOK) continue;
-            kullanilan[b.alt.getObjGen()].insert(ad);
-            const std::string tur_s = tur;
-            QPDFObjectHandle cizilen = tur_s == "/Font" ? dolayli(q, b.alt, ad) : b.deger;
-            const bool type3 = tur_s == "/Font" && cizilen.isDictionary() && cizilen.isIndirect() &&
-                               cizilen.getKey("/Subtype").isNameAndEquals("/Type3");
-            const bool akis = cizilen.isStream() &&
-                              (tur_s == "/Pattern" || cizilen.getDict().getKey("/Subtype").isNameAndEquals("/Form"));
-            if (duz && (type3 || akis)) {
-                std::size_t k = 0;
-                budanamaz_yap(cizilenin_zinciri(type3 ? cizilen : cizilen.getDict(), z, k));
-            } else if (type3) {
-                bagli = type3_tara(cizilen, z, derinlik + 1) || bagli;
-            } else if (akis) {
-                bagli = akis_tara(cizilen, z, derinlik + 1) || bagli;
-            }
+            if (b.alt.isIndirect()) kullanilan[b.alt.getObjGen()].insert(ad);
+            for (const Cizilen& c : cizdikleri(tur, b.deger)) bagli = akis_tara(c, z, derinlik + 1) || bagli;
         }
         return bagli;
     }
 
-    // Form ya da döşeme deseni. Çizilmekte olduğu yerde yeniden çizilmez (görüntüleyici gibi).
-    bool akis_tara(QPDFObjectHandle f, const Zincir& ust, int derinlik) {
+    // Çizilen akış (form, desen, maske grubu ya da glif). Çizilmekte olduğu
+    // yerde yeniden çizilmez (görüntüleyici gibi).
+    bool akis_tara(const Cizilen& c, const Zincir& ust, int derinlik) {
+        QPDFObjectHandle f = c.akis;
+        if (!f.isIndirect()) return true;
         const QPDFObjGen k = f.getObjGen();
         if (bagimsiz.count(k)) return false;
         if (acik.count(k) || !taranan.emplace(k, ust.kimlik).second) return true;
         taranan_akislar.insert(k);
-        std::size_t kendi = 0;
-        const Zincir z = cizilenin_zinciri(f.getDict(), ust, kendi);
+        QPDFObjectHandle kaynaklar = kaynak_hazirla(q, c.sahip);
+        const std::size_t kendi = kaynaklar.isDictionary() ? 1 : 0;
+        Zincir z = ust;
+        if (kendi) {
+            z = ust.ic(kaynaklar, kimlikler);
+            sozluk_gor(z);
+        }
         acik.insert(k);
         const bool bagli = tara([&] { return acik_veri(f); }, z, kendi, derinlik);
-        acik.erase(k);
-        if (!bagli) bagimsiz.insert(k);
-        return bagli;
-    }
-
-    bool type3_tara(QPDFObjectHandle yazi, const Zincir& ust, int derinlik) {
-        const QPDFObjGen k = yazi.getObjGen();
-        if (bagimsiz.count(k)) return false;
-        if (acik.count(k) || !taranan.emplace(k, ust.kimlik).second) return true;
-        std::size_t kendi = 0;
-        const Zincir z = cizilenin_zinciri(yazi, ust, kendi);
-        acik.insert(k);
-        bool bagli = false;
-        if (QPDFObjectHandle glifler = yazi.getKey("/CharProcs"); glifler.isDictionary())
-            for (const std::string& g : glifler.getKeys())
-                if (QPDFObjectHandle a = glifler.getKey(g); a.isStream())
-                    bagli = tara([&] { return acik_veri(a); }, z, kendi, derinlik) || bagli;
         acik.erase(k);
         if (!bagli) bagimsiz.insert(k);
         return bagli;
@@ -1528,38 +1885,31 @@ struct KaynakTemizleyici {
         for (QPDFObjectHandle n : notlar.aitems()) {
             QPDFObjectHandle ap = n.isDictionary() ? n.getKey("/AP") : QPDFObjectHandle::newNull();
             QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
-            if (normal.isStream()) akis_tara(normal, z, 1);
+            if (normal.isStream()) akis_tara({normal, normal.getDict()}, z, 1);
             else if (normal.isDictionary())
                 for (const std::string& durum : normal.getKeys())
-                    if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) akis_tara(g, z, 1);
+                    if (QPDFObjectHandle g = normal.getKey(durum); g.isStream()) akis_tara({g, g.getDict()}, z, 1);
         }
     }
 
-    // Ad atılmayan sözlüklerdeki çizilmeyen formlar da kopyada kalır: her biri
-    // bir kez, düz taranır (adları tutulur, çizdiklerinin kaynaklarından da ad atılmaz).
+    // Kopyada kalan (atılamayan) ama çizilmeyen formlar da kalır: her biri
+    // sözlüğünün zincirinde bir kez taranır (adları ve çizdikleri kalır).
     void kalanlari_tara() {
-        std::set<QPDFObjGen> bakilan;
         for (bool yeni = true; yeni;) {
             yeni = false;
             std::vector<std::pair<QPDFObjectHandle, Zincir>> bakilacak;
-            for (const auto& [k, z] : sozlukler) {
-                QPDFObjectHandle bas = z.sozlukler.front();
-                QPDFObjectHandle x = bas.getKey("/XObject");
-                if (x.isDictionary() && x.isIndirect() && budanamaz.count(x.getObjGen()) && bakilan.insert(x.getObjGen()).second)
+            for (const auto& [k, z] : sozlukler)
+                if (QPDFObjectHandle x = QPDFObjectHandle(z.sozlukler.front()).getKey("/XObject"); x.isDictionary() && x.isIndirect())
                     bakilacak.emplace_back(x, z);
-            }
-            for (auto& [x, z] : bakilacak) {
-                yeni = true;
+            for (auto& [x, z] : bakilacak)
                 for (const std::string& ad : x.getKeys()) {
                     QPDFObjectHandle f = x.getKey(ad);
-                    if (!f.isStream() || !f.getDict().getKey("/Subtype").isNameAndEquals("/Form") ||
-                        !taranan_akislar.insert(f.getObjGen()).second)
+                    if (!f.isStream() || !f.getDict().getKey("/Subtype").isNameAndEquals("/Form") || !f.isIndirect() ||
+                        taranan_akislar.count(f.getObjGen()) || atilabilir(x, ad) || !d.gorunur(f.getDict().getKey("/OC")))
                         continue;
-                    std::size_t kendi = 0;
-                    const Zincir fz = cizilenin_zinciri(f.getDict(), z, kendi);
-                    tara([&] { return acik_veri(f); }, fz, kendi, 1, true);
+                    akis_tara({f, f.getDict()}, z, 1);
+                    yeni = true;
                 }
-            }
         }
     }
 
@@ -1575,34 +1925,33 @@ struct KaynakTemizleyici {
                 QPDFObjectHandle bas = z.sozlukler.front();
                 QPDFObjectHandle alt = bas.getKey(tur);
                 if (!alt.isDictionary() || !alt.isIndirect() || !temizlenen.insert(alt.getObjGen()).second) continue;
-                const std::set<std::string>& ku = kullanilan[alt.getObjGen()];
-                const bool buda = !budanamaz.count(alt.getObjGen());
                 const std::string tur_s = tur;
                 for (const std::string& ad : alt.getKeys()) {
                     QPDFObjectHandle v = alt.getKey(ad);
-                    const bool kullanildi = ku.count(ad) > 0;
+                    const bool at = atilabilir(alt, ad);
                     if (tur_s == "/XObject" && v.isStream() && v.getDict().hasKey("/OC")) {
                         if (!d.gorunur(v.getDict().getKey("/OC"))) {
-                            if (kullanildi) alt.replaceKey(ad, bos_form());
-                            else alt.removeKey(ad);
+                            if (at) alt.removeKey(ad);
+                            else alt.replaceKey(ad, bos_form());
                             continue;
                         }
                         v.getDict().removeKey("/OC");
                     }
                     if (tur_s == "/Properties" && katman_nesnesi(v)) {
-                        if (kullanildi) alt.replaceKey(ad, QPDFObjectHandle::newDictionary());
-                        else alt.removeKey(ad);
+                        if (at) alt.removeKey(ad);
+                        else alt.replaceKey(ad, QPDFObjectHandle::newDictionary());
                         continue;
                     }
-                    if (!kullanildi && buda) alt.removeKey(ad);
+                    if (at) alt.removeKey(ad);
                 }
             }
         }
     }
 };
 
-void kaynaklari_temizle(QPDF& q, const KatmanDurumu& d, std::vector<QPDFPageObjectHelper>& sayfalar) {
-    KaynakTemizleyici t(q, d);
+void kaynaklari_temizle(QPDF& q, const KatmanDurumu& d, const std::map<QPDFObjGen, std::set<std::string>>& atilanlar,
+                        std::vector<QPDFPageObjectHelper>& sayfalar) {
+    KaynakTemizleyici t(q, d, atilanlar);
     for (QPDFPageObjectHelper& s : sayfalar) t.sayfa_tara(s);
     t.kalanlari_tara();
     t.temizle();
@@ -1616,14 +1965,16 @@ void gorunur_kopya(QPDF& q, std::vector<QPDFPageObjectHelper>& sayfalar) {
     alanlari_ciz(q, sayfalar);
     const KatmanDurumu d = katman_durumu(q);
     const bool katmanli = q.getRoot().getKey("/OCProperties").isDictionary();
+    std::map<QPDFObjGen, std::set<std::string>> atilanlar;
     if (katmanli) {
         KatmanCozucu c(q, d);
         for (QPDFPageObjectHelper& s : sayfalar) c.sayfa_coz(s);
         c.formlari_yaz();
+        atilanlar = std::move(c.atilanlar);
     }
     alanlari_bas(q, sayfalar);
     not_gorunumlerini_bagla(q, sayfalar);
-    if (katmanli) kaynaklari_temizle(q, d, sayfalar);
+    if (katmanli) kaynaklari_temizle(q, d, atilanlar, sayfalar);
 }
 
 }  // namespace pdf_okuma::ic

@@ -32,6 +32,9 @@
 //   (görüntüleyicinin sayfanın kaynaklarında bulduğu, kapalı katman) formlar
 //   iç içe, her düzeyde iki ayrı kaynaklı yoldan çizilir: en içteki form
 //   2^düzey zincirde çizilir.
+// cizen_akisli_yaz: sayfanın içeriği dışındaki çizen akışlarla (yumuşak
+//   maske grubu, Type3 glifi, döşeme deseni, not görünümü) yazılmış,
+//   kapalı cevap katmanlı şablonlar; türleri `CizenAkis`ta.
 #pragma once
 
 #include <qpdf/QPDF.hh>
@@ -388,6 +391,154 @@ inline void katman_zinciri_yaz(const std::string& yol, int duzey) {
     nesneler.push_back({3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources << /XObject << /F " +
                                std::to_string(son) + " 0 R >> /Properties << /zz 4 0 R >> >> /Contents 5 0 R >>"});
     gorunum_ic::yaz(yol, nesneler, 20 + 3 * duzey);
+}
+
+}  // namespace test
+
+namespace test {
+
+// Çizen akışlı şablonun türü. Hepsinde "SORU 1" ve kapalı katmanda kırmızı
+// "CEVAP" sayfada; kapalı katmandaki kırmızı parçalar (görüntüleyici
+// çizmez) [30 180 370 240] içinde.
+enum class CizenAkis {
+    MaskeYazi,     // yumuşak maskenin (/SMask /G) grubu sayfanın /Font sözlüğünü paylaşır, başlığı yalnız onun /FM
+                   // yüzüyle yazar; grupta kapalı katmanda da yazı var (sayfa kırmızıyla boyar)
+    MaskeResim,    // maske grubunun kaynakları sayfanınkilerin kendisi; gri dama resmi /ImM sayfada yalnız kapalı
+                   // katmanda çizilir; grupta kapalı katmanda dolu kare
+    Type3Gs,       // grafik durumunun /Font'uyla seçilen kaynaksız Type3 yüzünün glifi sayfanın /XObject'indeki yeşil
+                   // /FmG'yi çizer (/FmG sayfada yalnız kapalı katmanda); glifte kapalı katmanda kırmızı parça
+    Type3Tf,       // Tf ile seçilen kaynaksız Type3 yüzü; glifte mavi parça açık, kırmızı parça kapalı katmanda
+    Desen,         // döşeme deseninin hücresinde mavi kare açık, kırmızı kare kapalı katmanda
+    NotYedek,      // kendi kaynaklı damga notunun görünümü yalnız sayfanın /XObject'indeki yeşil /FmP'yi çizer
+    GizliCizimler, // kapalı katmanda çizilen form ve kapalı katmandaki not, ikisi de sayfanın paylaşılan
+                   // /XObject'indeki, verisi "CEVAP" olan birer resmi çizer (resimler başka hiçbir yerde çizilmez)
+    ZincireBagli,  // iki sayfa aynı kaynaksız Type3 yüzünü (Tf ve grafik durumunun /Font'uyla) ve yumuşak maske
+                   // grubunu kullanır; içlerindeki /oc2 1. sayfanın kaynaklarında kapalı, 2.
+                   // sayfanınkilerde açık katman (1. sayfada kırmızı yok, 2. sayfada var)
+    OrtakGorunum,  // iki sayfa: 1. sayfanın damga notunun kaynaksız görünümü 2. sayfada form olarak çizilir; /F1
+                   // 1. sayfada Helvetica, 2. sayfada Courier
+};
+
+inline void cizen_akisli_yaz(const std::string& yol, CizenAkis tur) {
+    using gorunum_ic::akis;
+    const std::string soru = "BT /F1 16 Tf 40 440 Td (SORU 1: 2+2 = ?) Tj ET\n"
+                             "/OC /oc1 BDC q 1 0 0 rg BT /F1 16 Tf 40 400 Td (CEVAP: 1-B) Tj ET Q EMC\n";
+    const std::string kapali_kare = "/OC /oc1 BDC 1 0 0 rg 30 180 340 60 re f EMC\n";
+    std::string icerik = soru, kaynaklar, sayfa_ek, ikinci_icerik, ikinci_kaynaklar;
+    std::vector<std::pair<int, std::string>> nesneler = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R] /D << /OFF [10 0 R] >> >> >>"},
+        {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"},
+        {10, "<< /Type /OCG /Name (Cevap anahtari) >>"}};
+    const std::string grup = "/Type /XObject /Subtype /Form /BBox [0 0 400 500] /Group << /S /Transparency /CS /DeviceGray >> ";
+    const std::string type3 = "/Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
+                              "/CharProcs << /a 36 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
+                              "/FirstChar 97 /LastChar 97 /Widths [1000] ";
+    switch (tur) {
+    case CizenAkis::MaskeYazi:
+        kaynaklar = "<< /Font 9 0 R /ExtGState << /GM 30 0 R >> /Properties << /oc1 10 0 R >> >>";
+        nesneler.push_back({9, "<< /F1 5 0 R /FM 6 0 R >>"});
+        nesneler.push_back({30, "<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G 31 0 R >> >>"});
+        nesneler.push_back({31, akis(grup + "/Resources << /Font 9 0 R /Properties << /oc1 10 0 R >> >>",
+                                     "1 g BT /FM 48 Tf 40 290 Td (BASLIK) Tj ET\n"
+                                     "/OC /oc1 BDC 1 g BT /FM 48 Tf 40 190 Td (CEVAP) Tj ET EMC")});
+        icerik += "q /GM gs 0 0 0.8 rg 30 280 340 60 re f 1 0 0 rg 30 180 340 60 re f Q\n";
+        break;
+    case CizenAkis::MaskeResim:
+        kaynaklar = "8 0 R";
+        nesneler.push_back({8, "<< /Font << /F1 5 0 R >> /XObject << /ImM 32 0 R >> /ExtGState << /GM 30 0 R >> "
+                               "/Properties << /oc1 10 0 R >> >>"});
+        nesneler.push_back({30, "<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G 31 0 R >> >>"});
+        nesneler.push_back({31, akis(grup + "/Resources 8 0 R", "q 340 0 0 60 30 280 cm /ImM Do Q\n" + kapali_kare)});
+        nesneler.push_back({32, akis("/Type /XObject /Subtype /Image /Width 4 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                                     std::string("\xff\x30\xff\x30\x30\xff\x30\xff", 8))});
+        icerik += "/OC /oc1 BDC q 100 0 0 40 40 100 cm /ImM Do Q EMC\n"
+                  "q /GM gs 0 0 0.8 rg 30 280 340 60 re f 1 0 0 rg 30 180 340 60 re f Q\n";
+        break;
+    case CizenAkis::Type3Gs:
+        kaynaklar = "<< /Font << /F1 5 0 R >> /ExtGState << /GT 33 0 R >> /XObject << /FmG 34 0 R >> "
+                    "/Properties << /oc1 10 0 R >> >>";
+        nesneler.push_back({33, "<< /Type /ExtGState /Font [35 0 R 60] >>"});
+        nesneler.push_back({34, akis("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "0 0.6 0 rg 0 0.5 1 0.5 re f")});
+        nesneler.push_back({35, "<< " + type3 + ">>"});
+        nesneler.push_back({36, akis("", "1000 0 d0 q 1000 0 0 1000 0 0 cm /FmG Do Q /OC /oc1 BDC 1 0 0 rg 0 0 1000 400 re f EMC")});
+        icerik += "/OC /oc1 BDC q 10 0 0 10 300 100 cm /FmG Do Q EMC\n"
+                  "BT /GT gs 40 190 Td (aaaaa) Tj ET\n";
+        break;
+    case CizenAkis::Type3Tf:
+        kaynaklar = "<< /Font << /F1 5 0 R /T3 35 0 R >> /Properties << /oc1 10 0 R >> >>";
+        nesneler.push_back({35, "<< " + type3 + ">>"});
+        nesneler.push_back({36, akis("", "1000 0 d0 0 0 0.8 rg 0 500 1000 500 re f /OC /oc1 BDC 1 0 0 rg 0 0 1000 400 re f EMC")});
+        icerik += "BT /T3 60 Tf 40 190 Td (aaaaa) Tj ET\n";
+        break;
+    case CizenAkis::Desen:
+        kaynaklar = "<< /Font << /F1 5 0 R >> /Pattern << /P1 37 0 R >> /Properties << /oc1 10 0 R >> >>";
+        nesneler.push_back({37, akis("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 40 30] /XStep 40 "
+                                     "/YStep 30 /Matrix [1 0 0 1 30 180] /Resources << /Properties << /oc1 10 0 R >> >>",
+                                     "0 0 1 rg 0 15 20 15 re f /OC /oc1 BDC 1 0 0 rg 20 0 20 15 re f EMC")});
+        icerik += "q /Pattern cs /P1 scn 30 180 340 60 re f Q\n";
+        break;
+    case CizenAkis::NotYedek:
+        kaynaklar = "<< /Font << /F1 5 0 R >> /XObject << /FmP 38 0 R >> /Properties << /oc1 10 0 R >> >>";
+        nesneler.push_back({38, akis("/Type /XObject /Subtype /Form /BBox [0 0 100 40]", "0 0.6 0 rg 0 0 100 40 re f")});
+        nesneler.push_back({39, akis("/Type /XObject /Subtype /Form /BBox [0 0 320 100] /Resources << /Font << /F1 5 0 R >> >>",
+                                     "BT /F1 14 Tf 10 70 Td (NOT) Tj ET q 1 0 0 1 10 10 cm /FmP Do Q")});
+        nesneler.push_back({40, "<< /Type /Annot /Subtype /Stamp /Rect [40 150 360 250] /F 4 /P 3 0 R /AP << /N 39 0 R >> >>"});
+        sayfa_ek = "/Annots [40 0 R] ";
+        break;
+    case CizenAkis::GizliCizimler: {
+        const std::string resim = "/Type /XObject /Subtype /Image /Width 5 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray";
+        kaynaklar = "8 0 R";
+        nesneler.push_back({8, "<< /Font << /F1 5 0 R >> /XObject << /FmK 43 0 R /ImK 44 0 R /ImC 45 0 R >> "
+                               "/Properties << /oc1 10 0 R >> >>"});
+        nesneler.push_back({43, akis("/Type /XObject /Subtype /Form /BBox [0 0 400 500] /Resources 8 0 R",
+                                     "q 100 0 0 20 40 200 cm /ImK Do Q")});
+        nesneler.push_back({44, akis(resim, "CEVAP")});
+        nesneler.push_back({45, akis(resim, "CEVAP")});
+        nesneler.push_back({46, akis("/BBox [0 0 100 20]", "q 100 0 0 20 0 0 cm /ImC Do Q")});
+        nesneler.push_back({47, "<< /Type /Annot /Subtype /Stamp /Rect [40 150 140 170] /F 4 /OC 10 0 R /P 3 0 R "
+                                "/AP << /N 46 0 R >> >>"});
+        sayfa_ek = "/Annots [47 0 R] ";
+        icerik += "/OC /oc1 BDC /FmK Do EMC\n";
+        break;
+    }
+    case CizenAkis::ZincireBagli: {
+        const std::string ortak = "/Font << /F1 5 0 R /T3 35 0 R >> "
+                                  "/ExtGState << /GM 30 0 R /GT << /Font [35 0 R 30] >> >> ";
+        kaynaklar = "<< " + ortak + "/Properties << /oc1 10 0 R /oc2 10 0 R >> >>";
+        ikinci_kaynaklar = "<< " + ortak + "/Properties << /oc1 10 0 R /oc2 12 0 R >> >>";
+        nesneler[0].second = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 12 0 R] /D << /OFF [10 0 R] >> >> >>";
+        nesneler.push_back({12, "<< /Type /OCG /Name (Sorular) >>"});
+        nesneler.push_back({35, "<< " + type3 + ">>"});
+        nesneler.push_back({36, akis("", "1000 0 d0 0 0 0.8 rg 0 500 1000 500 re f /OC /oc2 BDC 1 0 0 rg 0 0 1000 400 re f EMC")});
+        nesneler.push_back({30, "<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G 31 0 R >> >>"});
+        nesneler.push_back({31, akis(grup, "1 g 30 340 100 40 re f /OC /oc2 BDC 1 g 200 340 100 40 re f EMC")});
+        const std::string cizim = "BT /T3 40 Tf 40 200 Td (aaa) Tj ET BT /GT gs 220 200 Td (aaa) Tj ET "
+                                  "q /GM gs 0 0.5 0 rg 30 340 110 40 re f 1 0 0 rg 190 340 120 40 re f Q\n";
+        icerik += cizim;
+        ikinci_icerik = "BT /F1 16 Tf 40 440 Td (SORU 2) Tj ET\n" + cizim;
+        break;
+    }
+    case CizenAkis::OrtakGorunum:
+        kaynaklar = "<< /Font << /F1 5 0 R >> /Properties << /oc1 10 0 R >> >>";
+        ikinci_kaynaklar = "<< /Font << /F1 6 0 R >> /XObject << /FmW 41 0 R >> /Properties << /oc1 10 0 R >> >>";
+        nesneler.push_back({41, akis("/Type /XObject /Subtype /Form /BBox [0 0 320 60]", "BT /F1 20 Tf 10 20 Td (DAMGA WWW) Tj ET")});
+        nesneler.push_back({42, "<< /Type /Annot /Subtype /Stamp /Rect [40 150 360 210] /F 4 /P 3 0 R /AP << /N 41 0 R >> >>"});
+        sayfa_ek = "/Annots [42 0 R] ";
+        ikinci_icerik = "BT /F1 16 Tf 40 440 Td (SORU 2) Tj ET q 1 0 0 1 40 150 cm /FmW Do Q\n";
+        break;
+    }
+    const bool iki = !ikinci_icerik.empty();
+    nesneler.push_back({2, std::string("<< /Type /Pages /Kids [3 0 R") + (iki ? " 4 0 R" : "") + "] /Count " + (iki ? "2" : "1") + " >>"});
+    nesneler.push_back({3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources " + kaynaklar + " /Contents 7 0 R " +
+                               sayfa_ek + ">>"});
+    nesneler.push_back({7, akis("", icerik)});
+    if (iki) {
+        nesneler.push_back({4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Resources " + ikinci_kaynaklar +
+                                   " /Contents 11 0 R >>"});
+        nesneler.push_back({11, akis("", ikinci_icerik)});
+    }
+    gorunum_ic::yaz(yol, nesneler, 50);
 }
 
 }  // namespace test

@@ -1424,3 +1424,53 @@ TEST_F(KagitMatbaasi, DurumuYazilmamisDugmelerDusmezSecilmemisBasilir) {
         EXPECT_GT(piksel_say(cizim, tek_kapali, mavi), 20);
     }
 }
+
+// Sayfanın içeriği dışındaki çizen akışlar (yumuşak maske grupları, Type3
+// glifleri, döşeme desenleri, not görünümleri) kapalı katmanlı şablonda:
+// kapalı katman onların içinde de kâğıda geçmez (dosyada da yoktur), yalnız
+// onların kullandığı adlar (maske grubunun yazı yüzü ve resmi, glifin
+// çizdiği form) düşmez; not görünümünün kendi kaynaklarında olmayan adı
+// sayfanın kaynaklarından, form olarak da çizilen görünümün adları çizildiği
+// sayfanın kaynaklarından çözülür. Katmanı çizen sayfanın kaynaklarından
+// çözülen desen, Type3 yüzü ve maske grubu her sayfada o sayfanın katmanıyla
+// basılır (biri kapalı, öteki açık). Yalnız atılan içeriğin (kapalı katmanda
+// çizilen formun, kapalı katmandaki notun) çizdiği resim dosyada kalmaz. Her
+// sayfa şablonun görüntüleyicideki hali gibi çizilir, her ad çözülür.
+TEST_F(KagitMatbaasi, CizenAkislardaKatmanSuzulurKullanilanAdlarKalir) {
+    struct Durum {
+        const char* ad;
+        test::CizenAkis tur;
+        int sayfa_sayisi;
+        bool ikincide_kirmizi = false;   // 2. sayfada katman açık: kırmızı parçalar görünür
+    };
+    const std::vector<Durum> durumlar = {
+        {"maske_yazi", test::CizenAkis::MaskeYazi, 1}, {"maske_resim", test::CizenAkis::MaskeResim, 1},
+        {"type3_gs", test::CizenAkis::Type3Gs, 1},     {"type3_tf", test::CizenAkis::Type3Tf, 1},
+        {"desen", test::CizenAkis::Desen, 1},           {"not_yedek", test::CizenAkis::NotYedek, 1},
+        {"gizli_cizimler", test::CizenAkis::GizliCizimler, 1}, {"ortak_gorunum", test::CizenAkis::OrtakGorunum, 2},
+        {"zincire_bagli", test::CizenAkis::ZincireBagli, 2, true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const std::string sablon = (ev_.yol() / (std::string(d.ad) + ".pdf")).string();
+        test::cizen_akisli_yaz(sablon, d.tur);
+        const std::string yol = kendi_kaydinda_bas(d.ad, sablon, kutu_yaz(ALT_OGR), kutu_yaz(ALT_SINAV));
+        ASSERT_EQ(k_.son_hata, "");
+        ASSERT_EQ(pdfinfo_sayfa(yol), "12");
+        EXPECT_EQ(poppler_hatalari(yol), "");
+        for (int s = 0; s < d.sayfa_sayisi; ++s) {
+            const QImage sablon_cizimi = pdftoppm_sayfasi(sablon, s + 1, ev_.yol(), "sablon" + std::to_string(s));
+            ASSERT_FALSE(sablon_cizimi.isNull());
+            if (s == 1 && d.ikincide_kirmizi) ASSERT_GT(piksel_say(sablon_cizimi, {0, 0, 1, 1}, kirmizi), 1000);
+            else ASSERT_EQ(piksel_say(sablon_cizimi, {0, 0, 1, 1}, kirmizi), 0);
+            for (int ilk : {1, 5, 7, 9}) {
+                const int sayfa = ilk + s;
+                SCOPED_TRACE("sayfa " + std::to_string(sayfa));
+                const QImage cizim = pdftoppm_sayfasi(yol, sayfa, ev_.yol(), "kagit" + std::to_string(sayfa));
+                EXPECT_EQ(fark_say(sablon_cizimi, cizim, ilk == 1 ? std::vector<SablonKutusu>{} : std::vector<SablonKutusu>{ALT_OGR, ALT_SINAV}), 0);
+            }
+        }
+        const std::string icerik = butun_icerik(yol);
+        for (const char* gizli : {"CEVAP", "/OCG", "/OC "}) EXPECT_EQ(icerik.find(gizli), std::string::npos) << gizli;
+    }
+}
